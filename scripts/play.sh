@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the game. Extra arguments go to the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+exec build/bin/PixRhythm "$@"

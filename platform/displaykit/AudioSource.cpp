@@ -1,0 +1,281 @@
+#include "displaykit/AudioSource.h"
+
+#include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "displaykit/KitError.h"
+#include "displaykit/Mixer.h"
+
+namespace displaykit {
+
+namespace {
+
+std::string openError(const std::string& path, int code) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return "Sound file not found: " + path;
+    switch (code) {
+        case OV_ENOTVORBIS:
+            return "Sound file is not Ogg Vorbis: " + path;
+        case OV_EVERSION:
+        case OV_EBADHEADER:
+            return "Sound file has a damaged Vorbis header: " + path;
+        default:
+            return "Sound file cannot be read: " + path;
+    }
+}
+
+void readTags(OggVorbis_File* vf, AudioTags& tags) {
+    vorbis_comment* vc = ov_comment(vf, -1);
+    if (!vc) return;
+    for (int i = 0; i < vc->comments; ++i) {
+        std::string c(vc->user_comments[i], vc->comment_lengths[i]);
+        auto eq = c.find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = c.substr(0, eq);
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char ch) { return std::toupper(ch); });
+        if (key == "TITLE") tags.songName = c.substr(eq + 1);
+        if (key == "ARTIST") tags.artist = c.substr(eq + 1);
+    }
+}
+
+// Appends decoded frames of an open file as interleaved stereo.
+void decodeAll(OggVorbis_File* vf, const std::string& path, std::vector<float>& out) {
+    int section = 0;
+    for (;;) {
+        float** pcm = nullptr;
+        long n = ov_read_float(vf, &pcm, 4096, &section);
+        if (n == 0) break;
+        if (n == OV_HOLE) continue;
+        if (n < 0) throw KitError("Sound file is damaged: " + path);
+        vorbis_info* vi = ov_info(vf, section);
+        int ch = vi ? vi->channels : 1;
+        size_t at = out.size();
+        out.resize(at + size_t(n) * 2);
+        float* dst = out.data() + at;
+        for (long i = 0; i < n; ++i) {
+            dst[2 * i] = pcm[0][i];
+            dst[2 * i + 1] = ch > 1 ? pcm[1][i] : pcm[0][i];
+        }
+    }
+}
+
+std::vector<float> resample(const std::vector<float>& in, long fromRate, long toRate) {
+    if (fromRate == toRate || in.empty()) return in;
+    int64_t inFrames = int64_t(in.size() / 2);
+    int64_t outFrames = inFrames * toRate / fromRate;
+    std::vector<float> out(size_t(outFrames) * 2);
+    double step = double(fromRate) / double(toRate);
+    for (int64_t i = 0; i < outFrames; ++i) {
+        double p = double(i) * step;
+        int64_t a = int64_t(p);
+        int64_t b = std::min(a + 1, inFrames - 1);
+        float t = float(p - double(a));
+        out[2 * i] = in[2 * a] + (in[2 * b] - in[2 * a]) * t;
+        out[2 * i + 1] = in[2 * a + 1] + (in[2 * b + 1] - in[2 * a + 1]) * t;
+    }
+    return out;
+}
+
+}  // namespace
+
+class DecodedReader : public AudioReader {
+public:
+    explicit DecodedReader(std::shared_ptr<const AudioSource> src) : src_(std::move(src)) {}
+    int read(float* out, int frames) override {
+        int64_t left = src_->frames_ - pos_;
+        int n = int(std::min<int64_t>(frames, left));
+        if (n > 0) std::memcpy(out, src_->pcm_.data() + pos_ * 2, size_t(n) * 2 * sizeof(float));
+        pos_ += n;
+        return n;
+    }
+    void seek(int64_t frame) override { pos_ = std::clamp<int64_t>(frame, 0, src_->frames_); }
+
+private:
+    std::shared_ptr<const AudioSource> src_;
+    int64_t pos_ = 0;
+};
+
+namespace {
+
+class StreamReader : public AudioReader {
+public:
+    explicit StreamReader(const std::string& path) : path_(path) {
+        open_ = ov_fopen(path.c_str(), &vf_) == 0;
+        if (open_) {
+            vorbis_info* vi = ov_info(&vf_, -1);
+            channels_ = vi ? vi->channels : 1;
+        }
+    }
+    ~StreamReader() override {
+        if (open_) ov_clear(&vf_);
+    }
+    int read(float* out, int frames) override {
+        if (!open_) return 0;
+        int done = 0;
+        while (done < frames) {
+            float** pcm = nullptr;
+            long n = ov_read_float(&vf_, &pcm, frames - done, &section_);
+            if (n == OV_HOLE) continue;
+            if (n <= 0) break;
+            vorbis_info* vi = ov_info(&vf_, section_);
+            int ch = vi ? vi->channels : channels_;
+            for (long i = 0; i < n; ++i) {
+                out[2 * (done + i)] = pcm[0][i];
+                out[2 * (done + i) + 1] = ch > 1 ? pcm[1][i] : pcm[0][i];
+            }
+            done += int(n);
+        }
+        return done;
+    }
+    void seek(int64_t frame) override {
+        if (open_) ov_pcm_seek(&vf_, std::max<int64_t>(0, frame));
+    }
+
+private:
+    std::string path_;
+    OggVorbis_File vf_{};
+    bool open_ = false;
+    int channels_ = 1;
+    int section_ = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<AudioSource> AudioSource::decodeFile(const std::string& path) {
+    OggVorbis_File vf;
+    int rc = ov_fopen(path.c_str(), &vf);
+    if (rc != 0) throw KitError(openError(path, rc));
+    auto src = std::make_shared<AudioSource>();
+    src->path_ = path;
+    readTags(&vf, src->tags_);
+    vorbis_info* vi = ov_info(&vf, -1);
+    long rate = vi ? vi->rate : Mixer::SAMPLE_RATE;
+    try {
+        decodeAll(&vf, path, src->pcm_);
+    } catch (...) {
+        ov_clear(&vf);
+        throw;
+    }
+    ov_clear(&vf);
+    if (rate != Mixer::SAMPLE_RATE) src->pcm_ = resample(src->pcm_, rate, Mixer::SAMPLE_RATE);
+    src->frames_ = int64_t(src->pcm_.size() / 2);
+    return src;
+}
+
+std::shared_ptr<AudioSource> AudioSource::streamFile(const std::string& path) {
+    OggVorbis_File vf;
+    int rc = ov_fopen(path.c_str(), &vf);
+    if (rc != 0) throw KitError(openError(path, rc));
+    vorbis_info* vi = ov_info(&vf, -1);
+    long rate = vi ? vi->rate : 0;
+    ogg_int64_t total = ov_pcm_total(&vf, -1);
+    bool seekable = ov_seekable(&vf) != 0;
+    if (rate != Mixer::SAMPLE_RATE || !seekable || total < 0) {
+        ov_clear(&vf);
+        return decodeFile(path);
+    }
+    auto src = std::make_shared<AudioSource>();
+    src->path_ = path;
+    src->streamed_ = true;
+    src->frames_ = total;
+    readTags(&vf, src->tags_);
+    ov_clear(&vf);
+    return src;
+}
+
+std::shared_ptr<AudioSource> AudioSource::fromFrames(std::vector<float> stereo) {
+    auto src = std::make_shared<AudioSource>();
+    src->pcm_ = std::move(stereo);
+    src->frames_ = int64_t(src->pcm_.size() / 2);
+    return src;
+}
+
+std::unique_ptr<AudioReader> AudioSource::openReader() const {
+    if (streamed_) return std::make_unique<StreamReader>(path_);
+    // The reader shares ownership of the decoded frames without copying them.
+    return std::make_unique<DecodedReader>(shared_from_this());
+}
+
+void AudioSource::writeOggFile(const std::string& path, const std::vector<float>& samples, int channels,
+                               int rate, const AudioTags& tags, float quality) {
+    if (channels < 1 || channels > 2) throw KitError("Sound file needs 1 or 2 channels: " + path);
+    std::string tmp = path + ".tmp";
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) throw KitError("Sound file cannot be written: " + path);
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, channels, rate, quality) != 0) {
+        vorbis_info_clear(&vi);
+        std::fclose(f);
+        std::remove(tmp.c_str());
+        throw KitError("Sound file cannot be encoded: " + path);
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    if (!tags.songName.empty()) vorbis_comment_add_tag(&vc, "TITLE", tags.songName.c_str());
+    if (!tags.artist.empty()) vorbis_comment_add_tag(&vc, "ARTIST", tags.artist.c_str());
+    vorbis_dsp_state vd;
+    vorbis_block vb;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 0x50495801);
+    bool ok = true;
+    auto writePage = [&](const ogg_page& og) {
+        ok = ok && std::fwrite(og.header, 1, size_t(og.header_len), f) == size_t(og.header_len);
+        ok = ok && std::fwrite(og.body, 1, size_t(og.body_len), f) == size_t(og.body_len);
+    };
+    ogg_packet header, headerComm, headerCode;
+    vorbis_analysis_headerout(&vd, &vc, &header, &headerComm, &headerCode);
+    ogg_stream_packetin(&os, &header);
+    ogg_stream_packetin(&os, &headerComm);
+    ogg_stream_packetin(&os, &headerCode);
+    ogg_page og;
+    while (ogg_stream_flush(&os, &og) != 0) writePage(og);
+    size_t frames = samples.size() / size_t(channels);
+    size_t at = 0;
+    bool eos = false;
+    while (!eos) {
+        size_t n = std::min<size_t>(4096, frames - at);
+        if (n == 0) {
+            vorbis_analysis_wrote(&vd, 0);
+        } else {
+            float** buf = vorbis_analysis_buffer(&vd, int(n));
+            for (size_t i = 0; i < n; ++i)
+                for (int c = 0; c < channels; ++c)
+                    buf[c][i] = samples[(at + i) * size_t(channels) + size_t(c)];
+            vorbis_analysis_wrote(&vd, int(n));
+            at += n;
+        }
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            ogg_packet op;
+            while (vorbis_bitrate_flushpacket(&vd, &op)) {
+                ogg_stream_packetin(&os, &op);
+                while (ogg_stream_pageout(&os, &og) != 0) {
+                    writePage(og);
+                    if (ogg_page_eos(&og)) eos = true;
+                }
+            }
+        }
+    }
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        throw KitError("Sound file cannot be written: " + path);
+    }
+}
+
+}  // namespace displaykit

@@ -1,0 +1,62 @@
+// Decoded and streamed OGG audio as the mixer reads it: stereo float frames at
+// the mixer's rate. Effects are decoded once and shared by every channel that
+// plays them; music is read from its file by each channel as it plays.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace displaykit {
+
+// Tags read from an OGG file's comments.
+struct AudioTags {
+    std::string songName;
+    std::string artist;
+};
+
+// One channel's read head over a sound.
+class AudioReader {
+public:
+    virtual ~AudioReader() = default;
+    // Writes up to `frames` stereo frames (interleaved L, R) and returns how many
+    // were written; fewer than asked means the end of the sound.
+    virtual int read(float* out, int frames) = 0;
+    // Moves the read head to a frame of the sound (clamped to its length).
+    virtual void seek(int64_t frame) = 0;
+    // Direct access to decoded frames, or null for a stream.
+    virtual const float* direct() const { return nullptr; }
+};
+
+// The audio of one sound: either decoded into memory or a file to stream.
+class AudioSource : public std::enable_shared_from_this<AudioSource> {
+public:
+    // Decodes the whole file (effects). Throws KitError naming the file.
+    static std::shared_ptr<AudioSource> decodeFile(const std::string& path);
+    // Opens the file for streaming (music); files not at the mixer's rate are
+    // decoded and resampled instead. Throws KitError naming the file.
+    static std::shared_ptr<AudioSource> streamFile(const std::string& path);
+    // Decoded audio from frames already at the mixer's rate (interleaved stereo).
+    static std::shared_ptr<AudioSource> fromFrames(std::vector<float> stereo);
+
+    int64_t frames() const { return frames_; }
+    bool streamed() const { return streamed_; }
+    const AudioTags& tags() const { return tags_; }
+    const std::string& path() const { return path_; }
+    std::unique_ptr<AudioReader> openReader() const;
+
+    // Encodes interleaved float samples (1 or 2 channels) as an OGG Vorbis file,
+    // written to a temporary file renamed into place. Throws KitError naming the file.
+    static void writeOggFile(const std::string& path, const std::vector<float>& samples, int channels,
+                             int rate, const AudioTags& tags = {}, float quality = 0.5f);
+
+private:
+    std::string path_;
+    int64_t frames_ = 0;
+    bool streamed_ = false;
+    AudioTags tags_;
+    std::vector<float> pcm_;  // interleaved stereo at the mixer's rate, when decoded
+    friend class DecodedReader;
+};
+
+}  // namespace displaykit

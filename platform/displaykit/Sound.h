@@ -1,0 +1,66 @@
+// A loaded sound: decoded once for effects, streamed from its file for music.
+// One Sound plays on any number of channels at once (up to the mixer's limit).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "displaykit/ListenerList.h"
+#include "displaykit/SoundTransform.h"
+#include "displaykit/URLRequest.h"
+
+namespace displaykit {
+
+class AudioSource;
+class SoundChannel;
+
+// The tags of a sound's file.
+struct ID3Info {
+    std::string songName;
+    std::string artist;
+};
+
+class Sound : public std::enable_shared_from_this<Sound> {
+public:
+    static constexpr const char* ID3 = "id3";
+    static constexpr const char* COMPLETE = "complete";
+    static constexpr const char* IO_ERROR = "ioError";
+
+    // An empty sound, for `load`.
+    Sound();
+    ~Sound();
+
+    // Reads an OGG file: decoded (stream false) or streamed (stream true).
+    // Throws KitError naming the file when it is missing or not readable.
+    static std::shared_ptr<Sound> fromFile(const std::string& path, bool stream = false);
+    static std::shared_ptr<Sound> fromSource(std::shared_ptr<AudioSource> source);
+
+    // Streams the file the request names. "id3" (when the file has tags) and
+    // "complete" follow at once; a failure dispatches "ioError" and leaves the
+    // sound empty (its text in `lastError`).
+    void load(const URLRequest& request);
+
+    // Length in whole milliseconds; 0 when nothing is loaded.
+    int get_length() const;
+    const ID3Info& get_id3() const { return id3_; }
+    bool loaded() const { return source_ != nullptr; }
+    const std::string& lastError() const { return lastError_; }
+    const std::shared_ptr<AudioSource>& source() const { return source_; }
+
+    // Starts a new channel at `startTime` ms, playing once and then `loops` more
+    // times from `startTime`. Null when nothing is loaded or no channel is free.
+    std::shared_ptr<SoundChannel> play(double startTime = 0, int loops = 0,
+                                       const SoundTransform* transform = nullptr);
+
+    int addEventListener(const std::string& type, ListenerList::Listener listener) {
+        return listeners_.add(type, std::move(listener));
+    }
+    void removeEventListener(const std::string& type, int token) { listeners_.remove(type, token); }
+
+private:
+    std::shared_ptr<AudioSource> source_;
+    ID3Info id3_;
+    std::string lastError_;
+    ListenerList listeners_;
+};
+
+}  // namespace displaykit

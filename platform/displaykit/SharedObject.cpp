@@ -1,0 +1,165 @@
+#include "displaykit/SharedObject.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "displaykit/KitError.h"
+
+namespace fs = std::filesystem;
+
+namespace displaykit {
+
+namespace {
+
+struct Registry {
+    std::map<std::string, std::shared_ptr<SharedObject>> objects;
+    std::string appFolder = "pixgame";
+    bool hooksInstalled = false;
+    std::terminate_handler previousTerminate = nullptr;
+};
+
+Registry& registry() {
+    static Registry* r = new Registry();  // outlives the exit-time write
+    return *r;
+}
+
+void writeAllAtExit() { SharedObject::flushAll(); }
+
+void terminateWithWrite() {
+    SharedObject::flushAll();
+    if (registry().previousTerminate) registry().previousTerminate();
+    std::abort();
+}
+
+void installExitHooks() {
+    Registry& r = registry();
+    if (r.hooksInstalled) return;
+    r.hooksInstalled = true;
+    std::atexit(writeAllAtExit);
+    r.previousTerminate = std::set_terminate(terminateWithWrite);
+}
+
+// A name or path component that stays a plain file name.
+bool safeComponent(const std::string& s) {
+    if (s.empty() || s == "." || s == "..") return false;
+    for (unsigned char c : s) {
+        if (c < 32 || c == 127) return false;
+        if (std::string_view("\\/~%&;:\"',<>?#*|").find(char(c)) != std::string_view::npos) return false;
+    }
+    return true;
+}
+
+std::string dataHome() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return xdg;
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share";
+}
+
+}  // namespace
+
+SharedObject::SharedObject(std::string name, std::string file)
+    : name_(std::move(name)), file_(std::move(file)), data_(std::make_shared<Record>(Record::object())) {}
+
+void SharedObject::setApplicationFolder(const std::string& folder) { registry().appFolder = folder; }
+
+std::string SharedObject::storageFolder() { return dataHome() + "/" + registry().appFolder; }
+
+std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name,
+                                                     const std::optional<std::string>& localPath, bool) {
+    if (name.empty()) throw KitError("Error #2134: Cannot create SharedObject: empty name");
+    if (!safeComponent(name))
+        throw KitError("Error #2134: Cannot create SharedObject: bad name \"" + name + "\"");
+    // The path is a folder below the application's folder, one component at a time.
+    std::string sub;
+    if (localPath) {
+        std::stringstream ss(*localPath);
+        std::string part;
+        while (std::getline(ss, part, '/')) {
+            if (part.empty() || part == ".") continue;
+            if (!safeComponent(part))
+                throw KitError("Error #2134: Cannot create SharedObject: bad path \"" + *localPath + "\"");
+            sub += part + "/";
+        }
+    }
+    std::string key = sub + name;
+    Registry& r = registry();
+    auto it = r.objects.find(key);
+    if (it != r.objects.end()) return it->second;
+    auto so = std::make_shared<SharedObject>(name, storageFolder() + "/" + sub + name + ".json");
+    so->read();
+    r.objects[key] = so;
+    installExitHooks();
+    return so;
+}
+
+void SharedObject::read() {
+    std::error_code ec;
+    if (!fs::exists(file_, ec)) return;
+    std::ifstream in(file_, std::ios::binary);
+    std::stringstream buf;
+    buf << in.rdbuf();
+    Record parsed = Record::parse(buf.str(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        // A damaged file is kept beside the new one, never overwritten.
+        std::string aside = file_ + ".damaged";
+        fs::rename(file_, aside, ec);
+        std::fprintf(stderr, "SharedObject: %s is damaged; set aside as %s, starting empty\n", file_.c_str(),
+                     aside.c_str());
+        return;
+    }
+    *data_ = std::move(parsed);
+}
+
+SharedObjectFlushStatus SharedObject::flush(int) {
+    if (beforeWrite_) beforeWrite_();
+    std::error_code ec;
+    fs::create_directories(fs::path(file_).parent_path(), ec);
+    std::string text = data_->dump(1, '\t');
+    std::string tmp = file_ + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw KitError("Error #2130: Unable to flush SharedObject: cannot write " + file_);
+    size_t at = 0;
+    bool ok = true;
+    while (ok && at < text.size()) {
+        ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+        if (n <= 0)
+            ok = false;
+        else
+            at += size_t(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || std::rename(tmp.c_str(), file_.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        throw KitError("Error #2130: Unable to flush SharedObject: cannot write " + file_);
+    }
+    return SharedObjectFlushStatus::FLUSHED;
+}
+
+void SharedObject::clear() {
+    std::error_code ec;
+    fs::remove(file_, ec);
+    data_ = std::make_shared<Record>(Record::object());
+}
+
+void SharedObject::flushAll() {
+    for (auto& [key, so] : registry().objects) {
+        try {
+            so->flush();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "SharedObject: %s\n", e.what());
+        }
+    }
+}
+
+}  // namespace displaykit

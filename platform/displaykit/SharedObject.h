@@ -1,0 +1,64 @@
+// Local shared objects: named records kept between runs. Each is stored as a
+// JSON file under $XDG_DATA_HOME (else ~/.local/share), in the application's
+// own folder; writes go to a temporary file renamed into place, so a crash
+// never leaves a half-written file. Every shared object handed out is written
+// again when the process exits, on the error path too.
+#pragma once
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+
+namespace displaykit {
+
+enum class SharedObjectFlushStatus { FLUSHED = 0, PENDING = 1 };
+
+class SharedObject {
+public:
+    using Record = nlohmann::ordered_json;
+
+    // The shared object stored under `name` and `localPath` (null and "/" are the
+    // same place), read from its file or created empty; the same object again for
+    // the same name and path within one run. Throws KitError for an empty name,
+    // a name or path with characters a file name cannot hold, or one that would
+    // leave the storage folder ("..").
+    static std::shared_ptr<SharedObject> getLocal(const std::string& name,
+                                                  const std::optional<std::string>& localPath = std::nullopt,
+                                                  bool secure = false);
+
+    // The data record: the same object until `clear`.
+    const std::shared_ptr<Record>& get_data() const { return data_; }
+
+    // Writes the record now. Throws KitError naming the file when it cannot.
+    SharedObjectFlushStatus flush(int minDiskSpace = 0);
+    // Deletes the stored file and gives the object a new empty record.
+    void clear();
+
+    // Runs before every write (flush and the write at exit): an owner that keeps
+    // its own copy of the record puts it into `get_data()` here.
+    void setBeforeWrite(std::function<void()> hook) { beforeWrite_ = std::move(hook); }
+
+    const std::string& name() const { return name_; }
+    const std::string& filePath() const { return file_; }
+
+    // The application's folder under the data directory (set from the
+    // application's metadata at start-up; "pixgame" until then).
+    static void setApplicationFolder(const std::string& folder);
+    static std::string storageFolder();
+    // Writes every shared object handed out (at exit). Errors are reported on
+    // standard error and do not stop the others.
+    static void flushAll();
+
+    SharedObject(std::string name, std::string file);
+
+private:
+    void read();
+
+    std::string name_;
+    std::string file_;
+    std::shared_ptr<Record> data_;
+    std::function<void()> beforeWrite_;
+};
+
+}  // namespace displaykit

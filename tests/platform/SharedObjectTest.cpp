@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "displaykit/KitError.h"
+#include "displaykit/SharedObject.h"
+
+using displaykit::KitError;
+using displaykit::SharedObject;
+using displaykit::SharedObjectFlushStatus;
+
+namespace {
+
+// Runs `body` in a child process and returns its exit status.
+template <typename F>
+int inChild(F body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+std::string uniqueName(const char* base) { return std::string(base) + std::to_string(getpid()); }
+
+TEST(SharedObject, DataFlushedInOneProcessIsReadInTheNext) {
+    std::string name = uniqueName("slot");
+    int st = inChild([&] {
+        auto so = SharedObject::getLocal(name, "corvo/game");
+        (*so->get_data())["volume"] = 0.5;
+        (*so->get_data())["mute"] = true;
+        (*so->get_data())["name"] = "";
+        if (so->flush() != SharedObjectFlushStatus::FLUSHED) _exit(3);
+    });
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    auto so = SharedObject::getLocal(name, "/corvo/game/");
+    EXPECT_EQ(so, SharedObject::getLocal(name, "corvo/game"));
+    EXPECT_NE(so, SharedObject::getLocal(name));
+    auto& d = *so->get_data();
+    EXPECT_EQ(d["volume"].get<double>(), 0.5);
+    EXPECT_EQ(d["mute"].get<bool>(), true);
+    EXPECT_EQ(d["name"].get<std::string>(), "");
+    EXPECT_NE(so->filePath().find(SharedObject::storageFolder()), std::string::npos);
+
+    // The record keeps its identity until clear, which deletes the file.
+    auto before = so->get_data();
+    so->flush();
+    EXPECT_EQ(before, so->get_data());
+    so->clear();
+    EXPECT_NE(before, so->get_data());
+    EXPECT_TRUE(so->get_data()->empty());
+    EXPECT_FALSE(std::filesystem::exists(so->filePath()));
+}
+
+TEST(SharedObject, WrittenAtExitOnTheErrorPath) {
+    std::string name = uniqueName("atexit");
+    int st = inChild([&] {
+        auto so = SharedObject::getLocal(name);
+        (*so->get_data())["score"] = 1234;
+        std::exit(255);  // as an uncaught error ends the program, without a flush
+    });
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ((*SharedObject::getLocal(name)->get_data())["score"].get<int>(), 1234);
+}
+
+TEST(SharedObject, KilledWriterLeavesACompleteFile) {
+    std::string name = uniqueName("killed");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        auto so = SharedObject::getLocal(name);
+        auto& d = *so->get_data();
+        d["version"] = 1;
+        d["blob"] = std::string(200000, 'a');
+        so->flush();
+        for (int v = 2;; ++v) {
+            d["version"] = v;
+            d["blob"] = std::string(200000 + v, char('a' + v % 26));
+            so->flush();
+            if (v == 2) (void)!write(fds[1], "x", 1);
+        }
+    }
+    close(fds[1]);
+    char c;
+    ASSERT_EQ(read(fds[0], &c, 1), 1);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(fds[0]);
+    auto so = SharedObject::getLocal(name);
+    auto& d = *so->get_data();
+    ASSERT_TRUE(d.contains("version"));
+    int v = d["version"].get<int>();
+    EXPECT_GE(v, 2);
+    EXPECT_EQ(d["blob"].get<std::string>().size(), size_t(200000 + v));
+}
+
+TEST(SharedObject, RefusesBadNamesAndSetsDamagedFilesAside) {
+    for (const char* bad : {"", "../x", "a/b", "..", "x:y"})
+        EXPECT_THROW(SharedObject::getLocal(bad), KitError) << bad;
+    EXPECT_THROW(SharedObject::getLocal("ok", std::string("../outside")), KitError);
+    EXPECT_THROW(SharedObject::getLocal("ok", std::string("a/../../b")), KitError);
+
+    std::string name = uniqueName("damaged");
+    std::string file = SharedObject::storageFolder() + "/" + name + ".json";
+    std::filesystem::create_directories(SharedObject::storageFolder());
+    std::ofstream(file) << "{\"volume\": 0.";
+    auto so = SharedObject::getLocal(name);
+    EXPECT_TRUE(so->get_data()->empty());
+    EXPECT_TRUE(std::filesystem::exists(file + ".damaged"));
+}
+
+}  // namespace

@@ -124,6 +124,12 @@ SharedObjectFlushStatus SharedObject::flush(int) {
     if (beforeWrite_) beforeWrite_();
     std::error_code ec;
     fs::create_directories(fs::path(file_).parent_path(), ec);
+    if (serializer_) {
+        Record parsed = Record::parse(serializer_(), nullptr, false);
+        if (parsed.is_discarded() || !parsed.is_object())
+            throw KitError("Error #2130: Unable to flush SharedObject: the record is not an object: " + file_);
+        *data_ = std::move(parsed);
+    }
     std::string text = data_->dump(1, '\t');
     std::string tmp = file_ + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -146,7 +152,10 @@ SharedObjectFlushStatus SharedObject::flush(int) {
     return SharedObjectFlushStatus::FLUSHED;
 }
 
+std::string SharedObject::dataText() const { return data_->dump(); }
+
 void SharedObject::clear() {
+    serializer_ = nullptr;
     std::error_code ec;
     fs::remove(file_, ec);
     data_ = std::make_shared<Record>(Record::object());

@@ -39,6 +39,12 @@ public:
     // its own copy of the record puts it into `get_data()` here.
     void setBeforeWrite(std::function<void()> hook) { beforeWrite_ = std::move(hook); }
 
+    // For owners that keep the record in a type of their own: the stored record
+    // as JSON text, and a serialiser whose JSON text every write stores instead
+    // of `get_data()` (it must give a JSON object; `clear` drops it).
+    std::string dataText() const;
+    void setSerializer(std::function<std::string()> serializer) { serializer_ = std::move(serializer); }
+
     const std::string& name() const { return name_; }
     const std::string& filePath() const { return file_; }
 
@@ -59,6 +65,7 @@ private:
     std::string file_;
     std::shared_ptr<Record> data_;
     std::function<void()> beforeWrite_;
+    std::function<std::string()> serializer_;
 };
 
 }  // namespace displaykit

@@ -109,6 +109,15 @@ TEST(SharedObject, RefusesBadNamesAndSetsDamagedFilesAside) {
     for (const char* bad : {"", "../x", "a/b", "..", "x:y"})
         EXPECT_THROW(SharedObject::getLocal(bad), KitError) << bad;
     EXPECT_THROW(SharedObject::getLocal("ok", std::string("../outside")), KitError);
+    // An owner's serialiser supplies the stored record.
+    auto owned = SharedObject::getLocal(uniqueName("owned"));
+    std::string text = "{\"b\":1,\"a\":[true,null]}";
+    owned->setSerializer([&] { return text; });
+    owned->flush();
+    EXPECT_EQ(owned->dataText(), text);
+    owned->setSerializer([] { return std::string("[1]"); });
+    EXPECT_THROW(owned->flush(), KitError);
+    owned->setSerializer(nullptr);
     EXPECT_THROW(SharedObject::getLocal("ok", std::string("a/../../b")), KitError);
 
     std::string name = uniqueName("damaged");

@@ -10,7 +10,7 @@ PACKAGES=(
   libpugixml-dev nlohmann-json3-dev libpcre2-dev libmbedtls-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev
-  fonts-dejavu-core fonts-freefont-ttf
+  fonts-dejavu-core fonts-freefont-ttf fonts-dotgothic16
 )
 
 missing=()

@@ -1,0 +1,351 @@
+#include "displaykit/Font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "displaykit/FontFace.h"
+#include "displaykit/KitError.h"
+#include "windowkit/Assets.h"
+
+namespace fs = std::filesystem;
+
+namespace displaykit {
+
+namespace {
+
+FT_Library library() {
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0) l = nullptr;
+        return l;
+    }();
+    return lib;
+}
+
+const char* const kFontDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/truetype/freefont/"};
+
+std::string systemFontFile(const std::string& file) {
+    std::error_code ec;
+    for (const char* d : kFontDirs)
+        if (fs::exists(std::string(d) + file, ec)) return std::string(d) + file;
+    return "";
+}
+
+// Faces the kit provides by itself: its default families and the engine's
+// built-in fonts, each from the free fonts of the system (regular, bold,
+// italic, bold italic files).
+struct BuiltinFamily {
+    const char* name;
+    const char* id;  // the engine asset id that names it, or null
+    const char* files[4];
+};
+const BuiltinFamily kBuiltins[] = {
+    {"_sans",
+     nullptr,
+     {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"}},
+    {"_serif",
+     nullptr,
+     {"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-Italic.ttf", "DejaVuSerif-BoldItalic.ttf"}},
+    {"_typewriter",
+     nullptr,
+     {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSansMono-Oblique.ttf",
+      "DejaVuSansMono-BoldOblique.ttf"}},
+    {"Nokia Cellphone FC Small",
+     "pix/fonts/nokiafc22.ttf",
+     {"DejaVuSansCondensed.ttf", "DejaVuSansCondensed-Bold.ttf", "DejaVuSansCondensed-Oblique.ttf",
+      "DejaVuSansCondensed-BoldOblique.ttf"}},
+    {"Monsterrat",
+     "pix/fonts/monsterrat.ttf",
+     {"FreeSans.ttf", "FreeSansBold.ttf", "FreeSansOblique.ttf", "FreeSansBoldOblique.ttf"}},
+};
+const char* const kStyles[] = {"regular", "bold", "italic", "boldItalic"};
+
+struct Registry {
+    std::map<std::string, std::vector<std::shared_ptr<Font>>> byName;
+    std::vector<std::pair<std::string, std::string>> pending;  // id, name
+    std::map<std::string, std::shared_ptr<FontFace>> faces;    // by path
+    std::map<std::string, std::shared_ptr<Font>> byId;
+    bool builtinsDone = false;
+};
+
+Registry& reg() {
+    static Registry r;
+    return r;
+}
+
+std::shared_ptr<FontFace> openFace(const std::string& path) {
+    auto& faces = reg().faces;
+    auto it = faces.find(path);
+    if (it != faces.end()) return it->second;
+    auto f = FontFace::open(path);
+    if (f) faces[path] = f;
+    return f;
+}
+
+void addFont(const std::shared_ptr<Font>& font) {
+    auto& list = reg().byName[font->fontName];
+    for (auto& f : list)
+        if (f->path() == font->path()) return;
+    list.push_back(font);
+}
+
+void registerBuiltins() {
+    Registry& r = reg();
+    if (r.builtinsDone) return;
+    r.builtinsDone = true;
+    for (auto& fam : kBuiltins) {
+        for (int s = 0; s < 4; ++s) {
+            std::string file = systemFontFile(fam.files[s]);
+            if (file.empty()) continue;
+            try {
+                auto f = Font::fromFile(file, fam.name);
+                f->fontStyle = kStyles[s];
+                addFont(f);
+            } catch (const KitError&) {
+            }
+        }
+    }
+    // A machine without the DejaVu files still draws with FreeSans.
+    if (r.byName["_sans"].empty()) {
+        std::string file = systemFontFile("FreeSans.ttf");
+        if (!file.empty()) addFont(Font::fromFile(file, "_sans"));
+    }
+}
+
+void processPending() {
+    Registry& r = reg();
+    if (r.pending.empty()) return;
+    auto pending = std::move(r.pending);
+    r.pending.clear();
+    for (auto& [id, name] : pending) {
+        auto f = Font::fromAsset(id);
+        if (!f) {
+            // Not available yet (its library may load later): try again on the next lookup.
+            r.pending.emplace_back(id, name);
+            continue;
+        }
+        if (!name.empty() && name != f->fontName) {
+            auto renamed = std::make_shared<Font>(*f);
+            renamed->fontName = name;
+            f = renamed;
+        }
+        addFont(f);
+    }
+}
+
+bool styleBold(const std::string& s) { return s == "bold" || s == "boldItalic"; }
+bool styleItalic(const std::string& s) { return s == "italic" || s == "boldItalic"; }
+
+const std::vector<std::shared_ptr<Font>>* findFamily(const std::string& name) {
+    auto& byName = reg().byName;
+    auto it = byName.find(name);
+    if (it != byName.end() && !it->second.empty()) return &it->second;
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    for (auto& [n, list] : byName) {
+        std::string l = n;
+        std::transform(l.begin(), l.end(), l.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (l == lower && !list.empty()) return &list;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- FontFace ----
+
+std::shared_ptr<FontFace> FontFace::open(const std::string& path) {
+    FT_Library lib = library();
+    if (!lib) return nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) return nullptr;
+    std::shared_ptr<FontFace> f(new FontFace());
+    f->face_ = face;
+    f->path_ = path;
+    f->family_ = face->family_name ? face->family_name : fs::path(path).stem().string();
+    f->bold_ = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    f->italic_ = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    return f;
+}
+
+FontFace::~FontFace() {
+    if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
+}
+
+FontMetrics FontFace::metrics(int pixelSize) {
+    auto it = metrics_.find(pixelSize);
+    if (it != metrics_.end()) return it->second;
+    FT_Face face = static_cast<FT_Face>(face_);
+    FontMetrics m;
+    if (pixelSize > 0 && FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) == 0) {
+        currentSize_ = pixelSize;
+        m.ascent = std::ceil(face->size->metrics.ascender / 64.0);
+        m.descent = std::ceil(-face->size->metrics.descender / 64.0);
+    }
+    metrics_[pixelSize] = m;
+    return m;
+}
+
+const Glyph& FontFace::glyph(char32_t cp, int pixelSize, bool synthBold, bool synthItalic) {
+    uint64_t key = uint64_t(cp) | (uint64_t(pixelSize & 0xFFFF) << 32) | (uint64_t(synthBold) << 48) |
+                   (uint64_t(synthItalic) << 49);
+    auto it = glyphs_.find(key);
+    if (it != glyphs_.end()) return it->second;
+    Glyph g;
+    FT_Face face = static_cast<FT_Face>(face_);
+    if (pixelSize > 0 &&
+        (currentSize_ == pixelSize || FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) == 0)) {
+        currentSize_ = pixelSize;
+        FT_Matrix shear{0x10000, synthItalic ? 0x3800 : 0, 0, 0x10000};
+        FT_Set_Transform(face, &shear, nullptr);
+        if (FT_Load_Char(face, FT_ULong(cp), FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) == 0) {
+            FT_GlyphSlot slot = face->glyph;
+            double extra = 0;
+            if (synthBold && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+                FT_Pos strength = FT_Pos(std::max(1, pixelSize) * 64 / 24);
+                FT_Outline_Embolden(&slot->outline, strength);
+                extra = strength / 64.0;
+            }
+            if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
+                const FT_Bitmap& bm = slot->bitmap;
+                g.width = int(bm.width);
+                g.height = int(bm.rows);
+                g.left = slot->bitmap_left;
+                g.top = slot->bitmap_top;
+                g.coverage.resize(size_t(g.width) * size_t(g.height));
+                for (int y = 0; y < g.height; ++y)
+                    for (int x = 0; x < g.width; ++x)
+                        g.coverage[size_t(y) * size_t(g.width) + size_t(x)] = bm.buffer[y * bm.pitch + x];
+            }
+            g.advance = slot->advance.x / 64.0 + extra;
+        }
+        FT_Set_Transform(face, nullptr, nullptr);
+    }
+    return glyphs_.emplace(key, std::move(g)).first->second;
+}
+
+// ---- Font ----
+
+std::shared_ptr<Font> Font::fromFile(const std::string& path, const std::string& name) {
+    auto face = openFace(path);
+    if (!face) {
+        std::error_code ec;
+        if (!fs::exists(path, ec)) throw KitError("Font file not found: " + path);
+        throw KitError("Font file cannot be read: " + path);
+    }
+    auto f = std::make_shared<Font>();
+    f->path_ = path;
+    f->face_ = face;
+    f->fontName = name.empty() ? face->familyName() : name;
+    f->fontStyle = face->isBold() ? (face->isItalic() ? "boldItalic" : "bold")
+                                  : (face->isItalic() ? "italic" : "regular");
+    return f;
+}
+
+void Font::registerFont(const std::shared_ptr<Font>& font) {
+    if (font) addFont(font);
+}
+
+void Font::registerFont(const std::string& id, const std::string& name) {
+    reg().pending.emplace_back(id, name);
+}
+
+std::vector<std::shared_ptr<Font>> Font::enumerateFonts(bool) {
+    registerBuiltins();
+    processPending();
+    std::vector<std::shared_ptr<Font>> out;
+    for (auto& [n, list] : reg().byName)
+        if (n.empty() || n[0] != '_') out.insert(out.end(), list.begin(), list.end());
+    return out;
+}
+
+std::shared_ptr<Font> Font::fromAsset(const std::string& id) {
+    Registry& r = reg();
+    auto cached = r.byId.find(id);
+    if (cached != r.byId.end()) return cached->second;
+    std::shared_ptr<Font> font;
+    auto res = windowkit::Assets::resolve(id, windowkit::AssetType::FONT);
+    if (res.library) {
+        std::string path = res.library->getPath(res.id);
+        if (!path.empty()) {
+            try {
+                font = fromFile(path, res.library->fontNameOf(res.id));
+            } catch (const KitError& e) {
+                std::fprintf(stderr, "Font: %s\n", e.what());
+            }
+        }
+    }
+    if (!font) {
+        for (auto& fam : kBuiltins) {
+            if (fam.id && id == fam.id) {
+                std::string file = systemFontFile(fam.files[0]);
+                if (!file.empty()) font = fromFile(file, fam.name);
+            }
+        }
+    }
+    if (!font) {
+        // A font file of the program's own folders ("assets/fonts/vcr.ttf"), never outside them.
+        fs::path p(id);
+        bool safe = !id.empty() && p.is_relative();
+        for (auto& part : p)
+            if (part == "..") safe = false;
+        std::error_code ec;
+        if (safe) {
+            for (const std::string& base :
+                 {fs::current_path(ec).string(), windowkit::Assets::embeddedRoot()}) {
+                if (base.empty()) continue;
+                fs::path file = fs::path(base) / p;
+                if (fs::is_regular_file(file, ec)) {
+                    try {
+                        font = fromFile(file.string());
+                    } catch (const KitError&) {
+                    }
+                    break;
+                }
+            }
+        }
+    }
+    if (font) r.byId[id] = font;
+    return font;
+}
+
+Font::Resolved Font::resolve(const std::string& name, bool bold, bool italic) {
+    registerBuiltins();
+    processPending();
+    const auto* family = findFamily(name);
+    if (!family) family = findFamily(DEFAULT_FONT_NAME);
+    Resolved out;
+    if (!family) return out;
+    std::shared_ptr<Font> exact, regular;
+    for (auto& f : *family) {
+        if (styleBold(f->fontStyle) == bold && styleItalic(f->fontStyle) == italic && !exact) exact = f;
+        if (f->fontStyle == "regular" && !regular) regular = f;
+    }
+    if (exact) {
+        out.face = exact->face();
+        return out;
+    }
+    auto base = regular ? regular : family->front();
+    out.face = base->face();
+    out.synthBold = bold && !styleBold(base->fontStyle);
+    out.synthItalic = italic && !styleItalic(base->fontStyle);
+    return out;
+}
+
+void Font::resetRegistry() {
+    Registry& r = reg();
+    r.byName.clear();
+    r.pending.clear();
+    r.byId.clear();
+    r.builtinsDone = false;
+}
+
+}  // namespace displaykit

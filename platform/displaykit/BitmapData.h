@@ -1,0 +1,119 @@
+// A bitmap kept on the CPU as non-premultiplied ARGB32 (0xAARRGGBB), the form
+// every pixel operation reads and writes. The renderer uploads it as a
+// premultiplied texture, and again only after the pixels changed (`version`).
+// After `dispose` the bitmap is 0 × 0 and every operation does nothing.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "displaykit/BlendMode.h"
+#include "displaykit/ByteArray.h"
+#include "displaykit/ColorTransform.h"
+#include "displaykit/Matrix.h"
+#include "displaykit/Point.h"
+#include "displaykit/Rectangle.h"
+
+namespace windowkit {
+class Image;
+}
+
+namespace displaykit {
+
+class DisplayObject;
+class GLTexture;
+
+class BitmapData : public std::enable_shared_from_this<BitmapData> {
+public:
+    // Negative sizes become 0. An opaque bitmap (transparent false) forces alpha
+    // 255 in everything written to it, the fill included.
+    BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+    virtual ~BitmapData();
+    BitmapData(const BitmapData&) = delete;
+    BitmapData& operator=(const BitmapData&) = delete;
+
+    // A transparent bitmap with the image's pixels.
+    static std::shared_ptr<BitmapData> fromImage(const windowkit::Image& image);
+    // Decodes PNG bytes; throws KitError naming `name` when they are not a PNG image.
+    static std::shared_ptr<BitmapData> fromPNGBytes(const std::vector<uint8_t>& bytes,
+                                                    const std::string& name);
+    // Reads and decodes a PNG file; throws KitError naming the file.
+    static std::shared_ptr<BitmapData> fromFile(const std::string& path);
+
+    int get_width() const { return width_; }
+    int get_height() const { return height_; }
+    Rectangle get_rect() const { return Rectangle(0, 0, width_, height_); }
+    bool get_transparent() const { return transparent_; }
+
+    // 0xRRGGBB of the pixel; 0 outside the bitmap.
+    uint32_t getPixel(int x, int y) const;
+    // 0xAARRGGBB of the pixel; 0 outside the bitmap.
+    uint32_t getPixel32(int x, int y) const;
+    // Sets the colour and keeps the pixel's alpha; outside the bitmap nothing happens.
+    void setPixel(int x, int y, uint32_t rgb);
+    void setPixel32(int x, int y, uint32_t argb);
+    // Replaces the pixels of the rectangle (clipped to the bitmap) with the colour.
+    void fillRect(const Rectangle& rect, uint32_t argb);
+    // Copies the source rectangle to destPoint. Without mergeAlpha the pixels are
+    // replaced; with it they are composited source-over. An alpha bitmap
+    // multiplies the source alpha by its own alpha at alphaPoint (plus the offset
+    // into the copied area). Source and destination may be the same bitmap.
+    void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                    const BitmapData* alphaBitmapData = nullptr, const Point* alphaPoint = nullptr,
+                    bool mergeAlpha = false);
+    // Copies one channel (BitmapDataChannel flag) of the source into one channel here.
+    void copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                     int sourceChannel, int destChannel);
+    // Applies the transform to the non-premultiplied channels of the rectangle.
+    void colorTransform(const Rectangle& rect, const ColorTransform& transform);
+    // The rectangle's pixels (clipped), 4 bytes each: alpha, red, green, blue, row by row.
+    ByteArray getPixels(const Rectangle& rect) const;
+    // Writes pixels in the getPixels layout from the array's position on.
+    void setPixels(const Rectangle& rect, ByteArray& input);
+    std::vector<uint32_t> getVector(const Rectangle& rect) const;
+    std::shared_ptr<BitmapData> clone() const;
+    void dispose();
+    bool disposed() const { return disposed_; }
+    // Changes are tracked per call; these are kept for callers that batch writes.
+    void lock() {}
+    void unlock() {}
+
+    // Draws a display object (with its children) or a bitmap into this bitmap,
+    // through the matrix, colour transform, blend mode and clip rectangle.
+    void draw(const DisplayObject& source, const Matrix* matrix = nullptr,
+              const ColorTransform* colorTransform = nullptr,
+              std::optional<BlendMode> blendMode = std::nullopt, const Rectangle* clipRect = nullptr,
+              bool smoothing = false);
+    void draw(const BitmapData& source, const Matrix* matrix = nullptr,
+              const ColorTransform* colorTransform = nullptr,
+              std::optional<BlendMode> blendMode = std::nullopt, const Rectangle* clipRect = nullptr,
+              bool smoothing = false);
+
+    // Raw pixels, row by row, width × height entries. Writing through
+    // `mutablePixels` must be followed by `markChanged`.
+    const uint32_t* pixels() const { return pixels_.data(); }
+    uint32_t* mutablePixels() { return pixels_.data(); }
+    void markChanged() { ++version_; }
+    // Changes whenever the pixels change; the renderer re-uploads on a new value.
+    uint64_t version() const { return version_; }
+
+private:
+    friend class GLTexture;
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    uint32_t fix(uint32_t argb) const { return transparent_ ? argb : (argb | 0xFF000000u); }
+
+    int width_, height_;
+    bool transparent_;
+    bool disposed_ = false;
+    std::vector<uint32_t> pixels_;
+    uint64_t version_ = 1;
+    // The renderer's texture of this bitmap; its own type, opaque here.
+    mutable std::shared_ptr<GLTexture> texture_;
+
+public:
+    std::shared_ptr<GLTexture>& textureSlot() const { return texture_; }
+};
+
+}  // namespace displaykit

@@ -1,0 +1,65 @@
+// The OpenGL 3.3 renderer of the display list. It walks the stage and batches
+// everything it draws into as few GL draws as the textures, blend modes,
+// shaders, uniform values and clips allow: bitmaps, solid and bitmap fills and
+// triangles share the kit's own program; shader-filled quads use their
+// shader's program, one draw per run of equal uniforms and inputs. Textures
+// are premultiplied and uploaded only when their BitmapData changed; the
+// framebuffer blends with (ONE, ONE_MINUS_SRC_ALPHA). Scroll rectangles clip
+// with the scissor box when they stay axis-aligned, else with the stencil.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "displaykit/BlendMode.h"
+#include "displaykit/ColorTransform.h"
+#include "displaykit/Matrix.h"
+#include "displaykit/Rectangle.h"
+
+namespace displaykit {
+
+class BitmapData;
+class DisplayObject;
+class Stage;
+
+class GLRenderer {
+public:
+    // Needs the window's GL context to be current.
+    GLRenderer();
+    ~GLRenderer();
+    GLRenderer(const GLRenderer&) = delete;
+    GLRenderer& operator=(const GLRenderer&) = delete;
+
+    // The renderer of the current context, null when there is none.
+    static GLRenderer* current();
+
+    // Clears to the stage colour and draws the stage into the default framebuffer.
+    void renderStage(Stage& stage, int drawableWidth, int drawableHeight);
+    // Draws an object and its children into a bitmap (its pixels are composited
+    // over the bitmap's own), through the matrix and the other options.
+    void renderToBitmap(DisplayObject& source, BitmapData& target, const Matrix& matrix,
+                        const ColorTransform* colorTransform, std::optional<BlendMode> blendMode,
+                        const Rectangle* clipRect, bool smoothing);
+
+    // GL draw calls of the last renderStage (stencil clip updates included).
+    int drawCalls() const { return lastDrawCalls_; }
+    uint64_t totalDrawCalls() const { return totalDrawCalls_; }
+    // Texture uploads of the last renderStage.
+    int textureUploads() const { return lastUploads_; }
+    int maxTextureSize() const { return maxTextureSize_; }
+
+    // Pixels of the default framebuffer's back buffer, top row first, as
+    // non-premultiplied ARGB (alpha as stored).
+    std::shared_ptr<BitmapData> readPixels(int x, int y, int width, int height, int framebufferHeight) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+    int lastDrawCalls_ = 0;
+    uint64_t totalDrawCalls_ = 0;
+    int lastUploads_ = 0;
+    int maxTextureSize_ = 0;
+};
+
+}  // namespace displaykit

@@ -1,0 +1,241 @@
+#include "displaykit/Graphics.h"
+
+#include <algorithm>
+
+#include "displaykit/BitmapData.h"
+#include "displaykit/GraphicsReplay.h"
+#include "displaykit/GraphicsTarget.h"
+#include "displaykit/Shader.h"
+
+namespace displaykit {
+
+namespace {
+
+class BeginFillCommand : public GraphicsCommand {
+public:
+    explicit BeginFillCommand(FillStyle s) : style_(std::move(s)) {}
+    void replay(GraphicsReplay& r) const override { r.beginFill(style_); }
+
+private:
+    FillStyle style_;
+};
+
+class EndFillCommand : public GraphicsCommand {
+public:
+    void replay(GraphicsReplay& r) const override { r.endFill(); }
+};
+
+class MoveToCommand : public GraphicsCommand {
+public:
+    MoveToCommand(double x, double y) : x_(x), y_(y) {}
+    void replay(GraphicsReplay& r) const override { r.moveTo(x_, y_); }
+
+private:
+    double x_, y_;
+};
+
+class LineToCommand : public GraphicsCommand {
+public:
+    LineToCommand(double x, double y) : x_(x), y_(y) {}
+    void replay(GraphicsReplay& r) const override { r.lineTo(x_, y_); }
+
+private:
+    double x_, y_;
+};
+
+class DrawRectCommand : public GraphicsCommand {
+public:
+    DrawRectCommand(double x, double y, double w, double h) : x_(x), y_(y), w_(w), h_(h) {}
+    void replay(GraphicsReplay& r) const override {
+        r.addContour({Point(x_, y_), Point(x_ + w_, y_), Point(x_ + w_, y_ + h_), Point(x_, y_ + h_)});
+    }
+
+private:
+    double x_, y_, w_, h_;
+};
+
+class DrawTrianglesCommand : public GraphicsCommand {
+public:
+    explicit DrawTrianglesCommand(TriangleMesh mesh) : mesh_(std::move(mesh)) {}
+    void replay(GraphicsReplay& r) const override {
+        // Triangles end the path gathered so far, as a fill change would.
+        r.flush();
+        if (r.fill.active()) r.target.fillTriangles(mesh_, r.fill, r.blendOverride);
+    }
+
+private:
+    TriangleMesh mesh_;
+};
+
+class DrawQuadsCommand : public GraphicsCommand {
+public:
+    explicit DrawQuadsCommand(ShaderQuads quads) : quads_(std::move(quads)) {}
+    void replay(GraphicsReplay& r) const override {
+        r.flush();
+        r.target.drawShaderQuads(quads_, r.blendOverride);
+    }
+
+private:
+    ShaderQuads quads_;
+};
+
+class OverrideBlendModeCommand : public GraphicsCommand {
+public:
+    explicit OverrideBlendModeCommand(std::optional<BlendMode> m) : mode_(m) {}
+    void replay(GraphicsReplay& r) const override {
+        r.flush();
+        r.blendOverride = mode_;
+    }
+
+private:
+    std::optional<BlendMode> mode_;
+};
+
+}  // namespace
+
+Graphics::Graphics() = default;
+Graphics::~Graphics() = default;
+
+void Graphics::clear() {
+    commands_.clear();
+    hasBounds_ = false;
+    minX_ = minY_ = maxX_ = maxY_ = 0;
+    currentShader_.reset();
+    penX_ = penY_ = 0;
+    ++version_;
+}
+
+void Graphics::addCommand(std::unique_ptr<GraphicsCommand> command) {
+    commands_.push_back(std::move(command));
+    ++version_;
+}
+
+void Graphics::beginFill(uint32_t color, double alpha) {
+    FillStyle s;
+    s.kind = FillStyle::Kind::SOLID;
+    s.color = color & 0xFFFFFF;
+    s.alpha = std::clamp(alpha, 0.0, 1.0);
+    currentShader_.reset();
+    addCommand(std::make_unique<BeginFillCommand>(std::move(s)));
+}
+
+void Graphics::beginBitmapFill(std::shared_ptr<BitmapData> bitmap, const Matrix* matrix, bool repeat,
+                               bool smooth) {
+    FillStyle s;
+    s.kind = bitmap ? FillStyle::Kind::BITMAP : FillStyle::Kind::NONE;
+    s.bitmap = std::move(bitmap);
+    if (matrix) s.matrix = *matrix;
+    s.repeat = repeat;
+    s.smooth = smooth;
+    currentShader_.reset();
+    addCommand(std::make_unique<BeginFillCommand>(std::move(s)));
+}
+
+void Graphics::beginShaderFill(std::shared_ptr<Shader> shader, const Matrix* matrix) {
+    FillStyle s;
+    s.kind = shader ? FillStyle::Kind::SHADER : FillStyle::Kind::NONE;
+    s.shader = shader;
+    if (matrix) s.matrix = *matrix;
+    currentShader_ = std::move(shader);
+    currentShaderMatrix_ = s.matrix;
+    addCommand(std::make_unique<BeginFillCommand>(std::move(s)));
+}
+
+void Graphics::endFill() {
+    currentShader_.reset();
+    addCommand(std::make_unique<EndFillCommand>());
+}
+
+void Graphics::moveTo(double x, double y) {
+    penX_ = x;
+    penY_ = y;
+    addCommand(std::make_unique<MoveToCommand>(x, y));
+}
+
+void Graphics::lineTo(double x, double y) {
+    includePoint(penX_, penY_);
+    includePoint(x, y);
+    penX_ = x;
+    penY_ = y;
+    addCommand(std::make_unique<LineToCommand>(x, y));
+}
+
+void Graphics::drawRect(double x, double y, double width, double height) {
+    includeBounds(Rectangle(x, y, width, height));
+    penX_ = x;
+    penY_ = y;
+    addCommand(std::make_unique<DrawRectCommand>(x, y, width, height));
+}
+
+void Graphics::drawTriangles(const std::vector<double>& vertices, const std::vector<int>& indices,
+                             const std::vector<double>& uvtData, TriangleCulling culling) {
+    if (vertices.size() < 6) return;
+    for (size_t i = 0; i + 1 < vertices.size(); i += 2) includePoint(vertices[i], vertices[i + 1]);
+    TriangleMesh mesh{vertices, indices, uvtData, culling};
+    addCommand(std::make_unique<DrawTrianglesCommand>(std::move(mesh)));
+}
+
+void Graphics::drawQuads(const std::vector<double>& rects, const std::vector<int>& indices,
+                         const std::vector<double>& transforms) {
+    if (!currentShader_ || rects.size() < 4) return;
+    size_t rectCount = rects.size() / 4;
+    size_t quadCount = indices.empty() ? rectCount : indices.size();
+    size_t stride = 0;
+    if (!transforms.empty()) stride = transforms.size() >= quadCount * 6 ? 6 : 2;
+    for (size_t q = 0; q < quadCount; ++q) {
+        size_t ri = indices.empty() ? q : static_cast<size_t>(indices[q]);
+        if (ri >= rectCount) continue;
+        double w = rects[ri * 4 + 2], h = rects[ri * 4 + 3];
+        Matrix m;
+        if (stride == 6 && q * 6 + 5 < transforms.size())
+            m = Matrix(transforms[q * 6], transforms[q * 6 + 1], transforms[q * 6 + 2], transforms[q * 6 + 3],
+                       transforms[q * 6 + 4], transforms[q * 6 + 5]);
+        else if (stride == 2 && q * 2 + 1 < transforms.size())
+            m = Matrix(1, 0, 0, 1, transforms[q * 2], transforms[q * 2 + 1]);
+        Point c[4] = {m.transformPoint(Point(0, 0)), m.transformPoint(Point(w, 0)),
+                      m.transformPoint(Point(w, h)), m.transformPoint(Point(0, h))};
+        for (auto& p : c) includePoint(p.x, p.y);
+    }
+    ShaderQuads quads;
+    quads.snapshot = currentShader_->snapshot();
+    quads.rects = rects;
+    quads.indices = indices;
+    quads.transforms = transforms;
+    quads.fillMatrix = currentShaderMatrix_;
+    addCommand(std::make_unique<DrawQuadsCommand>(std::move(quads)));
+}
+
+void Graphics::overrideBlendMode(std::optional<BlendMode> blendMode) {
+    addCommand(std::make_unique<OverrideBlendModeCommand>(blendMode));
+}
+
+void Graphics::replay(GraphicsTarget& target) const {
+    GraphicsReplay state(target);
+    for (auto& c : commands_) c->replay(state);
+    state.finish();
+}
+
+Rectangle Graphics::bounds() const {
+    if (!hasBounds_) return Rectangle();
+    return Rectangle(minX_, minY_, maxX_ - minX_, maxY_ - minY_);
+}
+
+void Graphics::includePoint(double x, double y) {
+    if (!hasBounds_) {
+        minX_ = maxX_ = x;
+        minY_ = maxY_ = y;
+        hasBounds_ = true;
+        return;
+    }
+    minX_ = std::min(minX_, x);
+    minY_ = std::min(minY_, y);
+    maxX_ = std::max(maxX_, x);
+    maxY_ = std::max(maxY_, y);
+}
+
+void Graphics::includeBounds(const Rectangle& r) {
+    includePoint(r.x, r.y);
+    includePoint(r.x + r.width, r.y + r.height);
+}
+
+}  // namespace displaykit

@@ -1,0 +1,46 @@
+#include "displaykit/Stage.h"
+
+#include "windowkit/Window.h"
+
+namespace displaykit {
+
+Stage::Stage(int width, int height, uint32_t color)
+    : stageWidth_(width < 0 ? 0 : width), stageHeight_(height < 0 ? 0 : height), color_(color & 0xFFFFFF) {
+    stage_ = this;
+}
+
+Stage::~Stage() {
+    // Descendants must not see a dangling stage while they are released.
+    std::vector<DisplayObject*> todo;
+    for (auto& c : children()) todo.push_back(c.get());
+    while (!todo.empty()) {
+        DisplayObject* o = todo.back();
+        todo.pop_back();
+        o->stage_ = nullptr;
+        if (o->isContainer())
+            for (auto& c : static_cast<DisplayObjectContainer*>(o)->children()) todo.push_back(c.get());
+    }
+}
+
+double Stage::set_frameRate(double fps) {
+    if (!(fps >= 0.01)) fps = 0.01;
+    if (fps > 1000) fps = 1000;
+    return frameRate_ = fps;
+}
+
+StageDisplayState Stage::set_displayState(StageDisplayState s) {
+    if (window_)
+        window_->setDisplayState(s);
+    else
+        displayState_ = s;
+    return s;
+}
+
+void Stage::setSize(int width, int height) {
+    stageWidth_ = width < 0 ? 0 : width;
+    stageHeight_ = height < 0 ? 0 : height;
+}
+
+Rectangle Stage::localBounds() const { return DisplayObjectContainer::localBounds(); }
+
+}  // namespace displaykit

@@ -1,0 +1,179 @@
+#include "windowkit/System.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "displaykit/KitError.h"
+
+namespace windowkit {
+
+namespace {
+
+std::vector<std::string> gArgs;
+std::function<void(const std::string&, const std::string&)> gErrorSink;
+
+bool parseBool(const std::string& v, bool& out) {
+    if (v == "true" || v == "1")
+        out = true;
+    else if (v == "false" || v == "0")
+        out = false;
+    else
+        return false;
+    return true;
+}
+
+bool parseInt(const std::string& v, int& out) {
+    if (v.empty()) return false;
+    char* end = nullptr;
+    long n = std::strtol(v.c_str(), &end, 0);
+    if (*end != '\0' || n < -1000000 || n > 1000000) return false;
+    out = static_cast<int>(n);
+    return true;
+}
+
+bool parseDouble(const std::string& v, double& out) {
+    if (v.empty()) return false;
+    char* end = nullptr;
+    double d = std::strtod(v.c_str(), &end);
+    if (*end != '\0' || !(d == d)) return false;
+    out = d;
+    return true;
+}
+
+}  // namespace
+
+void System::initVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0) return;
+    std::string first = SDL_GetError();
+    // No display: run headless with a real GL context.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0) return;
+    throw displaykit::KitError("Could not start the video system: " + first + "; " + SDL_GetError());
+}
+
+std::string System::videoDriver() {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d ? d : "";
+}
+
+bool System::hasDisplay() {
+    std::string d = videoDriver();
+    return !d.empty() && d != "offscreen" && d != "dummy" && d != "evdev";
+}
+
+void System::setArguments(int argc, char** argv) {
+    gArgs.clear();
+    for (int i = 1; i < argc; ++i) gArgs.emplace_back(argv[i]);
+}
+
+const std::vector<std::string>& System::arguments() { return gArgs; }
+
+std::vector<std::string> System::parseArguments(WindowAttributes& a, const std::vector<std::string>& args) {
+    std::vector<std::string> rest;
+    const std::string prefix = "--window-";
+    for (const std::string& arg : args) {
+        if (arg.compare(0, prefix.size(), prefix) != 0) {
+            rest.push_back(arg);
+            continue;
+        }
+        auto eq = arg.find('=');
+        std::string name =
+            arg.substr(prefix.size(), eq == std::string::npos ? std::string::npos : eq - prefix.size());
+        std::string value = eq == std::string::npos ? "true" : arg.substr(eq + 1);
+        int i = 0;
+        double d = 0;
+        bool b = false;
+        RenderContextAttributes& c = a.context;
+        if (name == "width" && parseInt(value, i) && i > 0)
+            a.width = i;
+        else if (name == "height" && parseInt(value, i) && i > 0)
+            a.height = i;
+        else if (name == "x" && parseInt(value, i))
+            a.x = i;
+        else if (name == "y" && parseInt(value, i))
+            a.y = i;
+        else if (name == "title")
+            a.title = value;
+        else if (name == "fullscreen" && parseBool(value, b))
+            a.fullscreen = b;
+        else if (name == "resizable" && parseBool(value, b))
+            a.resizable = b;
+        else if (name == "borderless" && parseBool(value, b))
+            a.borderless = b;
+        else if (name == "hidden" && parseBool(value, b))
+            a.hidden = b;
+        else if (name == "maximized" && parseBool(value, b))
+            a.maximized = b;
+        else if (name == "minimized" && parseBool(value, b))
+            a.minimized = b;
+        else if (name == "alwaysOnTop" && parseBool(value, b))
+            a.alwaysOnTop = b;
+        else if (name == "allowHighDPI" && parseBool(value, b))
+            a.allowHighDPI = b;
+        else if (name == "frameRate" && parseDouble(value, d) && d > 0)
+            a.frameRate = d;
+        else if (name == "antialiasing" && parseInt(value, i) && i >= 0 && i <= 16)
+            c.antialiasing = i;
+        else if (name == "background" && parseInt(value, i))
+            c.background = static_cast<uint32_t>(i);
+        else if (name == "colorDepth" && parseInt(value, i) && (i == 16 || i == 24 || i == 32))
+            c.colorDepth = i;
+        else if (name == "depth" && parseBool(value, b))
+            c.depth = b;
+        else if (name == "hardware" && parseBool(value, b))
+            c.hardware = b;
+        else if (name == "stencil" && parseBool(value, b))
+            c.stencil = b;
+        else if (name == "vsync" && parseBool(value, b))
+            c.vsync = b;
+    }
+    return rest;
+}
+
+void System::setErrorSink(std::function<void(const std::string&, const std::string&)> sink) {
+    gErrorSink = std::move(sink);
+}
+
+void System::showError(const std::string& title, const std::string& message) {
+    bool display = false;
+    try {
+        initVideo();
+        display = hasDisplay();
+    } catch (const std::exception&) {
+    }
+    if (display &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0) {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+        return;
+    }
+    if (gErrorSink)
+        gErrorSink(title, message);
+    else
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+}
+
+int System::runGuarded(const std::function<int()>& body) {
+    std::string message;
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (std::nullptr_t) {
+        message = "null";
+    } catch (const std::string& s) {
+        message = s;
+    } catch (const char* s) {
+        message = s ? s : "null";
+    } catch (...) {
+        message = "Unknown error";
+    }
+    showError("Error", message);
+    return -1;
+}
+
+}  // namespace windowkit

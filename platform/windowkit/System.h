@@ -1,0 +1,46 @@
+// Process-level services of the windowing kit: SDL start-up (falling back to
+// the headless "offscreen" video driver when there is no display), the
+// "--window-<attribute>=<value>" command-line overrides, and the guard that
+// turns an uncaught exception into a message box titled "Error" (standard
+// error without a display) and the exit code −1.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "windowkit/WindowAttributes.h"
+
+namespace windowkit {
+
+class System {
+public:
+    // Starts SDL's video and event subsystems once; throws KitError when neither the
+    // default driver nor "offscreen" starts.
+    static void initVideo();
+    // True when windows appear on a real display (not the offscreen or dummy driver).
+    static bool hasDisplay();
+    // The video driver in use ("x11", "wayland", "offscreen", ...), empty before initVideo.
+    static std::string videoDriver();
+
+    // The program's arguments, as main received them.
+    static void setArguments(int argc, char** argv);
+    static const std::vector<std::string>& arguments();
+
+    // Applies every "--window-<name>=<value>" argument to the record. Names are the
+    // attribute names (width, height, x, y, title, fullscreen, resizable, borderless,
+    // hidden, maximized, minimized, alwaysOnTop, allowHighDPI, frameRate) and the
+    // context's (antialiasing, background, colorDepth, depth, hardware, stencil,
+    // vsync); booleans read "true"/"false"/"1"/"0". Unknown names and values that do
+    // not parse are ignored. Returns the arguments it did not use.
+    static std::vector<std::string> parseArguments(WindowAttributes& attributes,
+                                                   const std::vector<std::string>& args);
+
+    // Runs the program body; an exception escaping it is shown as "Error" with its
+    // text and −1 is returned.
+    static int runGuarded(const std::function<int()>& body);
+    static void showError(const std::string& title, const std::string& message);
+    // Where showError writes without a display (standard error unless replaced; tests capture it).
+    static void setErrorSink(std::function<void(const std::string& title, const std::string& message)> sink);
+};
+
+}  // namespace windowkit

@@ -10,6 +10,7 @@
 namespace {
 const std::string kEmpty;
 constexpr size_t kIndexThreshold = 8;
+constexpr size_t kMaxDepth = 512;
 }  // namespace
 
 // ---- DynamicRecord -------------------------------------------------------
@@ -335,7 +336,8 @@ struct JsonWriter {
     }
 
     void write(const Dynamic& d, int level) {
-        if (level > 512) throw PixError("JSON writing: value nested too deeply (cyclic reference?)");
+        if (level > static_cast<int>(kMaxDepth))
+            throw PixError("JSON writing: value nested too deeply (cyclic reference?)");
         switch (d.type()) {
             case Dynamic::Type::Null:
             case Dynamic::Type::Opaque:
@@ -444,6 +446,11 @@ private:
         return true;
     }
     bool open(Dynamic container) {
+        // Deeper records would make the value's own destruction recurse too far.
+        if (stack_.size() >= kMaxDepth) {
+            error = "value nested deeper than " + std::to_string(kMaxDepth) + " levels";
+            return false;
+        }
         put(container);
         stack_.push_back(std::move(container));
         return true;

@@ -22,7 +22,8 @@
 //   Ints in decimal, Floats as "%.15g", non-finite numbers as null, objects as
 //   a record of their readable named fields. parseJson() reads any JSON value
 //   (integers that fit 32 bits become Int, other numbers Float) and throws
-//   PixJsonError with the line and column where reading stopped.
+//   PixJsonError with the line and column where reading stopped, or when
+//   arrays and records nest deeper than 512 levels.
 // The JSON library stays inside Dynamic.cpp.
 #pragma once
 #include <cstdint>

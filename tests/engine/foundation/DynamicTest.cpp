@@ -128,3 +128,10 @@ TEST(Dynamic, WrongKindAccessThrowsOrAnswersEmpty) {
     a[2] = "c";
     EXPECT_EQ(a.toJson(), R"([null,null,"c"])");
 }
+
+TEST(Dynamic, DeepNestingIsRefusedNotACrash) {
+    std::string deep(100000, '[');
+    EXPECT_THROW(Dynamic::parseJson(deep + std::string(100000, ']')), PixJsonError);
+    std::string ok = std::string(500, '[') + std::string(500, ']');
+    EXPECT_EQ(Dynamic::parseJson(ok).toJson(), ok);
+}

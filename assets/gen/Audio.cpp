@@ -1,0 +1,4 @@
+#include "Generators.h"
+namespace gen {
+void addAudioJobs(std::vector<Job>&) {}
+}  // namespace gen

@@ -1,0 +1,437 @@
+// Menu, title, story-menu, pause-screen and dialogue pictures.
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "Atlas.h"
+#include "Generators.h"
+#include "Looks.h"
+#include "Out.h"
+#include "Preview.h"
+
+namespace gen {
+namespace {
+
+cairo_surface_t* bubbleText(const std::string& text, double size, const Color& fill, const Color& edge,
+                            double wob, int frame) {
+    Canvas probe(8, 8);
+    double w = gfx::textWidth(probe.cr(), text, Font::SansBold, size);
+    int W = static_cast<int>(w + size * 1.2), H = static_cast<int>(size * 1.7);
+    Canvas c(W, H);
+    cairo_t* cr = c.cr();
+    cairo_translate(cr, W / 2.0, H * 0.68);
+    cairo_rotate(cr, std::sin(frame * 1.7) * wob);
+    double s = 1 + 0.03 * std::sin(frame * 2.1);
+    cairo_scale(cr, s, s);
+    gfx::text(cr, text, Font::SansBold, size, 4, 6, Color::hex(0x1a1020), 0.5, size * 0.14,
+              Color::hex(0x1a1020));
+    gfx::text(cr, text, Font::SansBold, size, 0, 0, fill, 0.5, size * 0.1, edge);
+    return c.release();
+}
+
+void backgrounds() {
+    struct B {
+        const char* key;
+        uint32_t a, b;
+    } bgs[] = {{"menuBG", 0xffd84a, 0xff9a3a},
+               {"menuDesat", 0xe8e8e8, 0xa8a8a8},
+               {"menuBGBlue", 0x5ab0ff, 0x7a5aff}};
+    for (auto& b : bgs) {
+        Canvas c(1286, 730);
+        cairo_t* cr = c.cr();
+        gfx::paintVGradient(cr, 0, 730, Color::hex(b.a), Color::hex(b.b));
+        for (int i = -4; i < 20; ++i) {
+            cairo_move_to(cr, i * 120, 0);
+            cairo_line_to(cr, i * 120 + 60, 0);
+            cairo_line_to(cr, i * 120 + 60 - 400, 730);
+            cairo_line_to(cr, i * 120 - 400, 730);
+            cairo_close_path(cr);
+            gfx::set(cr, Color::hex(0xffffff, 0.12));
+            cairo_fill(cr);
+        }
+        for (int i = 0; i < 3; ++i) {
+            gfx::arrowPath(cr, 200 + i * 440, 365 + (i % 2 ? -120 : 120), 260, i + 1);
+            gfx::set(cr, Color::hex(0xffffff, 0.16));
+            cairo_fill(cr);
+        }
+        Out::writePng("default", std::string("images/") + b.key + ".png", c.surface());
+        if (std::string(b.key) == "menuBG") Preview::add("ui", "menuBG", c.surface());
+    }
+}
+
+void title() {
+    {
+        Atlas a("default", "palDanceTitle");
+        Look l = lookFor("pal");
+        for (int i = 0; i <= 30; ++i) {
+            Canvas c(700, 700);
+            Move m = (i < 15 || i == 30) ? Move::DanceLeft : Move::DanceRight;
+            double t = i == 30 ? 0 : (i % 15) / 14.0;
+            Pose p = makePose(m, 0, t, l, false);
+            p.sit = 1;
+            cairo_t* cr = c.cr();
+            double w = 430, h = 230;
+            gfx::roundRect(cr, 350 - w / 2, 690 - h, w, h, 20);
+            gfx::fillStroke(cr, Color::hex(0x3a3550), l.outline, l.outlineW);
+            for (int s = -1; s <= 1; s += 2) {
+                gfx::circle(cr, 350 + s * 105, 690 - h * 0.45, 72 * (1 + 0.05 * std::sin(t * M_PI)));
+                gfx::fillStroke(cr, Color::hex(0x1a1826), l.outline, l.outlineW);
+                gfx::circle(cr, 350 + s * 105, 690 - h * 0.45, 35);
+                gfx::fillStroke(cr, Color::hex(0x4a4566), l.outline, 4);
+            }
+            drawPuppet(cr, l, p, 350, 690 - h + l.legLen * 0.5);
+            a.addNumbered("palDance", i, c.release());
+        }
+        a.writeSparrow();
+    }
+    {
+        Atlas a("default", "logoBumpin");
+        for (int i = 0; i < 12; ++i) {
+            Canvas c(980, 720);
+            cairo_t* cr = c.cr();
+            double k = 1 + 0.06 * std::exp(-i * 0.45);
+            cairo_translate(cr, 490, 360);
+            cairo_scale(cr, k, k);
+            cairo_rotate(cr, -0.06);
+            gfx::star(cr, 0, 0, 340, 250, 14, 0.1);
+            gfx::fillStroke(cr, Color::hex(0xff5ab0), Color::hex(0x1a1020), 12);
+            const char* lines[3] = {"ORVIK", "TAMSEL", "QUAVERLY"};
+            const uint32_t cols[3] = {0x42e0ff, 0xffe040, 0x7cff5a};
+            for (int j = 0; j < 3; ++j)
+                gfx::text(cr, lines[j], Font::SansBold, 112 - j * 6, 0, -110 + j * 125, Color::hex(cols[j]),
+                          0.5, 14, Color::hex(0x1a1020));
+            a.addNumbered("logo bumpin", i, c.release());
+        }
+        a.writeSparrow();
+        Preview::add("ui", "logoBumpin", a.sheet());
+    }
+    {
+        Atlas a("default", "titleEnter");
+        for (int i = 0; i < 6; ++i) {
+            double pulse = 0.5 + 0.5 * std::sin(i / 6.0 * 2 * M_PI);
+            Canvas c(1160, 160);
+            gfx::text(c.cr(), "PRESS ENTER TO BEGIN", Font::SansBold, 92, 580, 115,
+                      Color::hex(0x42e0ff).mix(Color::hex(0xffffff), pulse * 0.5), 0.5, 10,
+                      Color::hex(0x1a1020));
+            a.addNumbered("Press Enter to Begin", i, c.release());
+        }
+        for (int i = 0; i < 4; ++i) {
+            Canvas c(1160, 160);
+            gfx::text(c.cr(), "PRESS ENTER TO BEGIN", Font::SansBold, 92, 580, 115,
+                      i % 2 ? Color::hex(0xffffff) : Color::hex(0xffe040), 0.5, 10, Color::hex(0x1a1020));
+            a.addNumbered("ENTER PRESSED", i, c.release());
+        }
+        a.writeSparrow();
+    }
+    {
+        Canvas c(600, 300);
+        cairo_t* cr = c.cr();
+        gfx::roundRect(cr, 20, 20, 560, 260, 50);
+        gfx::fillStroke(cr, Color::hex(0x2a2a40), Color::hex(0xffb030), 10);
+        gfx::text(cr, "GAME PORTAL", Font::SansBold, 70, 300, 175, Color::hex(0xffb030), 0.5, 4,
+                  Color::hex(0x101018));
+        Out::writePng("default", "images/gameportal_logo.png", c.surface());
+    }
+}
+
+void mainMenuItems() {
+    Atlas a("default", "OTQ_main_menu_assets");
+    const char* keys[4] = {"story mode", "freeplay", "donate", "options"};
+    const uint32_t cols[4] = {0xffe040, 0x42e0ff, 0x7cff5a, 0xff5ab0};
+    for (int k = 0; k < 4; ++k) {
+        std::string word = keys[k];
+        for (auto& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        for (int i = 0; i < 3; ++i)
+            a.addNumbered(std::string(keys[k]) + " basic", i,
+                          bubbleText(word, 110, Color::hex(cols[k]), Color::hex(0x1a1020), 0.01, i));
+        for (int i = 0; i < 3; ++i)
+            a.addNumbered(
+                std::string(keys[k]) + " white", i,
+                bubbleText(word, 118, Color::hex(0xffffff), Color::hex(cols[k]).darker(0.2), 0.03, i));
+    }
+    a.writeSparrow();
+    Preview::add("ui", "main menu", a.sheet());
+}
+
+void storyMenu() {
+    const char* names[8] = {"TUTORIAL", "WEEK 1", "WEEK 2", "WEEK 3", "WEEK 4", "WEEK 5", "WEEK 6", "WEEK 7"};
+    for (int i = 0; i < 8; ++i) {
+        Canvas probe(8, 8);
+        double w = gfx::textWidth(probe.cr(), names[i], Font::SansBold, 80);
+        Canvas c(static_cast<int>(w + 40), 110);
+        gfx::text(c.cr(), names[i], Font::SansBold, 80, (w + 40) / 2, 85, Color::hex(0xffffff), 0.5, 0, {});
+        Out::writePng("default", "images/storymenu/week" + std::to_string(i) + ".png", c.surface());
+    }
+    {
+        Atlas a("default", "campaign_menu_UI_assets");
+        {
+            Canvas c(80, 100);
+            cairo_t* cr = c.cr();
+            cairo_arc(cr, 40, 42, 24, M_PI, 2 * M_PI);
+            cairo_set_line_width(cr, 12);
+            gfx::set(cr, Color::hex(0xdddddd));
+            cairo_stroke(cr);
+            gfx::roundRect(cr, 8, 40, 64, 54, 10);
+            gfx::fillStroke(cr, Color::hex(0xffd040), Color::hex(0x1a1020), 5);
+            a.addNumbered("lock", 0, c.release());
+        }
+        auto arrow = [](int dir, bool pushed) {
+            Canvas c(90, 110);
+            gfx::arrowPath(c.cr(), 45, 55, pushed ? 74 : 86, dir);
+            gfx::fillStroke(c.cr(), pushed ? Color::hex(0xffffff) : Color::hex(0xffe040),
+                            Color::hex(0x1a1020), 7);
+            return c.release();
+        };
+        for (int i = 0; i < 2; ++i) a.addNumbered("arrow left", i, arrow(0, false));
+        for (int i = 0; i < 2; ++i) a.addNumbered("arrow push left", i, arrow(0, true));
+        for (int i = 0; i < 2; ++i) a.addNumbered("arrow right", i, arrow(3, false));
+        for (int i = 0; i < 2; ++i) a.addNumbered("arrow push right", i, arrow(3, true));
+        const char* d[3] = {"EASY", "NORMAL", "HARD"};
+        const uint32_t dc[3] = {0x7cff5a, 0xffe040, 0xff4040};
+        for (int j = 0; j < 3; ++j)
+            a.addNumbered(d[j], 0, bubbleText(d[j], 70, Color::hex(dc[j]), Color::hex(0x1a1020), 0, 0));
+        a.writeSparrow();
+    }
+    {
+        Atlas a("default", "campaign_menu_UI_characters");
+        struct M {
+            const char* key;
+            const char* prefix;
+            Move move;
+            int frames;
+        } menu[] = {{"hero", "HERO idle dance white", Move::Idle, 12},
+                    {"hero", "HERO HEY!!", Move::Hey, 8},
+                    {"pal", "PAL Dancing Beat WHITE", Move::DanceLeft, 12},
+                    {"rival", "Rival idle dance BLACK LINE", Move::Idle, 12},
+                    {"ghoul", "ghoul dance idle BLACK LINES", Move::DanceLeft, 12},
+                    {"jet", "Jet Idle Dance", Move::Idle, 12},
+                    {"diva", "Diva Idle BLACK LINES", Move::Idle, 12},
+                    {"duo-frost", "Duo Frost Idle", Move::Idle, 12},
+                    {"idol", "IDOL idle Black Lines", Move::Idle, 12},
+                    {"brontel", "Brontel Idle BLACK LINES", Move::Idle, 12}};
+        for (auto& m : menu) {
+            std::string key = m.key;
+            Look l = lookFor(key);
+            if (key == "idol") l = scaledLook(l, 1 / 0.16);
+            // Menu figures are white with black lines over the yellow band.
+            l.top = l.top.mix(Color::hex(0xffffff), 0.85);
+            l.bottom = l.bottom.mix(Color::hex(0xffffff), 0.85);
+            l.skin = l.skin.mix(Color::hex(0xffffff), 0.85);
+            l.hairC = l.hairC.mix(Color::hex(0xffffff), 0.85);
+            l.shoes = l.shoes.mix(Color::hex(0xffffff), 0.85);
+            l.accent = l.accent.mix(Color::hex(0xffffff), 0.7);
+            l.outline = Color::hex(0x000000);
+            if (key == "hero" && m.move == Move::Hey) l = lookFor("hero");
+            for (int i = 0; i < m.frames; ++i) {
+                double h = l.height * 1.2;
+                int W = static_cast<int>(l.height * (key == "duo-frost" || key == "ghoul" ? 1.7 : 1.15));
+                Canvas c(W, static_cast<int>(h));
+                Pose p = makePose(m.move, 0, i / double(m.frames - 1), l, false);
+                if (key == "pal") {
+                    p.sit = 1;
+                    drawPuppet(c.cr(), l, p, W / 2.0, h - l.legLen * 0.55);
+                } else if (key == "duo-frost" || key == "ghoul") {
+                    Look b = secondLook(key);
+                    b.top = b.top.mix(Color::hex(0xffffff), 0.85);
+                    b.skin = b.skin.mix(Color::hex(0xffffff), 0.85);
+                    b.hairC = b.hairC.mix(Color::hex(0xffffff), 0.85);
+                    b.outline = Color::hex(0x000000);
+                    drawPuppet(c.cr(), l, p, W * 0.32, h - 5);
+                    drawPuppet(c.cr(), b, makePose(m.move, 0, i / double(m.frames - 1), b, false), W * 0.7,
+                               h - 5);
+                } else {
+                    drawPuppet(c.cr(), l, p, W / 2.0, h - 5);
+                }
+                a.addNumbered(m.prefix, i, c.release());
+            }
+        }
+        a.writeSparrow();
+        Preview::add("ui", "story menu figures", a.sheet());
+    }
+}
+
+void altPause() {
+    {
+        Canvas c(1280, 720);
+        gfx::paintVGradient(c.cr(), 0, 720, Color::hex(0x1a2a5a), Color::hex(0x5a2a6a));
+        for (int i = 0; i < 30; ++i) {
+            gfx::star(c.cr(), (i * 197) % 1280, (i * 131) % 720, 20, 8, 5, i);
+            gfx::set(c.cr(), Color::hex(0xffffff, 0.2));
+            cairo_fill(c.cr());
+        }
+        Out::writePng("default", "images/pauseAlt/pauseBG.png", c.surface());
+    }
+    {
+        Atlas a("default", "pauseAlt/heroLol");
+        Look l = lookFor("hero");
+        for (int i = 0; i < 8; ++i) {
+            Canvas c(460, 470);
+            Pose p = makePose(Move::Hey, 0, 0.5, l, false);
+            p.tilt = std::sin(i / 8.0 * 2 * M_PI) * 0.25;
+            p.mouth = 0.9;
+            drawPuppet(c.cr(), l, p, 230, 455);
+            a.addNumbered("funnyThing", i, c.release());
+        }
+        a.writeSparrow();
+    }
+    {
+        Atlas a("default", "pauseAlt/pauseUI");
+        auto button = [](const char* word, bool yellow) {
+            Canvas c(340, 130);
+            gfx::roundRect(c.cr(), 8, 8, 324, 114, 30);
+            gfx::fillStroke(c.cr(), yellow ? Color::hex(0xffd23f) : Color::hex(0x3a7ad9),
+                            Color::hex(0x1a1020), 8);
+            gfx::text(c.cr(), word, Font::SansBold, 56, 170, 86, Color::hex(0xffffff), 0.5, 5,
+                      Color::hex(0x1a1020));
+            return c.release();
+        };
+        a.addNumbered("bluereplay", 0, button("REPLAY", false));
+        a.addNumbered("yellowreplay", 0, button("REPLAY", true));
+        a.addNumbered("bluecancel", 0, button("CANCEL", false));
+        a.addNumbered("cancelyellow", 0, button("CANCEL", true));
+        a.writeSparrow();
+    }
+}
+
+// A speech box opening over n frames; the last is the box at rest.
+cairo_surface_t* speechBox(int w, int h, double open, const Color& fill, const Color& line, bool pixel,
+                           bool spiky) {
+    Canvas c(w, h, !pixel);
+    cairo_t* cr = c.cr();
+    double k = std::min(1.0, open);
+    double bw = w * (0.3 + 0.7 * k), bh = h * 0.62 * (0.2 + 0.8 * k);
+    double x = (w - bw) / 2, y = h - bh - h * 0.05;
+    if (spiky) {
+        gfx::star(cr, w / 2.0, y + bh / 2, bw * 0.55, bw * 0.42, 18, 0.2);
+        cairo_save(cr);
+        cairo_translate(cr, w / 2.0, y + bh / 2);
+        cairo_scale(cr, 1, bh / bw);
+        cairo_translate(cr, -w / 2.0, -(y + bh / 2));
+        cairo_restore(cr);
+    }
+    gfx::roundRect(cr, x, y, bw, bh, pixel ? 2 : bh * 0.2);
+    gfx::fillStroke(cr, fill, line, pixel ? 1 : 8);
+    // The tail pointing at the speaker.
+    cairo_move_to(cr, x + bw * 0.2, y + 2);
+    cairo_line_to(cr, x + bw * 0.12, y - h * 0.2 * k);
+    cairo_line_to(cr, x + bw * 0.32, y + 2);
+    gfx::fillStroke(cr, fill, line, pixel ? 1 : 8);
+    return c.release();
+}
+
+void dialogue() {
+    struct Box {
+        const char* lib;
+        const char* key;
+        const char* prefix;
+        int frames;
+        uint32_t fill, line;
+        bool pixel, spiky;
+    } boxes[] = {
+        {"week6", "retro/pixelUI/dialogueBox-pixel", "Text Box Appear", 5, 0xfff8e8, 0x5a3a2a, true, false},
+        {"week6", "retro/pixelUI/dialogueBox-idolMad", "IDOL ANGRY IMPACT SPEECH", 5, 0xffe0e0, 0xa02020,
+         true, true},
+        {"week6", "retro/pixelUI/dialogueBox-evil", "Wraith Textbox spawn", 12, 0x2a0a1a, 0xff3050, true,
+         false},
+        {"week7", "Text_Boxes", "Brontel Textbox", 12, 0x1a1a2a, 0xffffff, false, false}};
+    for (auto& b : boxes) {
+        Atlas a(b.lib, b.key);
+        int w = b.pixel ? 170 : 1200, h = b.pixel ? 60 : 400;
+        for (int i = 0; i < b.frames; ++i) {
+            double open = (i + 1.0) / b.frames;
+            a.addNumbered(b.prefix, i,
+                          speechBox(w, h, open, Color::hex(b.fill), Color::hex(b.line), b.pixel, b.spiky));
+        }
+        a.writeSparrow();
+    }
+    // Portraits: a head and shoulders sliding in over a few frames.
+    auto portrait = [](const std::string& key, int i, int n, bool pixel, bool right) {
+        Look l = lookFor(key);
+        if (isPixelKey(key))
+            l = scaledLook(lookFor(key == "hero-pixel" ? "hero" : key), key == "hero-pixel" ? 1 : 1 / 0.16);
+        double t = n > 1 ? double(i) / (n - 1) : 1;
+        int S = pixel ? 60 : 420;
+        Canvas c(S, S, !pixel);
+        Look pl = pixel ? scaledLook(l, 0.14 * (60.0 / 60)) : l;
+        pl.facing = right ? -1 : 1;
+        Pose p;
+        p.mouth = 0.3;
+        p.eyes = key == "idol-angry" ? 5 : 0;
+        double slide = (1 - t) * S * 0.15 * (right ? 1 : -1);
+        double scale = (S * 0.3) / pl.headR;
+        drawHead(c.cr(), pl, p, S / 2.0 + slide, S * 0.52, scale);
+        return c.release();
+    };
+    struct P {
+        const char* lib;
+        const char* atlas;
+        const char* prefix;
+        const char* key;
+        bool pixel, right;
+    } ps[] = {{"week7", "Potraits", "Pap Portrait Enter", "pie", false, false},
+              {"week7", "Potraits", "Umbra Portrait Enter", "umbra", false, false},
+              {"week7", "Potraits", "Sprout Portrait Enter", "sprout", false, false},
+              {"week7", "Potraits", "Shade Potrait Enter", "shade", false, false},
+              {"week7", "brontelPotrait", "Brontel2 Portrait Enter", "brontel2", false, false},
+              {"week7", "brontelPotrait", "Brontel3 Portrait Enter", "brontel3", false, false},
+              {"week7", "brontelPotrait", "Brontel Portrait Enter0", "brontel", false, false},
+              {"week6", "retro/idolPortrait", "Idol Portrait Enter", "idol", true, false},
+              {"week7", "heroPortrait", "Hero portrait enter", "hero", false, true},
+              {"week6", "retro/heroPortrait", "Hero portrait enter", "hero-pixel", true, true}};
+    std::map<std::string, std::unique_ptr<Atlas>> atlases;
+    for (auto& p : ps) {
+        auto& a = atlases[p.atlas];
+        if (!a) a = std::make_unique<Atlas>(p.lib, p.atlas);
+        std::string pre = p.prefix;
+        for (int i = 0; i < 4; ++i)
+            a->addNumbered(pre.back() == '0' ? pre.substr(0, pre.size() - 1) + "0" : pre, i,
+                           portrait(p.key, i, 4, p.pixel, p.right));
+    }
+    for (auto& a : atlases) a.second->writeSparrow();
+    {
+        Canvas c(70, 70, false);
+        Look l = lookFor("wraith");
+        Pose p;
+        p.eyes = 0;
+        drawHead(c.cr(), l, p, 35, 38, 25 / l.headR);
+        Out::writePng("week6", "images/retro/wraithFaceForward.png", c.surface());
+    }
+    {
+        Canvas c(20, 16, false);
+        gfx::arrowPath(c.cr(), 10, 8, 14, 3);
+        gfx::fillStroke(c.cr(), Color::hex(0xffffff), Color::hex(0x3a2a2a), 1);
+        Out::writePng("week6", "images/retro/pixelUI/hand_textbox.png", c.surface());
+    }
+    {
+        Atlas a("week6", "retro/idolCrazy");
+        Look l = lookFor("idol-angry");
+        for (int i = 0; i < 20; ++i) {
+            Canvas c(100, 100, false);
+            double t = i / 19.0;
+            Pose p = makePose(Move::Scared, 0, t, l, false);
+            p.glow = std::max(0.0, (t - 0.5) * 2);
+            p.alpha = t > 0.9 ? (1 - t) * 10 : 1;
+            drawPuppet(c.cr(), l, p, 50, 95);
+            if (t > 0.6) {
+                gfx::star(c.cr(), 50, 60, 45 * (t - 0.5), 20 * (t - 0.5), 10, t * 3);
+                gfx::set(c.cr(), Color::hex(0xff3050, 1 - t * 0.8));
+                cairo_fill(c.cr());
+            }
+            a.addNumbered("Idol Pre Explosion", i, c.release());
+        }
+        a.writeSparrow();
+    }
+}
+
+}  // namespace
+
+void addMenuJobs(std::vector<Job>& jobs) {
+    jobs.push_back({"backgrounds", backgrounds});
+    jobs.push_back({"title", title});
+    jobs.push_back({"main menu", mainMenuItems});
+    jobs.push_back({"story menu", storyMenu});
+    jobs.push_back({"alt pause", altPause});
+    jobs.push_back({"dialogue", dialogue});
+}
+
+}  // namespace gen

@@ -2,7 +2,10 @@
 // button or a touch without caring which it is.
 #pragma once
 
+#include "PixReflectable.h"
+
 class IPixInput {
+    PIX_INTERFACE(IPixInput)
 public:
     virtual ~IPixInput() = default;
     virtual bool get_justReleased() const = 0;

@@ -1,5 +1,28 @@
 #include "PixInput.h"
 
+#include "PixClass.h"
+
+const PixClass& IPixInput::staticClass() {
+    static const PixClass& cls = PixClass::define<IPixInput>("pix.input.IPixInput").asInterface().build();
+    return cls;
+}
+PIX_REGISTER_CLASS(IPixInput)
+
+const PixClass& PixInput::staticClass() {
+    static const PixClass& cls = PixClass::define<PixInput>("pix.input.PixInput")
+                                     .implements<IPixInput>()
+                                     .field("ID", &PixInput::ID)
+                                     .field("current", &PixInput::current)
+                                     .field("last", &PixInput::last)
+                                     .property("justReleased", &PixInput::get_justReleased)
+                                     .property("released", &PixInput::get_released)
+                                     .property("pressed", &PixInput::get_pressed)
+                                     .property("justPressed", &PixInput::get_justPressed)
+                                     .build();
+    return cls;
+}
+PIX_REGISTER_CLASS(PixInput)
+
 namespace {
 using S = PixInputStatus;
 bool isDown(S s) { return s == S::PRESSED || s == S::JUST_PRESSED; }

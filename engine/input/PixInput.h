@@ -5,8 +5,10 @@
 
 #include "IPixInput.h"
 #include "PixInputStatus.h"
+#include "PixReflectable.h"
 
-class PixInput : public IPixInput {
+class PixInput : public PixReflectable, public IPixInput {
+    PIX_CLASS(PixInput)
 public:
     int ID = 0;
     PixInputStatus current = PixInputStatus::RELEASED;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "displaykit/GradientStyle.h"
 #include "displaykit/Matrix.h"
 
 namespace displaykit {
@@ -12,12 +13,13 @@ class BitmapData;
 class Shader;
 
 struct FillStyle {
-    enum class Kind { NONE, SOLID, BITMAP, SHADER };
+    enum class Kind { NONE, SOLID, BITMAP, SHADER, GRADIENT };
     Kind kind = Kind::NONE;
     uint32_t color = 0;  // SOLID: 0xRRGGBB
     double alpha = 1;    // SOLID: 0–1
     std::shared_ptr<BitmapData> bitmap;
     std::shared_ptr<Shader> shader;
+    std::shared_ptr<const GradientStyle> gradient;  // GRADIENT
     Matrix matrix;
     bool repeat = true;
     bool smooth = false;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "displaykit/BlendMode.h"
@@ -43,6 +44,25 @@ public:
     void moveTo(double x, double y);
     void lineTo(double x, double y);
     void drawRect(double x, double y, double width, double height);
+
+    // Lines and shapes (GraphicsShapes.cpp). A shape with a size of 0 or less draws nothing.
+    // The pen for the following lines; a NaN or absent thickness turns lines off.
+    void lineStyle(std::optional<double> thickness = std::nullopt, uint32_t color = 0, double alpha = 1,
+                   bool pixelHinting = false, const std::string& scaleMode = "normal",
+                   const std::string& caps = "", const std::string& joints = "", double miterLimit = 3);
+    // A quadratic curve from the pen through the control point to the anchor.
+    void curveTo(double controlX, double controlY, double anchorX, double anchorY);
+    void cubicCurveTo(double c1x, double c1y, double c2x, double c2y, double anchorX, double anchorY);
+    void drawRoundRect(double x, double y, double width, double height, double ellipseWidth,
+                       std::optional<double> ellipseHeight = std::nullopt);
+    void drawCircle(double x, double y, double radius);
+    void drawEllipse(double x, double y, double width, double height);
+    // A gradient fill: type "linear" or "radial", colours 0xRRGGBB with alphas
+    // 0–1 and ratios 0–255, over the box of `matrix` (identity when null).
+    void beginGradientFill(const std::string& type, const std::vector<uint32_t>& colors,
+                           const std::vector<double>& alphas, const std::vector<double>& ratios,
+                           const Matrix* matrix = nullptr, const std::string& spreadMethod = "pad",
+                           const std::string& interpolationMethod = "rgb", double focalPointRatio = 0);
 
     // Triangles filled with the current fill. `vertices` are x, y pairs; `indices`
     // three per triangle (empty: consecutive vertices); `uvtData` u, v or u, v, t per

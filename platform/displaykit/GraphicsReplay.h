@@ -7,6 +7,7 @@
 
 #include "displaykit/FillStyle.h"
 #include "displaykit/GraphicsTarget.h"
+#include "displaykit/LineStyle.h"
 #include "displaykit/Point.h"
 
 namespace displaykit {
@@ -21,6 +22,12 @@ public:
     Point pen;
     // Closed contours of the current fill and the open one being drawn.
     std::vector<std::vector<Point>> contours;
+    // The pen and the lines drawn with it since the last flush.
+    LineStyle line;
+    std::vector<std::vector<Point>> strokes;
+
+    // A new pen: the lines of the old one are drawn first.
+    void setLineStyle(const LineStyle& style);
 
     void beginFill(const FillStyle& style);
     void endFill();
@@ -34,7 +41,9 @@ public:
     void finish() { flush(); }
 
 private:
+    void flushStrokes();
     bool contourOpen_ = false;
+    bool strokeOpen_ = false;
 };
 
 }  // namespace displaykit

@@ -8,6 +8,7 @@
 
 #include "displaykit/BlendMode.h"
 #include "displaykit/FillStyle.h"
+#include "displaykit/LineStyle.h"
 #include "displaykit/Point.h"
 #include "displaykit/TriangleCulling.h"
 
@@ -45,6 +46,12 @@ public:
     virtual void fillTriangles(const TriangleMesh& mesh, const FillStyle& fill,
                                std::optional<BlendMode> blend) = 0;
     virtual void drawShaderQuads(const ShaderQuads& quads, std::optional<BlendMode> blend) = 0;
+    // Strokes polylines with the pen (a closed line ends where it started).
+    // Targets without line drawing leave them out.
+    virtual void strokePath(const std::vector<std::vector<Point>>& lines, const LineStyle& line,
+                            std::optional<BlendMode> blend) {
+        (void)lines, (void)line, (void)blend;
+    }
 };
 
 }  // namespace displaykit

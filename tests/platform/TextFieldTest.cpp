@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "displaykit/BitmapData.h"
+#include "displaykit/KitError.h"
+#include "displaykit/TextField.h"
+
+using namespace displaykit;
+
+namespace {
+
+std::shared_ptr<TextField> field(const std::string& text, double size = 16) {
+    auto tf = std::make_shared<TextField>();
+    tf->set_defaultTextFormat(TextFormat("_sans", size, 0xFF0000u));
+    tf->set_autoSize(TextFieldAutoSize::LEFT);
+    tf->set_text(text);
+    return tf;
+}
+
+TEST(TextField, AutosizedMetricsKeepTheGutter) {
+    auto tf = field("Hello");
+    EXPECT_GT(tf->get_textWidth(), 20);
+    EXPECT_DOUBLE_EQ(tf->get_width(), tf->get_textWidth() + 4);
+    EXPECT_DOUBLE_EQ(tf->get_height(), tf->get_textHeight() + 4);
+    EXPECT_EQ(tf->get_numLines(), 1);
+    double oneLine = tf->get_textHeight();
+    tf->set_text("");
+    EXPECT_EQ(tf->get_textHeight(), 0);
+    EXPECT_EQ(tf->get_textWidth(), 0);
+    tf->set_text(" ");
+    EXPECT_DOUBLE_EQ(tf->get_textHeight(), oneLine);
+    tf->set_text("a\nb");
+    EXPECT_EQ(tf->get_numLines(), 2);
+    EXPECT_DOUBLE_EQ(tf->get_textHeight(), 2 * oneLine);
+    // Appending measures the text so far, as the text box does per character.
+    tf->set_text("");
+    tf->appendText("W");
+    double w1 = tf->get_textWidth();
+    tf->appendText("W");
+    EXPECT_NEAR(tf->get_textWidth(), 2 * w1, 0.01);
+}
+
+TEST(TextField, WordWrapBreaksWithinTheWidth) {
+    auto tf = std::make_shared<TextField>();
+    tf->set_defaultTextFormat(TextFormat("_sans", 16.0));
+    tf->set_wordWrap(true);
+    tf->set_multiline(true);
+    tf->set_width(80);
+    tf->set_text("one two three four five six");
+    EXPECT_GT(tf->get_numLines(), 2);
+    EXPECT_LE(tf->get_textWidth(), 80 - 4);
+    EXPECT_EQ(tf->getLineText(0), "one two ");
+    // A word longer than the line breaks inside it.
+    tf->set_text("abcdefghijklmnopqrstuvwxyz");
+    EXPECT_GT(tf->get_numLines(), 1);
+    EXPECT_LE(tf->get_textWidth(), 80 - 4);
+}
+
+TEST(TextField, SetTextFormatIndexRules) {
+    auto tf = field("abcdef");
+    TextFormat bold;
+    bold.bold = true;
+    tf->setTextFormat(bold);  // begin -1: the whole text
+    EXPECT_EQ(tf->getTextFormat(0, 6).bold, true);
+    TextFormat blue;
+    blue.color = 0x0000FFu;
+    tf->setTextFormat(blue, 3);  // end -1: one character
+    EXPECT_EQ(tf->getTextFormat(3, 4).color, 0x0000FFu);
+    EXPECT_EQ(tf->getTextFormat(2, 3).color, 0xFF0000u);
+    EXPECT_FALSE(tf->getTextFormat(2, 4).color.has_value());
+    EXPECT_EQ(tf->getTextFormat(2, 4).bold, true);  // unset members leave the span alone
+    TextFormat green;
+    green.color = 0x00FF00u;
+    tf->setTextFormat(green, 2, 2);  // begin = end: nothing
+    EXPECT_EQ(tf->getTextFormat(2, 3).color, 0xFF0000u);
+    struct Bad {
+        int begin, end;
+    };
+    for (Bad b : {Bad{-2, 3}, Bad{0, 0 - 0 + 0}, Bad{4, 2}, Bad{6, -1}, Bad{0, 7}, Bad{3, 0}}) {
+        if (b.begin == 0 && b.end == 0) continue;  // begin = end
+        EXPECT_THROW(tf->setTextFormat(green, b.begin, b.end), KitError) << b.begin << "," << b.end;
+    }
+    try {
+        tf->setTextFormat(green, 0, 9);
+    } catch (const KitError& e) {
+        EXPECT_EQ(e.errorID(), 2006);
+    }
+    // Code points, not bytes.
+    tf->set_text("é☃x");
+    EXPECT_EQ(tf->get_length(), 3);
+    tf->setTextFormat(blue, 2);
+}
+
+TEST(TextField, RedGlyphDrawsInsideItsBoxOnly) {
+    auto tf = field("A", 32);
+    BitmapData bmp(100, 60, true, 0);
+    Matrix m(1, 0, 0, 1, 10, 5);
+    bmp.draw(*tf, &m);
+    Rectangle box = tf->getCharBoundaries(0);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x) {
+            uint32_t p = bmp.getPixel32(x, y);
+            if ((p >> 24) == 0) continue;
+            bool in = x >= 10 + box.x - 1 && x < 10 + box.x + box.width + 1 && y >= 5 + box.y &&
+                      y < 5 + box.y + box.height;
+            if (in) {
+                if ((p >> 24) > 200) {
+                    EXPECT_EQ(p & 0xFFFFFF, 0xFF0000u);
+                    ++inside;
+                }
+            } else {
+                ++outside;
+            }
+        }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
+    // Drawing again (as an outline's passes do) reuses the rendered text.
+    auto first = tf->renderedImage();
+    bmp.draw(*tf, &m);
+    EXPECT_EQ(first, tf->renderedImage());
+}
+
+TEST(TextField, PasswordAndAlignment) {
+    auto tf = field("abc");
+    double plain = tf->get_textWidth();
+    tf->set_displayAsPassword(true);
+    EXPECT_NE(tf->get_textWidth(), plain);
+    EXPECT_EQ(tf->get_text(), "abc");
+    auto c = std::make_shared<TextField>();
+    TextFormat f("_sans", 16.0);
+    f.align = TextFormatAlign::RIGHT;
+    c->set_defaultTextFormat(f);
+    c->set_width(200);
+    c->set_text("x");
+    Rectangle r = c->getCharBoundaries(0);
+    EXPECT_NEAR(r.x + r.width, 200 - 2, 0.01);
+}
+
+}  // namespace

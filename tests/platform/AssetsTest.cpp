@@ -3,7 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "displaykit/Assets.h"
+#include "displaykit/AudioSource.h"
+#include "displaykit/BitmapData.h"
 #include "displaykit/KitError.h"
+#include "displaykit/Sound.h"
 #include "windowkit/AssetManifest.h"
 #include "windowkit/Assets.h"
 
@@ -109,6 +113,37 @@ TEST_F(AssetsTest, EmbeddedEngineAssetsAreLookedUpLikeTheDefaultLibrary) {
     EXPECT_EQ(Assets::getText("pix/pix-ui/default.xml"), "<data/>");
     EXPECT_FALSE(Assets::exists("pix/../outside.txt"));
     Assets::setEmbeddedRoot("");
+}
+
+TEST_F(AssetsTest, BitmapsAndSoundsLoadThroughTheDisplayKit) {
+    // Real files: a PNG made by copying a bitmap's pixels and an OGG tone.
+    std::vector<float> tone(4410, 0.25f);
+    fs::create_directories(root_ / "assets/shared/sounds");
+    displaykit::AudioSource::writeOggFile((root_ / "assets/shared/sounds/beep.ogg").string(), tone, 1, 44100);
+    writeFile(root_ / "manifest/sounds.json", R"({"name": "sounds", "rootPath": "..", "assets": [
+        {"id": "beep.ogg", "path": "assets/shared/sounds/beep.ogg", "type": "SOUND"},
+        {"id": "bad.png", "path": "assets/shared/images/a.png", "type": "IMAGE"}]})");
+    Assets::libraryPaths()["sounds"] = (root_ / "manifest/sounds.json").string();
+    ASSERT_TRUE(displaykit::Assets::loadLibrary("sounds").isComplete());
+    EXPECT_TRUE(displaykit::Assets::exists("sounds:beep.ogg", "SOUND"));
+    EXPECT_FALSE(displaykit::Assets::exists("sounds:beep.ogg", "MUSIC"));
+    auto s = displaykit::Assets::getSound("sounds:beep.ogg");
+    EXPECT_EQ(s->get_length(), 100);
+    EXPECT_EQ(s, displaykit::Assets::getSound("sounds:beep.ogg"));
+    EXPECT_TRUE(displaykit::Assets::cache.hasSound("sounds:beep.ogg"));
+    // A damaged image and an unknown id are errors naming them.
+    EXPECT_THROW(displaykit::Assets::getBitmapData("sounds:bad.png"), displaykit::KitError);
+    try {
+        displaykit::Assets::getBitmapData("sounds:none.png");
+        FAIL();
+    } catch (const displaykit::KitError& e) {
+        EXPECT_STREQ(e.what(), "There is no IMAGE asset with an ID of \"sounds:none.png\"");
+    }
+    EXPECT_THROW(displaykit::Assets::getSound("../outside"), displaykit::KitError);
+    displaykit::Assets::unloadLibrary("sounds");
+    EXPECT_FALSE(displaykit::Assets::cache.hasSound("sounds:beep.ogg"));
+    // Fonts: the engine's built-in default is found by its id.
+    EXPECT_TRUE(displaykit::Assets::exists("pix/fonts/nokiafc22.ttf", "FONT"));
 }
 
 TEST(Future, CompletesOnceAndChains) {

@@ -70,9 +70,8 @@ public:
     template <class T>
     Dynamic(T*) = delete;
     template <class T>
-    requires std::is_base_of_v<PixReflectable, T> Dynamic(std::shared_ptr<T> object) {
-        if (object) v_ = std::shared_ptr<PixReflectable>(std::move(object));
-    }
+    requires std::is_base_of_v<PixReflectable, T> Dynamic(std::shared_ptr<T> object)
+        : v_(objectStorage(std::shared_ptr<PixReflectable>(std::move(object)))) {}
     Dynamic(Array items) : v_(std::make_shared<Array>(std::move(items))) {}
     Dynamic(std::shared_ptr<Array> items) {
         if (items) v_ = std::move(items);
@@ -166,9 +165,14 @@ private:
         std::shared_ptr<void> ptr;
         const std::type_info* type;
     };
-    std::variant<std::monostate, bool, int, double, std::string, std::shared_ptr<Array>,
-                 std::shared_ptr<DynamicRecord>, std::shared_ptr<PixReflectable>, OpaqueRef>
-        v_;
+    using Storage = std::variant<std::monostate, bool, int, double, std::string, std::shared_ptr<Array>,
+                                 std::shared_ptr<DynamicRecord>, std::shared_ptr<PixReflectable>, OpaqueRef>;
+    Storage v_;
+
+    static Storage objectStorage(std::shared_ptr<PixReflectable> object) {
+        if (!object) return Storage();
+        return Storage(std::in_place_index<7>, std::move(object));
+    }
 
     DynamicRecord& recordOrThrow(const char* operation);
 };

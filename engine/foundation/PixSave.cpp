@@ -1,0 +1,119 @@
+#include "PixSave.h"
+
+#include <unordered_map>
+
+#include "PixClass.h"
+#include "displaykit/KitError.h"
+#include "displaykit/SharedObject.h"
+
+const PixClass& PixSave::staticClass() {
+    static const PixClass& cls = PixClass::define<PixSave>("pix.util.PixSave")
+                                     .implements<IPixDestroyable>()
+                                     .field("data", &PixSave::data)
+                                     .field("name", &PixSave::name)
+                                     .field("path", &PixSave::path)
+                                     .build();
+    return cls;
+}
+PIX_REGISTER_CLASS(PixSave)
+
+namespace {
+
+using displaykit::SharedObject;
+
+// The record of each shared object a slot has bound, shared by every slot bound to
+// it. The kit stores what the record holds at every write, its write at exit
+// included, so the map lives as long as the kit's objects (it is never freed).
+std::unordered_map<const SharedObject*, std::shared_ptr<Dynamic>>& records() {
+    static auto* map = new std::unordered_map<const SharedObject*, std::shared_ptr<Dynamic>>();
+    return *map;
+}
+
+// Makes every write of the shared object store the record in the cell.
+void serializeFrom(SharedObject& so, const std::shared_ptr<Dynamic>& cell) {
+    std::weak_ptr<Dynamic> weak = cell;
+    so.setSerializer([weak] {
+        auto record = weak.lock();
+        return record ? record->toJson() : std::string("{}");
+    });
+}
+
+std::shared_ptr<Dynamic> recordOf(SharedObject& so) {
+    auto& map = records();
+    auto found = map.find(&so);
+    if (found != map.end()) return found->second;
+    auto cell = std::make_shared<Dynamic>(Dynamic::parseJson(so.dataText()));
+    if (!cell->isRecord()) *cell = Dynamic::record();
+    map[&so] = cell;
+    serializeFrom(so, cell);
+    return cell;
+}
+
+}  // namespace
+
+bool PixSave::bind(const std::string& name, const std::optional<std::string>& path) {
+    destroy();
+    this->name = name;
+    this->path = path;
+    try {
+        _sharedObject = SharedObject::getLocal(name, path);
+    } catch (const displaykit::KitError&) {
+        destroy();
+        return false;
+    }
+    data = *recordOf(*_sharedObject);
+    return true;
+}
+
+bool PixSave::flush(int, const Callback& onComplete) {
+    if (!checkBinding()) return false;
+    _onComplete = onComplete;
+    // A record put in place of data meanwhile is the one written.
+    *records()[_sharedObject.get()] = data;
+    PixSaveStatus result;
+    try {
+        result = _sharedObject->flush() == displaykit::SharedObjectFlushStatus::FLUSHED
+                     ? PixSaveStatus::SUCCESS
+                     : PixSaveStatus::PENDING;
+    } catch (const displaykit::KitError&) {
+        result = PixSaveStatus::ERROR;
+    }
+    return onDone(result);
+}
+
+bool PixSave::close(int minFileSize, const Callback& onComplete) {
+    _closeRequested = true;
+    return flush(minFileSize, onComplete);
+}
+
+bool PixSave::erase() {
+    if (!checkBinding()) return false;
+    _sharedObject->clear();
+    // The kit's clear gives the object a new record: data stays the record it stores.
+    auto cell = records()[_sharedObject.get()];
+    *cell = Dynamic::record();
+    serializeFrom(*_sharedObject, cell);
+    data = *cell;
+    return true;
+}
+
+void PixSave::destroy() {
+    unbind();
+    name.clear();
+    path.reset();
+    _onComplete = nullptr;
+    _closeRequested = false;
+}
+
+void PixSave::unbind() {
+    // Not written now; the record keeps what data holds for a later write.
+    if (_sharedObject) *records()[_sharedObject.get()] = data;
+    _sharedObject = nullptr;
+    data = nullptr;
+}
+
+bool PixSave::onDone(PixSaveStatus result) {
+    if (_onComplete) _onComplete(result == PixSaveStatus::SUCCESS);
+    if (_closeRequested) destroy();
+    return result == PixSaveStatus::SUCCESS;
+}

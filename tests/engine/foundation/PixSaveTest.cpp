@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PixSave.h"
+#include "displaykit/SharedObject.h"
+
+namespace {
+
+// Runs body in a child process, which then ends as body leaves it (exit, _exit or an
+// uncaught exception); returns the child's wait status.
+template <class F>
+int inChild(F body) {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+std::string uniqueName(const std::string& base) {
+    static int counter = 0;
+    return base + "_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+}
+
+std::string fileOf(const std::string& name, const std::optional<std::string>& path = std::nullopt) {
+    return displaykit::SharedObject::getLocal(name, path)->filePath();
+}
+
+std::string readFile(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+TEST(PixSave, UnboundSlotDoesNothing) {
+    PixSave save;
+    int calls = 0;
+    EXPECT_FALSE(save.checkBinding());
+    EXPECT_TRUE(save.data.isNull());
+    EXPECT_FALSE(save.flush(0, [&](bool) { calls++; }));
+    EXPECT_FALSE(save.erase());
+    EXPECT_FALSE(save.close(0, [&](bool) { calls++; }));
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(save._closeRequested);  // kept until the next bind
+    ASSERT_TRUE(save.bind(uniqueName("unbound")));
+    EXPECT_FALSE(save._closeRequested);
+}
+
+TEST(PixSave, BindRefusesNamesTheKitRefuses) {
+    PixSave save;
+    ASSERT_TRUE(save.bind(uniqueName("good")));
+    for (std::string bad : {"", "..", "a/b", "x:y"}) {
+        EXPECT_FALSE(save.bind(bad)) << bad;
+        EXPECT_FALSE(save.checkBinding());
+        EXPECT_TRUE(save.data.isNull());
+        EXPECT_EQ(save.name, "");
+    }
+    EXPECT_FALSE(save.bind("fine", std::string("../outside")));
+    EXPECT_FALSE(save.checkBinding());
+}
+
+TEST(PixSave, FlushWritesAndReportsThroughTheCallback) {
+    PixSave save;
+    std::string name = uniqueName("flush");
+    ASSERT_TRUE(save.bind(name, std::string("corvo/game")));
+    EXPECT_EQ(save.name, name);
+    EXPECT_EQ(save.path, std::string("corvo/game"));
+    ASSERT_TRUE(save.data.isRecord());
+    EXPECT_EQ(save.data.size(), 0u);  // a name never used
+    save.data.set("volume", 0.5);
+    save.data.set("mute", true);
+    save.data.set("name", "");
+
+    std::vector<bool> heard;
+    EXPECT_TRUE(save.flush(0, [&](bool ok) { heard.push_back(ok); }));
+    EXPECT_EQ(heard, std::vector<bool>{true});
+    EXPECT_TRUE(save.checkBinding());
+    EXPECT_TRUE(save.flush(4096));  // a minimum size changes nothing
+    EXPECT_EQ(heard.size(), 1u);    // the callback of the last flush only
+    std::string text = readFile(fileOf(name, std::string("corvo/game")));
+    EXPECT_NE(text.find("\"volume\""), std::string::npos);
+    EXPECT_NE(text.find("\"mute\""), std::string::npos);
+
+    // close: the outcome reaches the callback, then the slot is unbound.
+    EXPECT_TRUE(save.close(0, [&](bool ok) { heard.push_back(ok); }));
+    EXPECT_EQ(heard, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(save.checkBinding());
+    EXPECT_TRUE(save.data.isNull());
+}
+
+TEST(PixSave, AFailedWriteIsReportedAndKeepsTheData) {
+    PixSave save;
+    std::string name = uniqueName("blocked");
+    ASSERT_TRUE(save.bind(name));
+    std::string file = fileOf(name);
+    std::filesystem::create_directories(file);  // a folder where the file should go
+    save.data.set("score", 10);
+    std::vector<bool> heard;
+    EXPECT_FALSE(save.flush(0, [&](bool ok) { heard.push_back(ok); }));
+    EXPECT_EQ(heard, std::vector<bool>{false});
+    EXPECT_TRUE(save.checkBinding());
+    EXPECT_EQ(save.data.get("score").asInt(), 10);
+
+    std::filesystem::remove(file);
+    EXPECT_TRUE(save.flush());  // a later flush tries again
+
+    std::filesystem::create_directories(file + ".tmp");
+    EXPECT_FALSE(save.close(0, [&](bool ok) { heard.push_back(ok); }));
+    EXPECT_EQ(heard, (std::vector<bool>{false, false}));
+    EXPECT_FALSE(save.checkBinding());  // close unbinds whatever the outcome
+    std::filesystem::remove(file + ".tmp");
+}
+
+TEST(PixSave, DataFlushedByOneProcessIsSeenByTheNext) {
+    std::string name = uniqueName("next");
+    int st = inChild([&] {
+        PixSave save;
+        if (!save.bind(name, std::string("game"))) _exit(2);
+        save.data.set("weeks", Dynamic::array({true, false}));
+        save.data.set("volume", 0.25);
+        if (!save.flush()) _exit(3);
+        _exit(0);  // no write at exit: only the flush stored the data
+    });
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
+    PixSave save;
+    ASSERT_TRUE(save.bind(name, std::string("game")));
+    EXPECT_EQ(save.data.get("volume").asFloat(), 0.25);
+    ASSERT_TRUE(save.data.get("weeks").isArray());
+    EXPECT_EQ(save.data.get("weeks").at(0).asBool(), true);
+    EXPECT_EQ(save.data.keys(), (std::vector<std::string>{"weeks", "volume"}));
+}
+
+TEST(PixSave, KeysLeftByARebindReachTheStoreAtExit) {
+    std::string first = uniqueName("first"), second = uniqueName("second"), failing = uniqueName("failing");
+    int st = inChild([&] {
+        PixSave save;
+        save.bind(first);
+        save.data.set("mute", true);
+        // Rebinding writes nothing now; the kit's write at exit stores the first slot.
+        save.bind(second);
+        save.data.set("volume", 0.75);
+        std::exit(0);
+    });
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+
+    st = inChild([&] {
+        PixSave save;
+        save.bind(failing);
+        save.data.set("combo", 42);
+        std::terminate();  // as an exception escaping the program: the error path writes too
+    });
+    ASSERT_FALSE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+
+    PixSave a, b, c;
+    ASSERT_TRUE(a.bind(first));
+    ASSERT_TRUE(b.bind(second));
+    ASSERT_TRUE(c.bind(failing));
+    EXPECT_EQ(a.data.get("mute").asBool(), true);
+    EXPECT_EQ(b.data.get("volume").asFloat(), 0.75);
+    EXPECT_EQ(c.data.get("combo").asInt(), 42);
+}
+
+TEST(PixSave, RebindingInOneRunSeesTheUnflushedKeys) {
+    std::string name = uniqueName("again");
+    PixSave save, other;
+    ASSERT_TRUE(save.bind(name));
+    save.data.set("score", 7);
+    // A second slot on the same name shares the record.
+    ASSERT_TRUE(other.bind(name));
+    EXPECT_EQ(other.data.get("score").asInt(), 7);
+    other.data.set("rank", "S");
+    EXPECT_EQ(save.data.get("rank").str(), "S");
+
+    ASSERT_TRUE(save.bind(uniqueName("elsewhere")));
+    ASSERT_TRUE(save.bind(name));
+    EXPECT_EQ(save.data.get("score").asInt(), 7);
+    EXPECT_FALSE(std::filesystem::exists(fileOf(name)));  // nothing was written meanwhile
+}
+
+TEST(PixSave, DestroyWritesNothing) {
+    std::string name = uniqueName("destroyed");
+    PixSave save;
+    ASSERT_TRUE(save.bind(name));
+    save.data.set("x", 1);
+    save.destroy();
+    EXPECT_FALSE(save.checkBinding());
+    EXPECT_TRUE(save.data.isNull());
+    EXPECT_EQ(save.name, "");
+    EXPECT_FALSE(std::filesystem::exists(fileOf(name)));
+    EXPECT_FALSE(save.flush());
+}
+
+TEST(PixSave, WritesAfterEraseAreStored) {
+    std::string name = uniqueName("erase");
+    PixSave save;
+    ASSERT_TRUE(save.bind(name));
+    save.data.set("old", 1);
+    ASSERT_TRUE(save.flush());
+    ASSERT_TRUE(std::filesystem::exists(fileOf(name)));
+
+    EXPECT_TRUE(save.erase());
+    EXPECT_FALSE(std::filesystem::exists(fileOf(name)));
+    ASSERT_TRUE(save.data.isRecord());
+    EXPECT_EQ(save.data.size(), 0u);
+    save.data.set("fresh", 2);
+    ASSERT_TRUE(save.flush());
+
+    int st = inChild([&] {
+        PixSave next;
+        if (!next.bind(name)) _exit(2);
+        if (next.data.has("old")) _exit(3);
+        if (next.data.get("fresh").asInt() != 2) _exit(4);
+        _exit(0);
+    });
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << WEXITSTATUS(st);
+}
+
+TEST(PixSave, StatusNames) {
+    EXPECT_EQ(pixEnumName(PixSaveStatus::SUCCESS), "SUCCESS");
+    EXPECT_EQ(pixEnumOrdinal(PixSaveStatus::ERROR), 2);
+    EXPECT_EQ(pixEnumFromName<PixSaveStatus>("PENDING"), PixSaveStatus::PENDING);
+}

@@ -10,7 +10,8 @@
 // Point arguments must not be null unless an operation says so.
 //
 // The display kit's Point and Matrix are taken as templates (anything with
-// x, y, or a, b, c, d, tx, ty), so this header does not depend on the kit.
+// x, y, or a, b, c, d, tx, ty); copyToFlash() with no target makes a
+// displaykit::Point.
 #pragma once
 #include <cmath>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "IPixPooled.h"
 #include "PixCallback.h"
 #include "PixPool.h"
+#include "displaykit/Point.h"
 
 class PixRect;
 
@@ -105,7 +107,7 @@ public:
         return p;
     }
     // With no target: a new display point.
-    template <class KitPoint>
+    template <class KitPoint = displaykit::Point>
     KitPoint copyToFlash() const {
         KitPoint p;
         p.x = x;

@@ -10,6 +10,7 @@
 
 #include "IPixPooled.h"
 #include "PixPool.h"
+#include "displaykit/Rectangle.h"
 
 class PixPoint;
 
@@ -86,7 +87,8 @@ public:
         r.height = height;
         return r;
     }
-    template <class KitRect>
+    // With no target: a new display rectangle.
+    template <class KitRect = displaykit::Rectangle>
     KitRect copyToFlash() const {
         KitRect r;
         return copyToFlash(r), r;

@@ -9,7 +9,10 @@
 #include "PixClass.h"
 #include "PixMath.h"
 #include "PixNumber.h"
+#include "PixReflect.h"
 #include "PixUnicodeUtil.h"
+#include "displaykit/Assets.h"
+#include "displaykit/BitmapData.h"
 
 std::function<int()> PixStringUtil::precisionSource;
 
@@ -213,6 +216,59 @@ std::string PixStringUtil::arrayToCSV(const std::vector<int>& data, int width, b
         }
     }
     return csv;
+}
+
+std::string PixStringUtil::bitmapToCSV(const std::shared_ptr<displaykit::BitmapData>& source, bool invert,
+                                       int scale, std::vector<PixColor>* colorMap) {
+    if (!source) return "";
+    std::shared_ptr<displaykit::BitmapData> bitmap = source;
+    if (scale >= 2) {
+        int w = source->get_width(), h = source->get_height();
+        bitmap = std::make_shared<displaykit::BitmapData>(w * scale, h * scale, true);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                uint32_t pixel = source->getPixel(x, y);
+                for (int i = 0; i < scale; i++)
+                    for (int j = 0; j < scale; j++) bitmap->setPixel(x * scale + i, y * scale + j, pixel);
+            }
+    }
+    if (colorMap)
+        for (auto& c : *colorMap) c = PixColor(static_cast<uint32_t>(c) & 0xFFFFFF);
+    std::string csv;
+    int width = bitmap->get_width(), height = bitmap->get_height();
+    for (int y = 0; y < height; y++) {
+        if (y) csv += "\n";
+        for (int x = 0; x < width; x++) {
+            uint32_t pixel = bitmap->getPixel(x, y);
+            int cell;
+            if (colorMap) {
+                auto it = std::find(colorMap->begin(), colorMap->end(), PixColor(pixel));
+                cell = it == colorMap->end() ? -1 : static_cast<int>(it - colorMap->begin());
+            } else if (invert) {
+                cell = pixel > 0 ? 1 : 0;
+            } else {
+                cell = pixel == 0 ? 1 : 0;
+            }
+            if (x) csv += ", ";
+            csv += std::to_string(cell);
+        }
+    }
+    return csv;
+}
+
+std::string PixStringUtil::imageToCSV(const std::string& imageAssetId, bool invert, int scale,
+                                      std::vector<PixColor>* colorMap) {
+    if (!displaykit::Assets::exists(imageAssetId)) return "";
+    return bitmapToCSV(displaykit::Assets::getBitmapData(imageAssetId, false), invert, scale, colorMap);
+}
+
+std::string PixStringUtil::imageToCSV(const PixClass* imageClass, bool invert, int scale,
+                                      std::vector<PixColor>* colorMap) {
+    if (!imageClass) return "";
+    auto instance = imageClass->create();
+    if (!instance) return "";
+    Dynamic field = PixReflect::getField(*instance, "bitmapData");
+    return bitmapToCSV(field.opaqueAs<displaykit::BitmapData>(), invert, scale, colorMap);
 }
 
 namespace {

@@ -19,9 +19,13 @@
 
 #include "Dynamic.h"
 #include "LabelValuePair.h"
+#include "PixColor.h"
 #include "PixEnum.h"
 
 class PixClass;
+namespace displaykit {
+class BitmapData;
+}
 
 class PixStringUtil {
 public:
@@ -71,6 +75,18 @@ public:
     static std::optional<std::vector<int>> toIntArray(const std::optional<std::string>& data);
     static std::optional<std::vector<double>> toFloatArray(const std::optional<std::string>& data);
     static std::string arrayToCSV(const std::vector<int>& data, int width, bool invert = false);
+    // One cell per pixel: 1 for black (0 for black with invert), or the
+    // pixel's index in the colour map (-1 when absent). The map's entries lose
+    // their alpha in place. A scale of 2 or more enlarges the bitmap first.
+    static std::string bitmapToCSV(const std::shared_ptr<displaykit::BitmapData>& bitmap, bool invert = false,
+                                   int scale = 1, std::vector<PixColor>* colorMap = nullptr);
+    // The bitmap of an image asset (read uncached), or of a new instance of an
+    // image class whose field "bitmapData" holds it (an opaque Dynamic of a
+    // displaykit::BitmapData); "" when there is no such bitmap.
+    static std::string imageToCSV(const std::string& imageAssetId, bool invert = false, int scale = 1,
+                                  std::vector<PixColor>* colorMap = nullptr);
+    static std::string imageToCSV(const PixClass* imageClass, bool invert = false, int scale = 1,
+                                  std::vector<PixColor>* colorMap = nullptr);
 
     static bool isNullOrEmpty(const std::optional<std::string>& s) { return !s || s->empty(); }
     static bool isNullOrEmpty(const char* s) { return !s || !*s; }

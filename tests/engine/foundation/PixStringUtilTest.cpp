@@ -4,9 +4,11 @@
 
 #include "PixAxes.h"
 #include "PixPoint.h"
+#include "PixRect.h"
 #include "PixStringUtil.h"
 #include "PixUnicodeUtil.h"
 #include "UnicodeBuffer.h"
+#include "displaykit/BitmapData.h"
 
 TEST(PixStringUtil, DebugStrings) {
     EXPECT_EQ(make<PixPoint>(1.23456, 2)->toString(), "(x: 1.235 | y: 2)");
@@ -30,8 +32,9 @@ TEST(PixStringUtil, Formats) {
         double amount;
         bool decimals, english;
         const char* out;
-    } money[] = {{1234.5, true, true, "1,234.50"}, {1234.5, true, false, "1.234,50"}, {1001, true, true, "1,001.00"},
-                 {0, true, true, "0.00"},          {-5.5, true, true, "-5.50"},       {0.5, false, true, "0"},
+    } money[] = {{1234.5, true, true, "1,234.50"}, {1234.5, true, false, "1.234,50"},
+                 {1001, true, true, "1,001.00"},   {0, true, true, "0.00"},
+                 {-5.5, true, true, "-5.50"},      {0.5, false, true, "0"},
                  {999.999, true, true, "999.99"},  {1000000, true, true, "1,000,000.00"}};
     for (const auto& m : money) EXPECT_EQ(PixStringUtil::formatMoney(m.amount, m.decimals, m.english), m.out);
     struct Bytes {
@@ -62,8 +65,7 @@ TEST(PixStringUtil, NamesAndMarkup) {
     EXPECT_TRUE(PixStringUtil::sameClassName(p.get(), make<PixPoint>().get()));
     EXPECT_FALSE(PixStringUtil::sameClassName(p.get(), make<PixCallbackPoint>().get()));
     EXPECT_EQ(PixStringUtil::getEnumName(PixAxes::X), "pix.util.PixAxes");
-    EXPECT_EQ(PixStringUtil::htmlFormat("hi", 12, std::nullopt),
-              "<font size='12' color='#FFFFFF'>hi</font>");
+    EXPECT_EQ(PixStringUtil::htmlFormat("hi", 12, std::nullopt), "<font size='12' color='#FFFFFF'>hi</font>");
     EXPECT_EQ(PixStringUtil::htmlFormat("hi", 10, std::string("FF0000"), true, true, true),
               "<u><i><b><font size='10' color='#FF0000'>hi</font></b></i></u>");
 }
@@ -146,4 +148,35 @@ TEST(PixEnums, OrdinalsAndNames) {
     EXPECT_EQ(pixEnumName(PixAxes::XY), "XY");
     EXPECT_EQ(pixEnumFromName<PixAxes>("Y"), PixAxes::Y);
     EXPECT_EQ(pixEnumFromName<PixAxes>("Z"), std::nullopt);
+}
+
+TEST(PixStringUtil, BitmapsToCsv) {
+    auto bmp = std::make_shared<displaykit::BitmapData>(2, 1, true);
+    bmp->setPixel(0, 0, 0x000000);
+    bmp->setPixel(1, 0, 0xFFFFFF);
+    EXPECT_EQ(PixStringUtil::bitmapToCSV(bmp), "1, 0");
+    EXPECT_EQ(PixStringUtil::bitmapToCSV(bmp, true), "0, 1");
+    EXPECT_EQ(PixStringUtil::bitmapToCSV(bmp, false, 2), "1, 1, 0, 0\n1, 1, 0, 0");
+    EXPECT_EQ(bmp->get_width(), 2) << "scaling works on a copy";
+    std::vector<PixColor> map{PixColor(0xFFFFFFFF), PixColor(0x80000000)};
+    EXPECT_EQ(PixStringUtil::bitmapToCSV(bmp, false, 1, &map), "1, 0");
+    EXPECT_EQ(static_cast<uint32_t>(map[0]), 0xFFFFFFu) << "the caller's map loses its alpha";
+    EXPECT_EQ(static_cast<uint32_t>(map[1]), 0u);
+    std::vector<PixColor> partial{PixColor(0xFF0000)};
+    EXPECT_EQ(PixStringUtil::bitmapToCSV(bmp, false, 1, &partial), "-1, -1");
+    EXPECT_EQ(PixStringUtil::imageToCSV("no/such/image.png"), "");
+    EXPECT_EQ(PixStringUtil::imageToCSV(static_cast<const PixClass*>(nullptr)), "");
+}
+
+TEST(PixPoint, DisplayKitConversions) {
+    auto p = make<PixPoint>(1.5, 2);
+    displaykit::Point kp = p->copyToFlash();
+    EXPECT_EQ(kp.x, 1.5);
+    EXPECT_EQ(kp.y, 2);
+    auto r = make<PixRect>(1, 2, 3, 4);
+    displaykit::Rectangle kr = r->copyToFlash();
+    EXPECT_EQ(kr.width, 3);
+    auto back = make<PixRect>();
+    back->copyFromFlash(kr);
+    EXPECT_TRUE(back->equals(r));
 }

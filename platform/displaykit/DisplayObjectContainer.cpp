@@ -26,7 +26,7 @@ void DisplayObjectContainer::addChildImpl(const std::shared_ptr<DisplayObject>& 
             "An object cannot be added as a child to one of it's children (or children's children, etc.).",
             2150);
     int limit = get_numChildren() - (child->get_parent() == this ? 1 : 0);
-    if (index == -1) index = limit;
+    if (index == kOnTop) index = limit;
     if (index < 0 || index > limit) outOfBounds();
 
     std::shared_ptr<DisplayObject> keep = child;

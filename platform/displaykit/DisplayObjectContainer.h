@@ -22,7 +22,7 @@ public:
     // ancestor throws KitError.
     template <class T>
     std::shared_ptr<T> addChild(std::shared_ptr<T> child) {
-        addChildImpl(child, -1);
+        addChildImpl(child, kOnTop);
         return child;
     }
     // Index 0..numChildren, else KitError "The supplied index is out of bounds.".
@@ -59,7 +59,7 @@ protected:
     void propagateStage(Stage* stage) override;
 
 private:
-    // index −1: on top.
+    static constexpr int kOnTop = -2147483647 - 1;
     void addChildImpl(const std::shared_ptr<DisplayObject>& child, int index);
     std::vector<std::shared_ptr<DisplayObject>> children_;
 };

@@ -5,14 +5,15 @@
 namespace displaykit {
 
 void RenderSession::renderObject(DisplayObject& object, const Matrix& parentMatrix,
-                                 const ColorTransform& parentColor, BlendMode parentBlend) {
-    if (!object.get_visible()) return;
-    ColorTransform ct = object.colorTransform();
+                                 const ColorTransform& parentColor, BlendMode parentBlend, bool asRoot) {
+    if (!asRoot && !object.get_visible()) return;
+    ColorTransform ct = asRoot ? ColorTransform() : object.colorTransform();
     ct.concat(parentColor);
     if (ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0) return;
-    Matrix m = object.localMatrix().then(parentMatrix);
+    Matrix m = asRoot ? parentMatrix : object.localMatrix().then(parentMatrix);
     if (m.a * m.d - m.b * m.c == 0) return;
-    BlendMode blend = object.get_blendMode() != BlendMode::NORMAL ? object.get_blendMode() : parentBlend;
+    BlendMode blend =
+        !asRoot && object.get_blendMode() != BlendMode::NORMAL ? object.get_blendMode() : parentBlend;
 
     const std::optional<Rectangle>& scroll = object.get_scrollRect();
     Matrix clipMatrix = m;

@@ -34,9 +34,11 @@ public:
     virtual void pushClip(const Rectangle& localRect) = 0;
     virtual void popClip() = 0;
 
-    // Draws the object and its children under the given parent state.
+    // Draws the object and its children under the given parent state. As the
+    // root of a bitmap draw (asRoot) the object's own matrix, colour transform and
+    // visibility are not applied.
     void renderObject(DisplayObject& object, const Matrix& parentMatrix, const ColorTransform& parentColor,
-                      BlendMode parentBlend);
+                      BlendMode parentBlend, bool asRoot = false);
 };
 
 }  // namespace displaykit

@@ -1,0 +1,298 @@
+#include "windowkit/Application.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "displaykit/BitmapData.h"
+#include "displaykit/EventDispatcher.h"
+#include "displaykit/InteractiveObject.h"
+#include "displaykit/KeyboardEvent.h"
+#include "displaykit/MouseEvent.h"
+#include "displaykit/Stage.h"
+#include "displaykit/TouchEvent.h"
+#include "windowkit/Image.h"
+#include "windowkit/KeyMap.h"
+#include "windowkit/System.h"
+#include "windowkit/Window.h"
+
+namespace windowkit {
+
+namespace {
+
+Application* gCurrent = nullptr;
+
+double nowMs() {
+    using namespace std::chrono;
+    static const auto start = steady_clock::now();
+    return duration<double, std::milli>(steady_clock::now() - start).count();
+}
+
+// Decodes the first code point of UTF-8 text.
+uint32_t firstCodePoint(const char* s) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
+    if (!p[0]) return 0;
+    if (p[0] < 0x80) return p[0];
+    int extra = p[0] >= 0xF0 ? 3 : p[0] >= 0xE0 ? 2 : p[0] >= 0xC0 ? 1 : 0;
+    if (!extra) return 0;
+    uint32_t cp = p[0] & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    return cp;
+}
+
+}  // namespace
+
+Application::Application() {
+    gCurrent = this;
+    if (const char* shot = std::getenv("PIX_SCREENSHOT")) screenshotPath_ = shot;
+    if (const char* n = std::getenv("PIX_EXIT_AFTER_FRAMES"))
+        exitAfterFrames_ = std::strtoull(n, nullptr, 10);
+    if (!screenshotPath_.empty() && exitAfterFrames_ == 0) exitAfterFrames_ = 3;
+}
+
+Application::~Application() {
+    window_.reset();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+Application* Application::current() { return gCurrent; }
+
+Window& Application::createWindow(const WindowAttributes& attributes) {
+    if (!window_) window_ = std::make_unique<Window>(attributes);
+    return *window_;
+}
+
+void Application::quit(int exitCode) {
+    exitCode_ = exitCode;
+    running_ = false;
+}
+
+int Application::exec() {
+    running_ = true;
+    double next = nowMs();
+    while (running_) {
+        pumpEvents();
+        if (!running_) break;
+        double period = 1000.0;
+        if (window_) period = 1000.0 / window_->stage().get_frameRate();
+        double t = nowMs();
+        if (t >= next) {
+            frame();
+            next += period;
+            // Far behind (a long frame, a stall): start counting again from now.
+            if (next < t - period) next = t;
+            continue;
+        }
+        double wait = next - t;
+        if (wait >= 2.0)
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(wait - 1.0));
+        else
+            std::this_thread::yield();
+    }
+    if (onExit) onExit();
+    return exitCode_;
+}
+
+void Application::frame() {
+    displaykit::EventDispatcher::broadcast(displaykit::Event::ENTER_FRAME);
+    displaykit::EventDispatcher::broadcast(displaykit::Event::EXIT_FRAME);
+    if (!window_) return;
+    window_->render();
+    ++frames_;
+    if (onFrameRendered) onFrameRendered();
+    if (!screenshotPath_.empty() && frames_ == exitAfterFrames_) {
+        auto shot = window_->readPixels();
+        windowkit::Image img(
+            shot->get_width(), shot->get_height(),
+            std::vector<uint32_t>(shot->pixels(),
+                                  shot->pixels() + size_t(shot->get_width()) * shot->get_height()));
+        for (auto& p : img.pixels) p |= 0xFF000000u;
+        img.saveToFile(screenshotPath_);
+    }
+    window_->swap();
+    if (exitAfterFrames_ && frames_ >= exitAfterFrames_) quit(0);
+}
+
+void Application::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(&e);
+}
+
+int Application::touchId(int64_t fingerId, bool create) {
+    auto it = touchIds_.find(fingerId);
+    if (it != touchIds_.end()) return it->second;
+    if (!create) return -1;
+    int id = nextTouchId_++;
+    touchIds_[fingerId] = id;
+    return id;
+}
+
+void Application::handleKey(void* ev, bool down) {
+    SDL_Event& e = *static_cast<SDL_Event*>(ev);
+    if (!window_) return;
+    const SDL_Keysym& ks = e.key.keysym;
+    uint32_t keyCode, charCode;
+    auto held = heldKeys_.find(ks.scancode);
+    if (!down && held != heldKeys_.end()) {
+        keyCode = held->second.keyCode;
+        charCode = held->second.charCode;
+        heldKeys_.erase(held);
+    } else if (down && e.key.repeat && held != heldKeys_.end()) {
+        keyCode = held->second.keyCode;
+        charCode = held->second.charCode;
+    } else {
+        keyCode = KeyMap::keyCode(ks.sym, ks.scancode, ks.mod);
+        charCode = KeyMap::charCode(ks.sym, ks.scancode, ks.mod);
+        if (down) {
+            // The system's text for this key, when it follows at once, knows the layout best.
+            SDL_Event next;
+            if ((charCode != 0 || ks.sym >= 128) &&
+                SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+                next.type == SDL_TEXTINPUT) {
+                SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+                if (uint32_t cp = firstCodePoint(next.text.text)) charCode = cp;
+            }
+            heldKeys_[ks.scancode] = KeyPair{keyCode, charCode};
+        }
+    }
+    displaykit::KeyboardEvent ke(
+        down ? displaykit::KeyboardEvent::KEY_DOWN : displaykit::KeyboardEvent::KEY_UP, true, false, charCode,
+        keyCode, KeyMap::location(ks.sym), (ks.mod & KMOD_CTRL) != 0, (ks.mod & KMOD_ALT) != 0,
+        (ks.mod & KMOD_SHIFT) != 0);
+    ke.repeat = down && e.key.repeat != 0;
+    displaykit::Stage& stage = window_->stage();
+    if (displaykit::InteractiveObject* focus = stage.get_focus(); focus && focus->get_stage() == &stage)
+        focus->dispatchEvent(ke);
+    else
+        stage.dispatchEvent(ke);
+}
+
+void Application::handleEvent(void* ev) {
+    SDL_Event& e = *static_cast<SDL_Event*>(ev);
+    using namespace displaykit;
+    switch (e.type) {
+        case SDL_QUIT:
+            quit(0);
+            return;
+        case SDL_KEYDOWN:
+            handleKey(ev, true);
+            return;
+        case SDL_KEYUP:
+            handleKey(ev, false);
+            return;
+        default:
+            break;
+    }
+    if (!window_) return;
+    Stage& stage = window_->stage();
+    SDL_Keymod mods = SDL_GetModState();
+    bool ctrl = (mods & KMOD_CTRL) != 0, alt = (mods & KMOD_ALT) != 0, shift = (mods & KMOD_SHIFT) != 0;
+    switch (e.type) {
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (e.window.data1 != stage.get_stageWidth() ||
+                        e.window.data2 != stage.get_stageHeight()) {
+                        window_->onSystemResize(e.window.data1, e.window.data2);
+                        Event resize(Event::RESIZE);
+                        stage.dispatchEvent(resize);
+                    }
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (!focused_) {
+                        focused_ = true;
+                        EventDispatcher::broadcast(Event::ACTIVATE);
+                    }
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (focused_) {
+                        focused_ = false;
+                        EventDispatcher::broadcast(Event::DEACTIVATE);
+                    }
+                    break;
+                case SDL_WINDOWEVENT_LEAVE: {
+                    Event leave(Event::MOUSE_LEAVE);
+                    stage.dispatchEvent(leave);
+                    break;
+                }
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit(0);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEMOTION: {
+            stage.setMousePosition(e.motion.x, e.motion.y);
+            MouseEvent me(MouseEvent::MOUSE_MOVE, true, false, e.motion.x, e.motion.y, ctrl, alt, shift,
+                          (e.motion.state & SDL_BUTTON_LMASK) != 0);
+            stage.dispatchEvent(me);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            int b = e.button.button == SDL_BUTTON_LEFT     ? 1
+                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                    : e.button.button == SDL_BUTTON_RIGHT  ? 3
+                                                           : 0;
+            if (!b) break;
+            stage.setMousePosition(e.button.x, e.button.y);
+            static const char* const downs[] = {"", MouseEvent::MOUSE_DOWN, MouseEvent::MIDDLE_MOUSE_DOWN,
+                                                MouseEvent::RIGHT_MOUSE_DOWN};
+            static const char* const ups[] = {"", MouseEvent::MOUSE_UP, MouseEvent::MIDDLE_MOUSE_UP,
+                                              MouseEvent::RIGHT_MOUSE_UP};
+            static const char* const clicks[] = {"", MouseEvent::CLICK, MouseEvent::MIDDLE_CLICK,
+                                                 MouseEvent::RIGHT_CLICK};
+            MouseEvent me(down ? downs[b] : ups[b], true, false, e.button.x, e.button.y, ctrl, alt, shift,
+                          down && b == 1);
+            me.clickCount = e.button.clicks;
+            stage.dispatchEvent(me);
+            if (!down && buttonDown_[b]) {
+                MouseEvent click(clicks[b], true, false, e.button.x, e.button.y, ctrl, alt, shift, false);
+                click.clickCount = e.button.clicks;
+                stage.dispatchEvent(click);
+            }
+            buttonDown_[b] = down;
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            int dy = e.wheel.y;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
+            if (dy == 0) break;
+            MouseEvent me(MouseEvent::MOUSE_WHEEL, true, false, stage.get_mouseX_stage(),
+                          stage.get_mouseY_stage(), ctrl, alt, shift, buttonDown_[1], dy);
+            stage.dispatchEvent(me);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            bool begin = e.type == SDL_FINGERDOWN, end = e.type == SDL_FINGERUP;
+            int id = touchId(e.tfinger.fingerId, begin);
+            if (id < 0) break;
+            if (begin && touchIds_.size() == 1) primaryFinger_ = e.tfinger.fingerId;
+            double x = e.tfinger.x * stage.get_stageWidth(), y = e.tfinger.y * stage.get_stageHeight();
+            const char* type = begin ? TouchEvent::TOUCH_BEGIN
+                               : end ? TouchEvent::TOUCH_END
+                                     : TouchEvent::TOUCH_MOVE;
+            TouchEvent te(type, true, false, id, e.tfinger.fingerId == primaryFinger_, x, y, 0, 0,
+                          e.tfinger.pressure);
+            stage.dispatchEvent(te);
+            if (end) {
+                touchIds_.erase(e.tfinger.fingerId);
+                if (e.tfinger.fingerId == primaryFinger_) primaryFinger_ = -1;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace windowkit

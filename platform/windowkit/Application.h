@@ -1,0 +1,78 @@
+// The application and its frame driver. `exec` runs until the application
+// quits: OS events (keys, mouse, wheel, touch, focus, resize, quit) are pumped
+// and dispatched on the stage between frames; at the stage's frame rate
+// "enterFrame" is broadcast, the display list is rendered and the window
+// swapped; in between the loop sleeps until the next frame or the next event.
+// The steps are public so tests can drive frames by hand.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "windowkit/WindowAttributes.h"
+
+namespace windowkit {
+
+class Window;
+
+class Application {
+public:
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The application being run (the last one made), null when there is none.
+    static Application* current();
+
+    // Metadata of the program ("name", "version", ...).
+    std::map<std::string, std::string> meta;
+
+    // Opens the one window (a second call returns the first window).
+    Window& createWindow(const WindowAttributes& attributes);
+    Window* window() const { return window_.get(); }
+
+    // Runs frames until `quit`; returns the exit code.
+    int exec();
+    void quit(int exitCode = 0);
+    bool running() const { return running_; }
+
+    // Dispatches every pending OS event.
+    void pumpEvents();
+    // One frame: "enterFrame" and "exitFrame" broadcast, then render and swap.
+    void frame();
+    uint64_t frameCount() const { return frames_; }
+
+    // Called after each frame is rendered and before it is shown (tests and screenshots read it).
+    std::function<void()> onFrameRendered;
+    // Before exec returns.
+    std::function<void()> onExit;
+
+private:
+    struct KeyPair {
+        uint32_t keyCode;
+        uint32_t charCode;
+    };
+    void handleEvent(void* sdlEvent);
+    void handleKey(void* sdlEvent, bool down);
+    int touchId(int64_t fingerId, bool create);
+
+    std::unique_ptr<Window> window_;
+    bool running_ = false;
+    int exitCode_ = 0;
+    uint64_t frames_ = 0;
+    bool focused_ = true;
+    bool buttonDown_[4] = {false, false, false, false};
+    std::unordered_map<int, KeyPair> heldKeys_;  // by scancode: the pair its key-down carried
+    std::unordered_map<int64_t, int> touchIds_;
+    int nextTouchId_ = 0;
+    int64_t primaryFinger_ = -1;
+    // Screenshot and frame limit asked for through PIX_SCREENSHOT / PIX_EXIT_AFTER_FRAMES.
+    std::string screenshotPath_;
+    uint64_t exitAfterFrames_ = 0;
+};
+
+}  // namespace windowkit

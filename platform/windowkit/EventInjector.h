@@ -1,0 +1,31 @@
+// Puts synthetic OS events into SDL's queue, so tests drive the same path as a
+// real keyboard, mouse, touch screen or window manager. The next
+// `Application::pumpEvents` dispatches them.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace windowkit {
+
+class EventInjector {
+public:
+    enum Mod { SHIFT = 1, CTRL = 2, ALT = 4, CAPS = 8, NUM = 16 };
+
+    // A key by SDL's key name ("A", "Left", "Keypad 0", "F1", "Return", "Space").
+    static void key(const std::string& keyName, bool down, int mods = 0, bool repeat = false);
+    // The text a key typed, as the system sends it right after the key-down.
+    static void text(const std::string& utf8);
+    static void focus(bool gained);
+    static void resize(int width, int height);
+    static void mouseLeave();
+    static void close();
+    static void quit();
+    // button 1 left, 2 middle, 3 right.
+    static void mouseButton(int button, bool down, int x, int y, int clicks = 1);
+    static void mouseMove(int x, int y);
+    static void wheel(int dy);
+    // kind 0 down, 1 move, 2 up; x and y as fractions of the window.
+    static void finger(int kind, int64_t fingerId, double x, double y, double pressure = 1);
+};
+
+}  // namespace windowkit

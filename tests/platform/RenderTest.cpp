@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PlatformTestSupport.h"
+#include "displaykit/Bitmap.h"
+#include "displaykit/GraphicsShader.h"
+#include "displaykit/KitError.h"
+#include "displaykit/Shape.h"
+#include "displaykit/Sprite.h"
+
+using namespace displaykit;
+using namespace platformtest;
+
+namespace {
+
+class Render : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app();
+        stage().set_color(0x000000);
+    }
+    GLRenderer& renderer() { return window().renderer(); }
+};
+
+std::shared_ptr<BitmapData> solid(int w, int h, uint32_t argb) {
+    return std::make_shared<BitmapData>(w, h, true, argb);
+}
+
+// A shader with the engine's shape: per-vertex alpha and colour multipliers, and a
+// uniform that switches the multipliers on.
+const char* const kTintFragment = R"(varying float displaykit_Alphav;
+varying vec2 displaykit_TextureCoordv;
+varying vec4 tint;
+uniform bool hasColorTransform;
+uniform sampler2D bitmap;
+void main(void) {
+    vec4 c = texture2D(bitmap, displaykit_TextureCoordv);
+    if (hasColorTransform) c = c * tint;
+    gl_FragColor = c * displaykit_Alphav;
+}
+)";
+const char* const kTintVertex = R"(attribute float displaykit_Alpha;
+attribute vec4 displaykit_Position;
+attribute vec2 displaykit_TextureCoord;
+attribute float alpha;
+attribute vec4 colorMultiplier;
+varying float displaykit_Alphav;
+varying vec2 displaykit_TextureCoordv;
+varying vec4 tint;
+uniform mat4 displaykit_Matrix;
+void main(void) {
+    displaykit_Alphav = displaykit_Alpha * alpha;
+    displaykit_TextureCoordv = displaykit_TextureCoord;
+    tint = colorMultiplier;
+    gl_Position = displaykit_Matrix * displaykit_Position;
+}
+)";
+
+}  // namespace
+
+TEST_F(Render, RedBitmapAtTenTenScaledTwo) {
+    auto bmp = std::make_shared<Bitmap>(solid(4, 4, 0xFFFF0000));
+    bmp->set_x(10);
+    bmp->set_y(10);
+    bmp->set_scaleX(2);
+    bmp->set_scaleY(2);
+    OnStage on(bmp);
+    auto px = renderFrame();
+    EXPECT_EQ(px->getPixel32(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(px->getPixel32(17, 17), 0xFFFF0000u);
+    EXPECT_EQ(px->getPixel32(9, 10), 0xFF000000u);
+    EXPECT_EQ(px->getPixel32(18, 17), 0xFF000000u);
+    EXPECT_EQ(px->getPixel32(17, 18), 0xFF000000u);
+    EXPECT_EQ(renderer().drawCalls(), 1);
+}
+
+TEST_F(Render, QuadsSharingATextureAreOneDrawAndAUniformDifferenceSplits) {
+    auto tex = solid(8, 8, 0xFFFFFFFF);
+    auto shader = std::make_shared<GraphicsShader>(kTintVertex, kTintFragment);
+    ASSERT_NE(shader->param("alpha"), nullptr);
+    ASSERT_NE(shader->param("colorMultiplier"), nullptr);
+    ASSERT_NE(shader->param("hasColorTransform"), nullptr);
+    ASSERT_NE(shader->bitmap(), nullptr);
+    shader->bitmap()->input = tex;
+    auto shape = std::make_shared<Shape>();
+    OnStage on(shape);
+    Graphics& g = shape->get_graphics();
+
+    auto setUp = [&](bool tinted, double red) {
+        shader->param("hasColorTransform")->setBool(tinted);
+        shader->param("alpha")->value.assign(8, 1.0);
+        shader->param("colorMultiplier")->value.clear();
+        for (int v = 0; v < 8; ++v)
+            for (double c : {red, 1.0, 1.0, 1.0}) shader->param("colorMultiplier")->value.push_back(c);
+    };
+    // Two quads in one call: one draw.
+    setUp(false, 1);
+    g.beginShaderFill(shader);
+    g.drawQuads({0, 0, 8, 8, 0, 0, 8, 8}, {}, {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 20, 0});
+    auto px = renderFrame();
+    EXPECT_EQ(renderer().drawCalls(), 1);
+    EXPECT_EQ(px->getPixel32(4, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(px->getPixel32(24, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(px->getPixel32(12, 4), 0xFF000000u);
+
+    // A second call with the same uniforms joins the first draw; one whose colour
+    // switch differs needs its own. Values are the ones set when each was recorded.
+    setUp(false, 1);
+    g.drawQuads({0, 0, 8, 8}, {}, {1, 0, 0, 1, 40, 0});
+    setUp(true, 0.5);
+    g.drawQuads({0, 0, 8, 8}, {}, {1, 0, 0, 1, 60, 0});
+    setUp(false, 0);  // changes after recording must not reach the recorded quads
+    px = renderFrame();
+    EXPECT_EQ(renderer().drawCalls(), 2);
+    EXPECT_EQ(px->getPixel32(44, 4), 0xFFFFFFFFu);
+    EXPECT_NEAR(channel(px->getPixel32(64, 4), 16), 128, 1);
+    EXPECT_EQ(channel(px->getPixel32(64, 4), 8), 255);
+}
+
+TEST_F(Render, PerVertexAlphaOfAQuadBatch) {
+    auto shader = std::make_shared<GraphicsShader>(kTintVertex, kTintFragment);
+    shader->bitmap()->input = solid(2, 2, 0xFFFFFFFF);
+    shader->param("hasColorTransform")->setBool(false);
+    // Quad 0 at full alpha, quad 1 at a quarter.
+    shader->param("alpha")->value = {1, 1, 1, 1, 0.25, 0.25, 0.25, 0.25};
+    auto shape = std::make_shared<Shape>();
+    OnStage on(shape);
+    shape->get_graphics().beginShaderFill(shader);
+    shape->get_graphics().drawQuads({0, 0, 2, 2}, {0, 0}, {5, 5, 15, 5});
+    auto px = renderFrame();
+    EXPECT_EQ(px->getPixel32(6, 6), 0xFFFFFFFFu);
+    EXPECT_NEAR(channel(px->getPixel32(16, 6), 0), 64, 1);
+    EXPECT_EQ(renderer().drawCalls(), 1);
+}
+
+TEST_F(Render, RotatedSpriteClippedByRotatedScrollRect) {
+    auto window = std::make_shared<Sprite>();
+    window->set_x(100);
+    window->set_y(100);
+    window->set_rotation(45);
+    window->set_scrollRect(Rectangle(0, 0, 20, 20));
+    auto content = std::make_shared<Shape>();
+    content->set_rotation(30);
+    content->get_graphics().beginFill(0xFF0000);
+    content->get_graphics().drawRect(-60, -60, 120, 120);
+    window->addChild(content);
+    OnStage on(window);
+    auto px = renderFrame();
+    auto at = [&](double lx, double ly) {
+        double c = std::cos(M_PI / 4), s = std::sin(M_PI / 4);
+        return px->getPixel32(static_cast<int>(100 + c * lx - s * ly),
+                              static_cast<int>(100 + s * lx + c * ly));
+    };
+    EXPECT_EQ(at(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(at(3, 17), 0xFFFF0000u);
+    EXPECT_EQ(at(10, -6), 0xFF000000u);
+    EXPECT_EQ(at(26, 10), 0xFF000000u);
+    EXPECT_EQ(at(10, 26), 0xFF000000u);
+    EXPECT_EQ(px->getPixel32(0, 0), 0xFF000000u);
+    // The clip is drawn into the stencil and taken out again around the fill.
+    EXPECT_EQ(renderer().drawCalls(), 3);
+}
+
+TEST_F(Render, AxisAlignedScrollRectClipsAndScrolls) {
+    auto view = std::make_shared<Sprite>();
+    view->set_x(50);
+    view->set_y(40);
+    view->set_scrollRect(Rectangle(10, 0, 20, 10));
+    auto content = std::make_shared<Bitmap>(solid(40, 40, 0xFF00FF00));
+    view->addChild(content);
+    OnStage on(view);
+    auto px = renderFrame();
+    EXPECT_EQ(px->getPixel32(50, 40), 0xFF00FF00u);
+    EXPECT_EQ(px->getPixel32(69, 49), 0xFF00FF00u);
+    EXPECT_EQ(px->getPixel32(70, 45), 0xFF000000u);
+    EXPECT_EQ(px->getPixel32(55, 50), 0xFF000000u);
+    EXPECT_EQ(px->getPixel32(49, 45), 0xFF000000u);
+    EXPECT_EQ(renderer().drawCalls(), 1);
+}
+
+TEST_F(Render, ColorTransformHalvesAWhiteBitmap) {
+    auto bmp = std::make_shared<Bitmap>(solid(4, 4, 0xFFFFFFFF));
+    bmp->get_transform().set_colorTransform(ColorTransform(0.5, 0.5, 0.5, 1));
+    OnStage on(bmp);
+    auto px = renderFrame();
+    uint32_t p = px->getPixel32(1, 1);
+    for (int shift : {16, 8, 0}) EXPECT_NEAR(channel(p, shift), 128, 1);
+}
+
+TEST_F(Render, PremultipliedHalfRedOverBlueIsSourceOver) {
+    stage().set_color(0x0000FF);
+    auto bmp = std::make_shared<Bitmap>(solid(4, 4, 0x80FF0000));
+    auto faded = std::make_shared<Bitmap>(solid(4, 4, 0xFFFF0000));
+    faded->set_x(10);
+    faded->set_alpha(0.5);
+    OnStage on1(bmp);
+    OnStage on2(faded);
+    auto px = renderFrame();
+    for (uint32_t p : {px->getPixel32(1, 1), px->getPixel32(11, 1)}) {
+        EXPECT_NEAR(channel(p, 16), 128, 1);
+        EXPECT_EQ(channel(p, 8), 0);
+        EXPECT_NEAR(channel(p, 0), 127, 1);
+    }
+    // A transparent texel leaves the background alone.
+    auto clear = std::make_shared<Bitmap>(solid(4, 4, 0x00FFFFFF));
+    clear->set_x(20);
+    OnStage on3(clear);
+    px = renderFrame();
+    EXPECT_EQ(px->getPixel32(21, 1), 0xFF0000FFu);
+}
+
+TEST_F(Render, SolidFillsOfPolygonsAndOverlappingPaths) {
+    auto shape = std::make_shared<Shape>();
+    Graphics& g = shape->get_graphics();
+    g.beginFill(0x00FF00);
+    g.moveTo(10, 10);
+    g.lineTo(50, 10);
+    g.lineTo(10, 50);
+    g.endFill();
+    // Two overlapping rectangles in one fill: the overlap is a hole (even-odd).
+    g.beginFill(0xFFFFFF, 1);
+    g.drawRect(100, 10, 40, 40);
+    g.drawRect(120, 30, 40, 40);
+    g.endFill();
+    OnStage on(shape);
+    auto px = renderFrame();
+    EXPECT_EQ(px->getPixel32(15, 15), 0xFF00FF00u);
+    EXPECT_EQ(px->getPixel32(45, 45), 0xFF000000u);  // beyond the hypotenuse
+    EXPECT_EQ(px->getPixel32(105, 15), 0xFFFFFFFFu);
+    EXPECT_EQ(px->getPixel32(130, 40), 0xFF000000u);
+    EXPECT_EQ(px->getPixel32(150, 60), 0xFFFFFFFFu);
+    EXPECT_EQ(shape->get_width(), 150);
+    EXPECT_EQ(shape->get_height(), 60);
+}
+
+TEST_F(Render, SolidFillAlphaAndSeparateRectsShareOneDraw) {
+    stage().set_color(0x0000FF);
+    auto shape = std::make_shared<Shape>();
+    Graphics& g = shape->get_graphics();
+    g.beginFill(0xFF0000, 0.5);
+    for (int i = 0; i < 10; ++i) g.drawRect(i * 12, 0, 10, 10);
+    g.endFill();
+    g.beginFill(0x00FF00);
+    g.drawRect(0, 20, 10, 10);
+    OnStage on(shape);
+    auto px = renderFrame();
+    EXPECT_EQ(renderer().drawCalls(), 1);
+    EXPECT_NEAR(channel(px->getPixel32(113, 5), 16), 128, 1);
+    EXPECT_NEAR(channel(px->getPixel32(113, 5), 0), 127, 1);
+    EXPECT_EQ(px->getPixel32(5, 25), 0xFF00FF00u);
+}
+
+TEST_F(Render, BitmapFilledTrianglesSampleTheirUVs) {
+    auto tex = std::make_shared<BitmapData>(2, 1, true, 0);
+    tex->setPixel32(0, 0, 0xFFFF0000);
+    tex->setPixel32(1, 0, 0xFF00FF00);
+    auto shape = std::make_shared<Shape>();
+    Graphics& g = shape->get_graphics();
+    g.beginBitmapFill(tex, nullptr, false, false);
+    // A 40 × 20 rectangle from two triangles showing the whole texture.
+    g.drawTriangles({0, 0, 40, 0, 40, 20, 0, 20}, {0, 1, 2, 2, 3, 0}, {0, 0, 1, 0, 1, 1, 0, 1});
+    g.endFill();
+    OnStage on(shape);
+    auto px = renderFrame();
+    EXPECT_EQ(px->getPixel32(5, 10), 0xFFFF0000u);
+    EXPECT_EQ(px->getPixel32(35, 10), 0xFF00FF00u);
+    EXPECT_EQ(px->getPixel32(45, 10), 0xFF000000u);
+}
+
+TEST_F(Render, TexturesUploadOnlyWhenPixelsChange) {
+    auto data = solid(4, 4, 0xFFFF0000);
+    auto bmp = std::make_shared<Bitmap>(data);
+    OnStage on(bmp);
+    renderFrame();
+    EXPECT_EQ(renderer().textureUploads(), 1);
+    renderFrame();
+    EXPECT_EQ(renderer().textureUploads(), 0);
+    data->setPixel32(0, 0, 0xFF00FF00);
+    auto px = renderFrame();
+    EXPECT_EQ(renderer().textureUploads(), 1);
+    EXPECT_EQ(px->getPixel32(0, 0), 0xFF00FF00u);
+}
+
+TEST_F(Render, BitmapsOfDifferentTexturesOrBlendModesSplitDraws) {
+    auto a = solid(4, 4, 0xFFFF0000), b = solid(4, 4, 0xFF00FF00);
+    auto s = std::make_shared<Sprite>();
+    for (int i = 0; i < 3; ++i) {
+        auto bmp = std::make_shared<Bitmap>(i == 1 ? b : a);
+        bmp->set_x(i * 10);
+        s->addChild(bmp);
+    }
+    OnStage on(s);
+    renderFrame();
+    EXPECT_EQ(renderer().drawCalls(), 3);  // A, B, A
+    s->getChildAt(1)->set_visible(false);
+    renderFrame();
+    EXPECT_EQ(renderer().drawCalls(), 1);
+    s->getChildAt(2)->set_blendMode(BlendMode::ADD);
+    auto px = renderFrame();
+    EXPECT_EQ(renderer().drawCalls(), 2);
+    EXPECT_EQ(px->getPixel32(21, 1), 0xFFFF0000u);
+}
+
+TEST_F(Render, BadShaderSourceThrowsKitErrorWithTheLog) {
+    auto shader = std::make_shared<GraphicsShader>("", "void main(void) { gl_FragColor = undefinedThing; }");
+    auto shape = std::make_shared<Shape>();
+    shape->get_graphics().beginShaderFill(shader);
+    shape->get_graphics().drawQuads({0, 0, 1, 1});
+    OnStage on(shape);
+    EXPECT_THROW(renderFrame(), KitError);
+}

@@ -1,5 +1,4 @@
-// Start-up for the foundation tests: the ordered initialisation of statics runs
-// once before any test, and trace output is silenced.
+// The ordered start-up initialisation of statics.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,16 +8,6 @@
 #include "PixTrace.h"
 
 namespace {
-class FoundationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        PixTrace::setSilent(true);
-        PixStartup::run();
-    }
-};
-[[maybe_unused]] ::testing::Environment* const foundationEnv =
-    ::testing::AddGlobalTestEnvironment(new FoundationEnvironment);
-
 std::vector<std::string> ran;
 void initA() { ran.push_back("A"); }
 void initB() { ran.push_back("B"); }

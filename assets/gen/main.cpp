@@ -73,6 +73,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "assetgen: %s\n", firstError.c_str());
         return 1;
     }
+    // The play state looks in the current week's library, then in "shared",
+    // then in the default one. A song can be entered with another week's
+    // number (a replay of a later week, the free-play list), so "shared" also
+    // lists every week's files, pointing at the same bytes. The tutorial
+    // library lists the tutorial stage the same way.
+    for (const auto& e : Out::entries()) {
+        if (e.library.rfind("week", 0) == 0)
+            Out::alias("shared", e.library, e.id.substr(Out::libraryFolder(e.library).size()), e.type);
+        if (e.library == "shared" && e.id.find("/images/stage") != std::string::npos)
+            Out::alias("tutorial", "shared", e.id.substr(Out::libraryFolder("shared").size()), e.type);
+    }
     writeContactSheets();
     Out::writeManifests({"songs", "shared", "tutorial", "week1", "week2", "week3", "week4", "week5", "week6",
                          "week7", "week8", "default"});

@@ -957,7 +957,10 @@ struct GLRenderer::Impl : public RenderSession {
         if (!quads.transforms.empty()) tstride = quads.transforms.size() >= quadCount * 6 ? 6 : 2;
         const Matrix& world = matrix;
         size_t drawn = 0;
-        vertices.reserve(vertices.size() + quadCount * 4 * floats);
+        // Room for every quad at once; trimmed to what was written at the end.
+        size_t start = vertices.size();
+        vertices.resize(start + quadCount * 4 * static_cast<size_t>(floats));
+        float* out = vertices.data() + start;
         indices.reserve(indices.size() + quadCount * 6);
         for (size_t q = 0; q < quadCount; ++q) {
             size_t ri = quads.indices.empty() ? q : static_cast<size_t>(quads.indices[q]);
@@ -978,9 +981,8 @@ struct GLRenderer::Impl : public RenderSession {
             uint32_t base = vertexCount;
             for (int k = 0; k < 4; ++k) {
                 size_t vertexNumber = drawn * 4 + k;
-                size_t at = vertices.size();
-                vertices.resize(at + floats);
-                float* o = &vertices[at];
+                float* o = out;
+                out += floats;
                 o[0] = static_cast<float>(m.a * cx[k] + m.c * cy[k] + m.tx);
                 o[1] = static_cast<float>(m.b * cx[k] + m.d * cy[k] + m.ty);
                 o[2] = static_cast<float>(cu[k]);
@@ -1005,6 +1007,7 @@ struct GLRenderer::Impl : public RenderSession {
             pushQuadIndices(base);
             ++drawn;
         }
+        vertices.resize(static_cast<size_t>(out - vertices.data()));
     }
 
     void pushClip(const Rectangle& r) override {

@@ -10,6 +10,7 @@
 #include "displaykit/EventDispatcher.h"
 #include "displaykit/InteractiveObject.h"
 #include "displaykit/KeyboardEvent.h"
+#include "displaykit/Mixer.h"
 #include "displaykit/MouseEvent.h"
 #include "displaykit/Stage.h"
 #include "displaykit/TouchEvent.h"
@@ -99,6 +100,8 @@ int Application::exec() {
 }
 
 void Application::frame() {
+    // The mixer's pumped clock moves on and finished sounds report, between frames.
+    displaykit::Mixer::pump();
     displaykit::EventDispatcher::broadcast(displaykit::Event::ENTER_FRAME);
     displaykit::EventDispatcher::broadcast(displaykit::Event::EXIT_FRAME);
     if (!window_) return;

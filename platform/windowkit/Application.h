@@ -42,7 +42,8 @@ public:
 
     // Dispatches every pending OS event.
     void pumpEvents();
-    // One frame: "enterFrame" and "exitFrame" broadcast, then render and swap.
+    // One frame: the mixer's pump (completed sounds report), "enterFrame" and
+    // "exitFrame" broadcast, then render and swap.
     void frame();
     uint64_t frameCount() const { return frames_; }
 

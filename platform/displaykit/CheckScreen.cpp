@@ -117,6 +117,19 @@ void CheckScreen::build(int width, int height) {
     g.drawRect(340, 200, 80, 80);
     g.drawRect(380, 240, 80, 80);
     g.endFill();
+    // A gradient and lines of three widths.
+    Matrix box;
+    box.createGradientBox(200, 30, 0, 40, 340);
+    g.beginGradientFill("linear", {0xFF4040, 0xFFFF40, 0x40A0FF}, {1, 1, 0.3}, {0, 128, 255}, &box);
+    g.drawRect(40, 340, 200, 30);
+    g.endFill();
+    for (int i = 0; i < 3; ++i) {
+        g.lineStyle(i * 3, 0xE0E0E0, 1);
+        g.moveTo(270, 340 + i * 12);
+        g.lineTo(330, 334 + i * 12);
+        g.lineTo(390, 346 + i * 12);
+    }
+    g.lineStyle();
     addChild(shapes);
 
     // A mesh filled with the checker board.

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "displaykit/BitmapData.h"
 #include "displaykit/DisplayObject.h"
+#include "displaykit/GradientStyle.h"
 #include "displaykit/KitError.h"
 #include "displaykit/RenderSession.h"
 #include "displaykit/Shader.h"
@@ -310,6 +312,13 @@ struct GLRenderer::Impl : public RenderSession {
 
     int draws = 0;
     int uploads = 0;
+
+    // Gradient fills drawn as textures in the gradient's own square, made once per style.
+    struct GradientTexture {
+        std::weak_ptr<const GradientStyle> style;
+        std::shared_ptr<BitmapData> bitmap;
+    };
+    std::unordered_map<const GradientStyle*, GradientTexture> gradients;
 
     // ---- set-up ----
 
@@ -753,6 +762,7 @@ struct GLRenderer::Impl : public RenderSession {
                           (fill.color & 0xFF) / 255.0, fill.alpha);
             return s;
         }
+        if (fill.kind == FillStyle::Kind::GRADIENT) return gradientSource(fill);
         if (fill.kind == FillStyle::Kind::BITMAP) bitmap = fill.bitmap.get();
         if (fill.kind == FillStyle::Kind::SHADER && fill.shader) {
             // Paths with a shader fill sample the shader's first texture input.
@@ -777,6 +787,127 @@ struct GLRenderer::Impl : public RenderSession {
         inv.concat(Matrix(1.0 / bitmap->get_width(), 0, 0, 1.0 / bitmap->get_height(), 0, 0));
         s.toUV = inv;
         return s;
+    }
+
+    // A linear gradient is a 256 × 1 ramp along u, a radial one a 256 × 256 picture
+    // of the gradient's square; both are sampled through the inverse gradient box.
+    const BitmapData* gradientBitmap(const std::shared_ptr<const GradientStyle>& style) {
+        auto it = gradients.find(style.get());
+        if (it != gradients.end() && it->second.style.lock() == style) return it->second.bitmap.get();
+        if (gradients.size() > 64)
+            for (auto g = gradients.begin(); g != gradients.end();)
+                g = g->second.style.expired() ? gradients.erase(g) : std::next(g);
+        const GradientStyle& gs = *style;
+        int w = 256, h = gs.radial ? 256 : 1;
+        auto bmp = std::make_shared<BitmapData>(w, h, true, 0);
+        uint32_t* px = bmp->mutablePixels();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double gx = -819.2 + (x + 0.5) / w * 1638.4;
+                double gy = gs.radial ? -819.2 + (y + 0.5) / h * 1638.4 : 0;
+                Point local = gs.matrix.transformPoint(Point(gx, gy));
+                float r, g, b, a;
+                gs.sample(local.x, local.y, r, g, b, a);
+                auto byte = [](float v) {
+                    return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+                };
+                px[y * w + x] = (byte(a) << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
+            }
+        bmp->markChanged();
+        gradients[style.get()] = GradientTexture{style, bmp};
+        return bmp.get();
+    }
+
+    FillSource gradientSource(const FillStyle& fill) {
+        FillSource s;
+        s.tint = tint();
+        if (!fill.gradient || fill.gradient->colors.empty()) {
+            s.ok = false;
+            return s;
+        }
+        const GradientStyle& gs = *fill.gradient;
+        s.texture = textureFor(*gradientBitmap(fill.gradient));
+        if (!s.texture) {
+            s.ok = false;
+            return s;
+        }
+        s.textured = true;
+        s.filter = GL_LINEAR;
+        s.wrap = gs.radial || gs.spread == 0 ? GL_CLAMP_TO_EDGE
+                 : gs.spread == 1            ? GL_MIRRORED_REPEAT
+                                             : GL_REPEAT;
+        Matrix inv = gs.matrix;
+        inv.invert();
+        inv.concat(Matrix(1 / 1638.4, 0, 0, 1 / 1638.4, 0.5, 0.5));
+        s.toUV = inv;
+        return s;
+    }
+
+    // Lines: a quad per segment and, for round joints and caps, a disc at every
+    // point; a hairline (thickness 0) is one pixel wide on screen.
+    void strokePath(const std::vector<std::vector<Point>>& lines, const LineStyle& line,
+                    std::optional<BlendMode> blendOverride) override {
+        if (!line.active) return;
+        BlendMode b = blendOverride ? *blendOverride : blendMode;
+        kitBatch(nullptr, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, b);
+        Tint t = tint(((line.color >> 16) & 0xFF) / 255.0, ((line.color >> 8) & 0xFF) / 255.0,
+                      (line.color & 0xFF) / 255.0, line.alpha);
+        Matrix m = matrix;
+        double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+        // Half the width on screen: local thickness scaled by the object, or one pixel.
+        double half =
+            line.thickness > 0 ? line.thickness * (line.scaleMode == "none" ? 1.0 : scale) / 2 : 0.5;
+        if (half < 0.5) half = 0.5;
+        bool round = half > 1.0;
+        bool roundCaps = round && line.caps != "none" && line.caps != "square";
+        bool squareCaps = line.caps == "square";
+        bool roundJoints = round && line.joints != "miter" && line.joints != "bevel";
+        matrix = Matrix();
+        auto disc = [&](const Vec2& c) {
+            const int n = 12;
+            uint32_t base = vertexCount;
+            pushKitVertex(c.x, c.y, 0, 0, t, false);
+            for (int i = 0; i <= n; ++i) {
+                double a = i * 2 * M_PI / n;
+                pushKitVertex(c.x + std::cos(a) * half, c.y + std::sin(a) * half, 0, 0, t, false);
+            }
+            for (int i = 0; i < n; ++i) {
+                indices.push_back(base);
+                indices.push_back(base + 1 + i);
+                indices.push_back(base + 2 + i);
+            }
+        };
+        for (const auto& poly : lines) {
+            if (poly.size() < 2) continue;
+            std::vector<Vec2> pts;
+            for (const Point& p : poly) {
+                Point q = m.transformPoint(p);
+                if (!pts.empty() && pts.back().x == q.x && pts.back().y == q.y) continue;
+                pts.push_back({q.x, q.y});
+            }
+            if (pts.size() < 2) continue;
+            bool closed =
+                poly.size() > 2 && poly.front().x == poly.back().x && poly.front().y == poly.back().y;
+            for (size_t i = 0; i + 1 < pts.size(); ++i) {
+                Vec2 p0 = pts[i], p1 = pts[i + 1];
+                double dx = p1.x - p0.x, dy = p1.y - p0.y, len = std::hypot(dx, dy);
+                double ux = dx / len, uy = dy / len, nx = -uy * half, ny = ux * half;
+                bool first = i == 0 && !closed, last = i + 2 == pts.size() && !closed;
+                if (squareCaps && first) p0 = {p0.x - ux * half, p0.y - uy * half};
+                if (squareCaps && last) p1 = {p1.x + ux * half, p1.y + uy * half};
+                uint32_t base = vertexCount;
+                pushKitVertex(p0.x + nx, p0.y + ny, 0, 0, t, false);
+                pushKitVertex(p1.x + nx, p1.y + ny, 0, 0, t, false);
+                pushKitVertex(p1.x - nx, p1.y - ny, 0, 0, t, false);
+                pushKitVertex(p0.x - nx, p0.y - ny, 0, 0, t, false);
+                pushQuadIndices(base);
+            }
+            for (size_t i = 0; i < pts.size(); ++i) {
+                bool end = (i == 0 || i + 1 == pts.size()) && !closed;
+                if (end ? roundCaps : roundJoints) disc(pts[i]);
+            }
+        }
+        matrix = m;
     }
 
     void fillPath(const std::vector<std::vector<Point>>& contours, const FillStyle& fill,

@@ -310,3 +310,32 @@ TEST_F(Render, BadShaderSourceThrowsKitErrorWithTheLog) {
     OnStage on(shape);
     EXPECT_THROW(renderFrame(), KitError);
 }
+
+TEST_F(Render, GradientFillsAndLinesOnTheGLPath) {
+    auto shape = std::make_shared<Shape>();
+    Graphics& g = shape->get_graphics();
+    Matrix box;
+    box.createGradientBox(100, 20, 0, 0, 0);
+    g.beginGradientFill("linear", {0xFF0000, 0x0000FF}, {1, 1}, {0, 255}, &box);
+    g.drawRect(0, 0, 100, 20);
+    g.endFill();
+    g.lineStyle(4, 0x00FF00, 1);
+    g.moveTo(10, 50);
+    g.lineTo(100, 50);
+    g.lineStyle(0, 0xFFFFFF, 1);
+    g.moveTo(10, 80);
+    g.lineTo(100, 80);
+    OnStage on(shape);
+    auto px = renderFrame();
+    uint32_t left = px->getPixel32(1, 10), right = px->getPixel32(98, 10), mid = px->getPixel32(50, 10);
+    EXPECT_GT(channel(left, 16), 240);
+    EXPECT_LT(channel(left, 0), 15);
+    EXPECT_GT(channel(right, 0), 240);
+    EXPECT_LT(channel(right, 16), 15);
+    EXPECT_NEAR(channel(mid, 16), 128, 8);
+    EXPECT_EQ(px->getPixel32(50, 50), 0xFF00FF00u);
+    EXPECT_EQ(px->getPixel32(50, 51), 0xFF00FF00u);
+    EXPECT_EQ(px->getPixel32(50, 54), 0xFF000000u);
+    EXPECT_EQ(px->getPixel32(50, 80) | px->getPixel32(50, 79), 0xFFFFFFFFu);  // one pixel row
+    EXPECT_EQ(px->getPixel32(50, 82), 0xFF000000u);
+}

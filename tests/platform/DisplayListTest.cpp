@@ -166,3 +166,16 @@ TEST(DisplayList, GeometryValueTypes) {
     EXPECT_EQ(first.redMultiplier, 1);
     EXPECT_EQ(first.redOffset, 21);
 }
+
+#include "displaykit/FPS.h"
+
+TEST(DisplayList, FrameRateCounterCountsTheLastSecond) {
+    FPS fps(10, 3, 0xFFFFFF);
+    EXPECT_EQ(fps.get_x(), 10);
+    for (int t = 0; t <= 1000; t += 10) fps.frameAt(t);  // 101 frames within one second
+    EXPECT_EQ(fps.get_currentFPS(), 101);
+    EXPECT_EQ(fps.get_text(), "FPS: 101");
+    fps.frameAt(1500);                    // frames older than a second drop out
+    EXPECT_EQ(fps.get_currentFPS(), 52);  // 500 to 1000, and 1500
+    EXPECT_EQ(fps.get_text(), "FPS: 52");
+}

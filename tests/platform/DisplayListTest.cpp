@@ -5,6 +5,7 @@
 
 #include "displaykit/Bitmap.h"
 #include "displaykit/BitmapData.h"
+#include "displaykit/FPS.h"
 #include "displaykit/KitError.h"
 #include "displaykit/Shape.h"
 #include "displaykit/Sprite.h"
@@ -166,8 +167,6 @@ TEST(DisplayList, GeometryValueTypes) {
     EXPECT_EQ(first.redMultiplier, 1);
     EXPECT_EQ(first.redOffset, 21);
 }
-
-#include "displaykit/FPS.h"
 
 TEST(DisplayList, FrameRateCounterCountsTheLastSecond) {
     FPS fps(10, 3, 0xFFFFFF);

@@ -339,3 +339,18 @@ TEST_F(Render, GradientFillsAndLinesOnTheGLPath) {
     EXPECT_EQ(px->getPixel32(50, 80) | px->getPixel32(50, 79), 0xFFFFFFFFu);  // one pixel row
     EXPECT_EQ(px->getPixel32(50, 82), 0xFF000000u);
 }
+
+TEST_F(Render, DisplayTreeDrawnIntoABitmapThroughTheGLPath) {
+    auto target = std::make_shared<BitmapData>(20, 10, true, 0x00000000);
+    auto shape = std::make_shared<Shape>();
+    shape->set_x(100);  // the source's own transform is not used
+    shape->get_graphics().beginFill(0xFF0000, 0.5);
+    shape->get_graphics().drawRect(0, 0, 5, 5);
+    Rectangle clip(0, 0, 8, 10);
+    renderer().renderToBitmap(*shape, *target, Matrix(1, 0, 0, 1, 4, 2), nullptr, std::nullopt, &clip, false);
+    uint32_t p = target->getPixel32(5, 3);
+    EXPECT_NEAR(channel(p, 24), 128, 1);
+    EXPECT_GE(channel(p, 16), 253);           // straight colour again
+    EXPECT_EQ(target->getPixel32(9, 3), 0u);  // outside the clip
+    EXPECT_EQ(target->getPixel32(2, 3), 0u);
+}

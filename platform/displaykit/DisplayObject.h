@@ -31,21 +31,21 @@ public:
     std::string name;
 
     double get_x() const { return x_; }
-    double set_x(double v);
+    virtual double set_x(double v);
     double get_y() const { return y_; }
-    double set_y(double v);
+    virtual double set_y(double v);
     double get_scaleX() const { return scaleX_; }
-    double set_scaleX(double v);
+    virtual double set_scaleX(double v);
     double get_scaleY() const { return scaleY_; }
-    double set_scaleY(double v);
+    virtual double set_scaleY(double v);
     // Degrees, kept in (−180, 180].
     double get_rotation() const { return rotation_; }
-    double set_rotation(double v);
+    virtual double set_rotation(double v);
     // Clamped to 0–1; the colour transform's alpha multiplier.
     double get_alpha() const { return colorTransform_.alphaMultiplier; }
-    double set_alpha(double v);
+    virtual double set_alpha(double v);
     bool get_visible() const { return visible_; }
-    bool set_visible(bool v) { return visible_ = v; }
+    virtual bool set_visible(bool v) { return visible_ = v; }
     BlendMode get_blendMode() const { return blendMode_; }
     BlendMode set_blendMode(BlendMode m) { return blendMode_ = m; }
     // Shows the local area (x, y, width, height) at the object's origin, clipped to it.
@@ -58,10 +58,10 @@ public:
     std::shared_ptr<DisplayObject> mask;
 
     // Size of the bounds in the parent's space; setting changes the scale.
-    double get_width() const;
-    double set_width(double v);
-    double get_height() const;
-    double set_height(double v);
+    virtual double get_width() const;
+    virtual double set_width(double v);
+    virtual double get_height() const;
+    virtual double set_height(double v);
 
     Transform get_transform() { return Transform(this); }
     const ColorTransform& colorTransform() const { return colorTransform_; }

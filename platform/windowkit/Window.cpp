@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "displaykit/BitmapData.h"
+#include "displaykit/FullScreenEvent.h"
 #include "displaykit/GLRenderer.h"
 #include "displaykit/KitError.h"
 #include "displaykit/Lib.h"
@@ -129,9 +130,14 @@ bool Window::get_fullscreen() const {
 }
 
 void Window::setFullscreen(bool on) {
+    bool was = get_fullscreen();
     SDL_SetWindowFullscreen(sdl(sdlWindow_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     stage_->setDisplayStateFromWindow(on ? displaykit::StageDisplayState::FULL_SCREEN_INTERACTIVE
                                          : displaykit::StageDisplayState::NORMAL);
+    if (was != get_fullscreen()) {
+        displaykit::FullScreenEvent e(displaykit::Event::FULLSCREEN, false, false, get_fullscreen(), true);
+        stage_->dispatchEvent(e);
+    }
 }
 
 void Window::setDisplayState(displaykit::StageDisplayState state) {

@@ -19,9 +19,11 @@ struct BroadcastList {
     std::unordered_set<EventDispatcher*> members;
 };
 
+// Never destroyed: dispatchers held by statics unsubscribe in their destructors
+// after the end of main.
 std::unordered_map<std::string, BroadcastList>& broadcastLists() {
-    static std::unordered_map<std::string, BroadcastList> lists;
-    return lists;
+    static auto* lists = new std::unordered_map<std::string, BroadcastList>();
+    return *lists;
 }
 
 }  // namespace

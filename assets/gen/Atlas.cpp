@@ -87,20 +87,31 @@ void Atlas::prepare(bool trim) {
     double area = 0;
     int maxW = 0;
     for (auto& r : regions_) area += (r.w + pad) * (r.h + pad), maxW = std::max(maxW, r.w + pad);
-    int sheetW = std::max(maxW + pad, static_cast<int>(std::ceil(std::sqrt(area * 1.1))));
-    sheetW = std::min(std::max(sheetW, 16), 8192);
     std::vector<int> order(regions_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return regions_[a].h > regions_[b].h; });
-    int x = pad, y = pad, shelfH = 0;
-    for (int i : order) {
-        Region& r = regions_[i];
-        if (x + r.w + pad > sheetW) x = pad, y += shelfH + pad, shelfH = 0;
-        r.x = x, r.y = y;
-        x += r.w + pad;
-        shelfH = std::max(shelfH, r.h);
+    // Try a few sheet widths and keep the squarest result (textures stay small on every GPU).
+    auto pack = [&](int width, bool place) {
+        int x = pad, y = pad, shelfH = 0;
+        for (int i : order) {
+            Region& r = regions_[i];
+            if (x + r.w + pad > width) x = pad, y += shelfH + pad, shelfH = 0;
+            if (place) r.x = x, r.y = y;
+            x += r.w + pad;
+            shelfH = std::max(shelfH, r.h);
+        }
+        return y + shelfH + pad;
+    };
+    int base = std::max(maxW + pad, static_cast<int>(std::ceil(std::sqrt(area * 1.1))));
+    int sheetW = base, best = -1;
+    for (int k = -4; k <= 12; ++k) {
+        int w = std::max(maxW + pad, static_cast<int>(base * (1 + 0.08 * k)));
+        w = std::min(std::max(w, 16), 8192);
+        int h = pack(w, false);
+        int score = std::max(w, h);
+        if (best < 0 || score < best) best = score, sheetW = w;
     }
-    int sheetH = y + shelfH + pad;
+    int sheetH = pack(sheetW, true);
     if (sheetW > 8192 || sheetH > 8192) throw std::runtime_error("atlas too large: " + key_);
     sheet_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sheetW, sheetH);
     cairo_t* cr = cairo_create(sheet_);

@@ -33,6 +33,9 @@ struct CharDef {
     double scale = 1;           // the roster's scale step (pixel art 6, "sprout" 2)
     bool shownFlipped = false;  // flipX as the character normally appears
     std::vector<Src> srcs = {};
+    // Where the play state puts the top of the frame and where the feet should
+    // land on screen; the figure is sized to fit (0: natural size).
+    double topY = 0, feetY = 0;
 };
 
 const int kSing = 6, kIdle = 14;
@@ -283,6 +286,19 @@ std::vector<CharDef> roster() {
                   {"ghoul dance idle", Move::DanceRight, 0, 7, 8, 0, 0}};
         r.push_back(d);
     }
+    // Frame tops from the play state's positions and adjustments; feet on the stage floor.
+    const std::map<std::string, std::pair<double, double>> place = {
+        {"hero", {450, 900}},     {"hero-frost", {450, 900}},  {"hero-car", {230, 600}},
+        {"rival", {100, 890}},    {"diva", {100, 890}},        {"diva-car", {100, 600}},
+        {"beast", {200, 890}},    {"beast-frost", {150, 880}}, {"jet", {400, 890}},
+        {"pie", {200, 890}},      {"brontel", {550, 990}},     {"brontel2", {550, 990}},
+        {"brontel3", {550, 990}}, {"shade", {450, 900}},       {"umbra", {240, 900}},
+        {"pal", {130, 790}},      {"pal-frost", {130, 790}},   {"pal-car", {130, 700}},
+        {"ghoul", {300, 890}},    {"duo-frost", {100, 850}}};
+    for (auto& d : r) {
+        auto it = place.find(d.key);
+        if (it != place.end()) d.topY = it->second.first, d.feetY = it->second.second;
+    }
     return r;
 }
 
@@ -300,7 +316,7 @@ void figureSize(const CharDef& d, double& w, double& h) {
             w = l.height * 1.9, h = l.height * 1.3;
             break;
         default:
-            w = l.height * 1.05, h = l.height * 1.18;
+            w = l.height * 1.05, h = l.height * 1.12;
     }
     if (d.key == "sprout") w = l.height * 1.3, h = l.height * 1.5;
 }
@@ -328,6 +344,7 @@ void drawFigure(cairo_t* cr, const CharDef& d, const Src& s, double t, double fo
                 double pixelK) {
     Look main = lookFor(d.key);
     if (pixelK != 1) main = scaledLook(main, pixelK);
+    const double k = pixelK;
     Move mv = s.move;
     int dir = s.dir;
     if (d.key == "idol" && dir >= 8) {
@@ -362,7 +379,7 @@ void drawFigure(cairo_t* cr, const CharDef& d, const Src& s, double t, double fo
         }
         case Rig::Duo: {
             Look diva = secondLook(d.key);
-            if (pixelK != 1) diva = scaledLook(diva, pixelK);
+            if (k != 1) diva = scaledLook(diva, k);
             bool divaSings = dir >= 4;
             int sd = dir & 3;
             Pose pr = (mv == Move::Sing && !divaSings)
@@ -377,6 +394,7 @@ void drawFigure(cairo_t* cr, const CharDef& d, const Src& s, double t, double fo
         }
         case Rig::Kids: {
             Look b = secondLook(d.key);
+            if (k != 1) b = scaledLook(b, k);
             Pose pa, pb;
             if (mv == Move::Sing) {
                 pa = makePose(Move::Sing, dir, t, main, false);
@@ -405,6 +423,12 @@ void buildCharacter(const CharDef& d) {
         minDx = std::min(minDx, dx), maxDx = std::max(maxDx, dx);
         minDy = std::min(minDy, dy), maxDy = std::max(maxDy, dy);
     }
+    double lookK = 1;
+    if (d.feetY > 0 && d.scale == 1) {
+        double want = d.feetY - d.topY - (-minDy + 1) + 6;
+        lookK = want / fh;
+        fw *= lookK, fh = want;
+    }
     int W = static_cast<int>(std::ceil(fw + (maxDx - minDx))) + 2;
     int H = static_cast<int>(std::ceil(fh + (maxDy - minDy))) + 2;
     double bx = -minDx + 1, by = -minDy + 1;
@@ -413,15 +437,18 @@ void buildCharacter(const CharDef& d) {
     for (auto& s : d.srcs) {
         double dx = sign * s.ox / d.scale, dy = s.oy / d.scale;
         for (int i = 0; i < s.count; ++i) {
-            double u = s.count > 1 ? static_cast<double>(i) / (s.count - 1) : 0;
+            // Drawn "on twos": each pose holds two frames, which the atlas stores once.
+            int held = (i / 2) * 2;
+            double u = s.count > 1 ? static_cast<double>(held) / (s.count - 1) : 0;
             double t = s.t0 + (s.t1 - s.t0) * u;
             Canvas c(W, H, !pixel);
             cairo_t* cr = c.cr();
-            drawFigure(cr, d, s, t, bx + dx + fw / 2, by + dy + fh - (pixel ? 1 : 6), 1.0);
+            drawFigure(cr, d, s, t, bx + dx + fw / 2, by + dy + fh - (pixel ? 1 : 6), lookK);
             cairo_surface_t* surf = c.release();
             int slot = -1;
-            if (i == 0 && s.first == 0) {
+            if (i == 0 && (s.first == 0 || s.move == Move::DanceRight)) {
                 if (s.move == Move::Idle || s.move == Move::DanceLeft) slot = 0;
+                if (s.move == Move::DanceRight || s.move == Move::DeathLoop) slot = 1;
                 if (s.move == Move::Sing && s.dir < 4) slot = 1 + s.dir;
                 if (s.move == Move::Miss && s.dir == 0) slot = 5;
                 if (s.move == Move::DeathFall && slot < 0) slot = 5;
@@ -438,25 +465,55 @@ void buildCharacter(const CharDef& d) {
         atlas.writePacker();
     else
         atlas.writeSparrow();
-    // Contact-sheet strip: idle, left, down, up, right, miss (or another pose).
-    int n = 0;
-    for (auto* p : preview) n += p != nullptr;
+    // Contact-sheet strip of the poses, each cut to its figure, shown as in the game.
     double k = pixel ? 6 : (d.scale == 2 ? 2 : 1);
-    Canvas strip(static_cast<int>(W * k * std::max(n, 1)), static_cast<int>(H * k), true);
-    int col = 0;
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    std::vector<std::pair<cairo_surface_t*, Box>> poses;
+    int totalW = 0, maxH = 0;
     for (auto*& p : preview) {
         if (!p) continue;
-        cairo_save(strip.cr());
-        cairo_translate(strip.cr(), col * W * k, 0);
-        cairo_scale(strip.cr(), k, k);
-        cairo_set_source_surface(strip.cr(), p, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(strip.cr()), CAIRO_FILTER_NEAREST);
-        cairo_paint(strip.cr());
-        cairo_restore(strip.cr());
-        cairo_surface_destroy(p);
-        p = nullptr;
-        ++col;
+        const unsigned char* px = cairo_image_surface_get_data(p);
+        int w = cairo_image_surface_get_width(p), h = cairo_image_surface_get_height(p);
+        int st = cairo_image_surface_get_stride(p);
+        Box b{w, h, 0, 0};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (reinterpret_cast<const uint32_t*>(px + y * st)[x] >> 24)
+                    b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x + 1), b.y0 = std::min(b.y0, y),
+                    b.y1 = std::max(b.y1, y + 1);
+        if (b.x1 <= b.x0) b = {0, 0, 1, 1};
+        poses.push_back({p, b});
+        totalW += static_cast<int>((b.x1 - b.x0) * k) + 12;
+        maxH = std::max(maxH, static_cast<int>(h * k));
     }
+    int top = maxH;
+    for (auto& q : poses) top = std::min(top, static_cast<int>(q.second.y0 * k));
+    Canvas strip(std::max(totalW, 1), std::max(maxH - top, 1), true);
+    double cx = 0;
+    for (auto& q : poses) {
+        cairo_t* sc = strip.cr();
+        const Box& b = q.second;
+        cairo_save(sc);
+        if (d.shownFlipped) {
+            int w = cairo_image_surface_get_width(q.first);
+            cairo_translate(sc, cx - (w - b.x1) * k, -top);
+            cairo_scale(sc, k, k);
+            cairo_translate(sc, w, 0);
+            cairo_scale(sc, -1, 1);
+        } else {
+            cairo_translate(sc, cx - b.x0 * k, -top);
+            cairo_scale(sc, k, k);
+        }
+        cairo_set_source_surface(sc, q.first, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(sc), CAIRO_FILTER_NEAREST);
+        cairo_paint(sc);
+        cairo_restore(sc);
+        cx += (b.x1 - b.x0) * k + 12;
+        cairo_surface_destroy(q.first);
+    }
+    for (auto*& p : preview) p = nullptr;
     Preview::add("characters", d.key, strip.surface());
 }
 

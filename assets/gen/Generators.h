@@ -19,5 +19,6 @@ void addCharacterJobs(std::vector<Job>& jobs);
 void addStageJobs(std::vector<Job>& jobs);
 void addAudioJobs(std::vector<Job>& jobs);
 void writeContactSheets();
+void writeStagePreviews();
 
 }  // namespace gen

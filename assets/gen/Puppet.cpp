@@ -399,7 +399,7 @@ void drawTorso(cairo_t* cr, const Look& L, const Pose& P, const Frame& f) {
     switch (L.body) {
         case Body::Ghost: {
             cairo_move_to(cr, -bw * 0.55, -bh);
-            cairo_curve_to(cr, -bw * 0.9, -bh * 0.2, -bw * 0.7, bh * 0.5, -bw * 0.9 - P.hairWind * 30,
+            cairo_curve_to(cr, -bw * 0.9, -bh * 0.2, -bw * 0.7, bh * 0.5, -bw * 0.9 - P.hairWind * bw * 0.2,
                            bh * 0.95);
             for (int i = 0; i < 4; ++i) {
                 double x0 = -bw * 0.9 + i * bw * 0.45;
@@ -489,8 +489,8 @@ void drawTorso(cairo_t* cr, const Look& L, const Pose& P, const Frame& f) {
         gfx::roundRect(cr, -bw * 0.45, -bh * 1.05, bw * 0.95, bh * 0.2, bh * 0.08);
         gfx::fillStroke(cr, L.accent, L.outline, L.outlineW * 0.8);
         cairo_move_to(cr, -bw * 0.3, -bh * 0.9);
-        cairo_line_to(cr, -bw * 0.55 - P.hairWind * 40, -bh * 0.5);
-        cairo_line_to(cr, -bw * 0.3 - P.hairWind * 40, -bh * 0.45);
+        cairo_line_to(cr, -bw * 0.55 - P.hairWind * bw * 0.45, -bh * 0.5);
+        cairo_line_to(cr, -bw * 0.3 - P.hairWind * bw * 0.45, -bh * 0.45);
         cairo_line_to(cr, -bw * 0.1, -bh * 0.88);
         cairo_close_path(cr);
         gfx::fillStroke(cr, L.accent.darker(0.1), L.outline, L.outlineW * 0.8);
@@ -599,7 +599,7 @@ void drawPuppet(cairo_t* cr, const Look& L, const Pose& P, double footX, double 
     if (L.extras & kCape) {
         V n = f.neck;
         cairo_move_to(cr, n.x - f.bw * 0.3, n.y);
-        cairo_curve_to(cr, n.x - f.bw * 1.2 - P.hairWind * 60, n.y + f.bh * 0.6, n.x - f.bw * 1.3,
+        cairo_curve_to(cr, n.x - f.bw * 1.2 - P.hairWind * f.bw * 0.4, n.y + f.bh * 0.6, n.x - f.bw * 1.3,
                        n.y + f.bh * 1.6, n.x - f.bw * 0.9, n.y + f.bh * 1.9);
         cairo_line_to(cr, n.x + f.bw * 0.4, n.y + f.bh * 1.5);
         cairo_close_path(cr);
@@ -811,6 +811,10 @@ Pose makePose(Move move, int dir, double t, const Look& L, bool screenFlip) {
             break;
         }
     }
+    // Distances above are for a figure 400 px tall.
+    double u = L.height / 400.0;
+    p.bob *= u;
+    p.shakeX *= u;
     return p;
 }
 

@@ -121,9 +121,9 @@ void stageStage() {
 void ghoulStage() {
     Atlas a("week2", "halloween_bg");
     auto frame = [](double flash) {
-        Canvas c(1700, 1000);
+        Canvas c(1600, 920);
         cairo_t* cr = c.cr();
-        gfx::paintVGradient(cr, 0, 1000, Color::hex(0x0d0a26).mix(Color::hex(0xb0c0ff), flash),
+        gfx::paintVGradient(cr, 0, 920, Color::hex(0x0d0a26).mix(Color::hex(0xb0c0ff), flash),
                             Color::hex(0x2a1848).mix(Color::hex(0xe0e0ff), flash * 0.6));
         stars(cr, 1700, 1000, 120, 77, 0.5);
         gfx::circle(cr, 1380, 170, 90);

@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
         if (e.library == "shared" && e.id.find("/images/stage") != std::string::npos)
             Out::alias("tutorial", "shared", e.id.substr(Out::libraryFolder("shared").size()), e.type);
     }
+    if (!Out::sheetsDir().empty()) writeStagePreviews();
     writeContactSheets();
     Out::writeManifests({"songs", "shared", "tutorial", "week1", "week2", "week3", "week4", "week5", "week6",
                          "week7", "week8", "default"});

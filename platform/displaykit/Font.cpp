@@ -276,8 +276,13 @@ std::shared_ptr<Font> Font::fromAsset(const std::string& id) {
     if (res.library) {
         std::string path = res.library->getPath(res.id);
         if (!path.empty()) {
+            // A built-in engine font keeps the family name the engine knows it by,
+            // whatever family its file declares.
+            std::string name = res.library->fontNameOf(res.id);
+            for (auto& fam : kBuiltins)
+                if (name.empty() && fam.id && id == fam.id) name = fam.name;
             try {
-                font = fromFile(path, res.library->fontNameOf(res.id));
+                font = fromFile(path, name);
             } catch (const KitError& e) {
                 std::fprintf(stderr, "Font: %s\n", e.what());
             }

@@ -239,6 +239,29 @@ double oggSeconds(const std::string& f, long& samples) {
     return s;
 }
 
+// The decoded samples of the first channel of an Ogg Vorbis file.
+std::vector<float> decodeMono(const std::string& f, int& rate) {
+    std::vector<float> out;
+    OggVorbis_File vf;
+    rate = 0;
+    if (ov_fopen(f.c_str(), &vf) != 0) return out;
+    rate = static_cast<int>(ov_info(&vf, -1)->rate);
+    float** pcm;
+    int section;
+    long n;
+    while ((n = ov_read_float(&vf, &pcm, 4096, &section)) > 0) out.insert(out.end(), pcm[0], pcm[0] + n);
+    ov_clear(&vf);
+    return out;
+}
+
+double rms(const std::vector<float>& v, long a, long b) {
+    a = std::max(0L, a), b = std::min(static_cast<long>(v.size()), b);
+    if (b <= a) return 0;
+    double s = 0;
+    for (long i = a; i < b; ++i) s += v[i] * v[i];
+    return std::sqrt(s / (b - a));
+}
+
 std::string lower(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -284,6 +307,9 @@ void checkSongs() {
             fail(f + ": instrumental " + std::to_string(instN) + " and vocals " + std::to_string(vocN) +
                  " samples differ");
         ok();
+        // Every note of the hardest chart is sung where it must be hit.
+        int vrate = 0;
+        std::vector<float> vocals = decodeMono(voc, vrate);
         size_t counts[3] = {0, 0, 0};
         for (int d = 0; d < 3; ++d) {
             std::string name = "data/" + f + "/" + f + suffix[d] + ".json";
@@ -340,6 +366,14 @@ void checkSongs() {
                         fail(name + ": note at " + std::to_string(t) + " outside its section");
                     if (t + sus > secs * 1000.0)
                         fail(name + ": note at " + std::to_string(t) + " after the song's end");
+                    if (d == 2 && vrate > 0) {
+                        // Sound in the 50 ms from the note's time on.
+                        long at = static_cast<long>(t / 1000.0 * vrate);
+                        double heard = rms(vocals, at, at + vrate / 20);
+                        if (heard < 0.02)
+                            fail(name + ": the note at " + std::to_string(t) +
+                                 " ms is not heard in the vocals");
+                    }
                     ++counts[d];
                 }
                 pos = end;

@@ -367,13 +367,16 @@ void songAudio(const SongInfo& info) {
         const MelodyNote& m = plan.notes[i];
         double step = plan.stepMs(m.section) / 1000.0;
         double t0 = plan.timeOf(m.section, m.step) / 1000.0;
-        double gap = 2 * step;
+        double next = 1e9;  // time to the same singer's next note
         for (size_t j = i + 1; j < plan.notes.size(); ++j)
             if (plan.notes[j].player == m.player) {
-                gap = std::min(gap, plan.timeOf(plan.notes[j].section, plan.notes[j].step) / 1000.0 - t0);
+                next = plan.timeOf(plan.notes[j].section, plan.notes[j].step) / 1000.0 - t0;
                 break;
             }
-        double dur = m.lengthSteps > 0 ? (m.lengthSteps + 0.8) * step : std::max(0.06, gap * 0.8);
+        // A syllable ends (with its release) before the singer's next note begins,
+        // so every note starts audibly on its own; a hold lasts its whole length.
+        double dur = m.lengthSteps > 0 ? (m.lengthSteps + 0.8) * step : std::min(next, 2 * step) * 0.8;
+        dur = std::max(0.04, std::min(dur, next - 0.05 - 0.012));
         const std::string& who = m.player ? info.player1 : info.player2;
         Voice v = voiceFor(who, m.alt);
         int note = scaleNote(info.root, info.minor, m.degree) + static_cast<int>(v.octave);

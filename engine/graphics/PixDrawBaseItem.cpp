@@ -1,0 +1,3 @@
+#include "PixDrawBaseItem.h"
+
+int PixDrawBaseItem::drawCalls = 0;

@@ -1,0 +1,211 @@
+// State switches, game resets and the splash, as the game object applies them.
+#include "CameraFrontEnd.h"
+#include "CoreTestSupport.h"
+#include "PixCamera.h"
+#include "PixRect.h"
+#include "PixSubState.h"
+#include "displaykit/Graphics.h"
+
+using namespace coretest;
+
+class StateSwitchTest : public GameTest {};
+
+TEST_F(StateSwitchTest, StartUpCreatesTheFirstStateBeforeTheFirstFrameWithSignalsInOrder) {
+    game = make<PixGame>(1280, 720, &RecordingState::staticClass(), 1.0, 60, 60, true);
+    listenToSignals();
+    displaykit::Lib::current()->addChild(game);
+    ASSERT_TRUE(current());
+    EXPECT_EQ(current()->creates, 1);
+    std::vector<std::string> expected = {"preGameReset",  "postGameReset",        "preStateSwitch",
+                                         "preGameStart",  "preStateCreate state", "create state",
+                                         "postGameStart", "postStateSwitch",      "gameResized 1280x720"};
+    EXPECT_EQ(events(), expected);
+
+    events().clear();
+    frame(17);
+    EXPECT_EQ(events(), (std::vector<std::string>{"preUpdate", "postUpdate", "preDraw", "postDraw"}));
+}
+
+TEST_F(StateSwitchTest, SwitchIsAppliedAtTheNextStepInTheGivenOrder) {
+    start();
+    auto old = current();
+    old->name = "old";
+    listenToSignals();
+    events().clear();
+    PixG::camera->bgColor = 0xFF123456;
+    auto next = recording("next");
+    PixG::switchState(next);
+    EXPECT_EQ(PixG::get_state(), old);
+    EXPECT_EQ(next->creates, 0);
+
+    frame(17);
+    std::vector<std::string> expected = {"preStateSwitch", "destroy old",     "preStateCreate next",
+                                         "create next",    "postStateSwitch", "preUpdate",
+                                         "postUpdate",     "preDraw",         "postDraw"};
+    EXPECT_EQ(events(), expected);
+    EXPECT_EQ(PixG::get_state(), next);
+    EXPECT_FALSE(old->exists);
+    EXPECT_EQ(next->updates, 1);
+    // One fresh camera, keeping the old main camera's background.
+    ASSERT_EQ(PixG::cameras->list->size(), 1u);
+    EXPECT_EQ(PixG::camera->ID, 0);
+    EXPECT_EQ(static_cast<uint32_t>(PixG::camera->bgColor), 0xFF123456u);
+    EXPECT_EQ(PixCamera::defaultCameras, PixG::cameras->list);
+}
+
+TEST_F(StateSwitchTest, DecliningStateKeepsTheSwitchFromHappening) {
+    start();
+    auto s = current();
+    s->allowSwitch = false;
+    auto next = recording("next");
+    PixG::switchState(next);
+    EXPECT_NE(game->_requestedState, next);
+    frame(17);
+    frame(17);
+    EXPECT_EQ(PixG::get_state(), s);
+    EXPECT_EQ(next->creates, 0);
+}
+
+TEST_F(StateSwitchTest, OfTwoRequestsInOneStepOnlyTheLastIsCreated) {
+    start();
+    auto first = recording("first");
+    auto second = recording("second");
+    PixG::switchState(first);
+    PixG::switchState(second);
+    frame(17);
+    EXPECT_EQ(PixG::get_state(), second);
+    EXPECT_EQ(first->creates, 0);
+    EXPECT_EQ(second->creates, 1);
+}
+
+TEST_F(StateSwitchTest, SwitchRequestedInAStepHappensInTheFramesSecondStep) {
+    start(&RecordingState::staticClass(), 60, 30);
+    auto s = current();
+    frame(17);
+    ASSERT_EQ(s->updates, 2);
+    auto next = recording("next");
+    // The switch is asked for during the first step of a frame that runs two.
+    PixG::signals->postUpdate.addOnce(PixCallback<void()>([next] { PixG::switchState(next); }));
+    frame(34);
+    EXPECT_EQ(s->updates, 3);
+    EXPECT_EQ(next->creates, 1);
+    EXPECT_EQ(next->updates, 1);
+}
+
+TEST_F(StateSwitchTest, InactiveStateFreezesUpdatesAndPendingSwitchButIsDrawn) {
+    start();
+    auto s = current();
+    listenToSignals();
+    s->active = false;
+    auto next = recording("next");
+    PixG::switchState(next);
+    frame(17);
+    frame(17);
+    EXPECT_EQ(s->updates, 0);
+    EXPECT_EQ(s->draws, 2);
+    EXPECT_EQ(PixG::get_state(), s);
+    EXPECT_EQ(next->creates, 0);
+    EXPECT_EQ(std::count(events().begin(), events().end(), "preUpdate"), 0);
+    EXPECT_EQ(std::count(events().begin(), events().end(), "preDraw"), 2);
+
+    s->active = true;
+    frame(17);
+    EXPECT_EQ(PixG::get_state(), next);
+}
+
+TEST_F(StateSwitchTest, InvisibleStateIsUpdatedButTheCamerasAreNotCleared) {
+    start();
+    auto s = current();
+    auto& g = PixG::camera->canvas->get_graphics();
+    auto drawMarker = [&g] {
+        g.beginFill(0xFF0000);
+        g.drawRect(5000, 5000, 10, 10);
+        g.endFill();
+    };
+    drawMarker();
+    s->visible = false;
+    frame(17);
+    EXPECT_EQ(s->updates, 1);
+    EXPECT_EQ(s->draws, 0);
+    EXPECT_GE(g.bounds().x + g.bounds().width, 5010) << "the marker is still there";
+
+    s->visible = true;
+    frame(17);
+    EXPECT_EQ(s->draws, 1);
+    EXPECT_LT(g.bounds().x + g.bounds().width, 5000) << "the lock cleared the canvas";
+}
+
+TEST_F(StateSwitchTest, ResetGameStartsAFreshInitialStateAndRestoresTheSettings) {
+    start();
+    auto first = current();
+    PixG::fixedTimestep = false;
+    PixG::timeScale = 3;
+    PixG::worldBounds->set(0, 0, 1, 1);
+    listenToSignals();
+    events().clear();
+    PixG::resetGame();
+    frame(17);
+    auto fresh = current();
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh, first);
+    std::vector<std::string> expected = {
+        "preGameReset",         "postGameReset", "preStateSwitch", "destroy state",   "preGameStart",
+        "preStateCreate state", "create state",  "postGameStart",  "postStateSwitch", "preUpdate",
+        "postUpdate",           "preDraw",       "postDraw"};
+    EXPECT_EQ(events(), expected);
+    EXPECT_TRUE(PixG::fixedTimestep);
+    EXPECT_EQ(PixG::timeScale, 1);
+    EXPECT_EQ(PixG::worldBounds->x, -10);
+    EXPECT_EQ(PixG::worldBounds->y, -10);
+    EXPECT_EQ(PixG::worldBounds->width, 1300);
+    EXPECT_EQ(PixG::worldBounds->height, 740);
+}
+
+TEST_F(StateSwitchTest, ResetStateSwitchesToANewInstanceOfTheSameClass) {
+    start();
+    auto s = current();
+    PixG::resetState();
+    frame(17);
+    ASSERT_TRUE(current());
+    EXPECT_NE(current(), s);
+    EXPECT_EQ(current()->creates, 1);
+}
+
+TEST_F(StateSwitchTest, SplashRunsOnceBeforeTheInitialState) {
+    game = make<PixGame>(1280, 720, &RecordingState::staticClass(), 1.0, 60, 60, false);
+    listenToSignals();
+    displaykit::Lib::current()->addChild(game);
+    EXPECT_EQ(PixSplash::nextState, &RecordingState::staticClass());
+    EXPECT_TRUE(std::dynamic_pointer_cast<PixSplash>(PixG::get_state()));
+    EXPECT_EQ(std::count(events().begin(), events().end(), "preGameStart"), 0);
+
+    events().clear();
+    frame(17);
+    EXPECT_FALSE(current()) << "the splash hands over at its first update; the switch follows";
+    frame(17);
+    ASSERT_TRUE(current());
+    EXPECT_EQ(std::count(events().begin(), events().end(), "preGameStart"), 1);
+    EXPECT_EQ(std::count(events().begin(), events().end(), "postGameStart"), 1);
+
+    // A later reset goes straight to the initial state, without game-start signals.
+    events().clear();
+    PixG::resetGame();
+    frame(17);
+    ASSERT_TRUE(current());
+    EXPECT_EQ(std::count(events().begin(), events().end(), "preGameStart"), 0);
+}
+
+TEST_F(StateSwitchTest, SubStateOpenedInTheParentsUpdateRunsInTheSameStep) {
+    start();
+    auto parent = current();
+    auto sub = make<PixSubState>();
+    int opened = 0;
+    sub->openCallback = [&opened] { opened++; };
+    PixG::signals->preUpdate.addOnce(PixCallback<void()>([parent, sub] { parent->openSubState(sub); }));
+    frame(17);
+    EXPECT_EQ(parent->subState, sub);
+    EXPECT_TRUE(sub->_created);
+    EXPECT_EQ(opened, 1);
+    frame(17);
+    EXPECT_EQ(parent->updates, 1) << "the parent pauses while the sub-state is open";
+}

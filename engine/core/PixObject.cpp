@@ -1,0 +1,237 @@
+#include "PixObject.h"
+
+#include <cmath>
+
+#include "LabelValuePair.h"
+#include "PixCamera.h"
+#include "PixClass.h"
+#include "PixDestroyUtil.h"
+#include "PixG.h"
+#include "PixPath.h"
+#include "PixPoint.h"
+#include "PixRect.h"
+#include "PixStringUtil.h"
+#include "PixVelocity.h"
+
+bool PixObject::defaultPixelPerfectPosition = false;
+
+const PixClass& PixObject::staticClass() {
+    static const PixClass& cls =
+        PixClass::define<PixObject>("pix.PixObject")
+            .extends<PixBasic>()
+            .field("x", &PixObject::x, &PixObject::set_x)
+            .field("y", &PixObject::y, &PixObject::set_y)
+            .property("width", &PixObject::get_width, &PixObject::set_width)
+            .property("height", &PixObject::get_height, &PixObject::set_height)
+            .field("pixelPerfectRender", &PixObject::pixelPerfectRender, &PixObject::set_pixelPerfectRender)
+            .field("pixelPerfectPosition", &PixObject::pixelPerfectPosition)
+            .field("angle", &PixObject::angle, &PixObject::set_angle)
+            .field("moves", &PixObject::moves, &PixObject::set_moves)
+            .field("immovable", &PixObject::immovable, &PixObject::set_immovable)
+            .property("solid", &PixObject::get_solid, &PixObject::set_solid)
+            .field("scrollFactor", &PixObject::scrollFactor)
+            .field("velocity", &PixObject::velocity)
+            .field("acceleration", &PixObject::acceleration)
+            .field("drag", &PixObject::drag)
+            .field("maxVelocity", &PixObject::maxVelocity)
+            .field("last", &PixObject::last)
+            .field("mass", &PixObject::mass)
+            .field("elasticity", &PixObject::elasticity)
+            .field("angularVelocity", &PixObject::angularVelocity)
+            .field("angularAcceleration", &PixObject::angularAcceleration)
+            .field("angularDrag", &PixObject::angularDrag)
+            .field("maxAngular", &PixObject::maxAngular)
+            .field("health", &PixObject::health)
+            .field("touching", &PixObject::touching)
+            .field("wasTouching", &PixObject::wasTouching)
+            .field("allowCollisions", &PixObject::allowCollisions, &PixObject::set_allowCollisions)
+            .field("collisonXDrag", &PixObject::collisonXDrag)
+            .field("path", &PixObject::path, &PixObject::set_path)
+            .build();
+    return cls;
+}
+PIX_REGISTER_CLASS(PixObject)
+
+PixObject::PixObject() : _point(PixPoint::get()), _rect(PixRect::get()) {}
+
+void PixObject::init(double X, double Y, double Width, double Height) {
+    set_x(X);
+    set_y(Y);
+    set_width(Width);
+    set_height(Height);
+    initVars();
+}
+
+void PixObject::initVars() {
+    pixType = 1;
+    last = PixPoint::get(x, y);
+    scrollFactor = PixPoint::get(1, 1);
+    pixelPerfectPosition = defaultPixelPerfectPosition;
+    initMotionVars();
+}
+
+void PixObject::initMotionVars() {
+    velocity = PixPoint::get();
+    acceleration = PixPoint::get();
+    drag = PixPoint::get();
+    maxVelocity = PixPoint::get(10000, 10000);
+}
+
+void PixObject::destroy() {
+    PixBasic::destroy();
+    velocity = PixDestroyUtil::put(velocity);
+    acceleration = PixDestroyUtil::put(acceleration);
+    drag = PixDestroyUtil::put(drag);
+    maxVelocity = PixDestroyUtil::put(maxVelocity);
+    scrollFactor = PixDestroyUtil::put(scrollFactor);
+    last = PixDestroyUtil::put(last);
+    _point = PixDestroyUtil::put(_point);
+    _rect = PixDestroyUtil::put(_rect);
+}
+
+void PixObject::update(double elapsed) {
+    last->set(x, y);
+    if (path && path->active) path->update(elapsed);
+    if (moves) updateMotion(elapsed);
+    wasTouching = touching;
+    touching = NONE;
+}
+
+void PixObject::updateMotion(double elapsed) {
+    // Each channel moves by the mean of its old and new velocity (exact for
+    // constant acceleration).
+    double velocityDelta = 0.5 * (PixVelocity::computeVelocity(angularVelocity, angularAcceleration,
+                                                               angularDrag, maxAngular, elapsed) -
+                                  angularVelocity);
+    angularVelocity += velocityDelta;
+    set_angle(angle + angularVelocity * elapsed);
+    angularVelocity += velocityDelta;
+
+    velocityDelta =
+        0.5 * (PixVelocity::computeVelocity(velocity->x, acceleration->x, drag->x, maxVelocity->x, elapsed) -
+               velocity->x);
+    velocity->set_x(velocity->x + velocityDelta);
+    double delta = velocity->x * elapsed;
+    velocity->set_x(velocity->x + velocityDelta);
+    set_x(x + delta);
+
+    velocityDelta =
+        0.5 * (PixVelocity::computeVelocity(velocity->y, acceleration->y, drag->y, maxVelocity->y, elapsed) -
+               velocity->y);
+    velocity->set_y(velocity->y + velocityDelta);
+    delta = velocity->y * elapsed;
+    velocity->set_y(velocity->y + velocityDelta);
+    set_y(y + delta);
+}
+
+PixObject::PointPtr PixObject::getScreenPosition(PointPtr point, CameraPtr camera) {
+    if (!point) point = PixPoint::get();
+    if (!camera) camera = PixG::camera;
+    point->set(x, y);
+    if (pixelPerfectPosition) point->floor();
+    point->subtract(camera->scroll->x * scrollFactor->x, camera->scroll->y * scrollFactor->y);
+    return point;
+}
+
+PixObject::PointPtr PixObject::getPosition(PointPtr point) {
+    if (!point) point = PixPoint::get();
+    point->set(x, y);
+    return point;
+}
+
+PixObject::PointPtr PixObject::getMidpoint(PointPtr point) {
+    if (!point) point = PixPoint::get();
+    point->set(x + get_width() * 0.5, y + get_height() * 0.5);
+    return point;
+}
+
+PixObject::RectPtr PixObject::getHitbox(RectPtr rect) {
+    if (!rect) rect = PixRect::get();
+    rect->set(x, y, get_width(), get_height());
+    return rect;
+}
+
+bool PixObject::isOnScreen(CameraPtr camera) {
+    if (!camera) camera = PixG::camera;
+    const auto p = getScreenPosition(_point, camera);
+    return camera->viewOffsetX < p->x + get_width() && p->x < camera->viewOffsetWidth &&
+           camera->viewOffsetY < p->y + get_height() && p->y < camera->viewOffsetHeight;
+}
+
+bool PixObject::inWorldBounds() {
+    const auto& b = PixG::worldBounds;
+    return b->x < x + get_width() && x < b->x + b->width && b->y < y + get_height() && b->y + b->height > y;
+}
+
+std::shared_ptr<PixObject> PixObject::screenCenter(PixAxes axes) {
+    if (axes != PixAxes::Y) set_x(PixG::width * 0.5 - get_width() * 0.5);
+    if (axes != PixAxes::X) set_y(PixG::height * 0.5 - get_height() * 0.5);
+    return sharedAs<PixObject>();
+}
+
+void PixObject::reset(double X, double Y) {
+    touching = wasTouching = NONE;
+    setPosition(X, Y);
+    last->set(X, Y);
+    velocity->set(0, 0);
+    revive();
+}
+
+void PixObject::setPosition(double X, double Y) {
+    set_x(X);
+    set_y(Y);
+}
+
+void PixObject::setSize(double Width, double Height) {
+    set_width(Width);
+    set_height(Height);
+}
+
+void PixObject::hurt(double damage) {
+    health -= damage;
+    if (health <= 0) kill();
+}
+
+double PixObject::set_x(double value) { return x = value; }
+double PixObject::set_y(double value) { return y = value; }
+double PixObject::set_width(double value) { return width = value; }
+double PixObject::set_height(double value) { return height = value; }
+double PixObject::get_width() { return width; }
+double PixObject::get_height() { return height; }
+
+bool PixObject::set_solid(bool value) {
+    allowCollisions = value ? ANY : NONE;
+    return value;
+}
+
+bool PixObject::get_solid() const { return (allowCollisions & ANY) != 0; }
+
+double PixObject::set_angle(double value) { return angle = value; }
+bool PixObject::set_moves(bool value) { return moves = value; }
+bool PixObject::set_immovable(bool value) { return immovable = value; }
+
+std::optional<bool> PixObject::set_pixelPerfectRender(std::optional<bool> value) {
+    return pixelPerfectRender = value;
+}
+
+int PixObject::set_allowCollisions(int value) { return allowCollisions = value; }
+
+std::shared_ptr<PixPath> PixObject::set_path(std::shared_ptr<PixPath> value) {
+    if (path == value) return value;
+    if (path) path->object.reset();
+    if (value) value->object = sharedAs<PixObject>();
+    path = value;
+    return value;
+}
+
+std::string PixObject::toString() const {
+    auto& self = const_cast<PixObject&>(*this);
+    return PixStringUtil::getDebugString({
+        LabelValuePair::weak("x", x),
+        LabelValuePair::weak("y", y),
+        LabelValuePair::weak("w", self.get_width()),
+        LabelValuePair::weak("h", self.get_height()),
+        LabelValuePair::weak("visible", visible),
+        LabelValuePair::weak("velocity", velocity ? velocity->toString() : std::string("null")),
+    });
+}

@@ -61,7 +61,7 @@ void renderTable(Track& tr, const std::vector<float>& tab, double t0, double dur
     const int N = static_cast<int>(tab.size());
     long start = static_cast<long>(std::llround(t0 * kRate));
     long len = static_cast<long>((dur + tone.release) * kRate);
-    double phase = 0;
+    double phase = 0, f = hz;
     long total = static_cast<long>(tr.size());
     for (long i = 0; i < len; ++i) {
         double t = static_cast<double>(i) / kRate;
@@ -73,12 +73,15 @@ void renderTable(Track& tr, const std::vector<float>& tab, double t0, double dur
         else
             env = tone.sustain;
         if (t > dur) env *= std::max(0.0, 1 - (t - dur) / tone.release);
-        double semis = 0;
-        if (tone.glide != 0) semis += tone.glide * std::max(0.0, 1 - t / 0.05);
-        if (tone.vibrato > 0 && t > tone.vibDelay)
-            semis += tone.vibrato * std::sin(2 * M_PI * tone.vibRate * (t - tone.vibDelay)) *
-                     std::min(1.0, (t - tone.vibDelay) / 0.2);
-        double f = hz * std::pow(2.0, semis / 12.0);
+        // The pitch bend is recomputed every 32 samples; a plain note keeps its step.
+        if ((i & 31) == 0) {
+            double semis = 0;
+            if (tone.glide != 0) semis += tone.glide * std::max(0.0, 1 - t / 0.05);
+            if (tone.vibrato > 0 && t > tone.vibDelay)
+                semis += tone.vibrato * std::sin(2 * M_PI * tone.vibRate * (t - tone.vibDelay)) *
+                         std::min(1.0, (t - tone.vibDelay) / 0.2);
+            f = semis == 0 ? hz : hz * std::pow(2.0, semis / 12.0);
+        }
         phase += f / kRate * N;
         if (phase >= N) phase -= N * std::floor(phase / N);
         int i0 = static_cast<int>(phase);
@@ -543,6 +546,41 @@ void effects() {
     trainPasses();
 }
 
+// The engine's own built-in sounds (compiled into the program by the engine's
+// asset folder): the typing click, the volume beep and the splash chime.
+void engineSounds() {
+    auto loose = [](const std::string& name, Track& tr) {
+        finish(tr);
+        Out::writeLoose("pix/sounds/" + name, encodeOgg(tr, 0.1f, static_cast<uint32_t>(hashString(name))));
+    };
+    {
+        Track tr(2251, 1);  // about 51 ms
+        Noise nz(5);
+        for (size_t i = 0; i < tr.size(); ++i) {
+            double t = double(i) / kRate;
+            tr.l[i] = static_cast<float>((nz.next() * 0.5 + std::sin(2 * M_PI * 1800 * t) * 0.5) *
+                                         std::exp(-t * 90));
+        }
+        loose("TypeSound.ogg", tr);
+    }
+    {
+        Track tr(static_cast<size_t>(0.15 * kRate), 1);
+        Tone t;
+        t.attack = 0.002, t.decay = 0.05, t.sustain = 0.5, t.release = 0.03;
+        renderTable(tr, table(squareAmps(7)), 0, 0.09, 880, 0.5, t, 0.f);
+        loose("beep.ogg", tr);
+    }
+    {
+        Track tr(static_cast<size_t>(1.4 * kRate), 1);
+        Tone t;
+        t.attack = 0.005, t.decay = 0.4, t.sustain = 0.3, t.release = 0.5;
+        int notes[3] = {72, 76, 79};
+        for (int i = 0; i < 3; ++i)
+            renderTable(tr, table(sawAmps(6, 1.8)), i * 0.12, 0.7, midiHz(notes[i]), 0.35, t, 0.f);
+        loose("splash.ogg", tr);
+    }
+}
+
 void music() {
     loopMusic("default", "menuTheme", 102, 16, 62, false, 0, 1.0);  // 37.6 s
     loopMusic("default", "breakfast", 110, 8, 60, false, 3, 0.6);
@@ -561,6 +599,7 @@ void addAudioJobs(std::vector<Job>& jobs) {
     for (const auto& s : allSongs()) jobs.push_back({"audio " + s.name, [&s] { songAudio(s); }});
     jobs.push_back({"music", music});
     jobs.push_back({"effects", effects});
+    jobs.push_back({"engine sounds", engineSounds});
 }
 
 }  // namespace gen

@@ -22,11 +22,14 @@ using namespace gen;
 int main(int argc, char** argv) {
     std::string out, stamp;
     int jobsWanted = 0;
+    bool verbose = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--stamp") && i + 1 < argc)
             stamp = argv[++i];
         else if (!std::strcmp(argv[i], "--sheets") && i + 1 < argc)
             Out::setSheetsDir(argv[++i]);
+        else if (!std::strcmp(argv[i], "--verbose"))
+            verbose = true;
         else if (!std::strcmp(argv[i], "--jobs") && i + 1 < argc)
             jobsWanted = std::atoi(argv[++i]);
         else
@@ -59,7 +62,11 @@ int main(int argc, char** argv) {
             size_t i = next++;
             if (i >= jobs.size()) return;
             try {
+                auto j0 = std::chrono::steady_clock::now();
                 jobs[i].run();
+                if (verbose)
+                    std::printf("  %-28s %6.2f s\n", jobs[i].name.c_str(),
+                                std::chrono::duration<double>(std::chrono::steady_clock::now() - j0).count());
             } catch (const std::exception& e) {
                 std::lock_guard<std::mutex> lock(errMutex);
                 if (firstError.empty()) firstError = jobs[i].name + ": " + e.what();

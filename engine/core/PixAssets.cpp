@@ -21,7 +21,8 @@ struct LogoPiece {
 void PixAssets::drawLogo(displaykit::Graphics& graphics) {
     static const LogoPiece pieces[] = {
         // centre
-        {0x00B922, {{50, 13}, {51, 13}, {87, 50}, {87, 51}, {51, 87}, {50, 87}, {13, 51}, {13, 50}, {50, 13}}},
+        {0x00B922,
+         {{50, 13}, {51, 13}, {87, 50}, {87, 51}, {51, 87}, {50, 87}, {13, 51}, {13, 50}, {50, 13}}},
         // top left
         {0xFFC132, {{0, 0}, {25, 0}, {50, 13}, {13, 50}, {0, 25}, {0, 0}}},
         // top right
@@ -34,7 +35,8 @@ void PixAssets::drawLogo(displaykit::Graphics& graphics) {
     for (const auto& piece : pieces) {
         graphics.beginFill(piece.color, 1);
         graphics.moveTo(piece.points[0].first, piece.points[0].second);
-        for (size_t i = 1; i < piece.points.size(); i++) graphics.lineTo(piece.points[i].first, piece.points[i].second);
+        for (size_t i = 1; i < piece.points.size(); i++)
+            graphics.lineTo(piece.points[i].first, piece.points[i].second);
         graphics.endFill();
     }
 }
@@ -62,10 +64,14 @@ std::shared_ptr<PixAtlasFrames> PixAssets::getVirtualInputFrames() {
 
 std::shared_ptr<displaykit::BitmapData> PixAssets::resolveBitmapData(const PixGraphicSource& graphic) {
     switch (graphic.kind()) {
-        case PixGraphicSource::Kind::BITMAP: return graphic.bitmap();
-        case PixGraphicSource::Kind::CLASS: return getBitmapFromClass(*graphic.bitmapClass());
-        case PixGraphicSource::Kind::STRING: return getBitmapData(graphic.string());
-        default: return nullptr;
+        case PixGraphicSource::Kind::BITMAP:
+            return graphic.bitmap();
+        case PixGraphicSource::Kind::CLASS:
+            return getBitmapFromClass(*graphic.bitmapClass());
+        case PixGraphicSource::Kind::STRING:
+            return getBitmapData(graphic.string());
+        default:
+            return nullptr;
     }
 }
 
@@ -73,8 +79,11 @@ std::optional<std::string> PixAssets::resolveKey(const PixGraphicSource& graphic
                                                  const std::optional<std::string>& key) {
     if (key) return key;
     switch (graphic.kind()) {
-        case PixGraphicSource::Kind::CLASS: return graphic.bitmapClass()->name();
-        case PixGraphicSource::Kind::STRING: return graphic.string();
-        default: return std::nullopt;
+        case PixGraphicSource::Kind::CLASS:
+            return graphic.bitmapClass()->name();
+        case PixGraphicSource::Kind::STRING:
+            return graphic.string();
+        default:
+            return std::nullopt;
     }
 }

@@ -1,0 +1,59 @@
+// Shared set-up of the graphics tests: an empty graphic cache before and after
+// every test, and a folder of real PNG assets registered as the default library.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BitmapFrontEnd.h"
+#include "PixG.h"
+#include "PixGraphic.h"
+#include "displaykit/Assets.h"
+#include "displaykit/BitmapData.h"
+#include "windowkit/AssetLibrary.h"
+#include "windowkit/Assets.h"
+#include "windowkit/Image.h"
+
+class GraphicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PixG::bitmap->reset();
+        PixGraphic::defaultPersist = false;
+    }
+    void TearDown() override {
+        PixG::bitmap->reset();
+        if (!assetRoot_.empty()) {
+            windowkit::Assets::registerLibrary("default", nullptr);
+            std::filesystem::remove_all(assetRoot_);
+        }
+    }
+
+    // Writes a PNG of width x height filled with argb under the id and makes
+    // the folder the default asset library.
+    void addImageAsset(const std::string& id, int width, int height, uint32_t argb) {
+        if (assetRoot_.empty()) {
+            assetRoot_ = std::filesystem::path(PIX_BINARY_DIR) / "test-data" /
+                         ("graphics-assets-" + std::to_string(::getpid()));
+            std::filesystem::create_directories(assetRoot_);
+        }
+        windowkit::Image image(width, height,
+                               std::vector<uint32_t>(static_cast<size_t>(width) * height, argb));
+        std::filesystem::create_directories((assetRoot_ / id).parent_path());
+        image.saveToFile((assetRoot_ / id).string());
+        auto library = windowkit::AssetLibrary::fromFolder("default", assetRoot_.string());
+        library->load();
+        windowkit::Assets::registerLibrary("default", library);
+    }
+
+public:
+    static std::shared_ptr<displaykit::BitmapData> bitmap(int width, int height, uint32_t argb = 0xFF336699) {
+        return std::make_shared<displaykit::BitmapData>(width, height, true, argb);
+    }
+
+protected:
+    std::filesystem::path assetRoot_;
+};

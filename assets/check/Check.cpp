@@ -73,6 +73,7 @@ void loadManifests() {
                 fail(m.string() + ": path leaves the root: " + path);
             fs::path file = fs::path(root) / "manifest" / rootPath / path;
             if (!fs::exists(file)) fail(m.string() + ": missing file " + path);
+            if (libs[lib].count(id)) fail(m.string() + ": id listed twice: " + id);
             libs[lib][id] = {path, type};
             listed.insert(fs::weakly_canonical(file).string());
             ok();

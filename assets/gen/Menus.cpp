@@ -154,12 +154,17 @@ void mainMenuItems() {
 }
 
 void storyMenu() {
+    // Week titles: white letters with a dark edge (the menu tints nothing; the
+    // selected title blinks cyan by colour multiplication, so white keeps it clean).
     const char* names[8] = {"TUTORIAL", "WEEK 1", "WEEK 2", "WEEK 3", "WEEK 4", "WEEK 5", "WEEK 6", "WEEK 7"};
     for (int i = 0; i < 8; ++i) {
         Canvas probe(8, 8);
         double w = gfx::textWidth(probe.cr(), names[i], Font::SansBold, 80);
-        Canvas c(static_cast<int>(w + 40), 110);
-        gfx::text(c.cr(), names[i], Font::SansBold, 80, (w + 40) / 2, 85, Color::hex(0xffffff), 0.5, 0, {});
+        Canvas c(static_cast<int>(w + 60), 120);
+        gfx::text(c.cr(), names[i], Font::SansBold, 80, (w + 60) / 2 + 4, 96, Color::hex(0x1a1020, 0.6), 0.5,
+                  9, Color::hex(0x1a1020, 0.6));
+        gfx::text(c.cr(), names[i], Font::SansBold, 80, (w + 60) / 2, 90, Color::hex(0xffffff), 0.5, 7,
+                  Color::hex(0x2a2040));
         Out::writePng("default", "images/storymenu/week" + std::to_string(i) + ".png", c.surface());
     }
     {

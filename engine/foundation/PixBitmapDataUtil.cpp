@@ -1,5 +1,8 @@
 #include "PixBitmapDataUtil.h"
 
+#include <cmath>
+
+#include "PixMatrix.h"
 #include "PixNumber.h"
 #include "PixPoint.h"
 #include "PixRect.h"
@@ -88,4 +91,39 @@ std::shared_ptr<BitmapData> PixBitmapDataUtil::copyBorderPixels(const std::share
         }
     }
     return bitmap;
+}
+
+namespace {
+PixMatrix& rotationMatrix() {
+    static PixMatrix m;
+    return m;
+}
+}  // namespace
+
+std::shared_ptr<displaykit::BitmapData> PixBitmapDataUtil::generateRotations(
+    const std::shared_ptr<displaykit::BitmapData>& brush, int frames, bool antiAliasing, bool autoBuffer) {
+    const int brushWidth = brush->get_width();
+    const int brushHeight = brush->get_height();
+    int max = std::max(brushWidth, brushHeight);
+    if (autoBuffer) max = PixNumber::toInt(max * 1.5);
+    const int rows = PixNumber::toInt(std::sqrt(static_cast<double>(frames)));
+    const int columns = PixNumber::toInt(std::ceil(static_cast<double>(frames) / rows));
+    const double angleStep = 360.0 / frames;
+    auto result = std::make_shared<displaykit::BitmapData>(max * columns, max * rows, true, 0);
+    const int halfBrushWidth = PixNumber::toInt(brushWidth * 0.5);
+    const int halfBrushHeight = PixNumber::toInt(brushHeight * 0.5);
+    const int midpoint = PixNumber::toInt(max * 0.5);
+    double angle = 0;
+    auto& matrix = rotationMatrix();
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            matrix.identity();
+            matrix.translate(-halfBrushWidth, -halfBrushHeight);
+            matrix.rotate(angle * M_PI / 180);
+            matrix.translate(max * column + midpoint, midpoint + max * row);
+            angle += angleStep;
+            result->draw(*brush, &matrix, nullptr, std::nullopt, nullptr, antiAliasing);
+        }
+    }
+    return result;
 }

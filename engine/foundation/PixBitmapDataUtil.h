@@ -1,7 +1,7 @@
 // Bitmap helpers that work on the display kit's BitmapData through copies:
 // re-laying a tile sheet with spaces and extruded borders between its frames,
-// so that neighbouring frames do not bleed into each other when drawn scaled.
-// A class of statics.
+// so that neighbouring frames do not bleed into each other when drawn scaled;
+// and drawing a sheet of rotated copies of an image. A class of statics.
 #pragma once
 #include <memory>
 
@@ -26,6 +26,15 @@ public:
         const std::shared_ptr<PixPoint>& frameSize = nullptr,
         const std::shared_ptr<PixPoint>& spacing = nullptr, const std::shared_ptr<PixPoint>& border = nullptr,
         const std::shared_ptr<PixRect>& region = nullptr);
+
+    // A new transparent sheet of square cells (side: the brush's larger side,
+    // times 1.5 with autoBuffer) in trunc(sqrt(frames)) rows, in reading order,
+    // cell k holding the brush turned by k * 360 / frames degrees about its
+    // centre. Every cell of the grid is drawn, past 360 degrees if need be.
+    // frames must be 1 or more. Not reentrant (one scratch matrix).
+    static std::shared_ptr<displaykit::BitmapData> generateRotations(
+        const std::shared_ptr<displaykit::BitmapData>& brush, int frames = 16, bool antiAliasing = false,
+        bool autoBuffer = false);
 
     // In a bitmap laid out as such a grid, fills each frame's border from the
     // frame's edge columns and rows, in place (corners take the corner pixel).

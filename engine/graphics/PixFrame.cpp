@@ -143,6 +143,54 @@ std::shared_ptr<BitmapData> PixFrame::paint(std::shared_ptr<BitmapData> bitmap,
     return bitmap;
 }
 
+PixMatrix& PixFrame::rotateAndFlip(PixMatrix& mat, int rotation, bool doFlipX, bool doFlipY) const {
+    int w = static_cast<int>(sourceSize->x);
+    int h = static_cast<int>(sourceSize->y);
+    if (rotation == 90) {
+        mat.rotateByPositive90();
+        mat.translate(sourceSize->y, 0);
+    } else if (rotation == -90) {
+        mat.rotateByNegative90();
+        mat.translate(0, sourceSize->x);
+    }
+    if (rotation != 0) std::swap(w, h);
+    if (doFlipX) {
+        mat.scale(-1, 1);
+        mat.translate(w, 0);
+    }
+    if (doFlipY) {
+        mat.scale(1, -1);
+        mat.translate(0, h);
+    }
+    return mat;
+}
+
+PixMatrix& PixFrame::prepareTransformedBlitMatrix(PixMatrix& mat, int rotation, bool doFlipX,
+                                                  bool doFlipY) const {
+    fillBlitMatrix(mat);
+    return rotateAndFlip(mat, rotation, doFlipX, doFlipY);
+}
+
+std::shared_ptr<BitmapData> PixFrame::paintRotatedAndFlipped(std::shared_ptr<BitmapData> bitmap,
+                                                             const displaykit::Point* point, int rotation,
+                                                             bool doFlipX, bool doFlipY, bool mergeAlpha,
+                                                             bool disposeIfNotEqual) {
+    if (type == EMPTY && rotation == 0) return paint(bitmap, point, mergeAlpha, disposeIfNotEqual);
+    if (!point) {
+        point2 = displaykit::Point(0, 0);
+        point = &point2;
+    }
+    bitmap = checkInputBitmap(bitmap, *point, rotation, mergeAlpha, disposeIfNotEqual);
+    if (type == EMPTY || !frame) return bitmap;
+    auto graphic = parent.lock();
+    if (!graphic || !graphic->bitmap) return bitmap;
+    prepareTransformedBlitMatrix(matrix, rotation, doFlipX != flipX, doFlipY != flipY);
+    matrix.translate(point->x, point->y);
+    getDrawFrameRect(matrix, rect);
+    bitmap->draw(*graphic->bitmap, &matrix, nullptr, std::nullopt, &rect, false);
+    return bitmap;
+}
+
 displaykit::Rectangle& PixFrame::getDrawFrameRect(const PixMatrix& mat, displaykit::Rectangle& r) const {
     double x1 = frame->x, y1 = frame->y;
     double x2 = frame->x + frame->width, y2 = frame->y + frame->height;

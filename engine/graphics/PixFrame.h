@@ -89,6 +89,16 @@ public:
     std::shared_ptr<displaykit::BitmapData> paint(std::shared_ptr<displaykit::BitmapData> bitmap = nullptr,
                                                   const displaykit::Point* point = nullptr,
                                                   bool mergeAlpha = false, bool disposeIfNotEqual = false);
+    // As paint, with a quarter turn (rotation 90 or -90) and mirrors applied;
+    // a mirror asked for cancels the frame's stored mirror of that axis.
+    std::shared_ptr<displaykit::BitmapData> paintRotatedAndFlipped(
+        std::shared_ptr<displaykit::BitmapData> bitmap = nullptr, const displaykit::Point* point = nullptr,
+        int rotation = 0, bool flipX = false, bool flipY = false, bool mergeAlpha = false,
+        bool disposeIfNotEqual = false);
+    // The blit transform followed by the turn and the mirrors as given.
+    PixMatrix& prepareTransformedBlitMatrix(PixMatrix& mat, int rotation, bool flipX, bool flipY) const;
+    // Adds the turn (by the untrimmed size) and the mirrors to mat.
+    PixMatrix& rotateAndFlip(PixMatrix& mat, int rotation, bool flipX, bool flipY) const;
     // Bounds of the region carried through mat, written into rect.
     displaykit::Rectangle& getDrawFrameRect(const PixMatrix& mat, displaykit::Rectangle& rect) const;
 

@@ -1,0 +1,296 @@
+#include "PixGamepad.h"
+
+#include <cmath>
+
+#include "LabelValuePair.h"
+#include "PixClass.h"
+#include "PixGamepadAnalogList.h"
+#include "PixGamepadAnalogStick.h"
+#include "PixGamepadButton.h"
+#include "PixGamepadButtonList.h"
+#include "PixGamepadInputID.h"
+#include "PixGamepadManager.h"
+#include "PixGamepadMapping.h"
+#include "PixPoint.h"
+#include "PixStringUtil.h"
+#include "XInputMapping.h"
+
+const PixClass& PixGamepad::staticClass() {
+    static const PixClass& cls =
+        PixClass::define<PixGamepad>("pix.input.gamepad.PixGamepad")
+            .implements<IPixDestroyable>()
+            .field("id", &PixGamepad::id)
+            .property("name", &PixGamepad::get_name)
+            .field("model", &PixGamepad::model, &PixGamepad::set_model)
+            .field("detectedModel", &PixGamepad::detectedModel)
+            .field("mapping", &PixGamepad::mapping)
+            .field("connected", &PixGamepad::connected)
+            .field("attachment", &PixGamepad::attachment, &PixGamepad::set_attachment)
+            .property("deadZone", &PixGamepad::get_deadZone, &PixGamepad::set_deadZone)
+            .field("deadZoneMode", &PixGamepad::deadZoneMode)
+            .field("axisActive", &PixGamepad::axisActive)
+            .build();
+    return cls;
+}
+PIX_REGISTER_CLASS(PixGamepad)
+
+namespace {
+using S = PixInputStatus;
+bool isDown(S s) { return s == S::PRESSED || s == S::JUST_PRESSED; }
+}  // namespace
+
+PixGamepad::~PixGamepad() = default;
+
+void PixGamepad::init(int ID, const std::shared_ptr<PixGamepadManager>& Manager,
+                      std::optional<PixGamepadModel> Model, std::optional<PixGamepadAttachment> Attachment) {
+    buttons.clear();
+    _deadZone = 0.15;
+    axisActive = false;
+    axis.assign(6, 0.0);
+    deadZoneMode = PixGamepadDeadZoneMode::INDEPENDENT_AXES;
+    id = ID;
+    connected = true;
+    manager = Manager;
+    auto self = sharedAs<PixGamepad>();
+    pressed = make<PixGamepadButtonList>(S::PRESSED, self);
+    released = make<PixGamepadButtonList>(S::RELEASED, self);
+    justPressed = make<PixGamepadButtonList>(S::JUST_PRESSED, self);
+    justReleased = make<PixGamepadButtonList>(S::JUST_RELEASED, self);
+    analog = make<PixGamepadAnalogList>(self);
+    PixGamepadModel m = Model.value_or(PixGamepadModel::XINPUT);
+    attachment = Attachment.value_or(PixGamepadAttachment::NONE);
+    model = m;
+    mapping = createMappingForModel(m);
+    detectedModel = m;
+}
+
+// Polling reads the bound device's controls; with no device bound nothing
+// happens, and the buttons are not advanced either.
+void PixGamepad::update() {}
+
+void PixGamepad::reset() {
+    for (const auto& b : buttons)
+        if (b) b->reset();
+    for (double& a : axis) a = 0;
+}
+
+void PixGamepad::destroy() {
+    connected = false;
+    buttons.clear();
+    axis.clear();
+    manager.reset();
+}
+
+std::shared_ptr<PixGamepadButton> PixGamepad::getButton(int RawID) {
+    if (RawID < 0) return nullptr;
+    auto i = static_cast<size_t>(RawID);
+    if (i >= buttons.size()) buttons.resize(i + 1);
+    if (!buttons[i]) buttons[i] = make<PixGamepadButton>(RawID);
+    return buttons[i];
+}
+
+const PixGamepadButton* PixGamepad::buttonAt(int RawID) const {
+    // Compared unsigned: -1 (no control) is never inside.
+    auto i = static_cast<uint32_t>(RawID);
+    return i < buttons.size() ? buttons[i].get() : nullptr;
+}
+
+bool PixGamepad::checkStatus(int ID, PixInputStatus Status) const {
+    if (ID == PixGamepadInputID::ANY) return anyButton(Status);
+    if (ID == PixGamepadInputID::NONE) return !anyButton(Status);
+    return checkStatusRaw(mapping ? mapping->getRawID(ID) : -1, Status);
+}
+
+bool PixGamepad::checkStatusRaw(int RawID, PixInputStatus Status) const {
+    const PixGamepadButton* b = buttonAt(RawID);
+    return b && b->hasState(Status);
+}
+
+bool PixGamepad::anyButton(PixInputStatus state) const {
+    for (const auto& b : buttons)
+        if (b && b->hasState(state)) return true;
+    return false;
+}
+
+bool PixGamepad::anyInput() const {
+    for (const auto& b : buttons)
+        if (b && isDown(b->current)) return true;
+    for (double a : axis)
+        if (a != 0) return true;
+    return false;
+}
+
+bool PixGamepad::checkButtonArrayState(const std::vector<int>* Buttons, PixInputStatus state) const {
+    if (!Buttons || Buttons->empty()) return false;
+    for (int code : *Buttons)
+        if (checkStatus(code, state)) return true;
+    return false;
+}
+
+bool PixGamepad::checkButtonArrayStateRaw(const std::vector<int>* Buttons, PixInputStatus state) const {
+    if (!Buttons) return false;
+    for (int code : *Buttons)
+        if (checkStatusRaw(code, state)) return true;
+    return false;
+}
+
+bool PixGamepad::anyPressed(const std::vector<int>& Buttons) const {
+    return checkButtonArrayState(&Buttons, S::PRESSED);
+}
+bool PixGamepad::anyJustPressed(const std::vector<int>& Buttons) const {
+    return checkButtonArrayState(&Buttons, S::JUST_PRESSED);
+}
+bool PixGamepad::anyJustReleased(const std::vector<int>& Buttons) const {
+    return checkButtonArrayState(&Buttons, S::JUST_RELEASED);
+}
+bool PixGamepad::anyPressedRaw(const std::vector<int>& Buttons) const {
+    return checkButtonArrayStateRaw(&Buttons, S::PRESSED);
+}
+bool PixGamepad::anyJustPressedRaw(const std::vector<int>& Buttons) const {
+    return checkButtonArrayStateRaw(&Buttons, S::JUST_PRESSED);
+}
+bool PixGamepad::anyJustReleasedRaw(const std::vector<int>& Buttons) const {
+    return checkButtonArrayStateRaw(&Buttons, S::JUST_RELEASED);
+}
+
+int PixGamepad::firstJustPressedRawID() const {
+    for (const auto& b : buttons)
+        if (b && b->current == S::JUST_PRESSED) return b->ID;
+    return -1;
+}
+
+int PixGamepad::firstJustReleasedRawID() const {
+    for (const auto& b : buttons)
+        if (b && b->current == S::JUST_RELEASED) return b->ID;
+    return -1;
+}
+
+// As its name does not say, this finds the first button that is up.
+int PixGamepad::firstPressedRawID() const {
+    for (const auto& b : buttons)
+        if (b && (b->current == S::RELEASED || b->current == S::JUST_RELEASED)) return b->ID;
+    return -1;
+}
+
+int PixGamepad::firstJustPressedID() const { return mapping ? mapping->getID(firstJustPressedRawID()) : -1; }
+int PixGamepad::firstJustReleasedID() const {
+    return mapping ? mapping->getID(firstJustReleasedRawID()) : -1;
+}
+int PixGamepad::firstPressedID() const { return mapping ? mapping->getID(firstPressedRawID()) : -1; }
+
+double PixGamepad::getAxis(int AxisButtonID) const {
+    return getAxisRaw(mapping ? mapping->getRawID(AxisButtonID) : -1);
+}
+
+double PixGamepad::getAxisRaw(int RawAxisID) const {
+    double v = getAxisValue(RawAxisID);
+    return std::abs(v) > get_deadZone() ? v : 0;
+}
+
+double PixGamepad::getXAxis(int AxesButtonID) const {
+    return getAnalogXAxisValue(mapping ? mapping->getAnalogStick(AxesButtonID) : nullptr);
+}
+
+double PixGamepad::getYAxis(int AxesButtonID) const {
+    return getAnalogYAxisValue(mapping ? mapping->getAnalogStick(AxesButtonID) : nullptr);
+}
+
+double PixGamepad::getXAxisRaw(const std::shared_ptr<PixGamepadAnalogStick>& Stick) const {
+    return getAnalogXAxisValue(Stick);
+}
+
+double PixGamepad::getYAxisRaw(const std::shared_ptr<PixGamepadAnalogStick>& Stick) const {
+    return getAnalogYAxisValue(Stick);
+}
+
+double PixGamepad::getAnalogXAxisValue(const std::shared_ptr<PixGamepadAnalogStick>& stick) const {
+    if (!stick) return 0;
+    return deadZoneMode == PixGamepadDeadZoneMode::CIRCULAR ? getAnalogAxisValueCircular(stick, stick->x)
+                                                            : getAnalogAxisValueIndependent(stick->x);
+}
+
+double PixGamepad::getAnalogYAxisValue(const std::shared_ptr<PixGamepadAnalogStick>& stick) const {
+    if (!stick) return 0;
+    return deadZoneMode == PixGamepadDeadZoneMode::CIRCULAR ? getAnalogAxisValueCircular(stick, stick->y)
+                                                            : getAnalogAxisValueIndependent(stick->y);
+}
+
+double PixGamepad::getAnalogAxisValueIndependent(int AxisID) const { return getAxisRaw(AxisID); }
+
+double PixGamepad::getAnalogAxisValueCircular(const std::shared_ptr<PixGamepadAnalogStick>& stick,
+                                              int AxisID) const {
+    if (!stick) return 0;
+    double x = getAxisValue(stick->x);
+    double y = getAxisValue(stick->y);
+    double length = std::sqrt(x * x + y * y);
+    return length > get_deadZone() ? getAxisValue(AxisID) : 0;
+}
+
+// The value of a raw control of the bound device; with no device bound every
+// control reads 0.
+double PixGamepad::getAxisValue(int) const { return 0; }
+
+std::shared_ptr<PixPoint> PixGamepad::getAnalogAxes(int AxesButtonID) const {
+    auto stick = mapping ? mapping->getAnalogStick(AxesButtonID) : nullptr;
+    return PixPoint::get(getAnalogXAxisValue(stick), getAnalogYAxisValue(stick));
+}
+
+double PixGamepad::applyAxisFlip(double value, int AxisID) const {
+    return mapping && mapping->isAxisFlipped(AxisID) ? -value : value;
+}
+
+bool PixGamepad::isAxisForAnalogStick(int AxisID) const {
+    if (!mapping) return false;
+    for (const auto& s : {mapping->leftStick, mapping->rightStick})
+        if (s && (AxisID == s->x || AxisID == s->y)) return true;
+    return false;
+}
+
+std::shared_ptr<PixGamepadAnalogStick> PixGamepad::getAnalogStickByAxis(int AxisID) const {
+    if (!mapping) return nullptr;
+    for (const auto& s : {mapping->leftStick, mapping->rightStick})
+        if (s && (AxisID == s->x || AxisID == s->y)) return s;
+    return nullptr;
+}
+
+std::optional<std::string> PixGamepad::getInputLabel(int ID) const {
+    return mapping ? mapping->getInputLabel(ID) : std::nullopt;
+}
+
+// The models whose raw-id tables are not part of this build read as XInput
+// pads, like UNKNOWN.
+std::shared_ptr<PixGamepadMapping> PixGamepad::createMappingForModel(PixGamepadModel) const {
+    return make<XInputMapping>(attachment);
+}
+
+double PixGamepad::get_deadZone() const {
+    auto m = manager.lock();
+    return m && m->globalDeadZone ? *m->globalDeadZone : _deadZone;
+}
+
+double PixGamepad::set_deadZone(double value) {
+    _deadZone = value;
+    return value;
+}
+
+PixGamepadModel PixGamepad::set_model(PixGamepadModel value) {
+    model = value;
+    mapping = createMappingForModel(value);
+    return value;
+}
+
+PixGamepadAttachment PixGamepad::set_attachment(PixGamepadAttachment value) {
+    attachment = value;
+    if (mapping) mapping->set_attachment(value);
+    return value;
+}
+
+std::optional<std::string> PixGamepad::get_name() const { return std::nullopt; }
+
+std::string PixGamepad::toString() const {
+    return PixStringUtil::getDebugString({
+        LabelValuePair::weak("id", id),
+        LabelValuePair::weak("model", pixEnumName(model)),
+        LabelValuePair::weak("deadZone", get_deadZone()),
+    });
+}

@@ -1,0 +1,50 @@
+#include "PixGamepadButtonList.h"
+
+#include "PixClass.h"
+
+const PixClass& PixGamepadButtonList::staticClass() {
+    static const PixClass& cls =
+        PixClass::define<PixGamepadButtonList>("pix.input.gamepad.lists.PixGamepadButtonList")
+            .extends<PixBaseGamepadList>()
+            .property("A", &PixGamepadButtonList::get_A)
+            .property("B", &PixGamepadButtonList::get_B)
+            .property("X", &PixGamepadButtonList::get_X)
+            .property("Y", &PixGamepadButtonList::get_Y)
+            .property("LEFT_SHOULDER", &PixGamepadButtonList::get_LEFT_SHOULDER)
+            .property("RIGHT_SHOULDER", &PixGamepadButtonList::get_RIGHT_SHOULDER)
+            .property("BACK", &PixGamepadButtonList::get_BACK)
+            .property("START", &PixGamepadButtonList::get_START)
+            .property("LEFT_STICK_CLICK", &PixGamepadButtonList::get_LEFT_STICK_CLICK)
+            .property("RIGHT_STICK_CLICK", &PixGamepadButtonList::get_RIGHT_STICK_CLICK)
+            .property("GUIDE", &PixGamepadButtonList::get_GUIDE)
+            .property("DPAD_UP", &PixGamepadButtonList::get_DPAD_UP)
+            .property("DPAD_DOWN", &PixGamepadButtonList::get_DPAD_DOWN)
+            .property("DPAD_LEFT", &PixGamepadButtonList::get_DPAD_LEFT)
+            .property("DPAD_RIGHT", &PixGamepadButtonList::get_DPAD_RIGHT)
+            .property("LEFT_TRIGGER_BUTTON", &PixGamepadButtonList::get_LEFT_TRIGGER_BUTTON)
+            .property("RIGHT_TRIGGER_BUTTON", &PixGamepadButtonList::get_RIGHT_TRIGGER_BUTTON)
+            .property("LEFT_TRIGGER", &PixGamepadButtonList::get_LEFT_TRIGGER)
+            .property("RIGHT_TRIGGER", &PixGamepadButtonList::get_RIGHT_TRIGGER)
+            .property("LEFT_ANALOG_STICK", &PixGamepadButtonList::get_LEFT_ANALOG_STICK)
+            .property("RIGHT_ANALOG_STICK", &PixGamepadButtonList::get_RIGHT_ANALOG_STICK)
+            .property("DPAD", &PixGamepadButtonList::get_DPAD)
+            .property("TILT_PITCH", &PixGamepadButtonList::get_TILT_PITCH)
+            .property("TILT_ROLL", &PixGamepadButtonList::get_TILT_ROLL)
+            .property("POINTER_X", &PixGamepadButtonList::get_POINTER_X)
+            .property("POINTER_Y", &PixGamepadButtonList::get_POINTER_Y)
+            .property("EXTRA_0", &PixGamepadButtonList::get_EXTRA_0)
+            .property("EXTRA_1", &PixGamepadButtonList::get_EXTRA_1)
+            .property("EXTRA_2", &PixGamepadButtonList::get_EXTRA_2)
+            .property("EXTRA_3", &PixGamepadButtonList::get_EXTRA_3)
+            .property("LEFT_STICK_DIGITAL_UP", &PixGamepadButtonList::get_LEFT_STICK_DIGITAL_UP)
+            .property("LEFT_STICK_DIGITAL_RIGHT", &PixGamepadButtonList::get_LEFT_STICK_DIGITAL_RIGHT)
+            .property("LEFT_STICK_DIGITAL_DOWN", &PixGamepadButtonList::get_LEFT_STICK_DIGITAL_DOWN)
+            .property("LEFT_STICK_DIGITAL_LEFT", &PixGamepadButtonList::get_LEFT_STICK_DIGITAL_LEFT)
+            .property("RIGHT_STICK_DIGITAL_UP", &PixGamepadButtonList::get_RIGHT_STICK_DIGITAL_UP)
+            .property("RIGHT_STICK_DIGITAL_RIGHT", &PixGamepadButtonList::get_RIGHT_STICK_DIGITAL_RIGHT)
+            .property("RIGHT_STICK_DIGITAL_DOWN", &PixGamepadButtonList::get_RIGHT_STICK_DIGITAL_DOWN)
+            .property("RIGHT_STICK_DIGITAL_LEFT", &PixGamepadButtonList::get_RIGHT_STICK_DIGITAL_LEFT)
+            .build();
+    return cls;
+}
+PIX_REGISTER_CLASS(PixGamepadButtonList)

@@ -298,29 +298,37 @@ void altPause() {
     }
 }
 
-// A speech box opening over n frames; the last is the box at rest.
-cairo_surface_t* speechBox(int w, int h, double open, const Color& fill, const Color& line, bool pixel,
-                           bool spiky) {
-    Canvas c(w, h, !pixel);
+// A speech box opening over n frames; the last is the box at rest. The box is
+// shown 5.4 times larger, centred, from y 45: the box itself lies in the lower
+// part of the frame, under the typed text (y 500 on screen).
+cairo_surface_t* speechBox(double open, const Color& fill, const Color& line, bool spiky) {
+    const int w = 236, h = 120;
+    Canvas c(w, h, false);
     cairo_t* cr = c.cr();
     double k = std::min(1.0, open);
-    double bw = w * (0.3 + 0.7 * k), bh = h * 0.62 * (0.2 + 0.8 * k);
-    double x = (w - bw) / 2, y = h - bh - h * 0.05;
+    double bw = 216 * (0.35 + 0.65 * k), bh = 40 * (0.3 + 0.7 * k);
+    double x = std::floor((w - bw) / 2), y = std::floor(116 - bh);
+    cairo_set_line_width(cr, 2);
     if (spiky) {
-        gfx::star(cr, w / 2.0, y + bh / 2, bw * 0.55, bw * 0.42, 18, 0.2);
+        gfx::star(cr, w / 2.0, y + bh / 2, bw * 0.56, bw * 0.5, 22, 0.1);
         cairo_save(cr);
-        cairo_translate(cr, w / 2.0, y + bh / 2);
-        cairo_scale(cr, 1, bh / bw);
-        cairo_translate(cr, -w / 2.0, -(y + bh / 2));
         cairo_restore(cr);
+        gfx::set(cr, line);
+        cairo_fill(cr);
     }
-    gfx::roundRect(cr, x, y, bw, bh, pixel ? 2 : bh * 0.2);
-    gfx::fillStroke(cr, fill, line, pixel ? 1 : 8);
-    // The tail pointing at the speaker.
-    cairo_move_to(cr, x + bw * 0.2, y + 2);
-    cairo_line_to(cr, x + bw * 0.12, y - h * 0.2 * k);
-    cairo_line_to(cr, x + bw * 0.32, y + 2);
-    gfx::fillStroke(cr, fill, line, pixel ? 1 : 8);
+    gfx::roundRect(cr, x, y, bw, bh, 4);
+    gfx::fillStroke(cr, fill, line, 2);
+    if (k > 0.6) {
+        // The tail pointing up at the speaker.
+        cairo_move_to(cr, x + 30, y + 1);
+        cairo_line_to(cr, x + 22, y - 10 * k);
+        cairo_line_to(cr, x + 44, y + 1);
+        cairo_close_path(cr);
+        gfx::fillStroke(cr, fill, line, 2);
+        cairo_rectangle(cr, x + 30, y, 13, 2);
+        gfx::set(cr, fill);
+        cairo_fill(cr);
+    }
     return c.release();
 }
 
@@ -331,40 +339,54 @@ void dialogue() {
         const char* prefix;
         int frames;
         uint32_t fill, line;
-        bool pixel, spiky;
+        bool spiky;
     } boxes[] = {
-        {"week6", "retro/pixelUI/dialogueBox-pixel", "Text Box Appear", 5, 0xfff8e8, 0x5a3a2a, true, false},
+        {"week6", "retro/pixelUI/dialogueBox-pixel", "Text Box Appear", 5, 0xfff8e8, 0x5a3a2a, false},
         {"week6", "retro/pixelUI/dialogueBox-idolMad", "IDOL ANGRY IMPACT SPEECH", 5, 0xffe0e0, 0xa02020,
-         true, true},
-        {"week6", "retro/pixelUI/dialogueBox-evil", "Wraith Textbox spawn", 12, 0x2a0a1a, 0xff3050, true,
-         false},
-        {"week7", "Text_Boxes", "Brontel Textbox", 12, 0x1a1a2a, 0xffffff, false, false}};
+         true},
+        {"week6", "retro/pixelUI/dialogueBox-evil", "Wraith Textbox spawn", 12, 0x2a0a1a, 0xff3050, false},
+        {"week7", "Text_Boxes", "Brontel Textbox", 12, 0x1a1a2a, 0xffffff, false}};
     for (auto& b : boxes) {
         Atlas a(b.lib, b.key);
-        int w = b.pixel ? 170 : 1200, h = b.pixel ? 60 : 400;
-        for (int i = 0; i < b.frames; ++i) {
-            double open = (i + 1.0) / b.frames;
+        for (int i = 0; i < b.frames; ++i)
             a.addNumbered(b.prefix, i,
-                          speechBox(w, h, open, Color::hex(b.fill), Color::hex(b.line), b.pixel, b.spiky));
-        }
+                          speechBox((i + 1.0) / b.frames, Color::hex(b.fill), Color::hex(b.line), b.spiky));
         a.writeSparrow();
     }
-    // Portraits: a head and shoulders sliding in over a few frames.
-    auto portrait = [](const std::string& key, int i, int n, bool pixel, bool right) {
+    // Portraits: head and shoulders sliding in over four frames, sized for the
+    // box's screen layout (pixel ones are shown 5.4 times larger across the screen,
+    // the others 1.3 times (left) or twice (right) their size).
+    auto portrait = [](const std::string& key, int i, bool pixel, bool right) {
         Look l = lookFor(key);
-        if (isPixelKey(key))
-            l = scaledLook(lookFor(key == "hero-pixel" ? "hero" : key), key == "hero-pixel" ? 1 : 1 / 0.16);
-        double t = n > 1 ? double(i) / (n - 1) : 1;
-        int S = pixel ? 60 : 420;
-        Canvas c(S, S, !pixel);
-        Look pl = pixel ? scaledLook(l, 0.14 * (60.0 / 60)) : l;
+        if (isPixelKey(key)) l = lookFor(key == "hero-pixel" ? "hero" : key == "idol" ? "hero" : key);
+        if (key == "idol") l = scaledLook(lookFor("idol"), 1 / 0.16);
+        double t = i / 3.0;
+        int W, H;
+        double cx, cy, r;
+        if (pixel) {
+            W = 236, H = 80, r = 17, cx = right ? 192 : 48, cy = 42;
+        } else if (right) {
+            W = 200, H = 130, r = 38, cx = 100, cy = 58;
+        } else {
+            W = 300, H = 220, r = 62, cx = 150, cy = 104;
+        }
+        Canvas c(W, H, !pixel);
+        cairo_t* cr = c.cr();
+        Look pl = l;
         pl.facing = right ? -1 : 1;
+        double scale = r / pl.headR;
+        pl.outlineW = pixel ? 1 / scale : pl.outlineW;
+        double slide = (1 - t) * r * 1.2 * (right ? 1 : -1);
+        cairo_push_group(cr);
+        // Shoulders.
+        gfx::ellipse(cr, cx + slide, cy + r * 1.75, r * 1.5, r * 0.9);
+        gfx::fillStroke(cr, l.top, l.outline, pixel ? 1 : l.outlineW * scale);
         Pose p;
         p.mouth = 0.3;
-        p.eyes = key == "idol-angry" ? 5 : 0;
-        double slide = (1 - t) * S * 0.15 * (right ? 1 : -1);
-        double scale = (S * 0.3) / pl.headR;
-        drawHead(c.cr(), pl, p, S / 2.0 + slide, S * 0.52, scale);
+        p.eyes = key == "idol" ? 0 : 0;
+        drawHead(cr, pl, p, cx + slide, cy, scale);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, 0.4 + 0.6 * t);
         return c.release();
     };
     struct P {
@@ -388,9 +410,7 @@ void dialogue() {
         auto& a = atlases[p.atlas];
         if (!a) a = std::make_unique<Atlas>(p.lib, p.atlas);
         std::string pre = p.prefix;
-        for (int i = 0; i < 4; ++i)
-            a->addNumbered(pre.back() == '0' ? pre.substr(0, pre.size() - 1) + "0" : pre, i,
-                           portrait(p.key, i, 4, p.pixel, p.right));
+        for (int i = 0; i < 4; ++i) a->addNumbered(pre, i, portrait(p.key, i, p.pixel, p.right));
     }
     for (auto& a : atlases) a.second->writeSparrow();
     {

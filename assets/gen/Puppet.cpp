@@ -514,7 +514,7 @@ void drawArm(cairo_t* cr, const Look& L, V sh, V el, V ha, bool front, bool mic)
         return;
     }
     seg2(cr, sh, el, ha, L.body == Body::Skeleton ? w * 0.55 : w, front ? sleeve : sleeve.darker(0.12), L);
-    if (L.body == Body::Human || L.body == Body::Kid) {
+    if ((L.body == Body::Human || L.body == Body::Kid) && !(L.extras & (kTie | kCoat))) {
         // Skin from the elbow down, as a short sleeve.
         V mid = {(el.x * 0.6 + ha.x * 0.4), (el.y * 0.6 + ha.y * 0.4)};
         gfx::limb(cr, mid.x, mid.y, ha.x, ha.y, w * 0.8, front ? L.skin : L.skin.darker(0.1), L.outline, 0);

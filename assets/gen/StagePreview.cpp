@@ -274,6 +274,25 @@ void writeStagePreviews() {
                        hero(0, 0)},
                       640,
                       450});
+    // The dialogue box as the box lays itself out (no scrolling, camera zoom 1).
+    {
+        double boxX = (1280 - 236 * 5.4) / 2;
+        scenes.push_back({"dialogue (Idol)",
+                          1,
+                          {{"retro/retroSky", "", 0, 0, 0, 0, 5},
+                           {"retro/idolPortrait", "Idol Portrait Enter0003", -20, 40, 0, 0, 5.4},
+                           {"retro/pixelUI/dialogueBox-pixel", "Text Box Appear0004", boxX, 45, 0, 0, 5.4}},
+                          640,
+                          360});
+        scenes.push_back({"dialogue (Stronger)",
+                          1,
+                          {{"Brontelbg", "", -100, -100, 0, 0, 0.8},
+                           {"heroPortrait", "Hero portrait enter0003", 800, 240, 0, 0, 2},
+                           {"brontelPotrait", "Brontel Portrait Enter0", 150, 231, 0, 0, 1.3},
+                           {"Text_Boxes", "Brontel Textbox0011", boxX, 45, 0, 0, 5.4}},
+                          640,
+                          360});
+    }
     for (const auto& s : scenes) drawScene(s);
 }
 

@@ -13,6 +13,7 @@
 #include "PixG.h"
 #include "PixGraphic.h"
 #include "displaykit/Assets.h"
+#include "displaykit/AudioSource.h"
 #include "displaykit/BitmapData.h"
 #include "windowkit/AssetLibrary.h"
 #include "windowkit/Assets.h"
@@ -35,15 +36,26 @@ protected:
     // Writes a PNG of width x height filled with argb under the id and makes
     // the folder the default asset library.
     void addImageAsset(const std::string& id, int width, int height, uint32_t argb) {
-        if (assetRoot_.empty()) {
-            assetRoot_ = std::filesystem::path(PIX_BINARY_DIR) / "test-data" /
-                         ("graphics-assets-" + std::to_string(::getpid()));
-            std::filesystem::create_directories(assetRoot_);
-        }
         windowkit::Image image(width, height,
                                std::vector<uint32_t>(static_cast<size_t>(width) * height, argb));
+        image.saveToFile(assetPath(id).string());
+        registerAssets();
+    }
+    // The same with an OGG of a quiet tone lasting the milliseconds.
+    void addSoundAsset(const std::string& id, int milliseconds) {
+        std::vector<float> tone(static_cast<size_t>(44.1 * milliseconds), 0.25f);
+        displaykit::AudioSource::writeOggFile(assetPath(id).string(), tone, 1, 44100);
+        registerAssets();
+    }
+
+    std::filesystem::path assetPath(const std::string& id) {
+        if (assetRoot_.empty())
+            assetRoot_ = std::filesystem::path(PIX_BINARY_DIR) / "test-data" /
+                         ("graphics-assets-" + std::to_string(::getpid()));
         std::filesystem::create_directories((assetRoot_ / id).parent_path());
-        image.saveToFile((assetRoot_ / id).string());
+        return assetRoot_ / id;
+    }
+    void registerAssets() {
         auto library = windowkit::AssetLibrary::fromFolder("default", assetRoot_.string());
         library->load();
         windowkit::Assets::registerLibrary("default", library);

@@ -2,6 +2,7 @@
 
 #include "BitmapFrontEnd.h"
 #include "GraphicVirtualInput.h"
+#include "GraphicsTestSupport.h"
 #include "PixAssets.h"
 #include "PixAtlasFrames.h"
 #include "PixFrame.h"
@@ -12,6 +13,7 @@
 #include "displaykit/BitmapData.h"
 #include "displaykit/Graphics.h"
 #include "displaykit/Shape.h"
+#include "displaykit/Sound.h"
 
 namespace {
 
@@ -80,6 +82,28 @@ TEST(PixAssetsTest, VirtualPadFramesListEveryButton) {
     }
     EXPECT_TRUE(frames->get_parent()->key.has_value());
     PixG::bitmap->reset();
+}
+
+using PixAssetsSoundTest = GraphicsTest;
+
+TEST_F(PixAssetsSoundTest, SoundsAreNamedWithoutTheirExtensionAndCached) {
+    addSoundAsset("sounds/tick.ogg", 100);
+    auto tick = PixAssets::getSound("sounds/tick");
+    ASSERT_TRUE(tick);
+    EXPECT_EQ(tick->get_length(), 100);
+    EXPECT_EQ(PixAssets::getSound("sounds/tick"), tick);
+    EXPECT_TRUE(displaykit::Assets::cache.hasSound("sounds/tick.ogg"));
+    displaykit::Assets::cache.removeSound("sounds/tick.ogg");
+    EXPECT_EQ(PixAssets::getSound("sounds/tick.ogg"), nullptr);
+    EXPECT_EQ(PixAssets::getSound("no/such/sound"), nullptr);
+
+    // Bitmaps by id are read without the kit's cache.
+    addImageAsset("images/dot.png", 2, 2, 0xFF00FF00);
+    auto dot = PixAssets::getBitmapData("images/dot.png");
+    ASSERT_TRUE(dot);
+    EXPECT_EQ(dot->getPixel32(1, 1), 0xFF00FF00u);
+    EXPECT_NE(PixAssets::resolveBitmapData("images/dot.png"), dot);
+    EXPECT_FALSE(displaykit::Assets::cache.hasBitmapData("images/dot.png"));
 }
 
 }  // namespace

@@ -143,11 +143,11 @@ void mainMenuItems() {
         for (auto& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         for (int i = 0; i < 3; ++i)
             a.addNumbered(std::string(keys[k]) + " basic", i,
-                          bubbleText(word, 110, Color::hex(cols[k]), Color::hex(0x1a1020), 0.01, i));
+                          bubbleText(word, 88, Color::hex(cols[k]), Color::hex(0x1a1020), 0.01, i));
         for (int i = 0; i < 3; ++i)
             a.addNumbered(
                 std::string(keys[k]) + " white", i,
-                bubbleText(word, 118, Color::hex(0xffffff), Color::hex(cols[k]).darker(0.2), 0.03, i));
+                bubbleText(word, 94, Color::hex(0xffffff), Color::hex(cols[k]).darker(0.2), 0.03, i));
     }
     a.writeSparrow();
     Preview::add("ui", "main menu", a.sheet());
@@ -217,7 +217,10 @@ void storyMenu() {
         for (auto& m : menu) {
             std::string key = m.key;
             Look l = lookFor(key);
+            // The menu shows "rival" and "pal" at half size and "hero" at 0.9: fit the yellow band.
             if (key == "idol") l = scaledLook(l, 1 / 0.16);
+            if (key == "pal") l = scaledLook(l, 1.5);
+            if (key == "hero") l = scaledLook(l, 0.85);
             // Menu figures are white with black lines over the yellow band.
             l.top = l.top.mix(Color::hex(0xffffff), 0.85);
             l.bottom = l.bottom.mix(Color::hex(0xffffff), 0.85);
@@ -226,7 +229,7 @@ void storyMenu() {
             l.shoes = l.shoes.mix(Color::hex(0xffffff), 0.85);
             l.accent = l.accent.mix(Color::hex(0xffffff), 0.7);
             l.outline = Color::hex(0x000000);
-            if (key == "hero" && m.move == Move::Hey) l = lookFor("hero");
+            if (key == "hero" && m.move == Move::Hey) l = scaledLook(lookFor("hero"), 0.85);
             for (int i = 0; i < m.frames; ++i) {
                 double h = l.height * 1.2;
                 int W = static_cast<int>(l.height * (key == "duo-frost" || key == "ghoul" ? 1.7 : 1.15));

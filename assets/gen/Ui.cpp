@@ -139,11 +139,10 @@ void pixelArrows() {
 
 // A word in chunky outlined letters, tilted a little.
 cairo_surface_t* wordImage(const std::string& text, double size, const Color& fill, const Color& shade,
-                           double tilt, bool pixel) {
-    double k = pixel ? 1 : 1;
+                           double tilt, bool pixel, double pad = 0.8) {
     Canvas probe(8, 8);
-    double w = gfx::textWidth(probe.cr(), text, pixel ? Font::Pixel : Font::SansBold, size) + size * 0.8;
-    int W = static_cast<int>(w * k), H = static_cast<int>(size * 1.6);
+    double w = gfx::textWidth(probe.cr(), text, pixel ? Font::Pixel : Font::SansBold, size) + size * pad;
+    int W = static_cast<int>(w), H = static_cast<int>(size * 1.6);
     Canvas c(W, H, !pixel);
     cairo_t* cr = c.cr();
     cairo_translate(cr, W / 2.0, H / 2.0);
@@ -184,10 +183,11 @@ void ratingsAndDigits() {
     for (int d = 0; d < 10; ++d) {
         std::string t = std::to_string(d);
         Color c = Color::hex(0xffffff);
-        cairo_surface_t* s = wordImage(t, 120, c, Color::hex(0xb0c8ff), 0, false);
+        // Digits stand 43 px apart on screen: shown at half size, or six times for pixel art.
+        cairo_surface_t* s = wordImage(t, 100, c, Color::hex(0xb0c8ff), 0, false, 0.3);
         Out::writePng("shared", "images/num" + t + ".png", s);
         cairo_surface_destroy(s);
-        s = wordImage(t, 12, c, Color::hex(0xb0c8ff), 0, true);
+        s = wordImage(t, 10, c, Color::hex(0xb0c8ff), 0, true, 0.2);
         Out::writePng("week6", "images/retro/pixelUI/num" + t + "-pixel.png", s);
         cairo_surface_destroy(s);
     }

@@ -158,6 +158,11 @@ bool PixObject::isOnScreen(CameraPtr camera) {
            camera->viewOffsetY < p->y + get_height() && p->y < camera->viewOffsetHeight;
 }
 
+bool PixObject::isPixelPerfectRender(CameraPtr camera) {
+    if (!camera) camera = PixG::camera;
+    return pixelPerfectRender ? *pixelPerfectRender : camera->pixelPerfectRender;
+}
+
 bool PixObject::inWorldBounds() {
     const auto& b = PixG::worldBounds;
     return b->x < x + get_width() && x < b->x + b->width && b->y < y + get_height() && b->y + b->height > y;

@@ -95,6 +95,8 @@ public:
     RectPtr getHitbox(RectPtr rect = nullptr);
     // The hitbox lies at least partly in the camera's view (PixG::camera when null).
     virtual bool isOnScreen(CameraPtr camera = nullptr);
+    // pixelPerfectRender when set, else the camera's (PixG::camera when null).
+    bool isPixelPerfectRender(CameraPtr camera = nullptr);
     // The hitbox overlaps PixG::worldBounds.
     bool inWorldBounds();
     // Centres the object in the game area along the axes.

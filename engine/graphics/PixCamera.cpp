@@ -33,6 +33,7 @@ const PixClass& PixCamera::staticClass() {
                                      .field("viewHeight", &PixCamera::viewHeight)
                                      .field("useBgAlphaBlending", &PixCamera::useBgAlphaBlending)
                                      .field("antialiasing", &PixCamera::antialiasing)
+                                     .field("pixelPerfectRender", &PixCamera::pixelPerfectRender)
                                      .build();
     return cls;
 }
@@ -51,6 +52,7 @@ void PixCamera::init(int X, int Y, int Width, int Height, double Zoom) {
     scroll = PixPoint::get();
     initialZoom = 1;
     scaleX = scaleY = 0;
+    pixelPerfectRender = PixG::renderBlit;
     flashSprite = std::make_shared<displaykit::Sprite>();
     _scrollRect = std::make_shared<displaykit::Sprite>();
     flashSprite->addChild(_scrollRect);

@@ -54,6 +54,9 @@ public:
     bool useBgAlphaBlending = false;
     bool antialiasing = false;
     bool filtersEnabled = true;
+    // Whether objects on this camera floor their drawing positions (unless they
+    // decide themselves); blit rendering's value at construction.
+    bool pixelPerfectRender = false;
     // The camera's root display object, inserted below the game's input container.
     std::shared_ptr<displaykit::Sprite> flashSprite;
     // Clips the view; holds the canvas.

@@ -221,6 +221,19 @@ TEST_F(PixObjectTest, OnScreenIsStrictAtTheEdges) {
     }
 }
 
+TEST_F(PixObjectTest, PixelPerfectRenderFallsBackToTheCamera) {
+    auto o = make<PixObject>();
+    camera->pixelPerfectRender = true;
+    EXPECT_TRUE(o->isPixelPerfectRender());
+    o->set_pixelPerfectRender(false);
+    EXPECT_FALSE(o->isPixelPerfectRender(camera));
+    camera->pixelPerfectRender = false;
+    o->set_pixelPerfectRender(true);
+    EXPECT_TRUE(o->isPixelPerfectRender());
+    o->set_pixelPerfectRender(std::nullopt);
+    EXPECT_FALSE(o->isPixelPerfectRender());
+}
+
 TEST_F(PixObjectTest, WorldBounds) {
     auto& b = PixG::worldBounds;
     const double sx = b->x, sy = b->y, sw = b->width, sh = b->height;

@@ -1,5 +1,7 @@
 #include "LogFrontEnd.h"
 
+#include <memory>
+
 #include "PixClass.h"
 
 const PixClass& LogFrontEnd::staticClass() {
@@ -11,6 +13,8 @@ const PixClass& LogFrontEnd::staticClass() {
 }
 PIX_REGISTER_CLASS(LogFrontEnd)
 
+void LogFrontEnd::init() { _standardTraceFunction = PixTrace::handler(); }
+
 void LogFrontEnd::add(const Dynamic&) {}
 void LogFrontEnd::warn(const Dynamic&) {}
 void LogFrontEnd::error(const Dynamic&) {}
@@ -20,16 +24,26 @@ void LogFrontEnd::clear() {}
 
 bool LogFrontEnd::set_redirectTraces(bool redirect) {
     if (redirect) {
-        PixTrace::setHandler(
-            [this](const std::string& message, const PixTracePos& pos) { processTraceData(message, pos); });
+        // Held weakly: once this front end is gone the hook only swallows.
+        std::weak_ptr<LogFrontEnd> self = sharedAs<LogFrontEnd>();
+        PixTrace::setHandler([self](const std::string& message, const PixTracePos& pos) {
+            if (std::shared_ptr<LogFrontEnd> log = self.lock())
+                log->processTraceData(message, Dynamic::record({{"methodName", pos.function},
+                                                                {"fileName", pos.file},
+                                                                {"lineNumber", pos.line}}));
+        });
     } else {
         PixTrace::setHandler(_standardTraceFunction);
     }
-    return redirectTraces = redirect;
+    redirectTraces = redirect;
+    return redirect;
 }
 
-void LogFrontEnd::processTraceData(const Dynamic& data, const PixTracePos&) {
-    // No log window: the message is taken and dropped.
+void LogFrontEnd::processTraceData(const Dynamic& data, const Dynamic& info) {
     Dynamic::Array message{data};
-    (void)message;
+    if (info.isRecord()) {
+        Dynamic params = info.get("customParams");
+        for (size_t i = 0; i < params.size() && params.isArray(); i++) message.push_back(params.at(i));
+    }
+    // No log window: the message is taken and dropped.
 }

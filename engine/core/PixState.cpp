@@ -43,9 +43,11 @@ bool PixState::switchTo(std::shared_ptr<PixState>) { return true; }
 
 void PixState::onResize(int, int) {}
 
-PixColor PixState::get_bgColor() { return PixG::cameras->get_bgColor(); }
+PixColor PixState::get_bgColor() { return PixG::cameras ? PixG::cameras->get_bgColor() : PixColor::BLACK; }
 
-PixColor PixState::set_bgColor(PixColor value) { return PixG::cameras->set_bgColor(value); }
+PixColor PixState::set_bgColor(PixColor value) {
+    return PixG::cameras ? PixG::cameras->set_bgColor(value) : value;
+}
 
 void PixState::destroy() {
     if (subState) {

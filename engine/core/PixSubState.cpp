@@ -1,6 +1,8 @@
 #include "PixSubState.h"
 
+#include "PixCamera.h"
 #include "PixClass.h"
+#include "PixG.h"
 
 const PixClass& PixSubState::staticClass() {
     static const PixClass& cls = PixClass::define<PixSubState>("pix.PixSubState")
@@ -24,7 +26,18 @@ void PixSubState::close() {
     if (parent && parent->subState.get() == this) parent->closeSubState();
 }
 
-void PixSubState::draw() { PixState::draw(); }
+void PixSubState::draw() {
+    if (PixG::renderBlit) {
+        // Blitting paints straight into the cameras: the background first.
+        if (std::shared_ptr<CameraList> list = get_cameras()) {
+            for (size_t i = 0; i < list->size(); i++) {
+                std::shared_ptr<PixCamera> camera = (*list)[i];
+                if (camera) camera->fill(_bgColor, true, 1.0);
+            }
+        }
+    }
+    PixState::draw();
+}
 
 PixColor PixSubState::get_bgColor() { return _bgColor; }
 

@@ -59,11 +59,13 @@ void PixTimer::cancel() {
 void PixTimer::update(double elapsed) {
     _timeCounter += elapsed;
     while (_timeCounter >= time && active && !finished) {
+        double before = _timeCounter;
         _loopsCounter++;
         _timeCounter -= time;
         if (loops > 0 && _loopsCounter >= loops) finished = true;
-        // A period of 0 would count without end: one period per update.
-        if (time <= 0) break;
+        // A period of 0, or one too small to change the counter, would count
+        // without end: such a timer counts one period per update.
+        if (_timeCounter == before) break;
     }
 }
 

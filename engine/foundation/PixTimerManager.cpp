@@ -58,11 +58,19 @@ void PixTimerManager::completeAll() {
     for (const auto& timer : _timers)
         if (timer->loops > 0 && timer->active) timers.push_back(timer);
     for (const auto& timer : timers) {
-        // A callback that restarts or stops its timer could keep it from ever
-        // finishing: at most the periods it had left when the pass began.
+        // A callback that restarts or pauses its own timer would keep it from
+        // ever finishing: at most the periods it had left when the pass began.
         int remaining = timer->get_loopsLeft();
-        for (int i = 0; i < remaining && !timer->finished; i++) {
+        while (!timer->finished && remaining-- > 0) {
+            int before = timer->_loopsCounter;
             timer->update(timer->get_timeLeft());
+            if (timer->_loopsCounter == before) {
+                // Paused by a callback: nothing left to complete.
+                if (!timer->active) break;
+                // Rounding left the period a hair short of its end.
+                timer->_timeCounter = timer->time;
+                timer->update(0);
+            }
             timer->onLoopFinished();
         }
     }

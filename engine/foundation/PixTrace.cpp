@@ -26,6 +26,7 @@ void PixTrace::trace(const std::string& message, const std::source_location& whe
 }
 
 void PixTrace::setHandler(Handler handler) { currentHandler() = std::move(handler); }
+PixTrace::Handler PixTrace::handler() { return currentHandler(); }
 void PixTrace::setSilent(bool silent) { silentFlag() = silent; }
 bool PixTrace::silent() { return silentFlag(); }
 

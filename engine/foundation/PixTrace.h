@@ -30,6 +30,8 @@ public:
     static void trace(const std::string& message, const std::source_location& where);
     // Replaces the handler; an empty handler restores the default printer.
     static void setHandler(Handler handler);
+    // The handler in force (empty while the default printer is).
+    static Handler handler();
     static void setSilent(bool silent);
     static bool silent();
 

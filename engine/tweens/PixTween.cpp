@@ -306,6 +306,16 @@ std::shared_ptr<NumTween> PixTween::num(double fromValue, double toValue, double
     return global().num(fromValue, toValue, duration, std::move(options), std::move(tweenFunction));
 }
 
+std::shared_ptr<AngleTween> PixTween::angle(std::shared_ptr<PixSprite> sprite, double fromAngle,
+                                            double toAngle, double duration, Dynamic options) {
+    return global().angle(std::move(sprite), fromAngle, toAngle, duration, std::move(options));
+}
+
+std::shared_ptr<ColorTween> PixTween::color(std::shared_ptr<PixSprite> sprite, double duration,
+                                            uint32_t fromColor, uint32_t toColor, Dynamic options) {
+    return global().color(std::move(sprite), duration, fromColor, toColor, std::move(options));
+}
+
 std::shared_ptr<LinearMotion> PixTween::linearMotion(std::shared_ptr<PixObject> object, double fromX,
                                                      double fromY, double toX, double toY, double duration,
                                                      bool useDuration, Dynamic options) {

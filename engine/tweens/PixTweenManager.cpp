@@ -1,6 +1,8 @@
 #include "PixTweenManager.h"
 
+#include "AngleTween.h"
 #include "CircularMotion.h"
+#include "ColorTween.h"
 #include "CubicMotion.h"
 #include "LinearMotion.h"
 #include "LinearPath.h"
@@ -110,6 +112,20 @@ std::shared_ptr<NumTween> PixTweenManager::num(double fromValue, double toValue,
                                                Dynamic options, PixTween::NumFunction tweenFunction) {
     auto t = make<NumTween>(std::move(options), sharedAs<PixTweenManager>());
     t->tween(fromValue, toValue, duration, std::move(tweenFunction));
+    return add(t, false);
+}
+
+std::shared_ptr<AngleTween> PixTweenManager::angle(std::shared_ptr<PixSprite> sprite, double fromAngle,
+                                                   double toAngle, double duration, Dynamic options) {
+    auto t = make<AngleTween>(std::move(options), sharedAs<PixTweenManager>());
+    t->tween(fromAngle, toAngle, duration, std::move(sprite));
+    return add(t, false);
+}
+
+std::shared_ptr<ColorTween> PixTweenManager::color(std::shared_ptr<PixSprite> sprite, double duration,
+                                                   uint32_t fromColor, uint32_t toColor, Dynamic options) {
+    auto t = make<ColorTween>(std::move(options), sharedAs<PixTweenManager>());
+    t->tween(duration, fromColor, toColor, std::move(sprite));
     return add(t, false);
 }
 

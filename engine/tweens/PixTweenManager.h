@@ -57,6 +57,11 @@ public:
                                     Dynamic options = nullptr);
     std::shared_ptr<NumTween> num(double fromValue, double toValue, double duration = 1,
                                   Dynamic options = nullptr, PixTween::NumFunction tweenFunction = nullptr);
+    std::shared_ptr<AngleTween> angle(std::shared_ptr<PixSprite> sprite, double fromAngle, double toAngle,
+                                      double duration = 1, Dynamic options = nullptr);
+    std::shared_ptr<ColorTween> color(std::shared_ptr<PixSprite> sprite, double duration = 1,
+                                      uint32_t fromColor = 0, uint32_t toColor = 0,
+                                      Dynamic options = nullptr);
     std::shared_ptr<LinearMotion> linearMotion(std::shared_ptr<PixObject> object, double fromX, double fromY,
                                                double toX, double toY, double duration = 1,
                                                bool useDuration = true, Dynamic options = nullptr);

@@ -577,7 +577,7 @@ void engineSounds() {
         int notes[3] = {72, 76, 79};
         for (int i = 0; i < 3; ++i)
             renderTable(tr, table(sawAmps(6, 1.8)), i * 0.12, 0.7, midiHz(notes[i]), 0.35, t, 0.f);
-        loose("splash.ogg", tr);
+        loose("pix.ogg", tr);  // the splash jingle, "pix/sounds/pix"
     }
 }
 

@@ -8,6 +8,10 @@
 #include "PixPrerotatedAnimation.h"
 #include "PixRandom.h"
 #include "PixSprite.h"
+#include "PixNumber.h"
+#include "PixUnicodeUtil.h"
+
+#include <algorithm>
 
 const PixClass& PixAnimationController::staticClass() {
     static const PixClass& cls =
@@ -40,11 +44,162 @@ void PixAnimationController::add(const std::string& name, std::shared_ptr<std::v
             list->erase(list->begin() + i);
         }
     }
-    if (list->empty()) return;
-    _animations[name] = make<PixAnimation>(this, name, list, frameRate, looped, flipX, flipY);
+    addList(name, list, frameRate, looped, flipX, flipY);
+}
+
+void PixAnimationController::addList(const std::string& name, std::shared_ptr<std::vector<int>> frames,
+                                     double frameRate, bool looped, bool flipX, bool flipY) {
+    if (!frames || frames->empty()) return;
+    _animations[name] = make<PixAnimation>(this, name, frames, frameRate, looped, flipX, flipY);
+}
+
+void PixAnimationController::addByPrefix(const std::string& name, const std::string& prefix, int frameRate,
+                                         bool looped, bool flipX, bool flipY) {
+    if (!_sprite || !_sprite->frames) return;
+    std::vector<std::shared_ptr<PixFrame>> animFrames;
+    findByPrefix(animFrames, prefix);
+    if (animFrames.empty()) return;
+    auto list = std::make_shared<std::vector<int>>();
+    byPrefixHelper(*list, animFrames, prefix);
+    addList(name, list, frameRate, looped, flipX, flipY);
+}
+
+void PixAnimationController::addByIndices(const std::string& name, const std::string& prefix,
+                                          const std::vector<int>& indices, const std::string& postfix,
+                                          int frameRate, bool looped, bool flipX, bool flipY) {
+    if (!_sprite || !_sprite->frames) return;
+    auto list = std::make_shared<std::vector<int>>();
+    byIndicesHelper(*list, prefix, indices, postfix);
+    addList(name, list, frameRate, looped, flipX, flipY);
+}
+
+void PixAnimationController::addByStringIndices(const std::string& name, const std::string& prefix,
+                                                const std::vector<std::string>& indices,
+                                                const std::string& postfix, int frameRate, bool looped,
+                                                bool flipX, bool flipY) {
+    if (!_sprite || !_sprite->frames) return;
+    auto list = std::make_shared<std::vector<int>>();
+    byStringIndicesHelper(*list, prefix, indices, postfix);
+    addList(name, list, frameRate, looped, flipX, flipY);
+}
+
+void PixAnimationController::addByNames(const std::string& name, const std::vector<std::string>& frameNames,
+                                        int frameRate, bool looped, bool flipX, bool flipY) {
+    if (!_sprite || !_sprite->frames) return;
+    auto list = std::make_shared<std::vector<int>>();
+    byNamesHelper(*list, frameNames);
+    addList(name, list, frameRate, looped, flipX, flipY);
+}
+
+void PixAnimationController::append(const std::string& name, const std::vector<int>& frames) {
+    auto animation = getByName(name);
+    if (!animation || !animation->frames) return;
+    const int numFrames = get_frames();
+    for (int index : frames)
+        if (index < numFrames) animation->frames->push_back(index);
+}
+
+void PixAnimationController::appendByPrefix(const std::string& name, const std::string& prefix) {
+    auto animation = getByName(name);
+    if (!animation || !animation->frames || !_sprite || !_sprite->frames) return;
+    std::vector<std::shared_ptr<PixFrame>> animFrames;
+    findByPrefix(animFrames, prefix);
+    if (animFrames.empty()) return;
+    byPrefixHelper(*animation->frames, animFrames, prefix);
+}
+
+void PixAnimationController::appendByIndices(const std::string& name, const std::string& prefix,
+                                             const std::vector<int>& indices, const std::string& postfix) {
+    auto animation = getByName(name);
+    if (!animation || !animation->frames || !_sprite || !_sprite->frames) return;
+    byIndicesHelper(*animation->frames, prefix, indices, postfix);
+}
+
+void PixAnimationController::appendByStringIndices(const std::string& name, const std::string& prefix,
+                                                   const std::vector<std::string>& indices,
+                                                   const std::string& postfix) {
+    auto animation = getByName(name);
+    if (!animation || !animation->frames || !_sprite || !_sprite->frames) return;
+    byStringIndicesHelper(*animation->frames, prefix, indices, postfix);
+}
+
+void PixAnimationController::appendByNames(const std::string& name, const std::vector<std::string>& frameNames) {
+    auto animation = getByName(name);
+    if (!animation || !animation->frames || !_sprite || !_sprite->frames) return;
+    byNamesHelper(*animation->frames, frameNames);
+}
+
+void PixAnimationController::findByPrefix(std::vector<std::shared_ptr<PixFrame>>& animFrames,
+                                          const std::string& prefix) const {
+    if (!_sprite || !_sprite->frames) return;
+    for (const auto& frame : _sprite->frames->frames)
+        if (frame && frame->name && frame->name->starts_with(prefix)) animFrames.push_back(frame);
+}
+
+void PixAnimationController::byPrefixHelper(std::vector<int>& addTo,
+                                            std::vector<std::shared_ptr<PixFrame>>& animFrames,
+                                            const std::string& prefix) const {
+    if (animFrames.empty()) return;
+    // The postfix runs from the first "." after the prefix to the end of the first name.
+    const std::string& first = *animFrames[0]->name;
+    const size_t dot = first.find('.', prefix.size());
+    const std::string postfix = dot == std::string::npos ? std::string() : first.substr(dot);
+    PixFrame::sort(animFrames, PixUnicodeUtil::uLength(prefix), PixUnicodeUtil::uLength(postfix));
+    for (const auto& frame : animFrames) addTo.push_back(getFrameIndex(frame));
+}
+
+void PixAnimationController::byIndicesHelper(std::vector<int>& addTo, const std::string& prefix,
+                                             const std::vector<int>& indices, const std::string& postfix) const {
+    for (int index : indices) {
+        const int frameIndex = findSpriteFrame(prefix, index, postfix);
+        if (frameIndex != -1) addTo.push_back(frameIndex);
+    }
+}
+
+void PixAnimationController::byStringIndicesHelper(std::vector<int>& addTo, const std::string& prefix,
+                                                   const std::vector<std::string>& indices,
+                                                   const std::string& postfix) const {
+    if (!_sprite || !_sprite->frames) return;
+    const auto& hash = _sprite->frames->framesHash;
+    for (const auto& index : indices) {
+        auto it = hash.find(prefix + index + postfix);
+        if (it != hash.end()) addTo.push_back(getFrameIndex(it->second));
+    }
+}
+
+void PixAnimationController::byNamesHelper(std::vector<int>& addTo, const std::vector<std::string>& frameNames) const {
+    if (!_sprite || !_sprite->frames) return;
+    const auto& hash = _sprite->frames->framesHash;
+    for (const auto& frameName : frameNames) {
+        auto it = hash.find(frameName);
+        if (it != hash.end()) addTo.push_back(getFrameIndex(it->second));
+    }
+}
+
+int PixAnimationController::findSpriteFrame(const std::string& prefix, int index, const std::string& postfix) const {
+    if (!_sprite || !_sprite->frames) return -1;
+    const auto& list = _sprite->frames->frames;
+    const int count = std::min(_sprite->numFrames, static_cast<int>(list.size()));
+    for (int i = 0; i < count; ++i) {
+        const auto& frame = list[i];
+        if (!frame || !frame->name) continue;
+        const std::string& name = *frame->name;
+        if (!name.starts_with(prefix) || !name.ends_with(postfix)) continue;
+        // The middle text; a prefix and postfix that overlap give the text between them, exchanged.
+        size_t start = prefix.size(), end = name.size() - postfix.size();
+        if (start > end) std::swap(start, end);
+        auto number = PixNumber::parseInt(std::string_view(name).substr(start, end - start));
+        if (number && *number == index) return i;
+    }
+    return -1;
 }
 
 void PixAnimationController::add(const std::string& name, const std::vector<int>& frames, double frameRate,
+                                 bool looped, bool flipX, bool flipY) {
+    add(name, std::make_shared<std::vector<int>>(frames), frameRate, looped, flipX, flipY);
+}
+
+void PixAnimationController::add(const std::string& name, std::initializer_list<int> frames, double frameRate,
                                  bool looped, bool flipX, bool flipY) {
     add(name, std::make_shared<std::vector<int>>(frames), frameRate, looped, flipX, flipY);
 }

@@ -6,6 +6,7 @@
 //
 // A frame index is a position in the list of the sprite's frame collection.
 #pragma once
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,6 +51,47 @@ public:
              bool looped = true, bool flipX = false, bool flipY = false);
     void add(const std::string& name, const std::vector<int>& frames, double frameRate = 30,
              bool looped = true, bool flipX = false, bool flipY = false);
+    void add(const std::string& name, std::initializer_list<int> frames, double frameRate = 30,
+             bool looped = true, bool flipX = false, bool flipY = false);
+    // Every frame whose name starts with the prefix, ordered by the number
+    // after the prefix (a "." after the prefix starts a postfix, as in run2.png).
+    void addByPrefix(const std::string& name, const std::string& prefix, int frameRate = 30, bool looped = true,
+                     bool flipX = false, bool flipY = false);
+    // For each number in turn (repeats kept), the first frame named prefix,
+    // the number (leading zeros allowed) and postfix.
+    void addByIndices(const std::string& name, const std::string& prefix, const std::vector<int>& indices,
+                      const std::string& postfix, int frameRate = 30, bool looped = true, bool flipX = false,
+                      bool flipY = false);
+    // The frames named exactly prefix + index + postfix.
+    void addByStringIndices(const std::string& name, const std::string& prefix,
+                            const std::vector<std::string>& indices, const std::string& postfix,
+                            int frameRate = 30, bool looped = true, bool flipX = false, bool flipY = false);
+    // The frames of exactly these names.
+    void addByNames(const std::string& name, const std::vector<std::string>& frameNames, int frameRate = 30,
+                    bool looped = true, bool flipX = false, bool flipY = false);
+
+    // The append forms add to an existing animation's frame list (unknown names
+    // do nothing), without changing its current frame or timing.
+    void append(const std::string& name, const std::vector<int>& frames);
+    void appendByPrefix(const std::string& name, const std::string& prefix);
+    void appendByIndices(const std::string& name, const std::string& prefix, const std::vector<int>& indices,
+                         const std::string& postfix);
+    void appendByStringIndices(const std::string& name, const std::string& prefix,
+                               const std::vector<std::string>& indices, const std::string& postfix);
+    void appendByNames(const std::string& name, const std::vector<std::string>& frameNames);
+
+    // Appends every frame of the sprite's collection whose name starts with the prefix.
+    void findByPrefix(std::vector<std::shared_ptr<PixFrame>>& animFrames, const std::string& prefix) const;
+    // Sorts the frames by the number after the prefix and appends their indices.
+    void byPrefixHelper(std::vector<int>& addTo, std::vector<std::shared_ptr<PixFrame>>& animFrames,
+                        const std::string& prefix) const;
+    void byIndicesHelper(std::vector<int>& addTo, const std::string& prefix, const std::vector<int>& indices,
+                         const std::string& postfix) const;
+    void byStringIndicesHelper(std::vector<int>& addTo, const std::string& prefix,
+                               const std::vector<std::string>& indices, const std::string& postfix) const;
+    void byNamesHelper(std::vector<int>& addTo, const std::vector<std::string>& frameNames) const;
+    // The first frame index whose name is prefix + a number equal to index + postfix, or -1.
+    int findSpriteFrame(const std::string& prefix, int index, const std::string& postfix) const;
     // The frame's position in the sprite's frame list, or -1.
     int getFrameIndex(const std::shared_ptr<PixFrame>& frame) const;
 
@@ -100,4 +142,9 @@ public:
     bool get_finished() const;
     bool set_finished(bool value);
     int get_frames() const;
+
+private:
+    // Stores a new animation over the list when it is not empty.
+    void addList(const std::string& name, std::shared_ptr<std::vector<int>> frames, double frameRate, bool looped,
+                 bool flipX, bool flipY);
 };

@@ -301,7 +301,7 @@ TEST_P(PixSpriteTest, SetFramesKeepsAnimations) {
 TEST_P(PixSpriteTest, CloneSharesFramesAnimationsAndClipButNotLooks) {
     auto s = make<PixSprite>(50, 60);
     s->loadGraphic(bitmapOf(40, 10), true, 10, 10);
-    s->animation->add("idle", std::vector<int>{0, 1}, 5);
+    s->animation->add("idle", {0, 1}, 5);
     s->animation->play("idle");
     s->scale->set(3, 3);
     s->set_color(0xFF0000);

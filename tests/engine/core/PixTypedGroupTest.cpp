@@ -497,6 +497,13 @@ TEST(PixTypedGroupTest, TypedGroupIsAPlainGroupWithTypedResultsAndMembers) {
     EXPECT_EQ(PixGroup::resolveGroup(a), nullptr);
     EXPECT_EQ(PixGroup::resolveGroup(nullptr), nullptr);
 
+    auto sub = g->recycleCreateObject(&SubCounted::staticClass(), nullptr);
+    std::vector<int> subs;
+    g->forEachOfType(SubCounted::staticClass(),
+                     [&subs](std::shared_ptr<Counted> m) { subs.push_back(m->ID); });
+    EXPECT_EQ(subs, std::vector<int>{sub->ID});
+    EXPECT_EQ(g->getFirstExisting(), a);
+
     // A state adds any basic object and gives it back with its own type.
     auto state = make<PixGroup>();
     std::shared_ptr<Counted> back = state->add(a);

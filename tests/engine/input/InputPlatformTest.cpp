@@ -3,6 +3,7 @@
 // the cursor picture read back from the rendered frame.
 #include <gtest/gtest.h>
 
+#include "GraphicCursor.h"
 #include "InputTestSupport.h"
 #include "PixKey.h"
 #include "PixKeyboard.h"
@@ -104,6 +105,16 @@ TEST_F(InputPlatformTest, CursorImagePixelSitsOnTheMousePoint) {
     EXPECT_EQ(frame->getPixel32(101, 81), 0xFFFF0000u);
     EXPECT_EQ(frame->getPixel32(99, 80), 0xFF0000FFu);
     EXPECT_EQ(frame->getPixel32(102, 80), 0xFF0000FFu);
+
+    // The built-in arrow at twice its size, offset by (-8, -8).
+    mouse->load(nullptr, 2, -8, -8);
+    window.render();
+    frame = window.readPixels();
+    window.swap();
+    const auto& arrow = GraphicCursor::picture();
+    EXPECT_EQ(frame->getPixel32(100, 80), arrow[4 * GraphicCursor::WIDTH + 4]);
+    EXPECT_EQ(frame->getPixel32(98, 80), arrow[4 * GraphicCursor::WIDTH + 3]);
+    EXPECT_EQ(frame->getPixel32(92, 72), arrow[0]);  // the tip
 
     mouse->destroy();
     PixG::mouse = saved;

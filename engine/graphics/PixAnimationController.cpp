@@ -1,17 +1,17 @@
 #include "PixAnimationController.h"
 
+#include <algorithm>
+
 #include "PixAnimation.h"
 #include "PixClass.h"
 #include "PixFrame.h"
 #include "PixFramesCollection.h"
 #include "PixG.h"
+#include "PixNumber.h"
 #include "PixPrerotatedAnimation.h"
 #include "PixRandom.h"
 #include "PixSprite.h"
-#include "PixNumber.h"
 #include "PixUnicodeUtil.h"
-
-#include <algorithm>
 
 const PixClass& PixAnimationController::staticClass() {
     static const PixClass& cls =
@@ -123,7 +123,8 @@ void PixAnimationController::appendByStringIndices(const std::string& name, cons
     byStringIndicesHelper(*animation->frames, prefix, indices, postfix);
 }
 
-void PixAnimationController::appendByNames(const std::string& name, const std::vector<std::string>& frameNames) {
+void PixAnimationController::appendByNames(const std::string& name,
+                                           const std::vector<std::string>& frameNames) {
     auto animation = getByName(name);
     if (!animation || !animation->frames || !_sprite || !_sprite->frames) return;
     byNamesHelper(*animation->frames, frameNames);
@@ -149,7 +150,8 @@ void PixAnimationController::byPrefixHelper(std::vector<int>& addTo,
 }
 
 void PixAnimationController::byIndicesHelper(std::vector<int>& addTo, const std::string& prefix,
-                                             const std::vector<int>& indices, const std::string& postfix) const {
+                                             const std::vector<int>& indices,
+                                             const std::string& postfix) const {
     for (int index : indices) {
         const int frameIndex = findSpriteFrame(prefix, index, postfix);
         if (frameIndex != -1) addTo.push_back(frameIndex);
@@ -167,7 +169,8 @@ void PixAnimationController::byStringIndicesHelper(std::vector<int>& addTo, cons
     }
 }
 
-void PixAnimationController::byNamesHelper(std::vector<int>& addTo, const std::vector<std::string>& frameNames) const {
+void PixAnimationController::byNamesHelper(std::vector<int>& addTo,
+                                           const std::vector<std::string>& frameNames) const {
     if (!_sprite || !_sprite->frames) return;
     const auto& hash = _sprite->frames->framesHash;
     for (const auto& frameName : frameNames) {
@@ -176,7 +179,8 @@ void PixAnimationController::byNamesHelper(std::vector<int>& addTo, const std::v
     }
 }
 
-int PixAnimationController::findSpriteFrame(const std::string& prefix, int index, const std::string& postfix) const {
+int PixAnimationController::findSpriteFrame(const std::string& prefix, int index,
+                                            const std::string& postfix) const {
     if (!_sprite || !_sprite->frames) return -1;
     const auto& list = _sprite->frames->frames;
     const int count = std::min(_sprite->numFrames, static_cast<int>(list.size()));

@@ -55,8 +55,8 @@ public:
              bool looped = true, bool flipX = false, bool flipY = false);
     // Every frame whose name starts with the prefix, ordered by the number
     // after the prefix (a "." after the prefix starts a postfix, as in run2.png).
-    void addByPrefix(const std::string& name, const std::string& prefix, int frameRate = 30, bool looped = true,
-                     bool flipX = false, bool flipY = false);
+    void addByPrefix(const std::string& name, const std::string& prefix, int frameRate = 30,
+                     bool looped = true, bool flipX = false, bool flipY = false);
     // For each number in turn (repeats kept), the first frame named prefix,
     // the number (leading zeros allowed) and postfix.
     void addByIndices(const std::string& name, const std::string& prefix, const std::vector<int>& indices,
@@ -145,6 +145,6 @@ public:
 
 private:
     // Stores a new animation over the list when it is not empty.
-    void addList(const std::string& name, std::shared_ptr<std::vector<int>> frames, double frameRate, bool looped,
-                 bool flipX, bool flipY);
+    void addList(const std::string& name, std::shared_ptr<std::vector<int>> frames, double frameRate,
+                 bool looped, bool flipX, bool flipY);
 };

@@ -94,6 +94,23 @@ void PixFrame::cacheFrameMatrix() {
     }
 }
 
+PixMatrix& PixFrame::prepareMatrix(PixMatrix& mat, int rotation, bool FlipX, bool FlipY) const {
+    if (PixG::renderBlit) {
+        mat.identity();
+        return mat;
+    }
+    if (tileMatrix) {
+        const auto& m = *tileMatrix;
+        mat.setTo(m[0], m[1], m[2], m[3], m[4], m[5]);
+    } else {
+        mat.identity();
+    }
+    const bool doFlipX = FlipX != flipX;
+    const bool doFlipY = FlipY != flipY;
+    if (rotation == 0 && !doFlipX && !doFlipY) return mat;
+    return rotateAndFlip(mat, rotation, doFlipX, doFlipY);
+}
+
 PixMatrix& PixFrame::fillBlitMatrix(PixMatrix& mat) const {
     if (blitMatrix) {
         const auto& m = *blitMatrix;
@@ -144,8 +161,8 @@ std::shared_ptr<BitmapData> PixFrame::paint(std::shared_ptr<BitmapData> bitmap,
 }
 
 PixMatrix& PixFrame::rotateAndFlip(PixMatrix& mat, int rotation, bool doFlipX, bool doFlipY) const {
-    int w = static_cast<int>(sourceSize->x);
-    int h = static_cast<int>(sourceSize->y);
+    int w = PixNumber::toInt(sourceSize->x);
+    int h = PixNumber::toInt(sourceSize->y);
     if (rotation == 90) {
         mat.rotateByPositive90();
         mat.translate(sourceSize->y, 0);
@@ -192,12 +209,22 @@ std::shared_ptr<BitmapData> PixFrame::paintRotatedAndFlipped(std::shared_ptr<Bit
 }
 
 displaykit::Rectangle& PixFrame::getDrawFrameRect(const PixMatrix& mat, displaykit::Rectangle& r) const {
+    if (!frame) {
+        r.setTo(0, 0, 0, 0);
+        return r;
+    }
     double x1 = frame->x, y1 = frame->y;
     double x2 = frame->x + frame->width, y2 = frame->y + frame->height;
     double px1 = mat.transformX(x1, y1), py1 = mat.transformY(x1, y1);
     double px2 = mat.transformX(x2, y2), py2 = mat.transformY(x2, y2);
     double left = std::min(px1, px2), top = std::min(py1, py2);
     r.setTo(left, top, std::max(px1, px2) - left, std::max(py1, py2) - top);
+    return r;
+}
+
+displaykit::Rectangle PixFrame::getDrawFrameRect(const PixMatrix& mat) const {
+    displaykit::Rectangle r;
+    getDrawFrameRect(mat, r);
     return r;
 }
 

@@ -78,6 +78,11 @@ public:
     // The base transform from bitmap space (region space without the shift) to frame space.
     PixMatrix& prepareBlitMatrix(PixMatrix& mat, bool useFrame = true) const;
     PixMatrix& fillBlitMatrix(PixMatrix& mat) const;
+    // The transform a draw uses for this frame before the sprite's own scale,
+    // turn and position: the identity in blit render mode; in tile mode the
+    // cached tile form, followed by the quarter turn and by each mirror that
+    // differs from the frame's stored one.
+    PixMatrix& prepareMatrix(PixMatrix& mat, int rotation = 0, bool flipX = false, bool flipY = false) const;
 
     // A target bitmap ready to receive the frame at point (see paint).
     std::shared_ptr<displaykit::BitmapData> checkInputBitmap(std::shared_ptr<displaykit::BitmapData> bitmap,
@@ -101,6 +106,7 @@ public:
     PixMatrix& rotateAndFlip(PixMatrix& mat, int rotation, bool flipX, bool flipY) const;
     // Bounds of the region carried through mat, written into rect.
     displaykit::Rectangle& getDrawFrameRect(const PixMatrix& mat, displaykit::Rectangle& rect) const;
+    displaykit::Rectangle getDrawFrameRect(const PixMatrix& mat) const;
 
     // The part of this frame inside the clip (frame space), keeping sourceSize.
     Ptr clipTo(const std::shared_ptr<PixRect>& clip, Ptr result = nullptr);

@@ -1,6 +1,7 @@
 #include "PixImageFrame.h"
 
 #include "BitmapFrontEnd.h"
+#include "PixBitmapDataUtil.h"
 #include "PixClass.h"
 #include "PixFrame.h"
 #include "PixG.h"
@@ -52,9 +53,23 @@ PixImageFrame::Ptr PixImageFrame::findFrame(const std::shared_ptr<PixGraphic>& g
     return nullptr;
 }
 
+PixImageFrame::Ptr PixImageFrame::findEmptyFrame(const std::shared_ptr<PixGraphic>& graphic,
+                                                 const std::shared_ptr<PixRect>& frameRect) {
+    for (const auto& collection : graphic->getFramesCollections(PixFrameCollectionType::IMAGE)) {
+        auto image = std::dynamic_pointer_cast<PixImageFrame>(collection);
+        auto frame = image ? image->get_frame() : nullptr;
+        if (frame && frame->type == PixFrame::EMPTY && frame->sourceSize->x == frameRect->width &&
+            frame->sourceSize->y == frameRect->height)
+            return image;
+    }
+    return nullptr;
+}
+
 PixImageFrame::Ptr PixImageFrame::fromGraphic(const std::shared_ptr<PixGraphic>& graphic,
                                               std::shared_ptr<PixRect> region) {
     if (!graphic) return nullptr;
+    // The lookup compares the caller's rectangle as given, before a width or
+    // height of 0 is widened to the graphic's edge.
     auto lookup = region ? region : PixRect::get(0, 0, graphic->width, graphic->height);
     if (auto found = findFrame(graphic, lookup)) {
         if (!region) lookup->put();
@@ -81,12 +96,45 @@ PixImageFrame::Ptr PixImageFrame::fromRectangle(const PixGraphicSource& source,
 }
 
 PixImageFrame::Ptr PixImageFrame::fromFrame(const std::shared_ptr<PixFrame>& source) {
-    auto graphic = source->get_parent();
-    auto region = source->frame;
+    auto graphic = source ? source->get_parent() : nullptr;
+    auto region = source ? source->frame : nullptr;
+    if (!graphic || !region) return nullptr;
     if (auto found = findFrame(graphic, region)) return found;
     auto image = make<PixImageFrame>(graphic);
     image->addSpriteSheetFrame(PixRect::get(region->x, region->y, region->width, region->height));
     return image;
+}
+
+PixImageFrame::Ptr PixImageFrame::fromEmptyFrame(const std::shared_ptr<PixGraphic>& graphic,
+                                                 const std::shared_ptr<PixRect>& frameRect) {
+    if (!graphic || !frameRect) return nullptr;
+    if (auto found = findEmptyFrame(graphic, frameRect)) return found;
+    auto image = make<PixImageFrame>(graphic);
+    image->addEmptyFrame(frameRect);
+    return image;
+}
+
+PixImageFrame::Ptr PixImageFrame::fromBitmapAddSpacesAndBorders(const PixGraphicSource& source,
+                                                                const std::shared_ptr<PixPoint>& border,
+                                                                const std::shared_ptr<PixRect>& region) {
+    auto graphic = PixG::bitmap->add(source, false);
+    if (!graphic) return nullptr;
+    const std::string key = BitmapFrontEnd::getKeyWithSpacesAndBorders(graphic->key.value_or(""), nullptr,
+                                                                       nullptr, border, region);
+    auto bordered = PixG::bitmap->get(key);
+    if (!bordered)
+        bordered = PixG::bitmap->add(
+            PixBitmapDataUtil::addSpacesAndBorders(graphic->bitmap, nullptr, nullptr, border, region), false,
+            key);
+    auto whole = fromGraphic(bordered);
+    if (!whole) return nullptr;
+    return std::static_pointer_cast<PixImageFrame>(whole->addBorder(border));
+}
+
+PixImageFrame::Ptr PixImageFrame::fromFrameAddSpacesAndBorders(const std::shared_ptr<PixFrame>& frame,
+                                                               const std::shared_ptr<PixPoint>& border) {
+    if (!frame) return nullptr;
+    return fromBitmapAddSpacesAndBorders(frame->paint(), border);
 }
 
 std::shared_ptr<PixFramesCollection> PixImageFrame::addBorder(const std::shared_ptr<PixPoint>& extra) {

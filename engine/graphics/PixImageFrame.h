@@ -26,6 +26,10 @@ public:
     static Ptr findFrame(const std::shared_ptr<PixGraphic>& graphic,
                          const std::shared_ptr<PixRect>& frameRect,
                          const std::shared_ptr<PixPoint>& frameBorder = nullptr);
+    // The graphic's image collection whose frame is empty with exactly the
+    // size's width and height, or none.
+    static Ptr findEmptyFrame(const std::shared_ptr<PixGraphic>& graphic,
+                              const std::shared_ptr<PixRect>& frameRect);
     // The collection of the region (the whole graphic when none); a region of
     // width or height 0 reaches the graphic's right or bottom edge. The region
     // rectangle is taken over by the frame.
@@ -35,6 +39,17 @@ public:
     static Ptr fromRectangle(const PixGraphicSource& source, const std::shared_ptr<PixRect>& region);
     // An upright, untrimmed frame over the frame's region.
     static Ptr fromFrame(const std::shared_ptr<PixFrame>& source);
+    // A collection whose frame is empty (draws nothing) with the size's width and height.
+    static Ptr fromEmptyFrame(const std::shared_ptr<PixGraphic>& graphic,
+                              const std::shared_ptr<PixRect>& frameRect);
+    // The collection of a copy of the source (or its region) with border pixels
+    // repeated around it; its frame is the picture inside the added border.
+    static Ptr fromBitmapAddSpacesAndBorders(const PixGraphicSource& source,
+                                             const std::shared_ptr<PixPoint>& border,
+                                             const std::shared_ptr<PixRect>& region = nullptr);
+    // The same for the frame painted, upright and untrimmed, into a new bitmap.
+    static Ptr fromFrameAddSpacesAndBorders(const std::shared_ptr<PixFrame>& frame,
+                                            const std::shared_ptr<PixPoint>& border);
 
     std::shared_ptr<PixFramesCollection> addBorder(const std::shared_ptr<PixPoint>& border) override;
     void destroy() override;

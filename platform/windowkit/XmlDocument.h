@@ -1,0 +1,74 @@
+// XML documents for the engine's readers (texture atlases, layouts): parse a
+// text into a tree of elements, walk child elements in document order, read
+// and test attributes, read the text inside an element, and print a tree
+// back to text. Elements are light handles that keep their document alive.
+// A text that is not well-formed XML throws KitError.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace windowkit {
+
+class XmlDocument;
+
+class XmlElement {
+public:
+    // A null element: every read answers empty.
+    XmlElement() = default;
+
+    bool isNull() const { return node_ == nullptr; }
+    explicit operator bool() const { return node_ != nullptr; }
+    bool operator==(const XmlElement& other) const { return node_ == other.node_; }
+
+    std::string name() const;
+    bool hasAttribute(const std::string& name) const;
+    // The attribute's value, or none when the element has no such attribute.
+    std::optional<std::string> attribute(const std::string& name) const;
+    // Every attribute as (name, value), in document order.
+    std::vector<std::pair<std::string, std::string>> attributes() const;
+
+    // Child elements in document order (text, comments and the like skipped);
+    // with a name, only the children of that name.
+    std::vector<XmlElement> elements() const;
+    std::vector<XmlElement> elements(const std::string& name) const;
+    // The first child element (of that name); null when there is none.
+    XmlElement firstElement() const;
+    XmlElement firstElement(const std::string& name) const;
+    // The parent element; null for the top element.
+    XmlElement parent() const;
+
+    // The text and CDATA directly inside the element, joined.
+    std::string innerData() const;
+    // The element and everything inside it as XML text, without indentation.
+    std::string toString() const;
+
+private:
+    friend class XmlDocument;
+    XmlElement(std::shared_ptr<void> document, void* node) : document_(std::move(document)), node_(node) {}
+    std::shared_ptr<void> document_;
+    void* node_ = nullptr;
+};
+
+class XmlDocument {
+public:
+    // An empty document.
+    XmlDocument();
+
+    // Parses the text; throws KitError naming the source (when given), the
+    // problem and the byte offset at which it was found.
+    static XmlDocument parse(const std::string& text, const std::string& sourceName = "");
+
+    // The document's first element; null when it holds no element.
+    XmlElement firstElement() const;
+    // Every top-level element in document order.
+    std::vector<XmlElement> elements() const;
+    std::string toString() const;
+
+private:
+    std::shared_ptr<void> document_;
+};
+
+}  // namespace windowkit

@@ -6,7 +6,9 @@
 #include "PixG.h"
 #include "PixGame.h"
 #include "PixSave.h"
+#include "PixSound.h"
 #include "SoundFrontEnd.h"
+#include "displaykit/Assets.h"
 #include "displaykit/Bitmap.h"
 #include "displaykit/BitmapData.h"
 #include "displaykit/Lib.h"
@@ -58,8 +60,15 @@ void PixSoundTray::init() {
 }
 
 void PixSoundTray::show(bool silent) {
-    // The beep is played through the sound front end once sounds can be loaded from it.
-    (void)silent;
+    if (!silent) {
+        const std::string beepId = std::string(BEEP_SOUND) + ".ogg";
+        if (displaykit::Assets::exists(beepId, "SOUND") || displaykit::Assets::exists(beepId, "MUSIC")) {
+            // Freed at its end, so beeps do not pile up in the front end's list.
+            if (auto beep = PixG::sound->load(displaykit::Assets::getSound(beepId, true), 1, false, nullptr,
+                                              true, false))
+                beep->play();
+        }
+    }
     _timer = 1;
     set_y(0);
     set_visible(true);
@@ -67,6 +76,9 @@ void PixSoundTray::show(bool silent) {
     int lit = static_cast<int>(std::floor(PixG::sound->volume * 10 + 0.5));
     if (PixG::sound->muted) lit = 0;
     for (int i = 0; i < static_cast<int>(_bars.size()); i++) _bars[i]->set_alpha(i < lit ? 1 : 0.5);
+    // Saved at every change as well as after hiding, so a change just before
+    // the program ends is kept.
+    saveSoundPreferences();
 }
 
 void PixSoundTray::update(double ms) {
@@ -77,11 +89,16 @@ void PixSoundTray::update(double ms) {
         if (get_y() <= -get_height()) {
             set_visible(false);
             active = false;
-            PixG::save->data.set("mute", PixG::sound->muted);
-            PixG::save->data.set("volume", PixG::sound->volume);
-            PixG::save->flush();
+            saveSoundPreferences();
         }
     }
+}
+
+void PixSoundTray::saveSoundPreferences() {
+    if (!PixG::save) return;
+    PixG::save->data.set("mute", PixG::sound->muted);
+    PixG::save->data.set("volume", PixG::sound->volume);
+    PixG::save->flush();
 }
 
 void PixSoundTray::screenCenter() {

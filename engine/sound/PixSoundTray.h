@@ -1,8 +1,9 @@
 // The volume overlay shown at the top of the game when the master volume or
 // mute changes: a translucent box labelled "VOLUME" with ten bars, lit by the
-// volume. It stays for one second, slides up out of view and then stores the
-// volume and mute in the save slot. A display-kit sprite, updated by the game
-// object once per frame event while active.
+// volume, and a beep. It stays for one second, then slides up out of view. The
+// volume and mute are stored in the save slot (and flushed) when it is shown
+// and again when it has gone. A display-kit sprite, updated by the game object
+// once per frame event while active.
 #pragma once
 #include <memory>
 #include <vector>
@@ -15,6 +16,9 @@ class Bitmap;
 
 class PixSoundTray : public displaykit::Sprite {
 public:
+    // The beep's asset id, without its ".ogg".
+    static constexpr const char* BEEP_SOUND = "pix/sounds/beep";
+
     // Shown or sliding away; the game object updates it only while true.
     bool active = false;
     // Seconds left before the slide starts.
@@ -28,8 +32,11 @@ public:
     ~PixSoundTray() override = default;
     virtual void init();
 
+    // Shows the tray for a second with the bars of the current volume; beeps unless silent.
     void show(bool silent = false);
     // Elapsed real milliseconds since the previous frame event.
     virtual void update(double ms);
     void screenCenter();
+    // Writes "volume" and "mute" into PixG::save and flushes it.
+    void saveSoundPreferences();
 };

@@ -124,6 +124,17 @@ void PixObject::updateMotion(double elapsed) {
     set_y(y + delta);
 }
 
+bool PixObject::overlapsPoint(PointPtr point, bool inScreenSpace, CameraPtr camera) {
+    if (!inScreenSpace)
+        return point->x >= x && point->x < x + get_width() && point->y >= y && point->y < y + get_height();
+    if (!camera) camera = PixG::camera;
+    const double px = point->x - camera->scroll->x;
+    const double py = point->y - camera->scroll->y;
+    const auto s = getScreenPosition(_point, camera);
+    point->putWeak();
+    return px >= s->x && px < s->x + get_width() && py >= s->y && py < s->y + get_height();
+}
+
 PixObject::PointPtr PixObject::getScreenPosition(PointPtr point, CameraPtr camera) {
     if (!point) point = PixPoint::get();
     if (!camera) camera = PixG::camera;

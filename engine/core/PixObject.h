@@ -88,6 +88,10 @@ public:
     void update(double elapsed) override;
     void updateMotion(double elapsed);
 
+    // The point lies in the object's rectangle, left and top edges inside, right
+    // and bottom edges outside. In screen space the point is taken as seen
+    // through the camera (PixG::camera when null) and put back when weak.
+    virtual bool overlapsPoint(PointPtr point, bool inScreenSpace = false, CameraPtr camera = nullptr);
     // Into point (a new pooled point when null); the camera defaults to PixG::camera.
     virtual PointPtr getScreenPosition(PointPtr point = nullptr, CameraPtr camera = nullptr);
     PointPtr getPosition(PointPtr point = nullptr);

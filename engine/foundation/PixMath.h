@@ -1,11 +1,19 @@
 // Numeric constants and helpers on plain numbers: clamping, interpolation,
 // rounding, wrapping, range and rectangle tests, and the fast polynomial sine
-// and cosine. A class of statics; never instantiated.
+// and cosine; and the distance and containment tests on engine objects
+// (sprites, points, rectangles, the mouse and touches). A class of statics;
+// never instantiated.
 #pragma once
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "PixNumber.h"
+
+class PixPoint;
+class PixRect;
+class PixSprite;
+class PixTouch;
 
 class PixMath {
 public:
@@ -76,6 +84,37 @@ public:
         return pointX >= rect.x && pointX <= rect.x + rect.width && pointY >= rect.y &&
                pointY <= rect.y + rect.height;
     }
+    // --- Distances on engine objects. A sprite is measured from its reference
+    // point (x + origin.x, y + origin.y); distances are truncated to Int. The
+    // "within" tests compare squared distances: strictly less, or less or
+    // equal with includeEqual. The mouse and touch variants compare the
+    // world-space sprite with the pointer's screen position as they are.
+    // Point arguments are put back when weak.
+
+    static int distanceBetween(const std::shared_ptr<PixSprite>& spriteA,
+                               const std::shared_ptr<PixSprite>& spriteB);
+    static bool isDistanceWithin(const std::shared_ptr<PixSprite>& spriteA,
+                                 const std::shared_ptr<PixSprite>& spriteB, double distance,
+                                 bool includeEqual = false);
+    static int distanceToPoint(const std::shared_ptr<PixSprite>& sprite,
+                               const std::shared_ptr<PixPoint>& target);
+    static bool isDistanceToPointWithin(const std::shared_ptr<PixSprite>& sprite,
+                                        const std::shared_ptr<PixPoint>& target, double distance,
+                                        bool includeEqual = false);
+    static int distanceToMouse(const std::shared_ptr<PixSprite>& sprite);
+    static bool isDistanceToMouseWithin(const std::shared_ptr<PixSprite>& sprite, double distance,
+                                        bool includeEqual = false);
+    static int distanceToTouch(const std::shared_ptr<PixSprite>& sprite,
+                               const std::shared_ptr<PixTouch>& touch);
+    static bool isDistanceToTouchWithin(const std::shared_ptr<PixSprite>& sprite,
+                                        const std::shared_ptr<PixTouch>& touch, double distance,
+                                        bool includeEqual = false);
+    // All four edges inclusive; the rectangle is not put back.
+    static bool pointInPixRect(double pointX, double pointY, const std::shared_ptr<PixRect>& rect);
+    // The mouse's world (x, y) or screen (screenX, screenY) position in the
+    // rectangle; true for a null rectangle.
+    static bool mouseInPixRect(bool useWorldCoords, const std::shared_ptr<PixRect>& rect);
+
     static double fastSin(double n) { return fastSinHalfTurns(n * 0.3183098862); }
     static double fastCos(double n) { return fastSinHalfTurns((n + 1.570796327) * 0.3183098862); }
     static double sinh(double n) { return (std::exp(n) - std::exp(-n)) * 0.5; }

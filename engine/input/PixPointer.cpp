@@ -6,8 +6,10 @@
 #include "PixClass.h"
 #include "PixG.h"
 #include "PixNumber.h"
+#include "PixObject.h"
 #include "PixStartup.h"
 #include "PixStringUtil.h"
+#include "PixTypedGroup.h"
 
 std::shared_ptr<PixPoint> PixPointer::_cachedPoint;
 
@@ -73,6 +75,21 @@ std::shared_ptr<PixPoint> PixPointer::getPosition(std::shared_ptr<PixPoint> poin
     point = orPooled(std::move(point));
     point->set(x, y);
     return point;
+}
+
+bool PixPointer::overlaps(const std::shared_ptr<PixBasic>& objectOrGroup, std::shared_ptr<PixCamera> camera) {
+    bool result = false;
+    if (!objectOrGroup) return result;
+    auto group = PixGroup::resolveGroup(objectOrGroup);
+    if (group) {
+        group->forEachExists([&](const std::shared_ptr<PixBasic>& member) {
+            if (overlaps(member, camera)) result = true;
+        });
+    } else if (auto object = std::dynamic_pointer_cast<PixObject>(objectOrGroup)) {
+        getPosition(_cachedPoint);
+        result = object->overlapsPoint(_cachedPoint, true, camera);
+    }
+    return result;
 }
 
 void PixPointer::setGlobalScreenPositionUnsafe(double newX, double newY) {

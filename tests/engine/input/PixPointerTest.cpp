@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "InputTestSupport.h"
+#include "PixObject.h"
 #include "PixPointer.h"
 #include "PixSwipe.h"
+#include "PixTypedGroup.h"
 
 namespace {
 using PixPointerTest = PointerTest;
@@ -97,5 +99,42 @@ TEST_F(PixPointerTest, SwipeReadsItsPointsOnEveryQuery) {
     EXPECT_DOUBLE_EQ(swipe->get_distance(), 5);
     start->set(3, 0);  // the device pressed again
     EXPECT_DOUBLE_EQ(swipe->get_distance(), 4);
+}
+
+TEST_F(PixPointerTest, OverlapsObjectsAndExistingGroupMembers) {
+    auto pointer = make<PixPointer>();
+    pointer->setGlobalScreenPositionUnsafe(105, 105);
+    auto box = make<PixObject>(100, 100, 10, 10);
+    EXPECT_TRUE(pointer->overlaps(box));
+    auto away = make<PixObject>(0, 0, 10, 10);
+    EXPECT_FALSE(pointer->overlaps(away));
+
+    auto group = make<PixGroup>();
+    EXPECT_FALSE(pointer->overlaps(group));
+    group->add(away);
+    group->add(box);
+    box->set_exists(false);
+    EXPECT_FALSE(pointer->overlaps(group));
+    box->set_exists(true);
+
+    auto outer = make<PixGroup>();
+    outer->add(group);
+    EXPECT_TRUE(pointer->overlaps(outer));
+}
+
+TEST_F(PixPointerTest, OverlapsUsesTheMainCameraPositionWithAnyCamera) {
+    auto pointer = make<PixPointer>();
+    pointer->setGlobalScreenPositionUnsafe(150, 105);
+    auto fixed = make<PixObject>(100, 100, 10, 10);
+    fixed->scrollFactor->set(0, 0);
+    auto other = make<PixCamera>(0, 0, 1280, 720, 1);
+    other->scroll->set(50, 0);
+    EXPECT_FALSE(pointer->overlaps(fixed));
+    // Only the object's test sees the other camera: 150 minus its scroll lies on the object.
+    EXPECT_TRUE(pointer->overlaps(fixed, other));
+    camera->scroll->set(50, 0);  // the stored position stays until the next update
+    EXPECT_TRUE(pointer->overlaps(fixed, other));
+    pointer->updatePositions();
+    EXPECT_FALSE(pointer->overlaps(fixed, other));
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include "PixBitmapDataPool.h"
 
+#include "PixStartup.h"
 #include "displaykit/BitmapData.h"
 #include "displaykit/Rectangle.h"
 
@@ -9,7 +10,20 @@ int PixBitmapDataPool::maxLength = 8;
 int PixBitmapDataPool::length = 0;
 std::shared_ptr<PixBitmapDataPoolNode> PixBitmapDataPool::_head;
 std::shared_ptr<PixBitmapDataPoolNode> PixBitmapDataPool::_tail;
-std::shared_ptr<displaykit::Rectangle> PixBitmapDataPool::_rect = std::make_shared<displaykit::Rectangle>();
+std::shared_ptr<displaykit::Rectangle> PixBitmapDataPool::_rect;
+
+namespace {
+void initPoolStatics() {
+    PixBitmapDataPool::maxLength = 8;
+    PixBitmapDataPool::length = 0;
+    PixBitmapDataPool::_head = nullptr;
+    PixBitmapDataPool::_tail = nullptr;
+    PixBitmapDataPool::_rect = std::make_shared<displaykit::Rectangle>();
+}
+void dropPoolStatics() { PixBitmapDataPool::clear(); }
+}  // namespace
+
+PIX_STARTUP(PixStartup::FOUNDATION, 55, "PixBitmapDataPool", initPoolStatics, dropPoolStatics)
 
 std::shared_ptr<BitmapData> PixBitmapDataPool::get(int width, int height, bool transparent,
                                                    std::optional<uint32_t> fillColor, bool exactSize) {

@@ -201,12 +201,16 @@ PixSpriteGroup::Sprite PixSpriteGroup::getRandom(int startIndex, int Length) con
 
 void PixSpriteGroup::multiTransformChildren(const std::vector<FloatTransform>& functions,
                                             const std::vector<double>& values) {
-    if (!group || !_sprites || values.size() < functions.size()) return;
+    if (values.size() < functions.size()) return;
+    multiTransform(functions.data(), values.data(), functions.size());
+}
+
+void PixSpriteGroup::multiTransform(const FloatTransform* functions, const double* values, size_t count) {
+    if (!group || !_sprites) return;
     for (size_t i = 0; i < _sprites->size(); i++) {
         Basic member = (*_sprites)[i];
         if (!member || !member->exists) continue;
-        for (size_t f = 0; f < functions.size(); f++)
-            functions[f](static_cast<PixSprite&>(*member), values[f]);
+        for (size_t f = 0; f < count; f++) functions[f](static_cast<PixSprite&>(*member), values[f]);
     }
 }
 
@@ -276,8 +280,10 @@ void PixSpriteGroup::draw() {
 }
 
 void PixSpriteGroup::setPosition(double X, double Y) {
-    static const std::vector<FloatTransform> moveBoth{&xTransform, &yTransform};
-    multiTransformChildren(moveBoth, {X - x, Y - y});
+    // multiTransformChildren with (xTransform, yTransform) and the two changes, without lists.
+    static constexpr FloatTransform moveBoth[] = {&xTransform, &yTransform};
+    const double change[] = {X - x, Y - y};
+    multiTransform(moveBoth, change, 2);
     _skipTransformChildren = true;
     set_x(X);
     set_y(Y);

@@ -234,6 +234,7 @@ private:
     bool accepts(const Sprite& sprite) const;
     bool acceptsAt(int position, const Sprite& sprite) const;
     bool isMember(const Sprite& sprite) const;
+    void multiTransform(const FloatTransform* functions, const double* values, size_t count);
     static Sprite asSprite(const Basic& b) { return std::static_pointer_cast<PixSprite>(b); }
     static PixGroup::Function basicFunction(const SpriteFunction& function);
     template <class F>

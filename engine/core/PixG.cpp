@@ -20,6 +20,7 @@
 #include "PixMake.h"
 #include "PixMath.h"
 #include "PixMouse.h"
+#include "PixObject.h"
 #include "PixRandom.h"
 #include "PixRect.h"
 #include "PixSave.h"
@@ -176,6 +177,7 @@ void PixG::initRenderMethod() {
     }
     renderBlit = renderMethod == PixRenderMethod::BLITTING;
     renderTile = renderMethod == PixRenderMethod::DRAW_TILES;
+    PixObject::defaultPixelPerfectPosition = renderBlit;
 }
 
 void PixG::reset() {
@@ -193,10 +195,12 @@ void PixG::reset() {
 }
 
 void PixG::switchState(std::shared_ptr<PixState> nextState) {
-    if (game->_state->switchTo(nextState)) game->_requestedState = nextState;
+    // Before the first state exists there is nobody to decline the request.
+    if (!game->_state || game->_state->switchTo(nextState)) game->_requestedState = nextState;
 }
 
 void PixG::resetState() {
+    if (!game->_state) return;
     auto next = std::dynamic_pointer_cast<PixState>(game->_state->pixClass().create());
     switchState(next);
 }

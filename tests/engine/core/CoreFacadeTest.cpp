@@ -4,6 +4,7 @@
 #include "CoreTestSupport.h"
 #include "DebuggerFrontEnd.h"
 #include "LabelValuePair.h"
+#include "PixObject.h"
 #include "PixPoint.h"
 #include "PixRect.h"
 #include "PixStringUtil.h"
@@ -52,6 +53,16 @@ TEST_F(FacadeTest, StaticsAfterInitialisation) {
     EXPECT_EQ(PixG::renderMethod, PixRenderMethod::BLITTING);
     EXPECT_TRUE(PixG::renderBlit);
     EXPECT_FALSE(PixG::renderTile);
+    EXPECT_TRUE(PixObject::defaultPixelPerfectPosition);
+}
+
+TEST_F(FacadeTest, SwitchRequestBeforeTheFirstStateIsRecorded) {
+    game = make<PixGame>(1280, 720, &RecordingState::staticClass(), 1.0, 60, 60, true);
+    auto early = recording("early");
+    PixG::switchState(early);
+    EXPECT_EQ(game->_requestedState, early);
+    PixG::resetState();
+    EXPECT_EQ(game->_requestedState, early);
 }
 
 TEST_F(FacadeTest, ResetPutsWorldBoundsAroundTheGameArea) {

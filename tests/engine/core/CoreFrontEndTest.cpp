@@ -104,7 +104,7 @@ TEST_F(FrontEndTest, PluginRemovingItselfMakesTheNextOneSkipThisPass) {
     auto a = PixG::plugins->add(make<CountingPlugin>());
     auto b = PixG::plugins->add(make<OtherPlugin>());
     auto appended = make<ThirdPlugin>();
-    a->onUpdate = [a] { PixG::plugins->remove(a); };
+    a->onUpdate = [raw = a.get()] { PixG::plugins->remove(raw->sharedAs<PixBasic>()); };
     b->onUpdate = [appended] {
         if (appended->updates == 0 && PixG::plugins->get<ThirdPlugin>() == nullptr)
             PixG::plugins->add(appended);

@@ -4,12 +4,14 @@
 #include "CoreTestSupport.h"
 #include "DebuggerFrontEnd.h"
 #include "LabelValuePair.h"
+#include "PixCamera.h"
 #include "PixObject.h"
 #include "PixPoint.h"
 #include "PixRect.h"
 #include "PixStringUtil.h"
 #include "PixVersion.h"
 #include "RatioScaleMode.h"
+#include "displaykit/Event.h"
 #include "displaykit/Lib.h"
 
 using namespace coretest;
@@ -117,6 +119,22 @@ TEST_F(FacadeTest, DebugStringsUseTheDebuggerPrecision) {
     EXPECT_EQ(PixStringUtil::getDebugString({LabelValuePair::weak("v", 0.33333)}), "(v: 0.333)");
     PixG::debugger->precision = 1;
     EXPECT_EQ(PixStringUtil::getDebugString({LabelValuePair::weak("v", 0.33333)}), "(v: 0.3)");
+}
+
+TEST_F(FacadeTest, StageResizeRemeasuresThenTellsTheStateCamerasAndListeners) {
+    start();
+    listenToSignals();
+    events().clear();
+    auto stage = displaykit::Lib::stage();
+    stage->setSize(800, 600);
+    displaykit::Event resize(displaykit::Event::RESIZE);
+    stage->dispatchEvent(resize);
+    EXPECT_EQ(events(), std::vector<std::string>{"gameResized 800x600"});
+    EXPECT_EQ(PixG::scaleMode->gameSize->x, 800);
+    EXPECT_EQ(PixG::scaleMode->gameSize->y, 450);
+    EXPECT_EQ(game->get_y(), 75) << "the game object is moved to the letterbox offset";
+    EXPECT_EQ(PixG::camera->totalScaleX, 0.625) << "the cameras took the new scale";
+    EXPECT_EQ(PixG::width, 1280) << "the logical size stays";
 }
 
 TEST_F(FacadeTest, ReplacingTheScaleModeRemeasuresAtOnce) {

@@ -174,6 +174,30 @@ public:
                            double blueMultiplier = 1.0, double alphaMultiplier = 1.0, int redOffset = 0,
                            int greenOffset = 0, int blueOffset = 0, int alphaOffset = 0);
 
+    // --- Drawing (PixSpriteDraw.cpp).
+
+    // The current frame on each of the sprite's cameras that is visible, exists and sees it.
+    void draw() override;
+    // Whether the frame, at any rotation and scale, lies at least partly in the
+    // camera's view (PixG::camera when null).
+    bool isOnScreen(CameraPtr camera = nullptr) override;
+    // Blit rendering of an unrotated (or pre-rotated), unscaled, unblended,
+    // pixel-perfect sprite: a plain copy. Never in tile rendering.
+    bool isSimpleRender(const CameraPtr& camera);
+    bool isSimpleRenderBlit(const CameraPtr& camera);
+    void drawSimple(const CameraPtr& camera);
+    void drawComplex(const CameraPtr& camera);
+    // Draws the brush's current frame into this sprite's graphic at (x, y) of
+    // the current frame; every sprite sharing the graphic shows it. Throws a
+    // PixError when either sprite has no graphic.
+    virtual void stamp(const Ptr& brush, int x = 0, int y = 0);
+    // Replaces a colour in the graphic's whole bitmap (see PixBitmapDataUtil::replaceColor).
+    virtual std::optional<std::vector<PointPtr>> replaceColor(PixColor color, PixColor newColor,
+                                                              bool fetchPositions = false);
+    // Whether the frame pixel under the world point is opaque enough: its alpha
+    // times the sprite's alpha reaches mask. A point off the frame is not.
+    virtual bool pixelsOverlapPoint(PointPtr point, int mask = 0xFF, CameraPtr camera = nullptr);
+
     // --- Properties.
 
     virtual BitmapPtr get_pixels();

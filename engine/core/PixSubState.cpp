@@ -1,8 +1,11 @@
 #include "PixSubState.h"
 
+#include "PixBGSprite.h"
 #include "PixCamera.h"
 #include "PixClass.h"
+#include "PixDestroyUtil.h"
 #include "PixG.h"
+#include "displaykit/BitmapData.h"
 
 const PixClass& PixSubState::staticClass() {
     static const PixClass& cls = PixClass::define<PixSubState>("pix.PixSubState")
@@ -18,6 +21,7 @@ void PixSubState::init(PixColor BgColor) {
     PixState::init();
     closeCallback = nullptr;
     openCallback = nullptr;
+    if (PixG::renderTile) _bgSprite = make<PixBGSprite>();
     set_bgColor(BgColor);
 }
 
@@ -35,6 +39,8 @@ void PixSubState::draw() {
                 if (camera) camera->fill(_bgColor, true, 1.0);
             }
         }
+    } else if (_bgSprite) {
+        _bgSprite->draw();
     }
     PixState::draw();
 }
@@ -42,6 +48,9 @@ void PixSubState::draw() {
 PixColor PixSubState::get_bgColor() { return _bgColor; }
 
 PixColor PixSubState::set_bgColor(PixColor value) {
+    if (PixG::renderTile && _bgSprite) {
+        if (auto pixels = _bgSprite->get_pixels()) pixels->setPixel32(0, 0, value);
+    }
     _bgColor = value;
     return value;
 }
@@ -51,4 +60,6 @@ void PixSubState::destroy() {
     closeCallback = nullptr;
     openCallback = nullptr;
     _parentState.reset();
+    // The sprite holds the one use of its own cached graphic: destroying it lets the graphic go.
+    _bgSprite = PixDestroyUtil::destroy(_bgSprite);
 }

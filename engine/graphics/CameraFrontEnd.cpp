@@ -6,6 +6,7 @@
 #include "PixClass.h"
 #include "PixG.h"
 #include "PixGame.h"
+#include "PixSprite.h"
 
 const PixClass& CameraFrontEnd::staticClass() {
     static const PixClass& cls = PixClass::define<CameraFrontEnd>("pix.system.frontEnds.CameraFrontEnd")
@@ -66,15 +67,16 @@ void CameraFrontEnd::update(double elapsed) {
 
 void CameraFrontEnd::lock() {
     for (size_t i = 0; i < list->size(); i++) {
-        PixCamera* camera = (*list)[i].get();
+        std::shared_ptr<PixCamera> camera = (*list)[i];
         if (!camera || !camera->exists || !camera->visible) continue;
         if (PixG::renderBlit) {
             camera->checkResize();
             camera->fill(camera->bgColor, camera->useBgAlphaBlending);
+            if (camera->screen) camera->screen->dirty = true;
         } else {
             camera->clearDrawStack();
             if (camera->canvas) camera->canvas->get_graphics().clear();
-            uint32_t bg = camera->bgColor;
+            const uint32_t bg = camera->bgColor;
             camera->fill(PixColor(bg & 0xFFFFFF), camera->useBgAlphaBlending, ((bg >> 24) & 0xFF) / 255.0);
         }
     }
@@ -90,9 +92,28 @@ void CameraFrontEnd::render() {
 
 void CameraFrontEnd::unlock() {
     for (size_t i = 0; i < list->size(); i++) {
-        PixCamera* camera = (*list)[i].get();
-        if (camera && camera->exists && camera->visible) camera->drawFX();
+        std::shared_ptr<PixCamera> camera = (*list)[i];
+        if (!camera || !camera->exists || !camera->visible) continue;
+        camera->drawFX();
+        if (PixG::renderBlit && camera->screen) camera->screen->dirty = true;
     }
+}
+
+void CameraFrontEnd::flash(PixColor color, double duration, PixCallback<void()> onComplete, bool force) {
+    for (size_t i = 0; i < list->size(); i++)
+        if ((*list)[i]) (*list)[i]->flash(color, duration, onComplete, force);
+}
+
+void CameraFrontEnd::fade(PixColor color, double duration, bool fadeIn, PixCallback<void()> onComplete,
+                          bool force) {
+    for (size_t i = 0; i < list->size(); i++)
+        if ((*list)[i]) (*list)[i]->fade(color, duration, fadeIn, onComplete, force);
+}
+
+void CameraFrontEnd::shake(double intensity, double duration, PixCallback<void()> onComplete, bool force,
+                           PixAxes axes) {
+    for (size_t i = 0; i < list->size(); i++)
+        if ((*list)[i]) (*list)[i]->shake(intensity, duration, onComplete, force, axes);
 }
 
 void CameraFrontEnd::resize() {

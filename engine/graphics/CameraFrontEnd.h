@@ -1,11 +1,15 @@
 // The cameras of the running game (PixG::cameras): adds them to the game
 // object's display list and removes them, replaces them all on every state
 // switch, and runs each camera's update and its lock, render and unlock
-// phases around the state's draw.
+// phases around the state's draw. Flashes, fades, shakes and background
+// colours can be given to every camera at once; a completion callback given
+// to all of them runs once per camera.
 #pragma once
 #include <memory>
 #include <vector>
 
+#include "PixAxes.h"
+#include "PixCallback.h"
 #include "PixColor.h"
 #include "PixReflectable.h"
 #include "PixSignal.h"
@@ -37,6 +41,13 @@ public:
     void render();
     void unlock();
     void resize();
+
+    void flash(PixColor color = PixColor::WHITE, double duration = 1,
+               PixCallback<void()> onComplete = nullptr, bool force = false);
+    void fade(PixColor color = PixColor::BLACK, double duration = 1, bool fadeIn = false,
+              PixCallback<void()> onComplete = nullptr, bool force = false);
+    void shake(double intensity = 0.05, double duration = 0.5, PixCallback<void()> onComplete = nullptr,
+               bool force = true, PixAxes axes = PixAxes::XY);
 
     // The main camera's background colour, opaque black without one.
     PixColor get_bgColor() const;

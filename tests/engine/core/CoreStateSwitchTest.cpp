@@ -4,6 +4,7 @@
 #include "PixCamera.h"
 #include "PixRect.h"
 #include "PixSubState.h"
+#include "displaykit/BitmapData.h"
 #include "displaykit/Graphics.h"
 
 using namespace coretest;
@@ -116,23 +117,21 @@ TEST_F(StateSwitchTest, InactiveStateFreezesUpdatesAndPendingSwitchButIsDrawn) {
 TEST_F(StateSwitchTest, InvisibleStateIsUpdatedButTheCamerasAreNotCleared) {
     start();
     auto s = current();
-    auto& g = PixG::camera->canvas->get_graphics();
-    auto drawMarker = [&g] {
-        g.beginFill(0xFF0000);
-        g.drawRect(5000, 5000, 10, 10);
-        g.endFill();
-    };
-    drawMarker();
+    // Without a GL window the game blits: the camera's picture is its buffer.
+    auto buffer = PixG::camera->buffer;
+    ASSERT_TRUE(buffer);
+    buffer->setPixel32(5, 5, 0xFFFF0000);
     s->visible = false;
     frame(17);
     EXPECT_EQ(s->updates, 1);
     EXPECT_EQ(s->draws, 0);
-    EXPECT_GE(g.bounds().x + g.bounds().width, 5010) << "the marker is still there";
+    EXPECT_EQ(buffer->getPixel32(5, 5), 0xFFFF0000u) << "the marker is still there";
 
     s->visible = true;
     frame(17);
     EXPECT_EQ(s->draws, 1);
-    EXPECT_LT(g.bounds().x + g.bounds().width, 5000) << "the lock cleared the canvas";
+    EXPECT_EQ(buffer->getPixel32(5, 5), static_cast<uint32_t>(PixG::camera->bgColor))
+        << "the lock filled the buffer with the background";
 }
 
 TEST_F(StateSwitchTest, ResetGameStartsAFreshInitialStateAndRestoresTheSettings) {

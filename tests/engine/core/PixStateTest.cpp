@@ -4,9 +4,11 @@
 #include "CameraFrontEnd.h"
 #include "CoreTestSupport.h"
 #include "InputFrontEnd.h"
+#include "PixBGSprite.h"
 #include "PixCamera.h"
 #include "PixKeyboard.h"
 #include "PixSubState.h"
+#include "displaykit/BitmapData.h"
 
 using namespace coretest;
 
@@ -321,16 +323,16 @@ TEST(PixStateNoGameTest, BackgroundWithoutACameraIsOpaqueBlack) {
 }
 
 TEST_F(PixStateTest, BlittingSubStateFillsItsCamerasBeforeItsMembers) {
-    bool wasBlit = PixG::renderBlit;
-    PixG::renderBlit = true;
+    ASSERT_TRUE(PixG::renderBlit) << "a game without a GL window blits";
     auto s = sub();
-    s->set_bgColor(0x80336699);
-    auto& g = PixG::camera->canvas->get_graphics();
-    g.clear();
+    EXPECT_EQ(s->_bgSprite, nullptr) << "no background sprite when blitting";
+    s->set_bgColor(0xFF336699);
+    auto buffer = PixG::camera->buffer;
+    ASSERT_TRUE(buffer);
+    buffer->fillRect(buffer->get_rect(), 0);
     events().clear();
     s->draw();
-    PixG::renderBlit = wasBlit;
-    EXPECT_FALSE(g.empty());
-    EXPECT_GE(g.bounds().width, PixG::camera->viewWidth);
+    EXPECT_EQ(buffer->getPixel32(0, 0), 0xFF336699u);
+    EXPECT_EQ(buffer->getPixel32(buffer->get_width() - 1, buffer->get_height() - 1), 0xFF336699u);
     EXPECT_EQ(events(), std::vector<std::string>{"draw sub member"});
 }

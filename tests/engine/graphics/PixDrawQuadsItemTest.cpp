@@ -32,9 +32,20 @@ protected:
 
     void SetUp() override {
         GraphicsTest::SetUp();
+        // Quad batches draw on a tile-mode camera's canvas.
+        savedBlit = PixG::renderBlit;
+        savedTile = PixG::renderTile;
+        PixG::renderBlit = false;
+        PixG::renderTile = true;
         graphic = PixGraphic::fromBitmapData(bitmap(32, 16, 0xFFFF0000));
         camera = make<PixCamera>(0, 0, 64, 64, 1.0);
     }
+    void TearDown() override {
+        PixG::renderBlit = savedBlit;
+        PixG::renderTile = savedTile;
+        GraphicsTest::TearDown();
+    }
+    bool savedBlit = false, savedTile = false;
 
     std::shared_ptr<PixFrame> frame(double x, double y, double w, double h) {
         auto f = make<PixFrame>(graphic);

@@ -1,0 +1,13 @@
+// The eight ways a progress bar's filled part grows.
+#pragma once
+
+enum class PixBarFillDirection {
+    LEFT_TO_RIGHT,
+    RIGHT_TO_LEFT,
+    TOP_TO_BOTTOM,
+    BOTTOM_TO_TOP,
+    HORIZONTAL_INSIDE_OUT,
+    HORIZONTAL_OUTSIDE_IN,
+    VERTICAL_INSIDE_OUT,
+    VERTICAL_OUTSIDE_IN
+};

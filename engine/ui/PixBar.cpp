@@ -6,6 +6,7 @@
 
 #include "BitmapFrontEnd.h"
 #include "LabelValuePair.h"
+#include "PixCamera.h"
 #include "PixClass.h"
 #include "PixDestroyUtil.h"
 #include "PixFrame.h"
@@ -13,6 +14,7 @@
 #include "PixGradient.h"
 #include "PixGraphic.h"
 #include "PixImageFrame.h"
+#include "PixMatrix.h"
 #include "PixNumber.h"
 #include "PixPoint.h"
 #include "PixRect.h"
@@ -449,8 +451,21 @@ void PixBar::draw() {
     PixSprite::draw();
     if (PixG::renderBlit) return;
     if (alpha == 0 || get_percent() <= 0 || !_frontFrame || _frontFrame->type == PixFrame::EMPTY) return;
-    // The filled frame over the empty picture is handed to each camera once the
-    // cameras take frames of their own (drawPixels).
+    auto list = get_cameras();
+    if (!list) return;
+    for (size_t i = 0; i < list->size(); ++i) {
+        auto camera = (*list)[i];
+        if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
+        getScreenPosition(_point, camera)->subtractPoint(offset);
+        _frontFrame->prepareMatrix(*_matrix, 0, flipX, flipY);
+        _matrix->translate(-origin->x, -origin->y);
+        _matrix->scale(scale->x, scale->y);
+        if (angle != 0) _matrix->rotateWithTrig(_cosAngle, _sinAngle);
+        _point->add(origin->x, origin->y);
+        if (isPixelPerfectRender(camera)) _point->set(std::floor(_point->x), std::floor(_point->y));
+        _matrix->translate(_point->x, _point->y);
+        camera->drawPixels(_frontFrame, nullptr, *_matrix, colorTransform.get(), blend, antialiasing, shader);
+    }
 }
 
 PixSprite::BitmapPtr PixBar::set_pixels(BitmapPtr pixels) {

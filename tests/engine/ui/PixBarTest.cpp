@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 #include "BitmapFrontEnd.h"
 #include "PixBar.h"
+#include "PixCamera.h"
+#include "PixDrawQuadsItem.h"
 #include "PixFrame.h"
 #include "PixG.h"
 #include "PixGraphic.h"
@@ -223,4 +226,28 @@ TEST_P(PixBarTest, ImagePicturesReplaceTheColours) {
     bar->destroy();
     EXPECT_EQ(bar->_filledBarRect, nullptr);
     EXPECT_TRUE(bar->parent.isNull());
+}
+
+// Tile mode: the empty picture and the filled region go to the camera as two quads.
+TEST_P(PixBarTest, TileDrawAddsTheFilledRegionOverTheEmptyPicture) {
+    if (blit()) GTEST_SKIP() << "blit mode composes the pictures into the sprite's pixels";
+    auto camera = make<PixCamera>(0, 0, 320, 240, 1);
+    auto bar = make<PixBar>(10, 10);
+    bar->set_cameras(std::make_shared<PixBasic::CameraList>(PixBasic::CameraList{camera}));
+    bar->set_value(40);
+    bar->draw();
+    std::vector<double> widths;
+    for (auto item = camera->_headTiles; item;
+         item = std::dynamic_pointer_cast<PixDrawQuadsItem>(item->nextTyped))
+        for (size_t i = 0; i + 3 < item->rects.size(); i += 4) widths.push_back(item->rects[i + 2]);
+    std::sort(widths.begin(), widths.end());
+    EXPECT_EQ(widths, (std::vector<double>{40, 100}));
+    camera->clearDrawStack();
+    bar->set_value(0);
+    bar->draw();
+    widths.clear();
+    for (auto item = camera->_headTiles; item;
+         item = std::dynamic_pointer_cast<PixDrawQuadsItem>(item->nextTyped))
+        for (size_t i = 0; i + 3 < item->rects.size(); i += 4) widths.push_back(item->rects[i + 2]);
+    EXPECT_EQ(widths, (std::vector<double>{100}));
 }

@@ -359,3 +359,43 @@ TEST_F(PixTextTest, SameSizeReusesTheGraphicAndDestroyReleases) {
     EXPECT_EQ(t->textField, nullptr);
     EXPECT_EQ(t->shadowOffset, nullptr);
 }
+
+// Both outlines ring the glyphs on every side, in the border colour, behind them.
+TEST_F(PixTextTest, OutlinesSurroundTheGlyphs) {
+    auto plain = make<PixText>(0, 0, 0, std::string("HH"), 24);
+    auto glyphs = pixelsOf(plain);
+    const int w = glyphs->get_width(), h = glyphs->get_height();
+    auto clear = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= w || y >= h || alphaOf(glyphs->getPixel32(x, y)) == 0;
+    };
+    auto opaque = [&](int x, int y) { return !clear(x, y) && alphaOf(glyphs->getPixel32(x, y)) == 255; };
+    for (auto style : {PixTextBorderStyle::OUTLINE, PixTextBorderStyle::OUTLINE_FAST}) {
+        auto t = make<PixText>(0, 0, 0, std::string("HH"), 24);
+        t->setBorderStyle(style, 0xFF0000FF, 1, 1);
+        auto px = pixelsOf(t);
+        int left = 0, right = 0;
+        for (int y = 1; y + 1 < h; ++y)
+            for (int x = 1; x + 1 < w; ++x) {
+                if (opaque(x, y)) {
+                    ASSERT_EQ(px->getPixel32(x, y), 0xFFFFFFFFu);
+                    continue;
+                }
+                if (!clear(x, y)) continue;
+                // A clear pixel diagonally next to the glyphs, on a diagonal that
+                // both styles visit, takes the border colour.
+                const uint32_t p = px->getPixel32(x, y);
+                if (!clear(x + 1, y + 1)) {
+                    EXPECT_GT(alphaOf(p), 0u) << x << "," << y;
+                    EXPECT_EQ(p & 0xFFFFFF, 0x0000FFu) << x << "," << y;
+                    ++left;
+                }
+                if (!clear(x - 1, y + 1)) {
+                    EXPECT_GT(alphaOf(p), 0u) << x << "," << y;
+                    EXPECT_EQ(p & 0xFFFFFF, 0x0000FFu) << x << "," << y;
+                    ++right;
+                }
+            }
+        EXPECT_GT(left, 0) << toString(style);
+        EXPECT_GT(right, 0) << toString(style);
+    }
+}

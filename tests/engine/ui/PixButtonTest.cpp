@@ -185,3 +185,49 @@ TEST_F(PixButtonTest, DefaultSheetAndSpriteLabels) {
     EXPECT_TRUE(b->labelOffsets.empty());
     EXPECT_EQ(b->onUp, nullptr);
 }
+
+TEST_F(PixButtonTest, SwipingMovementLimitAndMouseButtonList) {
+    auto b = make<PixSpriteButton>(100, 100);
+    b->set_cameras(cams);
+    Counts c;
+    count(*b, c);
+    // Held down outside, moved onto the button: pressed without currentInput.
+    stage->setMousePosition(10, 10);
+    sendMouse(MouseEvent::MOUSE_DOWN);
+    step(*b);
+    stage->setMousePosition(110, 105);
+    step(*b);
+    EXPECT_EQ(c.down, 1);
+    EXPECT_EQ(b->currentInput, nullptr);
+    sendMouse(MouseEvent::MOUSE_UP);
+    EXPECT_EQ(c.up, 1);
+    step(*b);
+
+    // A press that moves farther than the limit is cancelled and goes out.
+    b->maxInputMovement = 5;
+    b->allowSwiping = false;
+    sendMouse(MouseEvent::MOUSE_DOWN);
+    step(*b);
+    EXPECT_EQ(c.down, 2);
+    EXPECT_NE(b->currentInput, nullptr);
+    stage->setMousePosition(130, 105);
+    step(*b);
+    EXPECT_EQ(b->currentInput, nullptr);
+    EXPECT_EQ(c.out, 1);
+    EXPECT_EQ(b->status, PixButton::NORMAL);
+    sendMouse(MouseEvent::MOUSE_UP);
+    EXPECT_EQ(c.up, 1);
+    step(*b);
+
+    // Only the listed mouse buttons press it.
+    b->maxInputMovement = std::numeric_limits<double>::infinity();
+    b->mouseButtons = {-3};
+    sendMouse(MouseEvent::MOUSE_DOWN);
+    step(*b);
+    EXPECT_EQ(c.down, 2);
+    sendMouse(MouseEvent::MOUSE_UP);
+    sendMouse(MouseEvent::RIGHT_MOUSE_DOWN);
+    step(*b);
+    EXPECT_EQ(c.down, 3);
+    sendMouse(MouseEvent::RIGHT_MOUSE_UP);
+}

@@ -51,6 +51,8 @@ TEST_F(PixAnimationControllerTest, AddByPrefixSortsByTheNumberInTheName) {
              {{"idle0002", "idle0000", "idle0001"}, "idle", {1, 2, 0}},
              // ".png" after the prefix is the postfix: run1, run2, run10.
              {{"run1.png", "run10.png", "run2.png"}, "run", {0, 2, 1}},
+             // No postfix in the first name: the number still stops at the ".".
+             {{"run1", "run10", "run2.png"}, "run", {0, 2, 1}},
              // A prefix that begins other names takes them too (their number is 0).
              {{"idle dance0000", "sing0", "idle0001", "idle0000"}, "idle", {0, 3, 2}},
              {{"Idle0", "idle0"}, "idle", {1}},

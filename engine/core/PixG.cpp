@@ -14,6 +14,7 @@
 #include "InputFrontEnd.h"
 #include "LogFrontEnd.h"
 #include "PixCamera.h"
+#include "PixCollision.h"
 #include "PixGame.h"
 #include "PixGamepadManager.h"
 #include "PixKeyboard.h"
@@ -212,6 +213,11 @@ void PixG::resizeGame(int Width, int Height) { scaleMode->onMeasure(Width, Heigh
 void PixG::resizeWindow(int Width, int Height) {
     auto stage = get_stage();
     if (windowkit::Window* window = stage ? stage->get_window() : nullptr) window->resize(Width, Height);
+}
+
+bool PixG::pixelPerfectOverlap(std::shared_ptr<PixSprite> sprite1, std::shared_ptr<PixSprite> sprite2,
+                               int alphaTolerance, std::shared_ptr<PixCamera> camera) {
+    return PixCollision::pixelPerfectCheck(sprite1, sprite2, alphaTolerance, camera);
 }
 
 std::shared_ptr<displaykit::DisplayObject> PixG::addChildBelowMouse(

@@ -116,9 +116,8 @@ public:
     static void resizeGame(int width, int height);
     static void resizeWindow(int width, int height);
 
-    // Overlap tests over the quad tree of worldBounds; collide separates the pairs.
-    // These are defined together with the quad tree, the separation and the
-    // pixel check they hand their work to.
+    // Overlap tests over the quad tree of worldBounds (defined with the quad
+    // tree); collide separates the pairs (defined with the separation).
     static bool overlap(Basic objectOrGroup1 = nullptr, Basic objectOrGroup2 = nullptr,
                         PairCallback notifyCallback = nullptr, ProcessCallback processCallback = nullptr);
     static bool collide(Basic objectOrGroup1 = nullptr, Basic objectOrGroup2 = nullptr,

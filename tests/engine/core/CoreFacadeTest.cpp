@@ -8,6 +8,7 @@
 #include "PixObject.h"
 #include "PixPoint.h"
 #include "PixRect.h"
+#include "PixSprite.h"
 #include "PixStringUtil.h"
 #include "PixVersion.h"
 #include "RatioScaleMode.h"
@@ -135,6 +136,18 @@ TEST_F(FacadeTest, StageResizeRemeasuresThenTellsTheStateCamerasAndListeners) {
     EXPECT_EQ(game->get_y(), 75) << "the game object is moved to the letterbox offset";
     EXPECT_EQ(PixG::camera->totalScaleX, 0.625) << "the cameras took the new scale";
     EXPECT_EQ(PixG::width, 1280) << "the logical size stays";
+}
+
+TEST_F(FacadeTest, PixelPerfectOverlapChecksOpaquePixels) {
+    start();
+    auto a = make<PixSprite>(10, 10);
+    a->makeGraphic(8, 8, PixColor::RED);
+    auto b = make<PixSprite>(14, 14);
+    b->makeGraphic(8, 8, PixColor::BLUE);
+    auto far = make<PixSprite>(100, 100);
+    far->makeGraphic(8, 8, PixColor::BLUE);
+    EXPECT_TRUE(PixG::pixelPerfectOverlap(a, b));
+    EXPECT_FALSE(PixG::pixelPerfectOverlap(a, far));
 }
 
 TEST_F(FacadeTest, ReplacingTheScaleModeRemeasuresAtOnce) {

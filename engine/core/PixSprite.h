@@ -184,7 +184,8 @@ public:
     // Blit rendering of an unrotated (or pre-rotated), unscaled, unblended,
     // pixel-perfect sprite: a plain copy. Never in tile rendering.
     bool isSimpleRender(const CameraPtr& camera);
-    bool isSimpleRenderBlit(const CameraPtr& camera);
+    // Without a camera the sprite's own pixelPerfectRender decides (unset: no).
+    bool isSimpleRenderBlit(CameraPtr camera = nullptr);
     void drawSimple(const CameraPtr& camera);
     void drawComplex(const CameraPtr& camera);
     // Draws the brush's current frame into this sprite's graphic at (x, y) of

@@ -62,7 +62,7 @@ bool PixSprite::isSimpleRender(const CameraPtr& camera) {
     return isSimpleRenderBlit(camera);
 }
 
-bool PixSprite::isSimpleRenderBlit(const CameraPtr& camera) {
+bool PixSprite::isSimpleRenderBlit(CameraPtr camera) {
     bool result = (angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1 && !blend;
     if (camera)
         result = result && isPixelPerfectRender(camera);
@@ -149,5 +149,8 @@ bool PixSprite::pixelsOverlapPoint(PointPtr point, int mask, CameraPtr camera) {
     // A baked bitmap smaller than the frame has nothing to read there.
     if (px >= pixels->get_width() || py >= pixels->get_height()) return false;
     const uint32_t argb = pixels->getPixel32(px, py);
-    return ((argb >> 24) & 0xFF) * alpha >= mask;
+    // While the colour transform is in use the baked pixels already carry the
+    // sprite's alpha; it is not applied a second time.
+    const double pixelAlpha = (argb >> 24) & 0xFF;
+    return (useColorTransform ? pixelAlpha : pixelAlpha * alpha) >= mask;
 }

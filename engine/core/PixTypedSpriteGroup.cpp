@@ -330,6 +330,25 @@ bool PixSpriteGroup::overlapsPoint(PointPtr point, bool inScreenSpace, CameraPtr
     return anyVisibleMember([&](PixSprite& s) { return s.overlapsPoint(point, inScreenSpace, camera); });
 }
 
+bool PixSpriteGroup::pixelsOverlapPoint(PointPtr point, int mask, CameraPtr camera) {
+    return anyVisibleMember([&](PixSprite& s) { return s.pixelsOverlapPoint(point, mask, camera); });
+}
+
+std::optional<std::vector<PixObject::PointPtr>> PixSpriteGroup::replaceColor(PixColor color,
+                                                                             PixColor newColor,
+                                                                             bool fetchPositions) {
+    std::optional<std::vector<PointPtr>> result;
+    if (fetchPositions) result.emplace();
+    if (!_sprites) return result;
+    for (size_t i = 0; i < _sprites->size(); i++) {
+        Basic member = (*_sprites)[i];
+        if (!member) continue;
+        auto positions = static_cast<PixSprite&>(*member).replaceColor(color, newColor, fetchPositions);
+        if (fetchPositions && positions) result->insert(result->end(), positions->begin(), positions->end());
+    }
+    return result;
+}
+
 double PixSpriteGroup::get_width() {
     if (!group || group->length == 0 || !_sprites) return 0;
     double minX = std::numeric_limits<double>::infinity();

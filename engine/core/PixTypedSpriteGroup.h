@@ -178,6 +178,11 @@ public:
     Ptr clone() override;
     bool isOnScreen(CameraPtr camera = nullptr) override;
     bool overlapsPoint(PointPtr point, bool inScreenSpace = false, CameraPtr camera = nullptr) override;
+    bool pixelsOverlapPoint(PointPtr point, int mask = 0xFF, CameraPtr camera = nullptr) override;
+    // Every member's, existing or not; with fetchPositions their positions one
+    // after another, else none.
+    std::optional<std::vector<PointPtr>> replaceColor(PixColor color, PixColor newColor,
+                                                      bool fetchPositions = false) override;
     // Over the members' extent; 0 for a group without members.
     double get_width() override;
     double get_height() override;
@@ -215,6 +220,7 @@ public:
                            const Key& key = std::nullopt) override;
     Ptr makeGraphic(int width, int height, PixColor color = PixColor::WHITE, bool unique = false,
                     const Key& key = std::nullopt) override;
+    void stamp(const Ptr&, int = 0, int = 0) override {}
     void resetHelpers() override {}
     void updateColorTransform() override {}
     void calcFrame(bool = false) override {}

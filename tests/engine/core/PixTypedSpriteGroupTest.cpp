@@ -9,9 +9,11 @@
 
 #include "PixCamera.h"
 #include "PixG.h"
+#include "PixGraphic.h"
 #include "PixPoint.h"
 #include "PixRect.h"
 #include "PixTypedSpriteGroup.h"
+#include "displaykit/BitmapData.h"
 
 namespace {
 
@@ -356,4 +358,28 @@ TEST_F(PixTypedSpriteGroupTest, TypedGroupsGiveTheirMemberType) {
     EXPECT_EQ(it.next(), nullptr);
     EXPECT_EQ(g->remove(l), l);
     EXPECT_EQ(l->x, 0);
+}
+
+TEST_F(PixTypedSpriteGroupTest, PixelOperationsGoToTheMembers) {
+    auto bitmapOf = [](uint32_t argb) { return std::make_shared<displaykit::BitmapData>(4, 4, true, argb); };
+    auto g = make<PixSpriteGroup>(100, 100);
+    auto a = make<PixSprite>(), b = make<PixSprite>(10, 0);
+    a->loadGraphic(bitmapOf(0xFF00FF00), false, 0, 0, true);
+    b->loadGraphic(bitmapOf(0xFF00FF00), false, 0, 0, true);
+    g->add(a);
+    g->add(b);
+    EXPECT_TRUE(g->pixelsOverlapPoint(PixPoint::weak(111, 101)));
+    EXPECT_FALSE(g->pixelsOverlapPoint(PixPoint::weak(105, 101)));
+    b->set_visible(false);
+    EXPECT_FALSE(g->pixelsOverlapPoint(PixPoint::weak(111, 101)));
+
+    EXPECT_FALSE(g->replaceColor(0xFF00FF00, 0xFFFF0000).has_value()) << "positions only when fetched";
+    EXPECT_EQ(a->graphic->bitmap->getPixel32(0, 0), 0xFFFF0000u);
+    auto positions = g->replaceColor(0xFFFF0000, 0xFF0000FF, true);
+    ASSERT_TRUE(positions.has_value());
+    EXPECT_EQ(positions->size(), 32u) << "every member's, the invisible one's too";
+    for (auto& p : *positions) p->put();
+
+    g->stamp(a);  // the group has no graphic of its own: nothing happens, nothing is thrown
+    EXPECT_EQ(g->graphic, nullptr);
 }

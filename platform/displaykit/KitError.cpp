@@ -2,6 +2,7 @@
 
 namespace displaykit {
 
-KitError::KitError(const std::string& message, int errorID) : std::runtime_error(message), errorID_(errorID) {}
+KitError::KitError(const std::string& message, int errorID)
+    : std::runtime_error(message), errorID_(errorID) {}
 
 }  // namespace displaykit

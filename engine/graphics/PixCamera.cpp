@@ -110,6 +110,15 @@ double maxFollowLerp() { return 60.0 / PixG::updateFramerate; }
 PixCamera::PixCamera() = default;
 
 PixCamera::~PixCamera() {
+    // A frame's batches link each other both ways (draw order and per-kind
+    // chains); unlink them so that they go with the camera.
+    std::shared_ptr<PixDrawBaseItem> item = _headOfDrawStack;
+    while (item) {
+        std::shared_ptr<PixDrawBaseItem> next = item->next;
+        item->next = nullptr;
+        item->nextTyped = nullptr;
+        item = next;
+    }
     if (scroll) scroll->put();
     if (targetOffset) targetOffset->put();
     if (deadzone) deadzone->put();

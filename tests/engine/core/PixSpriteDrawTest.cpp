@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "BaseScaleMode.h"
+#include "BitmapFrontEnd.h"
 #include "CoreTestSupport.h"
 #include "PixAnimationController.h"
 #include "PixCamera.h"
@@ -40,6 +41,8 @@ protected:
         PixG::camera = camera;
     }
     void TearDown() override {
+        // Graphics hold their frame collections until the cache destroys them.
+        PixG::bitmap->reset();
         PixG::renderBlit = savedBlit;
         PixG::renderTile = savedTile;
         PixG::camera = savedCamera;

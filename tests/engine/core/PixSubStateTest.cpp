@@ -34,6 +34,8 @@ protected:
         PixCamera::defaultCameras = std::make_shared<PixCamera::CameraList>(PixCamera::CameraList{camera});
     }
     void TearDown() override {
+        // Graphics hold their frame collections until the cache destroys them.
+        PixG::bitmap->reset();
         PixG::renderBlit = savedBlit;
         PixG::renderTile = savedTile;
         PixCamera::defaultCameras = savedDefaults;

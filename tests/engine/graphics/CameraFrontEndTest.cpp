@@ -138,7 +138,7 @@ TEST_F(CameraFrontEndTest, InvisibleCamerasAreNeitherLockedRenderedNorUnlocked) 
     cameras.reset();
     auto shown = PixG::camera;
     auto hidden = cameras.add(make<PixCamera>());
-    auto g = PixGraphic::fromBitmapData(bitmap(4, 4, 0xFFFF0000), false, std::nullopt, false);
+    auto g = PixGraphic::fromBitmapData(bitmap(4, 4, 0xFFFF0000), true);
     auto frame = g->get_imageFrame()->get_frame();
     PixMatrix m;
     cameras.lock();

@@ -32,7 +32,7 @@ protected:
         return s;
     }
     static std::shared_ptr<PixGraphic> graphicOf(int w, int h, uint32_t argb) {
-        return PixGraphic::fromBitmapData(bitmap(w, h, argb), false, std::nullopt, false);
+        return PixGraphic::fromBitmapData(bitmap(w, h, argb), true);
     }
     // The start of a camera's frame as the front end's lock does it in tile mode.
     static void lock(const std::shared_ptr<PixCamera>& c) {

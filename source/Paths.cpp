@@ -1,0 +1,104 @@
+#include "Paths.h"
+
+#include "PixAtlasFrames.h"
+#include "PixG.h"
+#include "PixRandom.h"
+#include "PixStartup.h"
+#include "displaykit/Assets.h"
+
+std::string Paths::SOUND_EXT = "ogg";
+std::optional<std::string> Paths::currentLevel;
+
+void Paths::initStatics() {
+    SOUND_EXT = "ogg";
+    currentLevel.reset();
+}
+PIX_STARTUP(PixStartup::GAME, 10, "Paths", Paths::initStatics, nullptr)
+
+namespace {
+std::string lowerCase(const std::string& s) {
+    std::string out = s;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+}  // namespace
+
+std::string Paths::getPath(const std::string& file, const std::string& type, const Library& library) {
+    if (library) return getLibraryPath(file, library);
+    if (currentLevel) {
+        std::string levelPath = getLibraryPathForce(file, *currentLevel);
+        if (displaykit::Assets::exists(levelPath, type)) return levelPath;
+        std::string sharedPath = getLibraryPathForce(file, "shared");
+        if (displaykit::Assets::exists(sharedPath, type)) return sharedPath;
+    }
+    return getPreloadPath(file);
+}
+
+std::string Paths::getLibraryPath(const std::string& file, const Library& library) {
+    const std::string name = library.value_or("preload");
+    if (name == "preload" || name == "default") return getPreloadPath(file);
+    return getLibraryPathForce(file, name);
+}
+
+std::string Paths::getLibraryPathForce(const std::string& file, const std::string& library) {
+    return library + ":assets/" + library + "/" + file;
+}
+
+std::string Paths::getPreloadPath(const std::string& file) { return "assets/" + file; }
+
+void Paths::setCurrentLevel(const std::string& name) { currentLevel = lowerCase(name); }
+
+std::string Paths::file(const std::string& file, const std::string& type, const Library& library) {
+    return getPath(file, type, library);
+}
+
+std::string Paths::txt(const std::string& key, const Library& library) {
+    return getPath("data/" + key + ".txt", "TEXT", library);
+}
+
+std::string Paths::xml(const std::string& key, const Library& library) {
+    return getPath("data/" + key + ".xml", "TEXT", library);
+}
+
+std::string Paths::json(const std::string& key, const Library& library) {
+    return getPath("data/" + key + ".json", "TEXT", library);
+}
+
+std::string Paths::sound(const std::string& key, const Library& library) {
+    return getPath("sounds/" + key + "." + SOUND_EXT, "SOUND", library);
+}
+
+std::string Paths::soundRandom(const std::string& key, int min, int max, const Library& library) {
+    return sound(key + std::to_string(PixG::random->int_(min, max)), library);
+}
+
+std::string Paths::music(const std::string& key, const Library& library) {
+    return getPath("music/" + key + "." + SOUND_EXT, "MUSIC", library);
+}
+
+std::string Paths::inst(const std::string& song) {
+    return "songs:assets/songs/" + lowerCase(song) + "/Inst." + SOUND_EXT;
+}
+
+std::string Paths::voices(const std::string& song) {
+    return "songs:assets/songs/" + lowerCase(song) + "/Voices." + SOUND_EXT;
+}
+
+std::string Paths::image(const std::string& key, const Library& library) {
+    return getPath("images/" + key + ".png", "IMAGE", library);
+}
+
+std::string Paths::font(const std::string& key) { return "assets/fonts/" + key; }
+
+std::shared_ptr<PixAtlasFrames> Paths::getSparrowAtlas(const std::string& key, const Library& library) {
+    std::string imagePath = image(key, library);
+    std::string descriptionPath = file("images/" + key + ".xml", "TEXT", library);
+    return PixAtlasFrames::fromSparrow(imagePath, descriptionPath);
+}
+
+std::shared_ptr<PixAtlasFrames> Paths::getPackerAtlas(const std::string& key, const Library& library) {
+    std::string imagePath = image(key, library);
+    std::string descriptionPath = file("images/" + key + ".txt", "TEXT", library);
+    return PixAtlasFrames::fromSpriteSheetPacker(imagePath, descriptionPath);
+}

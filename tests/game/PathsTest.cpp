@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "BitmapFrontEnd.h"
+#include "GameTestSupport.h"
+#include "Paths.h"
+#include "PixAtlasFrames.h"
+#include "PixFrame.h"
+#include "PixG.h"
+#include "PixRandom.h"
+#include "windowkit/Image.h"
+
+namespace {
+
+class PathsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Paths::initStatics(); }
+    void TearDown() override {
+        Paths::initStatics();
+        PixG::bitmap->reset();
+    }
+    AssetTree tree;
+};
+
+TEST_F(PathsTest, ShapesWithoutALevel) {
+    tree.add("shared", "assets/shared/images/stageback.png", "IMAGE");
+    tree.load();
+    struct Case {
+        std::string got, want;
+    };
+    const std::vector<Case> cases = {
+        // No level set: "shared" is never asked, even when it holds the asset.
+        {Paths::image("stageback"), "assets/images/stageback.png"},
+        {Paths::sound("confirmMenu"), "assets/sounds/confirmMenu.ogg"},
+        {Paths::music("menuTheme"), "assets/music/menuTheme.ogg"},
+        {Paths::txt("introText"), "assets/data/introText.txt"},
+        {Paths::xml("stage"), "assets/data/stage.xml"},
+        {Paths::json("skiddle/skiddle"), "assets/data/skiddle/skiddle.json"},
+        {Paths::file("data/a.bin"), "assets/data/a.bin"},
+        {Paths::inst("Skiddle"), "songs:assets/songs/skiddle/Inst.ogg"},
+        {Paths::voices("Reality-Check"), "songs:assets/songs/reality-check/Voices.ogg"},
+        {Paths::font("vcr.ttf"), "assets/fonts/vcr.ttf"},
+        {Paths::getPreloadPath("x.png"), "assets/x.png"},
+        // Explicit libraries: no existence test.
+        {Paths::getLibraryPath("x.png"), "assets/x.png"},
+        {Paths::getLibraryPath("x.png", "preload"), "assets/x.png"},
+        {Paths::getLibraryPath("x.png", "default"), "assets/x.png"},
+        {Paths::getLibraryPath("x.png", "Default"), "Default:assets/Default/x.png"},
+        {Paths::getLibraryPath("x.png", "week2"), "week2:assets/week2/x.png"},
+        {Paths::getLibraryPathForce("x.png", "preload"), "preload:assets/preload/x.png"},
+        {Paths::image("nothing", "week2"), "week2:assets/week2/images/nothing.png"},
+        {Paths::sound("hit", "default"), "assets/sounds/hit.ogg"},
+        {Paths::getPath("images/stageback.png", "IMAGE", "shared"),
+         "shared:assets/shared/images/stageback.png"},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;
+}
+
+TEST_F(PathsTest, LevelThenSharedThenPreload) {
+    tree.add("week6", "assets/week6/images/school.png", "IMAGE")
+        .add("week6", "assets/week6/images/both.png", "IMAGE")
+        .add("shared", "assets/shared/images/both.png", "IMAGE")
+        .add("shared", "assets/shared/images/notes.png", "IMAGE")
+        .add("default", "assets/images/menuBG.png", "IMAGE");
+    tree.load();
+    Paths::setCurrentLevel("Week6");
+    ASSERT_EQ(Paths::currentLevel, std::optional<std::string>("week6"));
+
+    EXPECT_EQ(Paths::image("school"), "week6:assets/week6/images/school.png");
+    EXPECT_EQ(Paths::image("both"), "week6:assets/week6/images/both.png");
+    EXPECT_EQ(Paths::image("notes"), "shared:assets/shared/images/notes.png");
+    EXPECT_EQ(Paths::image("menuBG"), "assets/images/menuBG.png");
+    EXPECT_EQ(Paths::image("missing"), "assets/images/missing.png");
+    // Fixed shapes ignore the level.
+    EXPECT_EQ(Paths::inst("Skiddle"), "songs:assets/songs/skiddle/Inst.ogg");
+    EXPECT_EQ(Paths::font("vcr.ttf"), "assets/fonts/vcr.ttf");
+    // A level whose library is not loaded falls through as well.
+    Paths::setCurrentLevel("week9");
+    EXPECT_EQ(Paths::image("notes"), "shared:assets/shared/images/notes.png");
+}
+
+TEST_F(PathsTest, LookupAsksForTheRequestedType) {
+    tree.add("week3", "assets/week3/music/train.ogg", "SOUND")
+        .add("shared", "assets/shared/music/train.ogg", "MUSIC")
+        .add("week3", "assets/week3/sounds/pass.ogg", "MUSIC");
+    tree.load();
+    Paths::setCurrentLevel("week3");
+    EXPECT_EQ(Paths::music("train"), "shared:assets/shared/music/train.ogg");
+    EXPECT_EQ(Paths::file("music/train.ogg", "SOUND"), "week3:assets/week3/music/train.ogg");
+    // A SOUND request is not answered by a MUSIC asset, and nothing else holds it.
+    EXPECT_EQ(Paths::sound("pass"), "assets/sounds/pass.ogg");
+    EXPECT_EQ(Paths::file("sounds/pass.ogg", "MUSIC"), "week3:assets/week3/sounds/pass.ogg");
+}
+
+TEST_F(PathsTest, SoundRandomReachesBothBounds) {
+    PixG::random->set_initialSeed(4242);
+    std::set<std::string> seen;
+    for (int i = 0; i < 400; ++i) seen.insert(Paths::soundRandom("PAL_", 1, 4));
+    EXPECT_EQ(seen, (std::set<std::string>{"assets/sounds/PAL_1.ogg", "assets/sounds/PAL_2.ogg",
+                                           "assets/sounds/PAL_3.ogg", "assets/sounds/PAL_4.ogg"}));
+    EXPECT_EQ(Paths::soundRandom("miss", 2, 2, "shared"), "shared:assets/shared/sounds/miss2.ogg");
+}
+
+// An 8 x 4 image cut into two named pictures, described both ways.
+void writeAtlas(AssetTree& tree, const std::string& library, const std::string& dir, const std::string& key) {
+    windowkit::Image image(8, 4, std::vector<uint32_t>(32, 0xFFFF0000));
+    tree.add(library, dir + "images/" + key + ".png", "IMAGE");
+    image.saveToFile(tree.path(dir + "images/" + key + ".png").string());
+    tree.add(library, dir + "images/" + key + ".xml", "TEXT",
+             "<TextureAtlas imagePath=\"" + key +
+                 ".png\"><SubTexture name=\"idle0000\" x=\"0\" y=\"0\" width=\"4\" height=\"4\"/>"
+                 "<SubTexture name=\"idle0001\" x=\"4\" y=\"0\" width=\"4\" height=\"4\"/></TextureAtlas>");
+    tree.add(library, dir + "images/" + key + ".txt", "TEXT", "left = 0 0 4 4\nright = 4 0 4 4\n");
+}
+
+TEST_F(PathsTest, AtlasesResolveImageAndDescriptionThroughTheLookup) {
+    writeAtlas(tree, "week2", "assets/week2/", "spooky");
+    writeAtlas(tree, "default", "assets/", "letters");
+    tree.load();
+    Paths::setCurrentLevel("week2");
+
+    auto sparrow = Paths::getSparrowAtlas("spooky");
+    ASSERT_NE(sparrow, nullptr);
+    ASSERT_EQ(sparrow->frames.size(), 2u);
+    EXPECT_EQ(sparrow->frames[1]->name, std::optional<std::string>("idle0001"));
+
+    PixG::bitmap->reset();
+    auto packer = Paths::getPackerAtlas("letters");
+    ASSERT_NE(packer, nullptr);
+    ASSERT_EQ(packer->frames.size(), 2u);
+    EXPECT_EQ(packer->frames[0]->name, std::optional<std::string>("left"));
+
+    // No such image: no frames, and no failure.
+    EXPECT_EQ(Paths::getSparrowAtlas("nobody"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include "Song.h"
+
+#include "Paths.h"
+#include "PixClass.h"
+#include "PixError.h"
+#include "displaykit/KitError.h"
+#include "windowkit/Assets.h"
+
+const PixClass& Song::staticClass() {
+    static const PixClass& cls = PixClass::define<Song>("Song")
+                                     .field("song", &Song::song)
+                                     .field("notes", &Song::notes)
+                                     .field("bpm", &Song::bpm)
+                                     .field("needsVoices", &Song::needsVoices)
+                                     .field("speed", &Song::speed)
+                                     .field("player1", &Song::player1)
+                                     .field("player2", &Song::player2)
+                                     .build();
+    return cls;
+}
+PIX_REGISTER_CLASS(Song)
+
+void Song::init(const std::string& Song_, const Dynamic& Notes, int Bpm) {
+    song = Song_;
+    notes = Notes;
+    bpm = Bpm;
+    needsVoices = true;
+    speed = 1.0;
+    player1 = "hero";
+    player2 = "rival";
+}
+
+namespace {
+
+std::string lowerCase(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// Blanks as the text helpers trim them: tab to carriage return, and space.
+bool isBlank(char c) { return (c > 8 && c < 14) || c == 32; }
+
+std::string trim(const std::string& s) {
+    size_t begin = 0, end = s.size();
+    while (begin < end && isBlank(s[begin])) ++begin;
+    while (end > begin && isBlank(s[end - 1])) --end;
+    return s.substr(begin, end - begin);
+}
+
+// The shape every reader relies on; anything else is a damaged chart.
+void checkChart(const Dynamic& song) {
+    if (song.get("bpm").asInt() < 1)
+        throw PixError("the chart's \"bpm\" is not a tempo of at least 1: " + song.get("bpm").toString());
+    const Dynamic notes = song.get("notes");
+    if (!notes.isArray()) throw PixError("the chart's \"notes\" is not a list of sections");
+    for (size_t i = 0; i < notes.size(); ++i) {
+        const Dynamic section = notes.at(i);
+        const std::string where = "section " + std::to_string(i);
+        if (!section.isRecord()) throw PixError(where + " is not an object");
+        const Dynamic sectionNotes = section.get("sectionNotes");
+        if (!sectionNotes.isArray()) throw PixError(where + ": \"sectionNotes\" is not a list of notes");
+        if (section.get("changeBPM").asBool() && section.get("bpm").asInt() < 1)
+            throw PixError(where + " changes to a tempo below 1 bpm: " + section.get("bpm").toString());
+        for (size_t j = 0; j < sectionNotes.size(); ++j) {
+            const Dynamic note = sectionNotes.at(j);
+            bool triple = note.isArray() && note.size() >= 3 && note.at(0).isNumber() &&
+                          note.at(1).isNumber() && note.at(2).isNumber();
+            if (!triple)
+                throw PixError(where + ", note " + std::to_string(j) +
+                               " is not [strumTime, noteData, sustainLength]: " + note.toJson());
+            int noteData = note.at(1).asInt();
+            if (noteData < 0 || noteData > 7)
+                throw PixError(where + ", note " + std::to_string(j) +
+                               " has a noteData outside 0 to 7: " + note.toJson());
+        }
+    }
+}
+
+}  // namespace
+
+Dynamic Song::loadFromJson(const std::string& jsonInput, const std::optional<std::string>& folder) {
+    const std::string key = "data/" + lowerCase(folder.value_or("")) + "/" + lowerCase(jsonInput) + ".json";
+    const std::string id = Paths::getPath(key, "TEXT");
+    std::string rawJson;
+    try {
+        rawJson = windowkit::Assets::getText(id);
+    } catch (const displaykit::KitError& e) {
+        throw PixError("Chart \"" + id + "\" could not be read: " + e.what());
+    }
+    rawJson = trim(rawJson);
+    // Whatever follows the last closing brace (a NUL byte, a stray character) is cut away.
+    const size_t lastBrace = rawJson.rfind('}');
+    if (lastBrace == std::string::npos)
+        throw PixError("Chart \"" + id + "\" is not a chart: it holds no \"}\"");
+    rawJson.resize(lastBrace + 1);
+    try {
+        return parseJSONshit(rawJson);
+    } catch (const PixJsonError& e) {
+        throw PixJsonError("Chart \"" + id + "\" is not valid JSON: " + e.message());
+    } catch (const PixError& e) {
+        throw PixError("Chart \"" + id + "\" is damaged: " + e.message());
+    }
+}
+
+Dynamic Song::parseJSONshit(const std::string& rawJson) {
+    Dynamic root = Dynamic::parseJson(rawJson);
+    Dynamic song = root.get("song");
+    if (!song.isRecord()) throw PixError("the chart has no \"song\" object");
+    song.set("validScore", true);
+    checkChart(song);
+    return song;
+}

@@ -4,6 +4,7 @@
 
 #include "PixAssets.h"
 #include "PixClass.h"
+#include "PixFlicker.h"
 #include "PixG.h"
 #include "PixObject.h"
 #include "PixPoint.h"
@@ -295,3 +296,20 @@ SpritePtr PixSpriteUtil::fadeOut(const SpritePtr& sprite, double duration, const
 }
 
 void PixSpriteUtil::alphaTween(const SpritePtr& sprite, double value) { sprite->set_alpha(value); }
+
+std::shared_ptr<PixFlicker> PixSpriteUtil::flicker(const std::shared_ptr<PixObject>& object, double duration,
+                                                   double interval, bool endVisibility, bool forceRestart,
+                                                   const FlickerCallback& completionCallback,
+                                                   const FlickerCallback& progressCallback) {
+    return PixFlicker::flicker(object, duration, interval, endVisibility, forceRestart, completionCallback,
+                               progressCallback);
+}
+
+bool PixSpriteUtil::isFlickering(const std::shared_ptr<PixObject>& object) {
+    return PixFlicker::isFlickering(object);
+}
+
+std::shared_ptr<PixObject> PixSpriteUtil::stopFlickering(const std::shared_ptr<PixObject>& object) {
+    PixFlicker::stopFlickering(object);
+    return object;
+}

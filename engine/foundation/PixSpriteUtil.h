@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "PixCallback.h"
 #include "PixColor.h"
 #include "PixGraphicSource.h"
 #include "PixTween.h"
@@ -24,6 +25,7 @@
 #include "displaykit/Matrix.h"
 #include "displaykit/Rectangle.h"
 
+class PixFlicker;
 class PixObject;
 class PixPoint;
 class PixSprite;
@@ -142,6 +144,17 @@ public:
     static SpritePtr fadeOut(const SpritePtr& sprite, double duration = 1,
                              const TweenCallback& onComplete = nullptr);
     static void alphaTween(const SpritePtr& sprite, double value);
+
+    // The flicker effect's operations (PixFlicker), for callers that reach for
+    // the sprite helpers first.
+    using FlickerCallback = PixCallback<void(std::shared_ptr<PixFlicker>)>;
+    static std::shared_ptr<PixFlicker> flicker(const std::shared_ptr<PixObject>& object, double duration = 1,
+                                               double interval = 0.04, bool endVisibility = true,
+                                               bool forceRestart = true,
+                                               const FlickerCallback& completionCallback = nullptr,
+                                               const FlickerCallback& progressCallback = nullptr);
+    static bool isFlickering(const std::shared_ptr<PixObject>& object);
+    static std::shared_ptr<PixObject> stopFlickering(const std::shared_ptr<PixObject>& object);
 
     static void initStatics();
     static void dropStatics();

@@ -168,6 +168,62 @@ std::shared_ptr<AudioSource> AudioSource::decodeFile(const std::string& path) {
     return src;
 }
 
+namespace {
+// The read head of OGG data in memory, for vorbisfile's callbacks.
+struct MemoryOgg {
+    const uint8_t* bytes;
+    size_t length;
+    size_t at = 0;
+};
+
+size_t memoryRead(void* out, size_t size, size_t count, void* source) {
+    auto* m = static_cast<MemoryOgg*>(source);
+    if (size == 0) return 0;
+    size_t n = std::min(count, (m->length - m->at) / size);
+    std::memcpy(out, m->bytes + m->at, n * size);
+    m->at += n * size;
+    return n;
+}
+
+int memorySeek(void* source, ogg_int64_t offset, int whence) {
+    auto* m = static_cast<MemoryOgg*>(source);
+    ogg_int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? ogg_int64_t(m->at)
+                                            : ogg_int64_t(m->length);
+    ogg_int64_t to = base + offset;
+    if (to < 0 || to > ogg_int64_t(m->length)) return -1;
+    m->at = size_t(to);
+    return 0;
+}
+
+long memoryTell(void* source) { return long(static_cast<MemoryOgg*>(source)->at); }
+}  // namespace
+
+std::shared_ptr<AudioSource> AudioSource::decodeBytes(const uint8_t* bytes, size_t length,
+                                                      const std::string& name) {
+    MemoryOgg memory{bytes, bytes ? length : 0};
+    ov_callbacks callbacks{memoryRead, memorySeek, nullptr, memoryTell};
+    OggVorbis_File vf;
+    int rc = ov_open_callbacks(&memory, &vf, nullptr, 0, callbacks);
+    if (rc != 0)
+        throw KitError(rc == OV_ENOTVORBIS ? "Sound data is not Ogg Vorbis: " + name
+                                           : "Sound data cannot be read: " + name);
+    auto src = std::make_shared<AudioSource>();
+    readTags(&vf, src->tags_);
+    vorbis_info* vi = ov_info(&vf, -1);
+    long rate = vi ? vi->rate : Mixer::SAMPLE_RATE;
+    try {
+        decodeAll(&vf, name, src->pcm_);
+    } catch (...) {
+        ov_clear(&vf);
+        throw;
+    }
+    ov_clear(&vf);
+    if (rate != Mixer::SAMPLE_RATE) src->pcm_ = resample(src->pcm_, rate, Mixer::SAMPLE_RATE);
+    src->frames_ = int64_t(src->pcm_.size() / 2);
+    return src;
+}
+
 std::shared_ptr<AudioSource> AudioSource::streamFile(const std::string& path) {
     OggVorbis_File vf;
     int rc = ov_fopen(path.c_str(), &vf);

@@ -33,6 +33,10 @@ class AudioSource : public std::enable_shared_from_this<AudioSource> {
 public:
     // Decodes the whole file (effects). Throws KitError naming the file.
     static std::shared_ptr<AudioSource> decodeFile(const std::string& path);
+    // Decodes OGG Vorbis data held in memory (sounds compiled into the program);
+    // `name` stands for the data in errors. Throws KitError.
+    static std::shared_ptr<AudioSource> decodeBytes(const uint8_t* bytes, size_t length,
+                                                    const std::string& name);
     // Opens the file for streaming (music); files not at the mixer's rate are
     // decoded and resampled instead. Throws KitError naming the file.
     static std::shared_ptr<AudioSource> streamFile(const std::string& path);

@@ -1,6 +1,9 @@
 #include "displaykit/Sound.h"
 
+#include <algorithm>
+
 #include "displaykit/AudioSource.h"
+#include "displaykit/ByteArray.h"
 #include "displaykit/KitError.h"
 #include "displaykit/Mixer.h"
 #include "displaykit/SoundChannel.h"
@@ -32,6 +35,20 @@ void Sound::load(const URLRequest& request) {
     }
     id3_ = {source_->tags().songName, source_->tags().artist};
     if (!id3_.songName.empty() || !id3_.artist.empty()) listeners_.dispatch(ID3);
+    listeners_.dispatch(COMPLETE);
+}
+
+void Sound::loadCompressedDataFromByteArray(const ByteArray& bytes, uint32_t length) {
+    try {
+        source_ = AudioSource::decodeBytes(bytes.data.data(), std::min<size_t>(length, bytes.data.size()),
+                                           "compressed sound data");
+    } catch (const KitError& e) {
+        source_.reset();
+        lastError_ = e.what();
+        listeners_.dispatch(IO_ERROR);
+        return;
+    }
+    id3_ = {source_->tags().songName, source_->tags().artist};
     listeners_.dispatch(COMPLETE);
 }
 

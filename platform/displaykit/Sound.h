@@ -1,6 +1,7 @@
 // A loaded sound: decoded once for effects, streamed from its file for music.
 // One Sound plays on any number of channels at once (up to the mixer's limit).
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 namespace displaykit {
 
 class AudioSource;
+class ByteArray;
 class SoundChannel;
 
 // The tags of a sound's file.
@@ -38,6 +40,11 @@ public:
     // "complete" follow at once; a failure dispatches "ioError" and leaves the
     // sound empty (its text in `lastError`).
     void load(const URLRequest& request);
+
+    // Decodes OGG Vorbis bytes (the first `length` of them) into this sound:
+    // "complete" follows at once; damaged data dispatches "ioError" and leaves
+    // the sound empty (its text in `lastError`).
+    void loadCompressedDataFromByteArray(const ByteArray& bytes, uint32_t length);
 
     // Length in whole milliseconds; 0 when nothing is loaded.
     int get_length() const;

@@ -188,6 +188,18 @@ void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
     changed();
 }
 
+uint32_t TextField::get_textColor() const {
+    const TextFormat& f = text_.empty() ? defaultFormat_ : formatAt(0);
+    return f.color.value_or(0);
+}
+
+uint32_t TextField::set_textColor(uint32_t color) {
+    defaultFormat_.color = color;
+    for (TextFormat& f : formats_) f.color = color;
+    changed();
+    return color;
+}
+
 TextFormat TextField::getTextFormat(int begin, int end) const {
     int len = int(text_.size());
     if (begin == -1) {

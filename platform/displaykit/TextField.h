@@ -39,6 +39,10 @@ public:
     // below 1, an end before the begin, a begin at or past the length, or an end
     // past the length.
     void setTextFormat(const TextFormat& format, int beginIndex = -1, int endIndex = -1);
+    // The colour (0xRRGGBB) of the first character, or of the default format
+    // without text. Setting it colours the whole text and the default format.
+    uint32_t get_textColor() const;
+    uint32_t set_textColor(uint32_t color);
     // The members shared by every character of the span (others unset).
     TextFormat getTextFormat(int beginIndex = -1, int endIndex = -1) const;
 

@@ -136,4 +136,31 @@ TEST(TextField, PasswordAndAlignment) {
     EXPECT_NEAR(r.x + r.width, 200 - 2, 0.01);
 }
 
+TEST(TextField, TextColorColoursEveryCharacterAndTheNewText) {
+    auto tf = field("ab");
+    TextFormat blue;
+    blue.color = 0x0000FFu;
+    tf->setTextFormat(blue, 1);
+    EXPECT_EQ(tf->get_textColor(), 0xFF0000u) << "the first character's colour";
+    EXPECT_EQ(tf->set_textColor(0x04CDFB), 0x04CDFBu);
+    EXPECT_EQ(tf->getTextFormat(0, 2).color, 0x04CDFBu) << "both characters";
+    EXPECT_EQ(tf->get_defaultTextFormat().color, 0x04CDFBu);
+    tf->set_text("Gridmotor");
+    EXPECT_EQ(tf->getTextFormat().color, 0x04CDFBu) << "new text takes the colour too";
+    BitmapData bmp(120, 40, true, 0);
+    bmp.draw(*tf);
+    int lit = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x) {
+            uint32_t p = bmp.getPixel32(x, y);
+            if ((p >> 24) > 200) {
+                EXPECT_EQ(p & 0xFFFFFF, 0x04CDFBu);
+                ++lit;
+            }
+        }
+    EXPECT_GT(lit, 20);
+    auto empty = std::make_shared<TextField>();
+    EXPECT_EQ(empty->get_textColor(), 0u) << "the kit's default black";
+}
+
 }  // namespace

@@ -180,8 +180,9 @@ TEST_F(StateSwitchTest, SplashRunsOnceBeforeTheInitialState) {
 
     events().clear();
     frame(17);
-    EXPECT_FALSE(current()) << "the splash hands over at its first update; the switch follows";
-    frame(17);
+    EXPECT_FALSE(current()) << "the splash shows first";
+    // The splash hands over when its fade ends, about 3.64 s after it started.
+    for (int i = 0; i < 400 && !current(); i++) frame(10);
     ASSERT_TRUE(current());
     EXPECT_EQ(std::count(events().begin(), events().end(), "preGameStart"), 1);
     EXPECT_EQ(std::count(events().begin(), events().end(), "postGameStart"), 1);

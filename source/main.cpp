@@ -1,8 +1,13 @@
 // The program's entry. Until the game's start-up exists it opens the window and
-// shows the display-list kit's check screen.
-#include "displaykit/CheckScreen.h"
-#include "displaykit/Event.h"
-#include "displaykit/Stage.h"
+// runs the engine's game object there: the engine's splash screen first, then
+// an empty black state.
+#include "BlankState.h"
+#include "PixG.h"
+#include "PixGame.h"
+#include "PixMake.h"
+#include "PixStartup.h"
+#include "displaykit/Lib.h"
+#include "displaykit/Sprite.h"
 #include "windowkit/Application.h"
 #include "windowkit/System.h"
 #include "windowkit/Window.h"
@@ -10,24 +15,22 @@
 int main(int argc, char** argv) {
     windowkit::System::setArguments(argc, argv);
     return windowkit::System::runGuarded([] {
+        PixStartup::run();
         windowkit::Application app;
         windowkit::WindowAttributes attributes;
         attributes.title = "PixRhythm";
         windowkit::System::parseArguments(attributes, windowkit::System::arguments());
-        windowkit::Window& window = app.createWindow(attributes);
-        displaykit::Stage& stage = window.stage();
-        stage.set_frameRate(120);
-        auto screen = std::make_shared<displaykit::CheckScreen>();
-        screen->build(stage.get_stageWidth(), stage.get_stageHeight());
-        stage.addChild(screen);
-        stage.addEventListener(displaykit::Event::RESIZE, [&](displaykit::Event&) {
-            screen->build(stage.get_stageWidth(), stage.get_stageHeight());
-        });
-        // Slower frames while the window is in the background.
-        stage.addEventListener(displaykit::Event::DEACTIVATE,
-                               [&](displaykit::Event&) { stage.set_frameRate(10); });
-        stage.addEventListener(displaykit::Event::ACTIVATE,
-                               [&](displaykit::Event&) { stage.set_frameRate(120); });
-        return app.exec();
+        app.createWindow(attributes);
+        // 120 updates and draws a second; the game object sets the stage's frame
+        // rate and drops it while the window is in the background.
+        auto game = make<PixGame>(1280, 720, &BlankState::staticClass(), 1.0, 120, 120, false);
+        displaykit::Lib::current()->addChild(game);
+        int exitCode = app.exec();
+        // The game object goes while the kits it listens to still exist: off the
+        // stage, and the facade back to its start-up values without it.
+        if (auto* parent = game->get_parent()) parent->removeChild(game.get());
+        game = nullptr;
+        PixG::staticInit();
+        return exitCode;
     });
 }

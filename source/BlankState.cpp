@@ -1,0 +1,14 @@
+#include "BlankState.h"
+
+#include "PixClass.h"
+
+const PixClass& BlankState::staticClass() {
+    static const PixClass& cls = PixClass::define<BlankState>("BlankState").extends<PixState>().build();
+    return cls;
+}
+PIX_REGISTER_CLASS(BlankState)
+
+void BlankState::create() {
+    PixState::create();
+    set_bgColor(PixColor::BLACK);
+}

@@ -11,7 +11,9 @@
 #include "PixFramesCollection.h"
 #include "PixG.h"
 #include "PixGraphic.h"
+#include "PixImageFrame.h"
 #include "PixMatrix.h"
+#include "PixNode.h"
 #include "PixNumber.h"
 #include "PixPoint.h"
 #include "PixSort.h"
@@ -335,9 +337,12 @@ PixText::FormatPtr PixText::dtfCopy() const {
 
 bool PixText::stampOnAtlas(const std::shared_ptr<PixAtlas>& atlas) {
     regenGraphic();
-    (void)atlas;
-    // The run-time atlas packs no images yet: nothing is stamped.
-    return false;
+    if (!atlas || !graphic) return false;
+    auto node = atlas->addNode(graphic->bitmap, graphic->key);
+    if (!node) return false;
+    // Drawn from the atlas region from now on; the next change regenerates into a graphic of its own.
+    set_frames(node->getImageFrame());
+    return true;
 }
 
 // --- Regeneration.

@@ -18,6 +18,7 @@
 
 #include "IPixInput.h"
 #include "PixAnimationController.h"
+#include "PixAtlas.h"
 #include "PixButtonEvent.h"
 #include "PixButtonGraphic.h"
 #include "PixButtonStatus.h"
@@ -25,12 +26,16 @@
 #include "PixDestroyUtil.h"
 #include "PixFramesCollection.h"
 #include "PixG.h"
+#include "PixGraphic.h"
+#include "PixImageFrame.h"
 #include "PixInput.h"
 #include "PixMouse.h"
 #include "PixMouseButton.h"
+#include "PixNode.h"
 #include "PixPoint.h"
 #include "PixPointer.h"
 #include "PixSprite.h"
+#include "PixTileFrames.h"
 #include "PixTouch.h"
 #include "PixTouchManager.h"
 #include "displaykit/EventDispatcher.h"
@@ -282,6 +287,28 @@ public:
             _spriteLabel->set_cameras(_cameras ? _cameras : get_cameras());
             _spriteLabel->draw();
         }
+    }
+
+    // Packs the button sheet and the label's pixels into the atlas; the button
+    // then draws its status tiles, and the label its image, from the atlas.
+    // False when either does not fit (the button keeps its new frames when only
+    // the label failed).
+    bool stampOnAtlas(const std::shared_ptr<PixAtlas>& atlas) {
+        if (!atlas || !graphic) return false;
+        auto node = atlas->addNode(graphic->bitmap, graphic->key);
+        if (!node) return false;
+        auto tiles = std::dynamic_pointer_cast<PixTileFrames>(frames);
+        auto tileSize = tiles && tiles->tileSize ? PixPoint::get(tiles->tileSize->x, tiles->tileSize->y)
+                                                 : PixPoint::get(frameWidth, frameHeight);
+        set_frames(node->getTileFrames(tileSize));
+        if (label) {
+            auto labelGraphic = label->graphic;
+            if (!labelGraphic) return false;
+            auto labelNode = atlas->addNode(labelGraphic->bitmap, labelGraphic->key);
+            if (!labelNode) return false;
+            label->set_frames(labelNode->getImageFrame());
+        }
+        return true;
     }
 
     void destroy() override {

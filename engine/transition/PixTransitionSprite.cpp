@@ -7,6 +7,7 @@
 #include "PixAnimationController.h"
 #include "PixClass.h"
 #include "PixGraphic.h"
+#include "PixTrace.h"
 
 const PixClass& PixTransitionSprite::staticClass() {
     static const PixClass& cls =
@@ -38,6 +39,12 @@ void PixTransitionSprite::init(double X, double Y, double Delay, const PixGraphi
     }
     _delay = Delay;
     loadGraphic(source, true, GraphicWidth, GraphicHeight);
+    if (!graphic) {
+        // A sheet that cannot be loaded would leave the tile without animations, and
+        // the transition (and the state switch behind it) waiting for it for ever.
+        PIX_TRACE("Could not load the tile sheet \"", source.toString(), "\"; using the diamond tiles.");
+        loadGraphic(PixGraphic::fromClass(GraphicTransTileDiamond::bitmapClass()), true, 32, 32);
+    }
     // Every tile shares the sheet; it outlives the cache clearing of state switches.
     if (graphic) {
         graphic->persist = true;

@@ -139,6 +139,26 @@ TEST_F(TransitionTilesTest, TileSetEntriesChooseSheetSizeAndSpeed) {
     EXPECT_EQ(*tile->animation->getByName("full")->frames, std::vector<int>{16});
 }
 
+TEST_F(TransitionTilesTest, MissingSheetFallsBackToTheDiamondsSoTheTransitionEnds) {
+    auto data = tilesRecord(0, 0, make<PixRect>(0, 0, 32, 32), 0.1);
+    data->tileData = std::make_shared<TransitionTileInfo>();
+    data->tileData->asset = std::string("assets/images/no-such-sheet.png");
+    data->tileData->width = 16;
+    data->tileData->height = 16;
+    auto t = make<Transition>(data);
+    auto effect = std::static_pointer_cast<TransitionTiles>(t->_effect);
+    auto tiles = tilesOf(*effect);
+    ASSERT_EQ(tiles.size(), 4u);
+    EXPECT_EQ(tiles[0]->graphic, PixGraphic::fromClass(GraphicTransTileDiamond::bitmapClass()));
+    t->setStatus(EffectStatus::EMPTY);
+    t->start(EffectStatus::IN);
+    for (int step = 0; step < 100 && !effect->finished; step++) {
+        t->update(1.0 / 60);
+        PixTimer::globalManager->update(1.0 / 60);
+    }
+    EXPECT_TRUE(effect->finished);
+}
+
 TEST_F(TransitionTilesTest, BuiltInSheetsCountTheirSetPixels) {
     struct Sheet {
         const char* name;

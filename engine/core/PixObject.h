@@ -8,6 +8,7 @@
 // then initVars, both virtual, so subclasses see them. The setters of init run
 // before initVars, so an override of them finds the points not yet created.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,14 @@ public:
     using PointPtr = std::shared_ptr<PixPoint>;
     using RectPtr = std::shared_ptr<PixRect>;
     using CameraPtr = std::shared_ptr<PixCamera>;
+    using BasicPtr = std::shared_ptr<PixBasic>;
+    using ObjectPtr = std::shared_ptr<PixObject>;
+    // A test on a pair of objects: separateX, updateTouchingFlagsY, ... as a value.
+    using PairTest = std::function<bool(ObjectPtr, ObjectPtr)>;
+    // Hands a pair with a tile map (kind 3) to the tile map's overlapsWithCallback;
+    // installed by the tile-map base, so the core needs no tile-map header.
+    using TilemapPairTest = bool (*)(const ObjectPtr& tilemap, const ObjectPtr& object,
+                                     const PairTest& callback, bool flipCallbackParams);
 
     // Direction bits: sides of an object for collisions, facing and tile maps.
     static constexpr int LEFT = 0x0001;
@@ -41,6 +50,14 @@ public:
     // Whether new objects snap their screen position to whole pixels; the facade
     // sets it from the render method (true in blit rendering).
     static bool defaultPixelPerfectPosition;
+    // Overlap tolerated beyond the two objects' movement in this step before
+    // separation gives up on a pair.
+    static double SEPARATE_BIAS;
+    // Scratch of computeOverlapX / computeOverlapY, shared by every object, so
+    // separation is not reentrant.
+    static std::shared_ptr<PixRect> _firstSeparatePixRect;
+    static std::shared_ptr<PixRect> _secondSeparatePixRect;
+    static TilemapPairTest _tilemapOverlapsWithCallback;
 
     double x = 0;
     double y = 0;
@@ -88,10 +105,40 @@ public:
     void update(double elapsed) override;
     void updateMotion(double elapsed);
 
+    // Whether the hitboxes overlap (strictly) with the object, with any member of
+    // a group (members that do not exist included) or as a tile map sees it. In
+    // screen space both sides are placed in the camera (PixG::camera when null).
+    virtual bool overlaps(BasicPtr objectOrGroup, bool inScreenSpace = false, CameraPtr camera = nullptr);
+    // overlaps with this object placed at (X, Y).
+    virtual bool overlapsAt(double X, double Y, BasicPtr objectOrGroup, bool inScreenSpace = false,
+                            CameraPtr camera = nullptr);
     // The point lies in the object's rectangle, left and top edges inside, right
     // and bottom edges outside. In screen space the point is taken as seen
     // through the camera (PixG::camera when null) and put back when weak.
     virtual bool overlapsPoint(PointPtr point, bool inScreenSpace = false, CameraPtr camera = nullptr);
+    // The per-member tests of the group overlaps: overlapsCallback ignores x and y.
+    bool overlapsCallback(BasicPtr object, double X, double Y, bool inScreenSpace, CameraPtr camera);
+    bool overlapsAtCallback(BasicPtr object, double X, double Y, bool inScreenSpace, CameraPtr camera);
+    // Contact on one of the sides in this step; justTouched only when there was
+    // none on them in the step before.
+    bool isTouching(int direction) const;
+    bool justTouched(int direction) const;
+
+    // Pushes two overlapping objects apart, first on x, then on y, and trades
+    // their velocities by mass and elasticity; true when either axis separated.
+    static bool separate(const ObjectPtr& a, const ObjectPtr& b);
+    static bool separateX(const ObjectPtr& a, const ObjectPtr& b);
+    static bool separateY(const ObjectPtr& a, const ObjectPtr& b);
+    // The signed overlap of the boxes the two swept in this step, 0 when there is
+    // none to remove; sets the touching flags of an accepted contact. With
+    // checkMaxOverlap, an overlap deeper than the movement plus SEPARATE_BIAS is none.
+    static double computeOverlapX(const ObjectPtr& a, const ObjectPtr& b, bool checkMaxOverlap = true);
+    static double computeOverlapY(const ObjectPtr& a, const ObjectPtr& b, bool checkMaxOverlap = true);
+    // Records the contacts as separate would, moving nothing.
+    static bool updateTouchingFlags(const ObjectPtr& a, const ObjectPtr& b);
+    static bool updateTouchingFlagsX(const ObjectPtr& a, const ObjectPtr& b);
+    static bool updateTouchingFlagsY(const ObjectPtr& a, const ObjectPtr& b);
+
     // Into point (a new pooled point when null); the camera defaults to PixG::camera.
     virtual PointPtr getScreenPosition(PointPtr point = nullptr, CameraPtr camera = nullptr);
     PointPtr getPosition(PointPtr point = nullptr);

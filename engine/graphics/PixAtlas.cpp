@@ -431,7 +431,13 @@ bool PixAtlas::hasNodeWithName(const std::string& key) const { return nodes.coun
 std::shared_ptr<PixGraphic> PixAtlas::get_graphic() {
     if (!_graphic) {
         _graphic = PixG::bitmap->add(bitmapData, false, name);
-        if (_graphic) _graphic->persist = persist;
+        if (_graphic) {
+            _graphic->persist = persist;
+            // The atlas owns its graphic and lets it go in clear and destroy; a
+            // graphic that died with its last user would leave the atlas drawing
+            // into a disposed bitmap.
+            _graphic->set_destroyOnNoUse(false);
+        }
     }
     return _graphic;
 }

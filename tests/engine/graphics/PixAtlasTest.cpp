@@ -179,6 +179,21 @@ TEST_F(PixAtlasTest, PackedPixelsLandWhereTheirFramesSay) {
     EXPECT_EQ(a->getNode("green")->getImageFrame()->get_frame()->frame->width, 8);
 }
 
+TEST_F(PixAtlasTest, TheGraphicOutlivesItsLastUser) {
+    auto a = atlas();
+    a->addNode(bitmap(10, 10, 0xFFFF0000), std::string("red"));
+    auto graphic = a->get_graphic();
+    ASSERT_NE(graphic, nullptr);
+    graphic->set_useCount(1);
+    graphic->set_useCount(0);  // the last sprite showing a packed image lets go
+    EXPECT_EQ(PixG::bitmap->get("atlas-test"), graphic);
+    a->addNode(bitmap(6, 6, 0xFF0000FF), std::string("blue"));
+    auto f = a->getAtlasFrames()->getByName("blue");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(a->bitmapData->getPixel32(int(f->frame->x), int(f->frame->y)), 0xFF0000FFu)
+        << "later images still reach the atlas bitmap";
+}
+
 TEST_F(PixAtlasTest, GrowthTieGoesRightAndASmallerAreaGoesDown) {
     auto a = atlas(16, 16);
     // The first image with its border fills the root: no right slot, no free leaf.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BaseScaleMode.h"
+#include "BenchSupport.h"
 #include "PixCamera.h"
 #include "PixG.h"
 #include "PixGraphic.h"
@@ -22,15 +23,6 @@
 #include "displaykit/Sprite.h"
 
 namespace {
-void startEngineStatics() {
-    static bool started = [] {
-        PixTrace::setSilent(true);
-        PixStartup::run();
-        return true;
-    }();
-    (void)started;
-}
-
 void CameraFrame(benchmark::State& state) {
     startEngineStatics();
     PixG::renderTile = true;

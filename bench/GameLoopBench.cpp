@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "BenchSupport.h"
 #include "PixBasic.h"
 #include "PixG.h"
 #include "PixGame.h"
@@ -16,15 +17,6 @@
 #include "displaykit/Sprite.h"
 
 namespace {
-void startEngineStatics() {
-    static bool started = [] {
-        PixTrace::setSilent(true);
-        PixStartup::run();
-        return true;
-    }();
-    (void)started;
-}
-
 // A member with a little motion to integrate each step.
 class Mover : public PixBasic {
 public:

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "BenchSupport.h"
 #include "PixG.h"
 #include "PixMake.h"
 #include "PixObject.h"
@@ -17,15 +18,6 @@
 #include "PixTypedSpriteGroup.h"
 
 namespace {
-void startEngineStatics() {
-    static bool started = [] {
-        PixTrace::setSilent(true);
-        PixStartup::run();
-        return true;
-    }();
-    (void)started;
-}
-
 // n objects of 16 x 16 in rows of 100 across a 1280 x 720 world, each
 // overlapping its neighbours in the row (a pair is counted in every node that
 // holds both).

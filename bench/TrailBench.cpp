@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BaseScaleMode.h"
+#include "BenchSupport.h"
 #include "PixAnimationController.h"
 #include "PixCamera.h"
 #include "PixG.h"
@@ -24,15 +25,6 @@
 #include "displaykit/Sprite.h"
 
 namespace {
-void startEngineStatics() {
-    static bool started = [] {
-        PixTrace::setSilent(true);
-        PixStartup::run();
-        return true;
-    }();
-    (void)started;
-}
-
 void TrailStep(benchmark::State& state) {
     startEngineStatics();
     PixG::renderTile = true;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Dynamic.h"
 #include "NumTween.h"
 #include "PixEase.h"
@@ -18,15 +19,6 @@
 #include "VarTween.h"
 
 namespace {
-void startEngineStatics() {
-    static bool started = [] {
-        PixTrace::setSilent(true);
-        PixStartup::run();
-        return true;
-    }();
-    (void)started;
-}
-
 // One step of `n` looping field tweens of x and y (the start values are read
 // before the timed loop).
 void FieldTweenStep(benchmark::State& state) {

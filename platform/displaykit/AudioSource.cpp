@@ -147,24 +147,28 @@ private:
 
 }  // namespace
 
+void AudioSource::decodeOpened(OggVorbis_File* vf, const std::string& name) {
+    readTags(vf, tags_);
+    vorbis_info* vi = ov_info(vf, -1);
+    long rate = vi ? vi->rate : Mixer::SAMPLE_RATE;
+    try {
+        decodeAll(vf, name, pcm_);
+    } catch (...) {
+        ov_clear(vf);
+        throw;
+    }
+    ov_clear(vf);
+    if (rate != Mixer::SAMPLE_RATE) pcm_ = resample(pcm_, rate, Mixer::SAMPLE_RATE);
+    frames_ = int64_t(pcm_.size() / 2);
+}
+
 std::shared_ptr<AudioSource> AudioSource::decodeFile(const std::string& path) {
     OggVorbis_File vf;
     int rc = ov_fopen(path.c_str(), &vf);
     if (rc != 0) throw KitError(openError(path, rc));
     auto src = std::make_shared<AudioSource>();
     src->path_ = path;
-    readTags(&vf, src->tags_);
-    vorbis_info* vi = ov_info(&vf, -1);
-    long rate = vi ? vi->rate : Mixer::SAMPLE_RATE;
-    try {
-        decodeAll(&vf, path, src->pcm_);
-    } catch (...) {
-        ov_clear(&vf);
-        throw;
-    }
-    ov_clear(&vf);
-    if (rate != Mixer::SAMPLE_RATE) src->pcm_ = resample(src->pcm_, rate, Mixer::SAMPLE_RATE);
-    src->frames_ = int64_t(src->pcm_.size() / 2);
+    src->decodeOpened(&vf, path);
     return src;
 }
 
@@ -209,18 +213,7 @@ std::shared_ptr<AudioSource> AudioSource::decodeBytes(const uint8_t* bytes, size
         throw KitError(rc == OV_ENOTVORBIS ? "Sound data is not Ogg Vorbis: " + name
                                            : "Sound data cannot be read: " + name);
     auto src = std::make_shared<AudioSource>();
-    readTags(&vf, src->tags_);
-    vorbis_info* vi = ov_info(&vf, -1);
-    long rate = vi ? vi->rate : Mixer::SAMPLE_RATE;
-    try {
-        decodeAll(&vf, name, src->pcm_);
-    } catch (...) {
-        ov_clear(&vf);
-        throw;
-    }
-    ov_clear(&vf);
-    if (rate != Mixer::SAMPLE_RATE) src->pcm_ = resample(src->pcm_, rate, Mixer::SAMPLE_RATE);
-    src->frames_ = int64_t(src->pcm_.size() / 2);
+    src->decodeOpened(&vf, name);
     return src;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct OggVorbis_File;
+
 namespace displaykit {
 
 // Tags read from an OGG file's comments.
@@ -55,6 +57,9 @@ public:
                              int rate, const AudioTags& tags = {}, float quality = 0.5f);
 
 private:
+    // Tags, samples (at the mixer's rate) and length of an opened stream, which it closes.
+    void decodeOpened(OggVorbis_File* vf, const std::string& name);
+
     std::string path_;
     int64_t frames_ = 0;
     bool streamed_ = false;

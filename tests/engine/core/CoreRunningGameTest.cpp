@@ -42,9 +42,9 @@ windowkit::Application* application() {
 }
 }  // namespace
 
-class RunningGameTest : public GameTest {};
+class WindowedGameTest : public GameTest {};
 
-TEST_F(RunningGameTest, FrameDriverAndEventPumpDriveTheGame) {
+TEST_F(WindowedGameTest, FrameDriverAndEventPumpDriveTheGame) {
     windowkit::Application* app = application();
     // The window shows the kit's current stage.
     ASSERT_EQ(displaykit::Lib::stage().get(), &app->window()->stage());

@@ -14,6 +14,7 @@
 #include "PixSplash.h"
 #include "PixState.h"
 #include "PixTrace.h"
+#include "RunningGameTest.h"
 #include "SignalFrontEnd.h"
 #include "displaykit/Lib.h"
 #include "displaykit/Sprite.h"
@@ -66,43 +67,22 @@ inline std::shared_ptr<RecordingState> recording(const std::string& name) {
 }
 
 // Starts a game object on a fresh stage with a clock the test moves by hand.
-class GameTest : public ::testing::Test {
+class GameTest : public RunningGameTest {
 protected:
-    int now = 1000;
-    std::shared_ptr<PixGame> game;
-
     void SetUp() override {
-        displaykit::Lib::resetForTests();
-        PixG::staticInit();
-        PixSplash::nextState = nullptr;
+        RunningGameTest::SetUp();
         events().clear();
-        displaykit::Lib::setTimerSource([this] { return now; });
-    }
-
-    void TearDown() override {
-        if (game && game->get_parent()) game->get_parent()->removeChild(game.get());
-        game = nullptr;
-        PixG::staticInit();
-        PixSplash::nextState = nullptr;
-        displaykit::Lib::resetForTests();
     }
 
     // Constructs the game object and puts it on the stage: the first state is created at once.
     void start(const PixClass* initial = &RecordingState::staticClass(), int updateRate = 60,
                int drawRate = 60, bool skipSplash = true) {
-        game = make<PixGame>(1280, 720, initial, 1.0, updateRate, drawRate, skipSplash);
-        displaykit::Lib::current()->addChild(game);
+        startGame(initial, updateRate, drawRate, skipSplash);
     }
 
     // The current state as a recording state (null when it is another kind).
     std::shared_ptr<RecordingState> current() const {
         return std::dynamic_pointer_cast<RecordingState>(PixG::get_state());
-    }
-
-    // One frame event, ms after the previous one.
-    void frame(int ms) {
-        now += ms;
-        game->onEnterFrame();
     }
 
     // Notes every signal of the front end by name.

@@ -14,6 +14,7 @@
 #include "PixMake.h"
 #include "PixSplash.h"
 #include "PixState.h"
+#include "RunningGameTest.h"
 #include "displaykit/Lib.h"
 #include "displaykit/Mixer.h"
 #include "displaykit/Sprite.h"
@@ -21,35 +22,20 @@
 
 namespace effectstest {
 
-class EffectsTest : public ::testing::Test {
+class EffectsTest : public RunningGameTest {
 protected:
-    int now = 1000;
-    std::shared_ptr<PixGame> game;
-
     void SetUp() override {
         displaykit::Mixer::setManualClock(true);
         displaykit::Mixer::stopAll();
-        displaykit::Lib::resetForTests();
-        PixG::staticInit();
-        PixSplash::nextState = nullptr;
-        displaykit::Lib::setTimerSource([this] { return now; });
-        game = make<PixGame>(1280, 720, &PixState::staticClass(), 1.0, 60, 60, true);
-        displaykit::Lib::current()->addChild(game);
+        RunningGameTest::SetUp();
+        startGame();
     }
 
     void TearDown() override {
         displaykit::Mixer::stopAll();
-        if (game && game->get_parent()) game->get_parent()->removeChild(game.get());
-        game = nullptr;
+        stopGame();
         PixG::bitmap->reset();
-        PixG::staticInit();
-        displaykit::Lib::resetForTests();
-    }
-
-    // One frame event ms after the previous one.
-    void frame(int ms = 17) {
-        now += ms;
-        game->onEnterFrame();
+        RunningGameTest::TearDown();
     }
 
     // Holds the key down through one frame: it reads as just pressed until the next.

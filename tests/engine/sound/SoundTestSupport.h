@@ -18,6 +18,7 @@
 #include "PixSave.h"
 #include "PixSplash.h"
 #include "PixState.h"
+#include "RunningGameTest.h"
 #include "SoundFrontEnd.h"
 #include "displaykit/Assets.h"
 #include "displaykit/AudioSource.h"
@@ -41,20 +42,13 @@ inline void advance(double ms) {
     displaykit::Mixer::advance(static_cast<int>(displaykit::Mixer::msToFrames(ms)));
 }
 
-class SoundTest : public ::testing::Test {
+class SoundTest : public RunningGameTest {
 protected:
-    int now = 1000;
-    std::shared_ptr<PixGame> game;
-
     void SetUp() override {
         displaykit::Mixer::setManualClock(true);
         displaykit::Mixer::stopAll();
-        displaykit::Lib::resetForTests();
-        PixG::staticInit();
-        PixSplash::nextState = nullptr;
-        displaykit::Lib::setTimerSource([this] { return now; });
-        game = make<PixGame>(1280, 720, &PixState::staticClass(), 1.0, 60, 60, true);
-        displaykit::Lib::current()->addChild(game);
+        RunningGameTest::SetUp();
+        startGame();
         slot_ = "sound-test-" + std::to_string(::getpid());
         PixG::save->bind(slot_);
         PixG::save->erase();
@@ -66,21 +60,12 @@ protected:
     void TearDown() override {
         if (PixG::save) PixG::save->erase();
         displaykit::Mixer::stopAll();
-        if (game && game->get_parent()) game->get_parent()->removeChild(game.get());
-        game = nullptr;
-        PixG::staticInit();
-        displaykit::Lib::resetForTests();
+        RunningGameTest::TearDown();
         if (!embeddedRoot_.empty()) {
             displaykit::Assets::cache.removeSound("pix/sounds/beep.ogg");
             windowkit::Assets::setEmbeddedRoot(savedEmbeddedRoot_);
             std::filesystem::remove_all(embeddedRoot_);
         }
-    }
-
-    // One frame event ms after the previous one (one update step at 60 per second).
-    void frame(int ms = 17) {
-        now += ms;
-        game->onEnterFrame();
     }
 
     // Presses and releases the key over two frames; the release is seen in the second.

@@ -17,6 +17,7 @@
 #include "PixRect.h"
 #include "PixSplash.h"
 #include "PixTransitionableState.h"
+#include "RunningGameTest.h"
 #include "Transition.h"
 #include "TransitionData.h"
 #include "displaykit/Lib.h"
@@ -64,27 +65,16 @@ inline std::shared_ptr<TransitionData> record(const std::string& type, double du
 
 // Starts a game object whose first state is a CountingState without
 // transitions; the test clock moves by hand.
-class TransitionGameTest : public ::testing::Test {
+class TransitionGameTest : public RunningGameTest {
 protected:
-    int now = 1000;
-    std::shared_ptr<PixGame> game;
-
     void SetUp() override {
         resetStatics();
-        displaykit::Lib::resetForTests();
-        PixG::staticInit();
-        PixSplash::nextState = nullptr;
-        displaykit::Lib::setTimerSource([this] { return now; });
-        game = make<PixGame>(1280, 720, &CountingState::staticClass(), 1.0, 60, 60, true);
-        displaykit::Lib::current()->addChild(game);
+        RunningGameTest::SetUp();
+        startGame(&CountingState::staticClass());
     }
 
     void TearDown() override {
-        if (game && game->get_parent()) game->get_parent()->removeChild(game.get());
-        game = nullptr;
-        PixG::staticInit();
-        PixSplash::nextState = nullptr;
-        displaykit::Lib::resetForTests();
+        RunningGameTest::TearDown();
         resetStatics();
     }
 
@@ -100,10 +90,7 @@ protected:
     }
 
     // One display frame of 17 ms: one update step of 1/60 s at these rates.
-    void frame() {
-        now += 17;
-        game->onEnterFrame();
-    }
+    void frame() { RunningGameTest::frame(17); }
     void frames(int n) {
         for (int i = 0; i < n; i++) frame();
     }

@@ -4,9 +4,25 @@
 // -1 for ids they do not know.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "PixKey.h"
+
 class PixGamepadInputID {
 public:
     PixGamepadInputID() = delete;
+
+    // Name -> id for every named id except NONE: ANY, then A to DPAD, then
+    // TILT_PITCH to RIGHT_STICK_DIGITAL_LEFT, in value order.
+    static const PixKeyNameMap& fromStringMap();
+    // Id -> name for the same entries.
+    static const std::unordered_map<int, std::string>& toStringMap();
+    // The id of a name, case-insensitive; NONE for a name not in the table.
+    static int fromString(const std::string& name);
+    // The name of an id, or none (NONE and 22 to 25 have no name).
+    static std::optional<std::string> toString(int id);
 
     // Query values: any button, no button.
     static constexpr int ANY = -2;

@@ -9,7 +9,9 @@
 
 #include "Controls.h"
 #include "ControlsTestSupport.h"
+#include "InputFrontEnd.h"
 #include "PixActionInputDigitalMouse.h"
+#include "PixActionManager.h"
 #include "PixError.h"
 #include "PixGamepadInputID.h"
 #include "PixKey.h"
@@ -478,4 +480,31 @@ TEST_F(ControlsTest, UpdateRunsTheActionsOnlyWhileActive) {
     c->update();
     EXPECT_TRUE(c->_accept->triggered);
     EXPECT_TRUE(c->get_ACCEPT());
+}
+
+TEST_F(ControlsTest, FieldsAndPropertiesByName) {
+    auto c = make<Controls>("p", KeyboardScheme::Duo(true));
+    EXPECT_EQ(PixReflect::getField(*c, "keyboardScheme").str(), "Duo(true)");
+    EXPECT_EQ(PixReflect::getField(*c, "name").str(), "p");
+    Dynamic byName = PixReflect::getField(*c, "byName");
+    ASSERT_TRUE(byName.isRecord());
+    EXPECT_EQ(byName.size(), 17u);
+    EXPECT_EQ(byName.get("down-release").as<PixActionDigital>(), c->_downR);
+    EXPECT_EQ(PixReflect::getField(*c, "_cheat").as<PixActionDigital>(), c->_cheat);
+    EXPECT_FALSE(PixReflect::setField(*c, "UP_P", true));  // read-only
+    pressKey(PixKey::G);
+    step();
+    EXPECT_TRUE(PixReflect::getField(*c, "ACCEPT").asBool());
+}
+
+TEST_F(ControlsTest, InitAddsAnActionManagerToTheInputs) {
+    auto saved = PixG::inputs;
+    PixG::inputs = make<InputFrontEnd>();
+    Controls::init();
+    ASSERT_EQ(PixG::inputs->list.size(), 1u);
+    auto manager = std::dynamic_pointer_cast<PixActionManager>(PixG::inputs->list[0]);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->get_numSets(), 0);
+    manager->destroy();
+    PixG::inputs = saved;
 }

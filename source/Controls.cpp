@@ -7,6 +7,7 @@
 #include "PixActionInput.h"
 #include "PixActionInputDigital.h"
 #include "PixActionManager.h"
+#include "PixCallback.h"
 #include "PixClass.h"
 #include "PixError.h"
 #include "PixG.h"
@@ -409,3 +410,28 @@ bool Controls::isDevice(const PixActionInput& binding, const Device& device) {
 bool Controls::isGamepad(const PixActionInput& binding, int id) {
     return binding.device == PixInputDevice::GAMEPAD && (id == -1 || binding.deviceID == id);
 }
+
+namespace {
+const std::vector<std::string> kStaticNames = {"init",          "addKeys",  "removeKeys", "addButtons",
+                                               "removeButtons", "isDevice", "isGamepad"};
+template <class Sig, class F>
+Dynamic callable(F f) {
+    return Dynamic::opaque(std::make_shared<PixCallback<Sig>>(f));
+}
+}  // namespace
+
+Dynamic Controls::getStatic(std::string_view name) {
+    using Action = const std::shared_ptr<PixActionDigital>&;
+    using Codes = const std::vector<int>&;
+    if (name == "init") return callable<void()>(&Controls::init);
+    if (name == "addKeys") return callable<void(Action, Codes, PixInputStatus)>(&Controls::addKeys);
+    if (name == "removeKeys") return callable<void(Action, Codes)>(&Controls::removeKeys);
+    if (name == "addButtons")
+        return callable<void(Action, Codes, PixInputStatus, int)>(&Controls::addButtons);
+    if (name == "removeButtons") return callable<void(Action, int, Codes)>(&Controls::removeButtons);
+    if (name == "isDevice") return callable<bool(const PixActionInput&, const Device&)>(&Controls::isDevice);
+    if (name == "isGamepad") return callable<bool(const PixActionInput&, int)>(&Controls::isGamepad);
+    return nullptr;
+}
+
+std::vector<std::string> Controls::staticNames() { return kStaticNames; }

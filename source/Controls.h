@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -138,6 +139,11 @@ public:
                               const std::vector<int>& buttons);
     static bool isDevice(const PixActionInput& binding, const Device& device);
     static bool isGamepad(const PixActionInput& binding, int id);
+
+    // The class's static lookup: each static function as an opaque PixCallback
+    // of its own signature; null for an unknown name.
+    static Dynamic getStatic(std::string_view name);
+    static std::vector<std::string> staticNames();
 
 private:
     struct Row {

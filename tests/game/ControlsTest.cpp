@@ -508,3 +508,18 @@ TEST_F(ControlsTest, InitAddsAnActionManagerToTheInputs) {
     manager->destroy();
     PixG::inputs = saved;
 }
+
+TEST_F(ControlsTest, StaticsByName) {
+    auto c = make<Controls>("p");
+    auto addKeys = Controls::getStatic("addKeys")
+                       .opaqueAs<PixCallback<void(const std::shared_ptr<PixActionDigital>&,
+                                                  const std::vector<int>&, PixInputStatus)>>();
+    ASSERT_NE(addKeys, nullptr);
+    (*addKeys)(c->_cheat, {PixKey::C}, S::JUST_PRESSED);
+    pressKey(PixKey::C);
+    step();
+    EXPECT_TRUE(c->get_CHEAT());
+    EXPECT_EQ(Controls::staticNames().size(), 7u);
+    for (const auto& n : Controls::staticNames()) EXPECT_TRUE(Controls::getStatic(n).isOpaque()) << n;
+    EXPECT_TRUE(Controls::getStatic("bindKeys").isNull());
+}

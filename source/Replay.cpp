@@ -1,0 +1,217 @@
+#include "Replay.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "PixCallback.h"
+#include "PixClass.h"
+#include "PixError.h"
+#include "PixTrace.h"
+
+namespace fs = std::filesystem;
+
+std::string Replay::version = "1.0";
+
+namespace {
+
+Dynamic methodOf(const Replay& r, std::string (Replay::*method)(const Dynamic&, int)) {
+    using Callback = PixCallback<std::string(const Dynamic&, int)>;
+    auto self = const_cast<Replay&>(r).sharedAs<Replay>();
+    return Dynamic::opaque(std::make_shared<Callback>(Callback::bind(self, method)));
+}
+Dynamic methodOf(const Replay& r, void (Replay::*method)()) {
+    auto self = const_cast<Replay&>(r).sharedAs<Replay>();
+    return Dynamic::opaque(std::make_shared<PixCallback<void()>>(PixCallback<void()>::bind(self, method)));
+}
+
+}  // namespace
+
+const PixClass& Replay::staticClass() {
+    static const PixClass& cls =
+        PixClass::define<Replay>("Replay")
+            .field("path", &Replay::path)
+            .field("replay", &Replay::replay)
+            .custom(
+                "SaveReplay", [](const Replay& r) { return methodOf(r, &Replay::SaveReplay); }, nullptr)
+            .custom(
+                "LoadFromJSON", [](const Replay& r) { return methodOf(r, &Replay::LoadFromJSON); }, nullptr)
+            .build();
+    return cls;
+}
+PIX_REGISTER_CLASS(Replay)
+
+namespace {
+
+const char* const kDirections[] = {"left", "down", "up", "right"};
+// The order in which one frame's events are recorded.
+const int kRecordOrder[] = {2, 3, 1, 0};
+
+std::string lowerCase(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+long long nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// A replay file name is one plain name of the folder.
+bool plainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (unsigned char c : name)
+        if (c == '/' || c == '\\' || c < 32 || c == 127) return false;
+    return true;
+}
+
+Dynamic eventList(const Dynamic& record, const char* key) {
+    Dynamic list = record.get(key);
+    return list.isArray() ? list : Dynamic::array();
+}
+
+}  // namespace
+
+void Replay::init(const std::string& Path) {
+    path = Path;
+    replay = Dynamic::record({{"songName", "Tutorial"},
+                              {"songDiff", 1},
+                              {"keyPresses", Dynamic::array()},
+                              {"keyReleases", Dynamic::array()},
+                              {"replayGameVer", version},
+                              {"timestamp", timestampNow()}});
+}
+
+std::string Replay::timestampNow() {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+std::string Replay::fileNameFor(const std::string& song, long long ms) {
+    std::string safe = song;
+    for (char& c : safe) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || u < 32 || u == 127) c = '_';
+    }
+    return "replay-" + safe + "-time" + std::to_string(ms) + ".velkReplay";
+}
+
+void Replay::recordKeys(const std::array<bool, 4>& justPressed, const std::array<bool, 4>& justReleased,
+                        double songPosition) {
+    if (!replay.isRecord()) return;
+    auto append = [&](const char* key, const std::array<bool, 4>& seen) {
+        Dynamic* list = replay.find(key);
+        if (!list || !list->isArray()) {
+            replay.set(key, Dynamic::array());
+            list = replay.find(key);
+        }
+        for (int lane : kRecordOrder)
+            if (seen[lane]) list->push(Dynamic::record({{"key", kDirections[lane]}, {"time", songPosition}}));
+    };
+    append("keyPresses", justPressed);
+    append("keyReleases", justReleased);
+}
+
+std::string Replay::SaveReplay(const Dynamic& chart, int songDiff) {
+    const long long time = nowMs();
+    const Dynamic songValue = chart.get("song");
+    const std::string song = songValue.isString() ? songValue.str()
+                             : songValue.isNull() ? ""
+                                                  : songValue.toString();
+
+    Dynamic json = Dynamic::record({{"timestamp", timestampNow()},
+                                    {"keyPresses", eventList(replay, "keyPresses")},
+                                    {"keyReleases", eventList(replay, "keyReleases")},
+                                    {"replayGameVer", version},
+                                    {"songDiff", songDiff},
+                                    {"songName", lowerCase(song)}});
+    const std::string data = json.toJson();
+
+    const std::string file = std::string(folder) + "/" + fileNameFor(song, time);
+    const std::string tmp = file + ".tmp";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    bool ok;
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        ok = static_cast<bool>(out);
+        if (ok) {
+            out << data;
+            out.flush();
+            ok = static_cast<bool>(out);
+        }
+        out.close();
+        ok = ok && !out.fail();
+    }
+    if (ok) {
+        fs::rename(tmp, file, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        fs::remove(tmp, ec);
+        throw PixError("Could not write the replay file " + (fs::current_path(ec) / file).string());
+    }
+    return file;
+}
+
+void Replay::LoadFromJSON() {
+    std::error_code ec;
+    const fs::path cwd = fs::current_path(ec);
+    const std::string file = (cwd / folder / path).string();
+    PIX_TRACE("loading " + file + " replay...");
+    try {
+        if (!plainFileName(path))
+            throw PixError("the replay " + file + " is not a file of the replay folder");
+        std::ifstream in(std::string(folder) + "/" + path, std::ios::binary);
+        if (!in) throw PixError("cannot read the replay file " + file);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (in.bad()) throw PixError("cannot read the replay file " + file);
+        Dynamic parsed;
+        try {
+            parsed = Dynamic::parseJson(text.str());
+        } catch (const PixJsonError& e) {
+            throw PixError("the replay file " + file + " is not valid JSON: " + e.message());
+        }
+        if (!parsed.isRecord()) throw PixError("the replay file " + file + " does not hold a replay record");
+        replay = parsed;
+    } catch (const PixError& e) {
+        PIX_TRACE("failed!\n" + e.message());
+    }
+}
+
+std::shared_ptr<Replay> Replay::LoadReplay(const std::string& path) {
+    auto rep = make<Replay>(path);
+    rep->LoadFromJSON();
+    const Dynamic presses = rep->replay.get("keyPresses");
+    PIX_TRACE("basic replay data:\nSong Name: " + rep->replay.get("songName").toString() +
+              "\nSong Diff: " + rep->replay.get("songDiff").toString() +
+              "\nKeys Length: " + std::to_string(presses.isArray() ? presses.size() : 0));
+    return rep;
+}
+
+Dynamic Replay::getStatic(std::string_view name) {
+    if (name == "version") return version;
+    if (name == "LoadReplay")
+        return Dynamic::opaque(
+            std::make_shared<PixCallback<std::shared_ptr<Replay>(const std::string&)>>(&Replay::LoadReplay));
+    return nullptr;
+}
+
+bool Replay::setStatic(std::string_view name, const Dynamic& value) {
+    if (name != "version" || !value.isString()) return false;
+    version = value.str();
+    return true;
+}
+
+std::vector<std::string> Replay::staticNames() { return {"version", "LoadReplay"}; }

@@ -1,0 +1,88 @@
+// A replay: the player's presses and releases of the four directions during one
+// song, each with the song time, so the song can be played again from the same
+// input. The play state records into one while the player plays and writes it
+// to a file in the replay folder when the song ends; the replay menu reads the
+// folder's files back with LoadReplay.
+//
+// A replay file is its record as compact JSON, written in the key order
+// "timestamp", "keyPresses", "keyReleases", "replayGameVer", "songDiff",
+// "songName", under "assets/replays/replay-<song>-time<ms since 1970>.velkReplay"
+// relative to the working directory.
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Dynamic.h"
+#include "PixReflectable.h"
+
+// The recorded data, a dynamic record: "songName" (String), "songDiff" (Int:
+// 0 easy, 1 normal, 2 hard), "keyPresses" and "keyReleases" (arrays of
+// ReplayKeyEvent in the order recorded), "replayGameVer" (String) and
+// "timestamp" (the local time as "%Y-%m-%d %H:%M:%S"). Records read from a file
+// are used as parsed; a missing key reads as null.
+using ReplayRecord = Dynamic;
+// One press or release: {"key": "left" | "down" | "up" | "right", "time": the
+// song position in ms of the frame it was seen in}.
+using ReplayKeyEvent = Dynamic;
+
+class Replay : public PixReflectable {
+    PIX_CLASS(Replay)
+public:
+    // The file name inside the replay folder ("na" while recording).
+    std::string path;
+    ReplayRecord replay;
+
+    // The format version written into every file.
+    static std::string version;
+    // The replay folder, relative to the working directory.
+    static constexpr const char* folder = "assets/replays";
+
+    // path = Path; replay = a new record: "songName" "Tutorial", "songDiff" 1,
+    // empty press and release lists, "replayGameVer" version and "timestamp"
+    // now.
+    void init(const std::string& Path);
+
+    // Writes the recording to a new file named after the "song" of the chart
+    // being played (the play state passes its SONG and storyDifficulty) at the
+    // current time, with the song lower-cased and the difficulty in the record
+    // as "songName" and "songDiff". Characters
+    // a file name cannot hold ("/", "\\", control characters) are written as
+    // "_", so the file stays inside the folder. The text goes to a temporary
+    // file renamed into place; the folder is made when missing. Returns the
+    // file's path; throws PixError naming the file when it cannot be written.
+    std::string SaveReplay(const Dynamic& chart, int songDiff);
+
+    // Replaces replay with the record of the file path in the replay folder.
+    // A file that is missing, unreadable, not JSON or not a JSON object, or a
+    // path that is not a plain file name of the folder, leaves replay as it
+    // was and traces "failed!\n" with a message naming the file.
+    void LoadFromJSON();
+
+    // A Replay for path with the file's record loaded (the defaults when it
+    // cannot be loaded).
+    static std::shared_ptr<Replay> LoadReplay(const std::string& path);
+
+    // Records one frame of the play state's input: for each direction just
+    // pressed this frame, in the order up, right, down, left, a press event at
+    // songPosition, then likewise the releases. Both arrays are indexed by lane
+    // (0 left, 1 down, 2 up, 3 right).
+    void recordKeys(const std::array<bool, 4>& justPressed, const std::array<bool, 4>& justReleased,
+                    double songPosition);
+
+    // The file name for a song saved at ms since 1970 ("replay-" + the song
+    // with unsafe characters made "_" + "-time" + ms + ".velkReplay").
+    static std::string fileNameFor(const std::string& song, long long ms);
+    // The current local time as "%Y-%m-%d %H:%M:%S".
+    static std::string timestampNow();
+
+    // The class's static lookup: "version" and "LoadReplay" (an opaque
+    // PixCallback<std::shared_ptr<Replay>(const std::string&)>); null for any
+    // other name. The field lookup also answers "SaveReplay" and "LoadFromJSON"
+    // with callbacks bound to the replay.
+    static Dynamic getStatic(std::string_view name);
+    static bool setStatic(std::string_view name, const Dynamic& value);
+    static std::vector<std::string> staticNames();
+};

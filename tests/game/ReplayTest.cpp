@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+
+#include "PixCallback.h"
+#include "PixClass.h"
+#include "PixError.h"
+#include "PixReflect.h"
+#include "Replay.h"
+#include "SaveTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+long long nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+Dynamic chart(const std::string& song) { return Dynamic::record({{"song", song}, {"bpm", 120}}); }
+
+// Every file under the directory, as paths relative to it.
+std::vector<std::string> filesUnder(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) out.push_back(fs::relative(e.path(), dir).generic_string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+const char* kDefaultsJsonTail =
+    R"("songName":"Tutorial","songDiff":1,"keyPresses":[],"keyReleases":[],"replayGameVer":"1.0")";
+
+}  // namespace
+
+TEST(Replay, NewReplayHoldsTheDefaultsAndTheTimeItWasMade) {
+    auto rep = make<Replay>("na");
+    EXPECT_EQ(rep->path, "na");
+    EXPECT_EQ(rep->replay.keys(), (std::vector<std::string>{"songName", "songDiff", "keyPresses",
+                                                            "keyReleases", "replayGameVer", "timestamp"}));
+    EXPECT_EQ(rep->replay.toJson().substr(1, std::string(kDefaultsJsonTail).size()), kDefaultsJsonTail);
+    EXPECT_TRUE(std::regex_match(rep->replay.get("timestamp").str(),
+                                 std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
+    // Each replay has lists of its own.
+    auto other = make<Replay>("na");
+    rep->recordKeys({true, false, false, false}, {}, 0);
+    EXPECT_EQ(other->replay.get("keyPresses").size(), 0u);
+}
+
+TEST(Replay, OneFrameRecordsPressesThenReleasesInTheOrderUpRightDownLeft) {
+    auto rep = make<Replay>("na");
+    // Lanes: left, down, up, right.
+    rep->recordKeys({false, false, true, true}, {false, false, false, false}, 1234.5);
+    rep->recordKeys({false, false, false, false}, {false, false, false, false}, 1240);
+    rep->recordKeys({true, true, false, false}, {false, false, true, true}, -300);
+    EXPECT_EQ(rep->replay.get("keyPresses").toJson(),
+              R"([{"key":"up","time":1234.5},{"key":"right","time":1234.5},)"
+              R"({"key":"down","time":-300},{"key":"left","time":-300}])");
+    EXPECT_EQ(rep->replay.get("keyReleases").toJson(),
+              R"([{"key":"up","time":-300},{"key":"right","time":-300}])");
+}
+
+TEST(Replay, SaveWritesCompactJsonInKeyOrderUnderTheSongsName) {
+    TempCwd cwd;
+    auto rep = make<Replay>("na");
+    rep->recordKeys({false, false, true, true}, {}, 1234.5);
+    rep->recordKeys({}, {false, false, true, false}, 1500.25);
+    const long long before = nowMs();
+    const std::string file = rep->SaveReplay(chart("Skiddle"), 2);
+    const long long after = nowMs();
+
+    std::smatch m;
+    ASSERT_TRUE(
+        std::regex_match(file, m, std::regex(R"(assets/replays/replay-Skiddle-time(\d+)\.velkReplay)")))
+        << file;
+    const long long ms = std::stoll(m[1].str());
+    EXPECT_GE(ms, before);
+    EXPECT_LE(ms, after);
+    EXPECT_EQ(filesUnder(cwd.dir), (std::vector<std::string>{file})) << "no temporary file is left";
+
+    const std::string text = readText(cwd.dir / file);
+    std::smatch t;
+    ASSERT_TRUE(
+        std::regex_match(text, t, std::regex(R"(\{"timestamp":"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d",(.*)\})")))
+        << text;
+    EXPECT_EQ(t[1].str(), R"("keyPresses":[{"key":"up","time":1234.5},{"key":"right","time":1234.5}],)"
+                          R"("keyReleases":[{"key":"up","time":1500.25}],"replayGameVer":"1.0","songDiff":2,)"
+                          R"("songName":"skiddle")");
+}
+
+TEST(Replay, SavedFileLoadsBackWithItsTimestampAsText) {
+    TempCwd cwd;
+    auto rep = make<Replay>("na");
+    rep->recordKeys({true, false, false, false}, {}, -12.5);
+    const std::string file = rep->SaveReplay(chart("Roses"), 0);
+    const std::string name = fs::path(file).filename().string();
+
+    auto loaded = Replay::LoadReplay(name);
+    EXPECT_EQ(loaded->path, name);
+    EXPECT_EQ(loaded->replay.get("songName"), Dynamic("roses"));
+    EXPECT_EQ(loaded->replay.get("songDiff"), Dynamic(0));
+    EXPECT_EQ(loaded->replay.get("replayGameVer"), Dynamic(Replay::version));
+    EXPECT_TRUE(loaded->replay.get("timestamp").isString());
+    EXPECT_EQ(loaded->replay.get("keyPresses").toJson(), R"([{"key":"left","time":-12.5}])");
+    EXPECT_EQ(loaded->replay.get("keyReleases").size(), 0u);
+}
+
+TEST(Replay, ASongNameCannotLeadTheFileOutOfTheReplayFolder) {
+    TempCwd cwd;
+    fs::create_directories(cwd.dir / "assets" / "replays");
+    for (const char* song : {"../../escape", "/abs/path", "a\\..\\b", "tab\there"}) {
+        const std::string file = make<Replay>("na")->SaveReplay(chart(song), 1);
+        EXPECT_EQ(fs::path(file).parent_path().generic_string(), "assets/replays") << song;
+        EXPECT_TRUE(fs::exists(cwd.dir / file)) << file;
+    }
+    for (const auto& f : filesUnder(cwd.dir)) EXPECT_EQ(f.rfind("assets/replays/replay-", 0), 0u) << f;
+    EXPECT_EQ(Replay::fileNameFor("../x", 7), "replay-.._x-time7.velkReplay");
+}
+
+TEST(Replay, AFailedWriteRaisesAnErrorNamingTheFile) {
+    TempCwd cwd;
+    fs::create_directories(cwd.dir / "assets");
+    std::ofstream(cwd.dir / "assets" / "replays") << "a file where the folder should be";
+    try {
+        make<Replay>("na")->SaveReplay(chart("Skiddle"), 1);
+        FAIL() << "no error";
+    } catch (const PixError& e) {
+        EXPECT_NE(e.message().find("replay-Skiddle-time"), std::string::npos) << e.message();
+        EXPECT_NE(e.message().find(cwd.dir.string()), std::string::npos) << e.message();
+    }
+    EXPECT_EQ(readText(cwd.dir / "assets" / "replays"), "a file where the folder should be");
+}
+
+TEST(Replay, DamagedOrMissingFilesKeepTheDefaultsAndAreLeftAsTheyWere) {
+    TempCwd cwd;
+    const fs::path folder = cwd.dir / "assets" / "replays";
+    fs::create_directories(folder);
+    std::ofstream(cwd.dir / "assets" / "outside.velkReplay") << R"({"songName":"outside"})";
+    const struct {
+        const char* name;
+        const char* content;  // null: no such file
+    } cases[] = {
+        {"missing.velkReplay", nullptr},
+        {"cut.velkReplay", R"({"songName":"skiddle","keyPresses":[{"key":"up")"},
+        {"empty.velkReplay", ""},
+        {"list.velkReplay", R"([{"songName":"skiddle"}])"},
+        {"number.velkReplay", "42"},
+        {"../outside.velkReplay", nullptr},
+        {"..", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        if (c.content) std::ofstream(folder / c.name, std::ios::binary) << c.content;
+        TraceCapture trace;
+        auto rep = Replay::LoadReplay(c.name);
+        EXPECT_EQ(rep->replay.get("songName"), Dynamic("Tutorial")) << c.name;
+        EXPECT_EQ(rep->replay.get("songDiff"), Dynamic(1)) << c.name;
+        EXPECT_EQ(rep->replay.get("keyPresses").size(), 0u) << c.name;
+        bool named = false;
+        for (const auto& line : trace.lines)
+            if (line.rfind("failed!\n", 0) == 0 && line.find(c.name) != std::string::npos &&
+                line.find((folder.string())) != std::string::npos)
+                named = true;
+        EXPECT_TRUE(named) << c.name;
+        if (c.content) {
+            EXPECT_EQ(readText(folder / c.name), c.content) << c.name;
+        }
+    }
+}
+
+TEST(Replay, AFileWithMissingKeysIsUsedAsParsed) {
+    TempCwd cwd;
+    fs::create_directories(cwd.dir / "assets" / "replays");
+    std::ofstream(cwd.dir / "assets" / "replays" / "old.velkReplay")
+        << R"({"songName":"skiddle","replayGameVer":"0.9","extra":[1]})";
+    TraceCapture trace;
+    auto rep = Replay::LoadReplay("old.velkReplay");
+    EXPECT_EQ(rep->replay.toJson(), R"({"songName":"skiddle","replayGameVer":"0.9","extra":[1]})");
+    EXPECT_TRUE(rep->replay.get("keyPresses").isNull());
+    EXPECT_TRUE(trace.any("basic replay data:\nSong Name: skiddle\nSong Diff: null\nKeys Length: 0"));
+    EXPECT_TRUE(
+        trace.any("loading " + (cwd.dir / "assets" / "replays" / "old.velkReplay").string() + " replay..."));
+}
+
+TEST(Replay, MembersAreReachableByName) {
+    TempCwd cwd;
+    auto rep = make<Replay>("na");
+    const PixClass& cls = rep->pixClass();
+    EXPECT_EQ(cls.name(), "Replay");
+    EXPECT_EQ(cls.findField("path")->get(*rep), Dynamic("na"));
+    cls.findField("path")->set(*rep, Dynamic("x.velkReplay"));
+    EXPECT_EQ(rep->path, "x.velkReplay");
+    EXPECT_EQ(cls.findField("replay")->get(*rep).get("songName"), Dynamic("Tutorial"));
+
+    auto save =
+        cls.findField("SaveReplay")->get(*rep).opaqueAs<PixCallback<std::string(const Dynamic&, int)>>();
+    ASSERT_TRUE(save);
+    const std::string file = (*save)(chart("Skiddle"), 1);
+    EXPECT_TRUE(fs::exists(cwd.dir / file));
+
+    auto loadReplay =
+        Replay::getStatic("LoadReplay").opaqueAs<PixCallback<std::shared_ptr<Replay>(const std::string&)>>();
+    ASSERT_TRUE(loadReplay);
+    auto loaded = (*loadReplay)(fs::path(file).filename().string());
+    EXPECT_EQ(loaded->replay.get("songName"), Dynamic("skiddle"));
+
+    rep->path = fs::path(file).filename().string();
+    rep->replay = nullptr;
+    auto load = cls.findField("LoadFromJSON")->get(*rep).opaqueAs<PixCallback<void()>>();
+    ASSERT_TRUE(load);
+    (*load)();
+    EXPECT_EQ(rep->replay.get("songDiff"), Dynamic(1));
+    EXPECT_EQ(Replay::getStatic("version"), Dynamic("1.0"));
+}

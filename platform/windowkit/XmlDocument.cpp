@@ -19,13 +19,25 @@ std::string print(const pugi::xml_node& node) {
 
 }  // namespace
 
+bool XmlElement::isElement() const { return node_ && nodeOf(node_).type() == pugi::node_element; }
+
+bool XmlElement::isDocument() const { return node_ && nodeOf(node_).type() == pugi::node_document; }
+
+namespace {
+void requireElement(const XmlElement& node) {
+    if (node.isDocument()) throw displaykit::KitError("Bad node type, expected Element but found Document");
+}
+}  // namespace
+
 std::string XmlElement::name() const { return node_ ? nodeOf(node_).name() : ""; }
 
 bool XmlElement::hasAttribute(const std::string& name) const {
+    requireElement(*this);
     return node_ && nodeOf(node_).attribute(name.c_str());
 }
 
 std::optional<std::string> XmlElement::attribute(const std::string& name) const {
+    requireElement(*this);
     if (!node_) return std::nullopt;
     auto a = nodeOf(node_).attribute(name.c_str());
     if (!a) return std::nullopt;
@@ -33,6 +45,7 @@ std::optional<std::string> XmlElement::attribute(const std::string& name) const 
 }
 
 std::vector<std::pair<std::string, std::string>> XmlElement::attributes() const {
+    requireElement(*this);
     std::vector<std::pair<std::string, std::string>> out;
     if (!node_) return out;
     for (auto a : nodeOf(node_).attributes()) out.emplace_back(a.name(), a.value());
@@ -74,6 +87,24 @@ XmlElement XmlElement::parent() const {
     return p && p.type() == pugi::node_element ? XmlElement(document_, p.internal_object()) : XmlElement();
 }
 
+XmlElement XmlElement::parentNode() const {
+    if (!node_) return {};
+    auto p = nodeOf(node_).parent();
+    return p ? XmlElement(document_, p.internal_object()) : XmlElement();
+}
+
+void XmlElement::detach() {
+    if (!node_) return;
+    auto node = nodeOf(node_);
+    auto p = node.parent();
+    if (!p) return;
+    auto document = std::make_shared<pugi::xml_document>();
+    auto copy = document->append_copy(node);
+    p.remove_child(node);
+    document_ = document;
+    node_ = copy.internal_object();
+}
+
 std::string XmlElement::innerData() const {
     std::string out;
     if (!node_) return out;
@@ -107,6 +138,11 @@ XmlElement XmlDocument::firstElement() const {
     for (auto child : document->children())
         if (child.type() == pugi::node_element) return XmlElement(document_, child.internal_object());
     return {};
+}
+
+XmlElement XmlDocument::root() const {
+    auto* document = static_cast<pugi::xml_document*>(document_.get());
+    return XmlElement(document_, document->internal_object());
 }
 
 std::vector<XmlElement> XmlDocument::elements() const {

@@ -23,6 +23,11 @@ public:
     explicit operator bool() const { return node_ != nullptr; }
     bool operator==(const XmlElement& other) const { return node_ == other.node_; }
 
+    // The node's kind: an element, or the document node itself (see
+    // XmlDocument::root). Reading an attribute of a document node throws KitError.
+    bool isElement() const;
+    bool isDocument() const;
+
     std::string name() const;
     bool hasAttribute(const std::string& name) const;
     // The attribute's value, or none when the element has no such attribute.
@@ -39,6 +44,13 @@ public:
     XmlElement firstElement(const std::string& name) const;
     // The parent element; null for the top element.
     XmlElement parent() const;
+    // The parent node, the document node included; null for a detached node.
+    XmlElement parentNode() const;
+    // Takes the node out of its parent: afterwards this handle names a copy
+    // that is the top element of a document of its own, and the node is gone
+    // from its former parent. Other handles to the former node must no longer
+    // be used. Nothing happens to a null node or one without a parent.
+    void detach();
 
     // The text and CDATA directly inside the element, joined.
     std::string innerData() const;
@@ -63,6 +75,8 @@ public:
 
     // The document's first element; null when it holds no element.
     XmlElement firstElement() const;
+    // The document node, as a handle that keeps the document alive.
+    XmlElement root() const;
     // Every top-level element in document order.
     std::vector<XmlElement> elements() const;
     std::string toString() const;

@@ -8,6 +8,7 @@
 
 #include "displaykit/BitmapData.h"
 #include "displaykit/EventDispatcher.h"
+#include "displaykit/GameInput.h"
 #include "displaykit/InteractiveObject.h"
 #include "displaykit/KeyboardEvent.h"
 #include "displaykit/Mixer.h"
@@ -187,6 +188,10 @@ void Application::handleEvent(void* ev) {
             return;
         case SDL_KEYUP:
             handleKey(ev, false);
+            return;
+        case SDL_JOYDEVICEADDED:
+        case SDL_JOYDEVICEREMOVED:
+            displaykit::GameInput::handleSystemEvent(ev);
             return;
         default:
             break;

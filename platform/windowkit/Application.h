@@ -1,5 +1,6 @@
 // The application and its frame driver. `exec` runs until the application
-// quits: OS events (keys, mouse, wheel, touch, focus, resize, quit) are pumped
+// quits: OS events (keys, mouse, wheel, touch, focus, resize, quit, game
+// controllers coming and going) are pumped
 // and dispatched on the stage between frames; at the stage's frame rate
 // "enterFrame" is broadcast, the display list is rendered and the window
 // swapped; in between the loop sleeps until the next frame or the next event.

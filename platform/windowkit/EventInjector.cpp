@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 
+#include "displaykit/GameInput.h"
 #include "windowkit/Application.h"
 #include "windowkit/System.h"
 #include "windowkit/Window.h"
@@ -25,6 +28,12 @@ Uint16 sdlMods(int mods) {
     if (mods & EventInjector::CAPS) m |= KMOD_CAPS;
     if (mods & EventInjector::NUM) m |= KMOD_NUM;
     return m;
+}
+
+// The injector's own handles on its virtual controllers, by system instance.
+std::map<int, SDL_Joystick*>& virtualPads() {
+    static std::map<int, SDL_Joystick*> pads;
+    return pads;
 }
 
 void push(SDL_Event& e) {
@@ -128,6 +137,60 @@ void EventInjector::finger(int kind, int64_t fingerId, double x, double y, doubl
     e.tfinger.y = static_cast<float>(y);
     e.tfinger.pressure = static_cast<float>(pressure);
     push(e);
+}
+
+int EventInjector::attachGamepad(const std::string& name) {
+    displaykit::GameInput::start();
+    SDL_VirtualJoystickDesc desc;
+    std::memset(&desc, 0, sizeof desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = name.c_str();
+    int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) return -1;
+    // The system may guess another layout from the name; this one keeps the
+    // axes and buttons in the order the calls below number them, with the
+    // triggers on the positive half of their axes (released at 0).
+    char guid[33];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
+    std::string mapping = std::string(guid) + "," + name +
+                          ",a:b0,b:b1,x:b2,y:b3,back:b4,guide:b5,start:b6,leftstick:b7,rightstick:b8,"
+                          "leftshoulder:b9,rightshoulder:b10,dpup:b11,dpdown:b12,dpleft:b13,dpright:b14,"
+                          "misc1:b15,leftx:a0,lefty:a1,rightx:a2,righty:a3,lefttrigger:+a4,righttrigger:+a5";
+    SDL_GameControllerAddMapping(mapping.c_str());
+    SDL_Joystick* js = SDL_JoystickOpen(index);
+    if (!js) return -1;
+    int handle = SDL_JoystickInstanceID(js);
+    virtualPads()[handle] = js;
+    return handle;
+}
+
+void EventInjector::gamepadAxis(int handle, int axis, double value) {
+    auto it = virtualPads().find(handle);
+    if (it == virtualPads().end()) return;
+    double v = std::clamp(value, -1.0, 1.0) * 32767.0;
+    SDL_JoystickSetVirtualAxis(it->second, axis, static_cast<Sint16>(v));
+}
+
+void EventInjector::gamepadButton(int handle, int button, bool down) {
+    auto it = virtualPads().find(handle);
+    if (it == virtualPads().end()) return;
+    SDL_JoystickSetVirtualButton(it->second, button, down ? 1 : 0);
+}
+
+void EventInjector::detachGamepad(int handle) {
+    auto it = virtualPads().find(handle);
+    if (it == virtualPads().end()) return;
+    SDL_JoystickClose(it->second);
+    virtualPads().erase(it);
+    for (int i = 0, n = SDL_NumJoysticks(); i < n; ++i) {
+        if (SDL_JoystickGetDeviceInstanceID(i) == handle) {
+            SDL_JoystickDetachVirtual(i);
+            return;
+        }
+    }
 }
 
 }  // namespace windowkit

@@ -26,6 +26,21 @@ public:
     static void wheel(int dy);
     // kind 0 down, 1 move, 2 up; x and y as fractions of the window.
     static void finger(int kind, int64_t fingerId, double x, double y, double pressure = 1);
+
+    // A game controller plugged in: a virtual device of the system, with the
+    // six axes and the buttons of a recognised controller, under that name.
+    // Returns its handle for the calls below; the system reports it (and its
+    // later changes) at the next pump.
+    static int attachGamepad(const std::string& name);
+    // axis 0 left x, 1 left y, 2 right x, 3 right y, 4 left trigger, 5 right
+    // trigger; value from -1 to 1 (triggers 0 to 1).
+    static void gamepadAxis(int handle, int axis, double value);
+    // button 0 A (bottom), 1 B, 2 X, 3 Y, 4 back, 5 guide, 6 start, 7 and 8
+    // stick clicks, 9 and 10 shoulders, 11 to 14 d-pad up, down, left, right,
+    // 15 capture.
+    static void gamepadButton(int handle, int button, bool down);
+    // The controller unplugged.
+    static void detachGamepad(int handle);
 };
 
 }  // namespace windowkit

@@ -3,6 +3,12 @@
 #include <cmath>
 
 #include "LabelValuePair.h"
+#include "LogitechMapping.h"
+#include "MFiMapping.h"
+#include "MayflashWiiRemoteMapping.h"
+#include "OUYAMapping.h"
+#include "PS4Mapping.h"
+#include "PSVitaMapping.h"
 #include "PixClass.h"
 #include "PixGamepadAnalogList.h"
 #include "PixGamepadAnalogStick.h"
@@ -11,9 +17,16 @@
 #include "PixGamepadInputID.h"
 #include "PixGamepadManager.h"
 #include "PixGamepadMapping.h"
+#include "PixGamepadMotionValueList.h"
+#include "PixGamepadPointerValueList.h"
 #include "PixPoint.h"
 #include "PixStringUtil.h"
+#include "SwitchJoyconLeftMapping.h"
+#include "SwitchJoyconRightMapping.h"
+#include "SwitchProMapping.h"
+#include "WiiRemoteMapping.h"
 #include "XInputMapping.h"
+#include "displaykit/GameInputDevice.h"
 
 const PixClass& PixGamepad::staticClass() {
     static const PixClass& cls =
@@ -57,6 +70,8 @@ void PixGamepad::init(int ID, const std::shared_ptr<PixGamepadManager>& Manager,
     justPressed = make<PixGamepadButtonList>(S::JUST_PRESSED, self);
     justReleased = make<PixGamepadButtonList>(S::JUST_RELEASED, self);
     analog = make<PixGamepadAnalogList>(self);
+    motion = make<PixGamepadMotionValueList>(self);
+    pointer = make<PixGamepadPointerValueList>(self);
     PixGamepadModel m = Model.value_or(PixGamepadModel::XINPUT);
     attachment = Attachment.value_or(PixGamepadAttachment::NONE);
     model = m;
@@ -64,9 +79,26 @@ void PixGamepad::init(int ID, const std::shared_ptr<PixGamepadManager>& Manager,
     detectedModel = m;
 }
 
-// Polling reads the bound device's controls; with no device bound nothing
-// happens, and the buttons are not advanced either.
-void PixGamepad::update() {}
+// With no device bound nothing happens, and the buttons are not advanced either.
+void PixGamepad::update() {
+    if (!_device) return;
+    double dz = get_deadZone();
+    for (int i = 0, n = _device->get_numControls(); i < n; ++i) {
+        displaykit::GameInputControl* control = _device->getControlAt(i);
+        double v = control ? control->get_value() : 0;
+        std::shared_ptr<PixGamepadButton> button = getButton(i);
+        if (isAxisForAnalogStick(i)) handleAxisMove(i, v, button->value);
+        button->value = v;
+        double m = std::abs(v);
+        // A magnitude exactly at the dead zone leaves the state as it was.
+        if (m < dz)
+            button->release();
+        else if (m > dz)
+            button->press();
+    }
+    for (const auto& b : buttons)
+        if (b) b->update();
+}
 
 void PixGamepad::reset() {
     for (const auto& b : buttons)
@@ -226,9 +258,16 @@ double PixGamepad::getAnalogAxisValueCircular(const std::shared_ptr<PixGamepadAn
     return length > get_deadZone() ? getAxisValue(AxisID) : 0;
 }
 
-// The value of a raw control of the bound device; with no device bound every
-// control reads 0.
-double PixGamepad::getAxisValue(int) const { return 0; }
+// The value of a raw control of the bound, enabled device (flipped where the
+// mapping says so for stick axes), without dead zone; 0 otherwise.
+double PixGamepad::getAxisValue(int AxisID) const {
+    if (AxisID == -1) return 0;
+    double v = 0;
+    if (_device && _device->enabled && AxisID >= 0 && AxisID < _device->get_numControls())
+        v = _device->getControlAt(AxisID)->get_value();
+    if (isAxisForAnalogStick(AxisID) && mapping && mapping->isAxisFlipped(AxisID)) v = -v;
+    return v;
+}
 
 std::shared_ptr<PixPoint> PixGamepad::getAnalogAxes(int AxesButtonID) const {
     auto stick = mapping ? mapping->getAnalogStick(AxesButtonID) : nullptr;
@@ -253,13 +292,65 @@ std::shared_ptr<PixGamepadAnalogStick> PixGamepad::getAnalogStickByAxis(int Axis
     return nullptr;
 }
 
+void PixGamepad::handleAxisMove(int Axis, double NewValue, double OldValue) {
+    NewValue = applyAxisFlip(NewValue, Axis);
+    OldValue = applyAxisFlip(OldValue, Axis);
+    auto stick = getAnalogStickByAxis(Axis);
+    if (!stick) return;
+    if (stick->mode == PixAnalogToDigitalMode::ONLY_DIGITAL || stick->mode == PixAnalogToDigitalMode::BOTH) {
+        handleAxisMoveSub(stick, Axis, NewValue, OldValue, 1.0);
+        handleAxisMoveSub(stick, Axis, NewValue, OldValue, -1.0);
+    }
+}
+
+void PixGamepad::handleAxisMoveSub(const std::shared_ptr<PixGamepadAnalogStick>& stick, int Axis,
+                                   double Value, double OldValue, double Sign) {
+    int digitalButton = -1;
+    if (Axis == stick->x)
+        digitalButton = Sign < 0 ? stick->rawLeft : stick->rawRight;
+    else if (Axis == stick->y)
+        digitalButton = Sign < 0 ? stick->rawUp : stick->rawDown;
+    double threshold = stick->digitalThreshold;
+    double value = Value * Sign;
+    double oldValue = OldValue * Sign;
+    if (value > threshold && oldValue <= threshold) {
+        if (auto b = getButton(digitalButton)) b->press();
+    } else if (value <= threshold && oldValue > threshold) {
+        if (auto b = getButton(digitalButton)) b->release();
+    }
+}
+
 std::optional<std::string> PixGamepad::getInputLabel(int ID) const {
     return mapping ? mapping->getInputLabel(ID) : std::nullopt;
 }
 
-// The models whose raw-id tables are not part of this build read as XInput
-// pads, like UNKNOWN.
-std::shared_ptr<PixGamepadMapping> PixGamepad::createMappingForModel(PixGamepadModel) const {
+std::shared_ptr<PixGamepadMapping> PixGamepad::createMappingForModel(PixGamepadModel m) const {
+    using M = PixGamepadModel;
+    switch (m) {
+        case M::LOGITECH:
+            return make<LogitechMapping>(attachment);
+        case M::OUYA:
+            return make<OUYAMapping>(attachment);
+        case M::PS4:
+            return make<PS4Mapping>(attachment);
+        case M::PSVITA:
+            return make<PSVitaMapping>(attachment);
+        case M::MAYFLASH_WII_REMOTE:
+            return make<MayflashWiiRemoteMapping>(attachment);
+        case M::WII_REMOTE:
+            return make<WiiRemoteMapping>(attachment);
+        case M::MFI:
+            return make<MFiMapping>(attachment);
+        case M::SWITCH_PRO:
+            return make<SwitchProMapping>(attachment);
+        case M::SWITCH_JOYCON_LEFT:
+            return make<SwitchJoyconLeftMapping>(attachment);
+        case M::SWITCH_JOYCON_RIGHT:
+            return make<SwitchJoyconRightMapping>(attachment);
+        case M::XINPUT:
+        case M::UNKNOWN:
+            break;
+    }
     return make<XInputMapping>(attachment);
 }
 
@@ -285,7 +376,7 @@ PixGamepadAttachment PixGamepad::set_attachment(PixGamepadAttachment value) {
     return value;
 }
 
-std::optional<std::string> PixGamepad::get_name() const { return std::nullopt; }
+std::optional<std::string> PixGamepad::get_name() const { return _device ? _device->name : std::nullopt; }
 
 std::string PixGamepad::toString() const {
     return PixStringUtil::getDebugString({

@@ -1,9 +1,8 @@
 // One connected controller: an input record per raw control index, the
 // model's mapping between raw and logical ids, the dead-zone rules for analog
-// values, and named state lists (pressed, released, ..., analog) over them.
-//
-// No game-input device is bound in this build: update reads nothing and every
-// axis value is 0; buttons answer from the states they were given.
+// values, the stick-to-direction-button rule, and named state lists (pressed,
+// released, ..., analog, motion, pointer) over them. The manager binds it to
+// a device of the game-input service, which update polls once per step.
 #pragma once
 #include <memory>
 #include <optional>
@@ -23,7 +22,12 @@ class PixGamepadButton;
 class PixGamepadButtonList;
 class PixGamepadManager;
 class PixGamepadMapping;
+class PixGamepadMotionValueList;
+class PixGamepadPointerValueList;
 class PixPoint;
+namespace displaykit {
+class GameInputDevice;
+}
 
 class PixGamepad : public PixReflectable, public IPixDestroyable {
     PIX_CLASS(PixGamepad)
@@ -40,11 +44,15 @@ public:
     std::shared_ptr<PixGamepadButtonList> justPressed;
     std::shared_ptr<PixGamepadButtonList> justReleased;
     std::shared_ptr<PixGamepadAnalogList> analog;
+    std::shared_ptr<PixGamepadMotionValueList> motion;
+    std::shared_ptr<PixGamepadPointerValueList> pointer;
     // Six cached axis values; the gamepad itself only writes zeros.
     std::vector<double> axis;
     bool axisActive = false;
     std::weak_ptr<PixGamepadManager> manager;
     double _deadZone = 0.15;
+    // The polled device; bound by the manager after construction.
+    std::shared_ptr<displaykit::GameInputDevice> _device;
     // Indexed by raw id, created on demand (entries may be null).
     std::vector<std::shared_ptr<PixGamepadButton>> buttons;
 
@@ -95,6 +103,11 @@ public:
     double applyAxisFlip(double value, int AxisID) const;
     bool isAxisForAnalogStick(int AxisID) const;
     std::shared_ptr<PixGamepadAnalogStick> getAnalogStickByAxis(int AxisID) const;
+    // Presses and releases the stick's direction buttons as the axis value
+    // crosses the stick's threshold (values are flipped as the mapping says).
+    void handleAxisMove(int Axis, double NewValue, double OldValue);
+    void handleAxisMoveSub(const std::shared_ptr<PixGamepadAnalogStick>& stick, int Axis, double Value,
+                           double OldValue, double Sign = 1.0);
     std::optional<std::string> getInputLabel(int id) const;
 
     std::shared_ptr<PixGamepadMapping> createMappingForModel(PixGamepadModel model) const;

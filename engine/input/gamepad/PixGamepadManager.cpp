@@ -8,6 +8,9 @@
 #include "PixGamepadButton.h"
 #include "PixGamepadInputID.h"
 #include "PixGamepadMapping.h"
+#include "PixStartup.h"
+#include "displaykit/GameInput.h"
+#include "displaykit/GameInputEvent.h"
 
 const PixClass& PixGamepadManager::staticClass() {
     static const PixClass& cls = PixClass::define<PixGamepadManager>("pix.input.gamepad.PixGamepadManager")
@@ -21,9 +24,42 @@ const PixClass& PixGamepadManager::staticClass() {
 }
 PIX_REGISTER_CLASS(PixGamepadManager)
 
+std::shared_ptr<displaykit::GameInput> PixGamepadManager::_gameInput;
+
+namespace {
+void initGamepadManagerStatics() {
+    PixGamepadManager::_gameInput = std::make_shared<displaykit::GameInput>();
+}
+void dropGamepadManagerStatics() { PixGamepadManager::_gameInput = nullptr; }
+}  // namespace
+PIX_STARTUP(PixStartup::INPUT, 30, "PixGamepadManager", initGamepadManagerStatics, dropGamepadManagerStatics)
+
 PixGamepadManager::PixGamepadManager() : _gamepads(std::vector<std::shared_ptr<PixGamepad>>()) {}
 
-PixGamepadManager::~PixGamepadManager() = default;
+PixGamepadManager::~PixGamepadManager() {
+    // A manager dropped without destroy must not leave listeners that reach it.
+    if (_gameInput && (addedToken_ || removedToken_)) {
+        _gameInput->removeEventListener(displaykit::GameInputEvent::DEVICE_ADDED, addedToken_);
+        _gameInput->removeEventListener(displaykit::GameInputEvent::DEVICE_REMOVED, removedToken_);
+    }
+}
+
+void PixGamepadManager::init() {
+    _activeGamepads.clear();
+    _gamepads = std::vector<std::shared_ptr<PixGamepad>>();
+    if (!_gameInput) return;
+    std::weak_ptr<PixGamepadManager> self = sharedAs<PixGamepadManager>();
+    addedToken_ = _gameInput->addEventListenerAs<displaykit::GameInputEvent>(
+        displaykit::GameInputEvent::DEVICE_ADDED, [self](displaykit::GameInputEvent& e) {
+            if (auto m = self.lock()) m->onDeviceAdded(e);
+        });
+    removedToken_ = _gameInput->addEventListenerAs<displaykit::GameInputEvent>(
+        displaykit::GameInputEvent::DEVICE_REMOVED, [self](displaykit::GameInputEvent& e) {
+            if (auto m = self.lock()) m->onDeviceRemoved(e);
+        });
+    for (int i = 0; i < displaykit::GameInput::get_numDevices(); i++)
+        addGamepad(displaykit::GameInput::getDeviceAt(i));
+}
 
 template <class F>
 void PixGamepadManager::eachGamepad(F f) const {
@@ -160,6 +196,42 @@ void PixGamepadManager::destroy() {
     firstActive = nullptr;
     lastActive = nullptr;
     _gamepads.reset();
+    if (_gameInput) {
+        _gameInput->removeEventListener(displaykit::GameInputEvent::DEVICE_ADDED, addedToken_);
+        _gameInput->removeEventListener(displaykit::GameInputEvent::DEVICE_REMOVED, removedToken_);
+    }
+    addedToken_ = removedToken_ = 0;
+}
+
+void PixGamepadManager::onDeviceAdded(displaykit::GameInputEvent& event) { addGamepad(event.device); }
+
+void PixGamepadManager::onDeviceRemoved(displaykit::GameInputEvent& event) { removeGamepad(event.device); }
+
+void PixGamepadManager::addGamepad(const std::shared_ptr<displaykit::GameInputDevice>& device) {
+    if (!device) return;
+    device->enabled = true;
+    int id = findGamepadIndex(device);
+    if (id < 0) return;
+    auto gamepad = createByID(id, getModelFromDeviceName(device->name));
+    if (!gamepad) return;
+    gamepad->_device = device;
+    deviceConnected.dispatch(gamepad);
+}
+
+void PixGamepadManager::removeGamepad(const std::shared_ptr<displaykit::GameInputDevice>& device) {
+    if (!device || !_gamepads) return;
+    size_t n = _gamepads->size();
+    for (size_t i = 0; i < n && _gamepads && i < _gamepads->size(); i++) {
+        const auto& g = (*_gamepads)[i];
+        if (g && g->_device == device) removeByID(static_cast<int>(i));
+    }
+}
+
+int PixGamepadManager::findGamepadIndex(const std::shared_ptr<displaykit::GameInputDevice>& device) const {
+    if (!device) return -1;
+    for (int i = 0; i < displaykit::GameInput::get_numDevices(); i++)
+        if (displaykit::GameInput::getDeviceAt(i) == device) return i;
+    return -1;
 }
 
 std::shared_ptr<PixGamepad> PixGamepadManager::createByID(int id, std::optional<PixGamepadModel> model) {

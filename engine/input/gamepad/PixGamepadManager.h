@@ -1,10 +1,11 @@
-// The gamepad input manager (PixG::gamepads): owns the connected gamepads,
-// gives each a small id, keeps them by id and in creation order, answers
-// questions about all gamepads at once and tells listeners about connections.
-//
-// No game-input service is attached in this build, so no device ever arrives
-// by itself; gamepads exist only when code creates them with createByID.
+// The gamepad input manager (PixG::gamepads): listens to the game-input
+// service for devices coming and going, gives every device a gamepad with a
+// small id (the device's position in the service's list when it came), guesses
+// its model from the device name, keeps the gamepads by id and in creation
+// order, answers questions about all gamepads at once and tells listeners
+// about connections.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,11 @@
 
 class PixGamepad;
 class PixGamepadAnalogStick;
+namespace displaykit {
+class GameInput;
+class GameInputDevice;
+class GameInputEvent;
+}  // namespace displaykit
 
 class PixGamepadManager : public PixReflectable, public IPixInputManager {
     PIX_CLASS(PixGamepadManager)
@@ -35,8 +41,13 @@ public:
     // The same gamepads in creation order, with holes where gamepads left.
     std::vector<std::shared_ptr<PixGamepad>> _activeGamepads;
 
+    // The game-input service every manager listens to, made at start-up.
+    static std::shared_ptr<displaykit::GameInput> _gameInput;
+
     PixGamepadManager();
     ~PixGamepadManager() override;
+    // Listens to the service and gives every device it lists a gamepad.
+    void init();
 
     // The entry at that position of _activeGamepads (not the gamepad id), or null.
     std::shared_ptr<PixGamepad> getByID(int id) const;
@@ -65,6 +76,14 @@ public:
     void onFocus() override;
     void destroy() override;
 
+    void onDeviceAdded(displaykit::GameInputEvent& event);
+    void onDeviceRemoved(displaykit::GameInputEvent& event);
+    // Binds the device to the gamepad of its position in the service's list.
+    void addGamepad(const std::shared_ptr<displaykit::GameInputDevice>& device);
+    // Removes every gamepad bound to the device.
+    void removeGamepad(const std::shared_ptr<displaykit::GameInputDevice>& device);
+    // The device's position in the service's list, -1 when null or not listed.
+    int findGamepadIndex(const std::shared_ptr<displaykit::GameInputDevice>& device) const;
     // The gamepad of that id, created (and listed) when there is none.
     std::shared_ptr<PixGamepad> createByID(int id, std::optional<PixGamepadModel> model = std::nullopt);
     // Takes the gamepad of that id out of both lists, tells the listeners and destroys it.
@@ -75,4 +94,6 @@ public:
 private:
     template <class F>
     void eachGamepad(F f) const;
+    uint64_t addedToken_ = 0;
+    uint64_t removedToken_ = 0;
 };

@@ -11,6 +11,7 @@ const PixClass& PixGamepadMapping::staticClass() {
             .field("leftStick", &PixGamepadMapping::leftStick)
             .field("rightStick", &PixGamepadMapping::rightStick)
             .field("attachment", &PixGamepadMapping::attachment, &PixGamepadMapping::set_attachment)
+            .field("manufacturer", &PixGamepadMapping::manufacturer)
             .build();
     return cls;
 }
@@ -111,4 +112,64 @@ std::shared_ptr<PixGamepadAnalogStick> PixGamepadMapping::getAnalogStick(int id)
     if (id == PixGamepadInputID::LEFT_ANALOG_STICK) return leftStick;
     if (id == PixGamepadInputID::RIGHT_ANALOG_STICK) return rightStick;
     return nullptr;
+}
+
+int PixGamepadMapping::idInTable(Rows rows, int rawID) {
+    for (const Row& r : rows)
+        if (r.use != Row::RAW_ONLY && r.raw == rawID) return r.id;
+    return -1;
+}
+
+int PixGamepadMapping::rawInTable(Rows rows, int id) {
+    for (const Row& r : rows)
+        if (r.use != Row::ID_ONLY && r.id == id) return r.raw;
+    return -1;
+}
+
+int PixGamepadMapping::stickDirectionID(int rawID) const {
+    using ID = PixGamepadInputID;
+    if (leftStick) {
+        if (rawID == leftStick->rawUp) return ID::LEFT_STICK_DIGITAL_UP;
+        if (rawID == leftStick->rawDown) return ID::LEFT_STICK_DIGITAL_DOWN;
+        if (rawID == leftStick->rawLeft) return ID::LEFT_STICK_DIGITAL_LEFT;
+        if (rawID == leftStick->rawRight) return ID::LEFT_STICK_DIGITAL_RIGHT;
+    }
+    if (rightStick) {
+        if (rawID == rightStick->rawUp) return ID::RIGHT_STICK_DIGITAL_UP;
+        if (rawID == rightStick->rawDown) return ID::RIGHT_STICK_DIGITAL_DOWN;
+        if (rawID == rightStick->rawLeft) return ID::RIGHT_STICK_DIGITAL_LEFT;
+        if (rawID == rightStick->rawRight) return ID::RIGHT_STICK_DIGITAL_RIGHT;
+    }
+    return -1;
+}
+
+int PixGamepadMapping::stickDirectionRaw(int id, const PixGamepadAnalogStick* l,
+                                         const PixGamepadAnalogStick* r) {
+    using ID = PixGamepadInputID;
+    switch (id) {
+        case ID::LEFT_STICK_DIGITAL_UP:
+            return l ? l->rawUp : -1;
+        case ID::LEFT_STICK_DIGITAL_RIGHT:
+            return l ? l->rawRight : -1;
+        case ID::LEFT_STICK_DIGITAL_DOWN:
+            return l ? l->rawDown : -1;
+        case ID::LEFT_STICK_DIGITAL_LEFT:
+            return l ? l->rawLeft : -1;
+        case ID::RIGHT_STICK_DIGITAL_UP:
+            return r ? r->rawUp : -1;
+        case ID::RIGHT_STICK_DIGITAL_RIGHT:
+            return r ? r->rawRight : -1;
+        case ID::RIGHT_STICK_DIGITAL_DOWN:
+            return r ? r->rawDown : -1;
+        case ID::RIGHT_STICK_DIGITAL_LEFT:
+            return r ? r->rawLeft : -1;
+        default:
+            return -1;
+    }
+}
+
+std::optional<std::string> PixGamepadMapping::labelFrom(Labels labels, int id) {
+    for (const Label& l : labels)
+        if (l.id == id) return std::string(l.text);
+    return PixGamepadMapping::getInputLabel(id);
 }

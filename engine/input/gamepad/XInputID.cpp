@@ -12,13 +12,13 @@ std::shared_ptr<PixGamepadAnalogStick> stick(int x, int y, int up, int down, int
     return make<PixGamepadAnalogStick>(
         x, y, Dynamic::record({{"up", up}, {"down", down}, {"left", left}, {"right", right}}));
 }
-void initXInputStatics() {
+void initXInputIDStatics() {
     XInputID::LEFT_ANALOG_STICK = stick(0, 1, 21, 22, 23, 24);
     XInputID::RIGHT_ANALOG_STICK = stick(2, 3, 25, 26, 27, 28);
 }
-void dropXInputStatics() {
+void dropXInputIDStatics() {
     XInputID::LEFT_ANALOG_STICK = nullptr;
     XInputID::RIGHT_ANALOG_STICK = nullptr;
 }
 }  // namespace
-PIX_STARTUP(PixStartup::INPUT, 10, "XInputID", initXInputStatics, dropXInputStatics)
+PIX_STARTUP(PixStartup::INPUT, 10, "XInputID", initXInputIDStatics, dropXInputIDStatics)

@@ -14,7 +14,6 @@ public:
     static constexpr int X = 8;
     static constexpr int Y = 9;
     static constexpr int BACK = 10;
-    // The same value as "no control": GUIDE maps one way only.
     static constexpr int GUIDE = -1;
     static constexpr int START = 12;
     static constexpr int LEFT_STICK_CLICK = 13;

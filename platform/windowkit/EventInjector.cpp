@@ -150,20 +150,13 @@ int EventInjector::attachGamepad(const std::string& name) {
     desc.name = name.c_str();
     int index = SDL_JoystickAttachVirtualEx(&desc);
     if (index < 0) return -1;
-    // The system may guess another layout from the name; this one keeps the
-    // axes and buttons in the order the calls below number them, with the
-    // triggers on the positive half of their axes (released at 0).
-    char guid[33];
-    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
-    std::string mapping = std::string(guid) + "," + name +
-                          ",a:b0,b:b1,x:b2,y:b3,back:b4,guide:b5,start:b6,leftstick:b7,rightstick:b8,"
-                          "leftshoulder:b9,rightshoulder:b10,dpup:b11,dpdown:b12,dpleft:b13,dpright:b14,"
-                          "misc1:b15,leftx:a0,lefty:a1,rightx:a2,righty:a3,lefttrigger:+a4,righttrigger:+a5";
-    SDL_GameControllerAddMapping(mapping.c_str());
     SDL_Joystick* js = SDL_JoystickOpen(index);
     if (!js) return -1;
     int handle = SDL_JoystickInstanceID(js);
     virtualPads()[handle] = js;
+    // A virtual controller's triggers span their whole axis: released at the bottom.
+    SDL_JoystickSetVirtualAxis(js, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+    SDL_JoystickSetVirtualAxis(js, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
     return handle;
 }
 
@@ -171,7 +164,9 @@ void EventInjector::gamepadAxis(int handle, int axis, double value) {
     auto it = virtualPads().find(handle);
     if (it == virtualPads().end()) return;
     double v = std::clamp(value, -1.0, 1.0) * 32767.0;
-    SDL_JoystickSetVirtualAxis(it->second, axis, static_cast<Sint16>(v));
+    if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+        v = std::clamp(value, 0.0, 1.0) * 65535.0 - 32768.0;
+    SDL_JoystickSetVirtualAxis(it->second, axis, static_cast<Sint16>(std::clamp(v, -32768.0, 32767.0)));
 }
 
 void EventInjector::gamepadButton(int handle, int button, bool down) {

@@ -28,7 +28,8 @@ public:
     static void finger(int kind, int64_t fingerId, double x, double y, double pressure = 1);
 
     // A game controller plugged in: a virtual device of the system, with the
-    // six axes and the buttons of a recognised controller, under that name.
+    // six axes and the buttons of a recognised controller, under that name
+    // (names of Xbox pads make the system lay the controls out otherwise).
     // Returns its handle for the calls below; the system reports it (and its
     // later changes) at the next pump.
     static int attachGamepad(const std::string& name);

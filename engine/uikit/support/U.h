@@ -252,6 +252,9 @@ public:
 
     // --- Objects.
     static Dynamic field(const Dynamic& object, const std::string& fieldName, const Dynamic& default_);
+    // A button's label text: a text label's text, or for a label that is a
+    // sprite group the text of its first member that is an engine text.
+    static void setButtonLabel(PixReflectable& button, const std::string& text);
     static std::shared_ptr<PixSprite> fs(const PixGraphicSource& graphic);
     static std::shared_ptr<PixUISprite> fsx(const PixGraphicSource& graphic);
 };

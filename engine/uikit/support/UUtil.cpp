@@ -9,6 +9,8 @@
 #include "PixObject.h"
 #include "PixReflect.h"
 #include "PixSprite.h"
+#include "PixText.h"
+#include "PixTypedSpriteGroup.h"
 #include "PixUISprite.h"
 #include "U.h"
 
@@ -267,6 +269,21 @@ Dynamic U::field(const Dynamic& object, const std::string& fieldName, const Dyna
         if (!value.isNull()) return value;
     }
     return default_;
+}
+
+void U::setButtonLabel(PixReflectable& button, const std::string& text) {
+    if (!PixReflect::hasField(button, "label")) return;
+    Dynamic label = PixReflect::getField(button, "label");
+    if (auto group = label.as<PixSpriteGroup>()) {
+        for (const auto& member : group->get_members()) {
+            if (auto t = std::dynamic_pointer_cast<PixText>(member)) {
+                t->set_text(text);
+                return;
+            }
+        }
+    } else if (auto t = label.as<PixText>()) {
+        t->set_text(text);
+    }
 }
 
 std::shared_ptr<PixSprite> U::fs(const PixGraphicSource& graphic) { return make<PixSprite>(0, 0, graphic); }

@@ -127,7 +127,8 @@ TEST(StrNameLabelTest, PairsCopyPrintAndSort) {
     EXPECT_EQ(p.label, "Shown");
     EXPECT_EQ(p.toString(), "(name: id | label: Shown)");
 
-    std::vector<StrNameLabel> items = {StrNameLabel("b", "apple"), StrNameLabel("a", "Banana"), StrNameLabel("c", "app")};
+    std::vector<StrNameLabel> items = {StrNameLabel("b", "apple"), StrNameLabel("a", "Banana"),
+                                       StrNameLabel("c", "app")};
     std::sort(items.begin(), items.end(), [](const StrNameLabel& x, const StrNameLabel& y) {
         return StrNameLabel::sortByLabel(x, y) < 0;
     });

@@ -1,8 +1,11 @@
 // Key names, string cases, numbers, integer lists, bit strings, colours,
 // list clearing, overlap tests, directions and small object helpers.
+#include "PixClass.h"
 #include "PixMake.h"
 #include "PixObject.h"
 #include "PixSprite.h"
+#include "PixText.h"
+#include "PixTypedSpriteGroup.h"
 #include "PixUISprite.h"
 #include "U.h"
 #include "UiKitTestSupport.h"
@@ -155,6 +158,47 @@ TEST(UObjects, FieldReadsAndSpriteMakers) {
     auto ui = U::fsx(nullptr);
     EXPECT_EQ(ui->resize_ratio, -1);
     EXPECT_EQ(ui->resize_ratio_axis, PixUISprite::RESIZE_RATIO_Y);
+}
+
+}  // namespace
+
+namespace {
+
+// A button shape the label setter reads by name: its "label" field.
+class LabelledButton : public PixBasic {
+    PIX_CLASS(LabelledButton)
+public:
+    std::shared_ptr<PixSprite> label;
+};
+
+const PixClass& LabelledButton::staticClass() {
+    static const PixClass& cls = PixClass::define<LabelledButton>("test.LabelledButton")
+                                     .extends<PixBasic>()
+                                     .field("label", &LabelledButton::label)
+                                     .build();
+    return cls;
+}
+
+TEST(UObjects, ButtonLabelsTakeTheirText) {
+    auto button = make<LabelledButton>();
+    auto text = make<PixText>(0, 0, 100, std::string("old"), 8);
+    button->label = text;
+    U::setButtonLabel(*button, "new");
+    EXPECT_EQ(text->text, "new");
+
+    auto group = make<PixSpriteGroup>(0, 0);
+    auto first = make<PixText>(0, 0, 100, std::string("a"), 8),
+         second = make<PixText>(0, 0, 100, std::string("b"), 8);
+    group->add(make<PixSprite>(0, 0));
+    group->add(first);
+    group->add(second);
+    button->label = group;
+    U::setButtonLabel(*button, "grouped");
+    EXPECT_EQ(first->text, "grouped");
+    EXPECT_EQ(second->text, "b");
+
+    auto plain = make<PixSprite>();
+    U::setButtonLabel(*plain, "ignored");  // no label: left alone
 }
 
 }  // namespace

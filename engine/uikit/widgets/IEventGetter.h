@@ -1,0 +1,16 @@
+// The kit's receivers of widget events and requests: a layout, the UI state,
+// the UI sub-state and the tab menu. The sender is the widget, data any value
+// and params the widget's parameter list (an array) or null.
+#pragma once
+#include <string>
+
+#include "Dynamic.h"
+
+class IEventGetter {
+public:
+    virtual ~IEventGetter() = default;
+    virtual void getEvent(const std::string& name, const Dynamic& sender, const Dynamic& data,
+                          const Dynamic& params) = 0;
+    virtual Dynamic getRequest(const std::string& name, const Dynamic& sender, const Dynamic& data,
+                               const Dynamic& params) = 0;
+};

@@ -79,6 +79,16 @@ TEST_F(FontTest, TheFixerMapsFamilyNamesBackToFiles) {
     EXPECT_EQ(FontFixer::add("assets/fonts/none.ttf"), "assets/fonts/none.ttf");
 }
 
+TEST_F(FontTest, ADamagedFontFileIsAnErrorNamingIt) {
+    addText("assets/fonts/broken.ttf", "not a font");
+    try {
+        U::font("broken");
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("assets/fonts/broken.ttf"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(FontTest, FromStrResolvesNameFileAndStyle) {
     addFont("assets/fonts/vera.ttf");
     addFont("assets/fonts/verab.ttf", SANS_BOLD);

@@ -108,9 +108,13 @@ TEST_F(PixUIAssetsTest, BuiltInLayoutsAreFoundThroughTheRawForm) {
     for (auto& m : loading.elements("mode")) modes.push_back(U::xml_name(m));
     EXPECT_EQ(modes, (std::vector<std::string>{"can_cancel", "no_cancel", "finished"}));
     // The bar images it names are built-in images.
-    for (auto& c : loading.elements("chrome"))
-        if (c.hasAttribute("src"))
-            EXPECT_TRUE(PixUIAssets::drawImage(U::xml_gfx(c, "src", false))) << U::xml_name(c);
+    int sources = 0;
+    for (auto& c : loading.elements("chrome")) {
+        if (!c.hasAttribute("src")) continue;
+        sources++;
+        EXPECT_TRUE(PixUIAssets::drawImage(U::xml_gfx(c, "src", false))) << U::xml_name(c);
+    }
+    EXPECT_EQ(sources, 2);
 }
 
 TEST(StrNameLabelTest, PairsCopyPrintAndSort) {

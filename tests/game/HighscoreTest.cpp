@@ -132,3 +132,20 @@ TEST_F(HighscoreTest, StaticLookupReadsTheTableAndCallsTheOperations) {
         EXPECT_FALSE(Highscore::getStatic(name).isNull()) << name;
     EXPECT_TRUE(Highscore::getStatic("nothing").isNull());
 }
+
+TEST_F(HighscoreTest, AFailedWriteIsReportedNamingTheFileAndTheScoreStaysInTheTable) {
+    Highscore::setScore("Skiddle", 10);
+    // A folder in the save file's place makes every write of the slot fail.
+    std::filesystem::remove(slotFile);
+    std::filesystem::create_directories(std::filesystem::path(slotFile) / "blocked");
+    {
+        TraceCapture trace;
+        Highscore::saveScore("Skiddle", 20, 1);
+        EXPECT_TRUE(trace.any(slotFile));
+    }
+    EXPECT_EQ(Highscore::songScores.at("Skiddle"), 20);
+    EXPECT_EQ(data().get("songScores").get("Skiddle"), Dynamic(20)) << "kept for the next write";
+    std::filesystem::remove_all(slotFile);
+    ASSERT_TRUE(PixG::save->flush());
+    EXPECT_EQ(stored().get("songScores").get("Skiddle"), Dynamic(20));
+}

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
-#include <regex>
 
 #include "PixCallback.h"
 #include "PixClass.h"
@@ -18,6 +18,16 @@ long long nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+// "%Y-%m-%d %H:%M:%S" as printed.
+bool isTimestamp(const std::string& t) {
+    const std::string shape = "dddd-dd-dd dd:dd:dd";
+    if (t.size() != shape.size()) return false;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(t[i])) : t[i] != shape[i])
+            return false;
+    return true;
 }
 
 Dynamic chart(const std::string& song) { return Dynamic::record({{"song", song}, {"bpm", 120}}); }
@@ -42,8 +52,7 @@ TEST(Replay, NewReplayHoldsTheDefaultsAndTheTimeItWasMade) {
     EXPECT_EQ(rep->replay.keys(), (std::vector<std::string>{"songName", "songDiff", "keyPresses",
                                                             "keyReleases", "replayGameVer", "timestamp"}));
     EXPECT_EQ(rep->replay.toJson().substr(1, std::string(kDefaultsJsonTail).size()), kDefaultsJsonTail);
-    EXPECT_TRUE(std::regex_match(rep->replay.get("timestamp").str(),
-                                 std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
+    EXPECT_TRUE(isTimestamp(rep->replay.get("timestamp").str())) << rep->replay.get("timestamp").str();
     // Each replay has lists of its own.
     auto other = make<Replay>("na");
     rep->recordKeys({true, false, false, false}, {}, 0);
@@ -72,23 +81,26 @@ TEST(Replay, SaveWritesCompactJsonInKeyOrderUnderTheSongsName) {
     const std::string file = rep->SaveReplay(chart("Skiddle"), 2);
     const long long after = nowMs();
 
-    std::smatch m;
-    ASSERT_TRUE(
-        std::regex_match(file, m, std::regex(R"(assets/replays/replay-Skiddle-time(\d+)\.velkReplay)")))
-        << file;
-    const long long ms = std::stoll(m[1].str());
+    const std::string prefix = "assets/replays/replay-Skiddle-time", suffix = ".velkReplay";
+    ASSERT_EQ(file.rfind(prefix, 0), 0u) << file;
+    ASSERT_GT(file.size(), prefix.size() + suffix.size()) << file;
+    ASSERT_EQ(file.substr(file.size() - suffix.size()), suffix) << file;
+    const std::string digits = file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
+    ASSERT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << file;
+    const long long ms = std::stoll(digits);
     EXPECT_GE(ms, before);
     EXPECT_LE(ms, after);
     EXPECT_EQ(filesUnder(cwd.dir), (std::vector<std::string>{file})) << "no temporary file is left";
 
     const std::string text = readText(cwd.dir / file);
-    std::smatch t;
-    ASSERT_TRUE(
-        std::regex_match(text, t, std::regex(R"(\{"timestamp":"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d",(.*)\})")))
-        << text;
-    EXPECT_EQ(t[1].str(), R"("keyPresses":[{"key":"up","time":1234.5},{"key":"right","time":1234.5}],)"
-                          R"("keyReleases":[{"key":"up","time":1500.25}],"replayGameVer":"1.0","songDiff":2,)"
-                          R"("songName":"skiddle")");
+    const std::string head = R"({"timestamp":")";
+    ASSERT_EQ(text.rfind(head, 0), 0u) << text;
+    EXPECT_TRUE(isTimestamp(text.substr(head.size(), 19))) << text;
+    EXPECT_EQ(text.substr(head.size() + 19),
+              R"(",)"
+              R"("keyPresses":[{"key":"up","time":1234.5},{"key":"right","time":1234.5}],)"
+              R"("keyReleases":[{"key":"up","time":1500.25}],"replayGameVer":"1.0","songDiff":2,)"
+              R"("songName":"skiddle"})");
 }
 
 TEST(Replay, SavedFileLoadsBackWithItsTimestampAsText) {

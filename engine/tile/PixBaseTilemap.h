@@ -174,11 +174,15 @@ public:
     // the end cell's layer.
     std::optional<std::vector<int>> computePathDistance(int startIndex, int endIndex, int diagonalPolicy,
                                                         bool stopOnEnd = true);
-    // Appends the cell's point and those of the cells back to the start.
+    // Appends the cell's point (its tile's centre) and those of the cells back
+    // to the start, each step to the first neighbour (up, right, down, left,
+    // then the diagonals) nearer the start.
     void walkPath(const std::vector<int>& data, int start, PointList& points);
     // Removes (sets to none) the points on straight runs between their neighbours.
     void simplifyPath(PointList& points);
-    // Removes the points the ray hook can see past.
+    // Removes every point the ray hook can see past: while the ray from the
+    // last point kept reaches a point, the point before it goes; where it is
+    // blocked, the point before it is kept and the rays start there.
     void raySimplifyPath(PointList& points);
 
     // --- Overlaps.

@@ -41,7 +41,15 @@ const PixClass& PixGamepad::staticClass() {
             .field("attachment", &PixGamepad::attachment, &PixGamepad::set_attachment)
             .property("deadZone", &PixGamepad::get_deadZone, &PixGamepad::set_deadZone)
             .field("deadZoneMode", &PixGamepad::deadZoneMode)
+            .field("pressed", &PixGamepad::pressed)
+            .field("released", &PixGamepad::released)
+            .field("justPressed", &PixGamepad::justPressed)
+            .field("justReleased", &PixGamepad::justReleased)
+            .field("analog", &PixGamepad::analog)
+            .field("motion", &PixGamepad::motion)
+            .field("pointer", &PixGamepad::pointer)
             .field("axisActive", &PixGamepad::axisActive)
+            .field("_deadZone", &PixGamepad::_deadZone)
             .build();
     return cls;
 }
@@ -252,9 +260,10 @@ double PixGamepad::getAnalogAxisValueIndependent(int AxisID) const { return getA
 double PixGamepad::getAnalogAxisValueCircular(const std::shared_ptr<PixGamepadAnalogStick>& stick,
                                               int AxisID) const {
     if (!stick) return 0;
-    double x = getAxisValue(stick->x);
-    double y = getAxisValue(stick->y);
-    double length = std::sqrt(x * x + y * y);
+    // The stick's vector on a pooled point, given back at once: nothing is allocated.
+    auto v = PixPoint::get(getAxisValue(stick->x), getAxisValue(stick->y));
+    double length = std::sqrt(v->x * v->x + v->y * v->y);
+    v->put();
     return length > get_deadZone() ? getAxisValue(AxisID) : 0;
 }
 

@@ -22,6 +22,7 @@
 #include "PixGamepadPointerValueList.h"
 #include "PixMake.h"
 #include "PixPoint.h"
+#include "XInputID.h"
 #include "displaykit/GameInput.h"
 #include "windowkit/Application.h"
 #include "windowkit/EventInjector.h"
@@ -189,10 +190,13 @@ TEST_F(GamepadDevices, StickDirectionsCrossTheThreshold) {
         bool right, rightJust, left, leftJust;
     };
     const Case cases[] = {
-        {0.2, false, false, false, false}, {0.6, true, true, false, false},  {0.6, true, false, false, false},
+        {0.2, false, false, false, false},
+        {0.6, true, true, false, false},
+        {0.6, true, false, false, false},
         {0.5, false, false, false, false},  // back to the threshold: released
-        {0.6, true, true, false, false},   {-0.7, false, false, true, true},  // through the middle in one
-                                                                              // step
+        {0.6, true, true, false, false},
+        {-0.7, false, false, true, true},  // through the middle in one
+                                           // step
         {0.0, false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -340,6 +344,28 @@ TEST_F(GamepadDevices, WiiRemoteDpadMotionAndPointer) {
     g->set_attachment(PixGamepadAttachment::WII_NUNCHUCK);
     EXPECT_NEAR(g->pointer->get_X(), 0.5, 1e-4);
     EXPECT_NEAR(g->analog->value->get_POINTER_X(), 0.5, 1e-4);
+}
+
+TEST_F(GamepadDevices, QueriesOverSeveralPads) {
+    int first = plug("XInput Controller");
+    int second = plug("Wireless Controller");
+    const auto& stick = XInputID::LEFT_ANALOG_STICK;
+    EventInjector::gamepadAxis(second, LEFT_X, 0.7);
+    step();
+    EXPECT_NEAR(manager->anyMovedXAxis(stick), 0.7, 1e-4);
+    EXPECT_EQ(manager->getFirstActiveGamepadID(), 1);
+    EventInjector::gamepadAxis(first, LEFT_X, -0.4);
+    step();
+    EXPECT_NEAR(manager->anyMovedXAxis(stick), -0.4, 1e-4);  // the lowest id first
+    EXPECT_EQ(manager->anyMovedYAxis(stick), 0);
+    EXPECT_EQ(manager->getActiveGamepads(), (std::vector<Pad>{pad(0), pad(1)}));
+    EXPECT_EQ(manager->getFirstActiveGamepadID(), 0);
+    // PS4 pads call the bottom button A as well.
+    EventInjector::gamepadButton(second, BTN_A, true);
+    step();
+    EXPECT_TRUE(manager->anyJustPressed(ID::A));
+    EXPECT_FALSE(pad(0)->pressed->get_A());
+    EXPECT_EQ(pad(1)->getInputLabel(ID::A), "x");
 }
 
 TEST_F(GamepadDevices, UnpluggedGamepadIsDestroyed) {

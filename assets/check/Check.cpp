@@ -429,7 +429,9 @@ void checkText() {
         }
     }
     for (auto [file, name] : {std::pair<const char*, const char*>{"assets/fonts/vcr.ttf", "VCR OSD Mono"},
-                              {"assets/fonts/pixel.otf", "Pixel Arial 11 Bold"}}) {
+                              {"assets/fonts/pixel.otf", "Pixel Arial 11 Bold"},
+                              {"assets/fonts/vera.ttf", "Vera Sans"},
+                              {"assets/fonts/verab.ttf", "Vera Sans Bold"}}) {
         if (!exists("default", file, "FONT")) fail(std::string("missing font ") + file);
         std::ifstream m(fs::path(root) / "manifest/default.json");
         std::stringstream ss;

@@ -24,6 +24,11 @@ void writeFonts() {
     Out::write("default", "fonts/vcr.ttf", "FONT", readFile(gfx::fontFile(Font::MonoBold)), "VCR OSD Mono");
     Out::write("default", "fonts/pixel.otf", "FONT", readFile(gfx::fontFile(Font::Pixel)),
                "Pixel Arial 11 Bold");
+    // DejaVu Sans, itself grown from the Vera family, under the name the UI
+    // kit's default layout asks for, in its regular and bold files.
+    Out::write("default", "fonts/vera.ttf", "FONT", readFile(gfx::fontFile(Font::Sans)), "Vera Sans");
+    Out::write("default", "fonts/verab.ttf", "FONT", readFile(gfx::fontFile(Font::SansBold)),
+               "Vera Sans Bold");
     // The engine's default fonts, for the engine's built-in asset folder.
     Out::writeLoose("pix/fonts/nokiafc22.ttf", readFile(gfx::fontFile(Font::Pixel)));
     Out::writeLoose("pix/fonts/monsterrat.ttf", readFile(gfx::fontFile(Font::Sans)));

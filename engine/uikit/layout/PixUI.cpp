@@ -19,6 +19,12 @@ std::shared_ptr<IFireTongue> PixUI::__getTongue() {
     return leaf ? leaf->get__tongue() : nullptr;
 }
 
+void PixUI::event(const std::string& name, const Dynamic& sender, const Dynamic& data,
+                  const Dynamic& params) {
+    if (IPixUIState* leaf = getLeafUIState())
+        static_cast<IEventGetter*>(leaf)->getEvent(name, sender, data, params);
+}
+
 std::string PixUI::font(const std::string& name, const std::optional<std::string>& style,
                         const std::optional<std::string>& extension) {
     std::string face = name;

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "Dynamic.h"
+#include "PixReflectable.h"
 
 class IEventGetter {
+    PIX_INTERFACE(IEventGetter)
 public:
     virtual ~IEventGetter() = default;
     virtual void getEvent(const std::string& name, const Dynamic& sender, const Dynamic& data,

@@ -9,6 +9,7 @@
 class IFireTongue;
 
 class IPixUIState : public IEventGetter {
+    PIX_INTERFACE(IPixUIState)
 public:
     virtual void forceFocus(bool focused, const Dynamic& widget) = 0;
     // The state's `_tongue` field.

@@ -1,0 +1,37 @@
+// The UI kit's text: an engine text made into a widget, whose resize fits the
+// font size to a box one point at a time, and whose clone copies the format.
+#pragma once
+#include "Dynamic.h"
+#include "IHasParams.h"
+#include "IPixUIWidget.h"
+#include "IResizable.h"
+#include "PixText.h"
+
+class PixUIText : public PixText, public IPixUIWidget, public IResizable, public IHasParams {
+    PIX_CLASS(PixUIText)
+public:
+    using Ptr = std::shared_ptr<PixUIText>;
+
+    // A fit gives up after this many one-point steps and restores the start size.
+    static constexpr int MAX_FIT_STEPS = 999;
+
+    // The least height resize gives the box.
+    double minimumHeight = 1;
+
+    void init(double X = 0, double Y = 0, double FieldWidth = 0, const std::optional<std::string>& Text = {},
+              int Size = 8, bool EmbeddedFont = true);
+
+    // Sets the box to w by max(minimumHeight, h) and grows or shrinks the font
+    // until the drawn text fills that height without wrapping onto more lines.
+    void resize(double w, double h) override;
+    double set_minimumHeight(double v);
+    Dynamic set_params(const Dynamic& list) override;
+    // A new UI text with this one's size, font, size, colour, alignment,
+    // border and text; not its position, name, params or minimum height.
+    PixSprite::Ptr clone() override;
+
+    double get_width() override { return PixText::get_width(); }
+    double set_width(double value) override { return PixText::set_width(value); }
+    double get_height() override { return PixText::get_height(); }
+    double set_height(double value) override { return PixText::set_height(value); }
+};

@@ -1,0 +1,190 @@
+// Widget interfaces by name and the delivery of widget events to the
+// innermost open UI state.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../core/CoreTestSupport.h"
+#include "ICursorPointable.h"
+#include "IHasParams.h"
+#include "ILabeled.h"
+#include "IPixUIButton.h"
+#include "IPixUIClickable.h"
+#include "IPixUIState.h"
+#include "IPixUIWidget.h"
+#include "IResizable.h"
+#include "PixClass.h"
+#include "PixReflect.h"
+#include "PixSubState.h"
+#include "PixUI.h"
+#include "PixUIGroup.h"
+#include "PixUISprite.h"
+#include "PixUIText.h"
+
+namespace {
+
+struct Received {
+    std::string receiver, name;
+    Dynamic sender, data, params;
+};
+std::vector<Received>& received() {
+    static std::vector<Received> log;
+    return log;
+}
+
+template <class Base>
+class EventReceiver : public Base, public IPixUIState {
+public:
+    std::string label;
+    void getEvent(const std::string& name, const Dynamic& sender, const Dynamic& data,
+                  const Dynamic& params) override {
+        received().push_back({label, name, sender, data, params});
+    }
+    Dynamic getRequest(const std::string&, const Dynamic&, const Dynamic&, const Dynamic&) override {
+        return Dynamic();
+    }
+    void forceFocus(bool, const Dynamic&) override {}
+    std::shared_ptr<IFireTongue> get__tongue() const override { return nullptr; }
+};
+
+class UIEventState : public EventReceiver<PixState> {
+    PIX_CLASS(UIEventState)
+};
+class UIEventSubState : public EventReceiver<PixSubState> {
+    PIX_CLASS(UIEventSubState)
+};
+
+const PixClass& UIEventState::staticClass() {
+    static const PixClass& cls = PixClass::define<UIEventState>("test.UIEventState")
+                                     .extends<PixState>()
+                                     .implements<IPixUIState>()
+                                     .build();
+    return cls;
+}
+PIX_REGISTER_CLASS(UIEventState)
+const PixClass& UIEventSubState::staticClass() {
+    static const PixClass& cls = PixClass::define<UIEventSubState>("test.UIEventSubState")
+                                     .extends<PixSubState>()
+                                     .implements<IPixUIState>()
+                                     .build();
+    return cls;
+}
+PIX_REGISTER_CLASS(UIEventSubState)
+
+class WidgetEventTest : public coretest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        received().clear();
+        start(&UIEventState::staticClass());
+        root = std::dynamic_pointer_cast<UIEventState>(PixG::get_state());
+        ASSERT_TRUE(root);
+        root->label = "root";
+    }
+    void open(const std::shared_ptr<PixSubState>& sub) {
+        root->openSubState(sub);
+        frame();
+        ASSERT_EQ(root->subState, sub);
+    }
+    std::shared_ptr<UIEventState> root;
+};
+
+TEST_F(WidgetEventTest, EventReachesTheStateAtOnceWithSenderDataAndParams) {
+    auto widget = make<PixUIText>();
+    widget->set_params(Dynamic::array({Dynamic("a"), Dynamic(2)}));
+    PixUI::event("click_button", Dynamic(widget), Dynamic(true), widget->params);
+    ASSERT_EQ(received().size(), 1u);
+    const Received& r = received()[0];
+    EXPECT_EQ(r.receiver, "root");
+    EXPECT_EQ(r.name, "click_button");
+    EXPECT_EQ(r.sender.as<PixUIText>(), widget);
+    EXPECT_TRUE(r.data.asBool());
+    EXPECT_EQ(r.params.toJson(), "[\"a\",2]");
+
+    PixUI::event("over_button", Dynamic(widget), Dynamic(), make<PixUISprite>()->ptr_owner);
+    ASSERT_EQ(received().size(), 2u);
+    EXPECT_TRUE(received()[1].params.isNull());
+}
+
+TEST_F(WidgetEventTest, OnlyTheInnermostUISubStateReceives) {
+    auto sub = make<UIEventSubState>();
+    sub->label = "sub";
+    open(sub);
+    PixUI::event("click_check_box", Dynamic(), Dynamic(false), Dynamic());
+    ASSERT_EQ(received().size(), 1u);
+    EXPECT_EQ(received()[0].receiver, "sub");
+}
+
+TEST_F(WidgetEventTest, APlainSubStateOverAUIStateDropsTheEvent) {
+    open(make<PixSubState>());
+    PixUI::event("click_check_box", Dynamic(), Dynamic(false), Dynamic());
+    EXPECT_TRUE(received().empty());
+}
+
+TEST(WidgetEventNoGame, WithoutAUIStateTheEventIsDropped) {
+    received().clear();
+    PixUI::event("click_button", Dynamic(), Dynamic(), Dynamic());
+    EXPECT_TRUE(received().empty());
+}
+
+TEST(WidgetInterfaces, RegisteredNamesAndWhoImplementsWhat) {
+    const char* names[] = {"pix.IPixBasic",
+                           "pix.IPixSprite",
+                           "pix.addons.ui.interfaces.IPixUIWidget",
+                           "pix.addons.ui.interfaces.IResizable",
+                           "pix.addons.ui.interfaces.IHasParams",
+                           "pix.addons.ui.interfaces.ILabeled",
+                           "pix.addons.ui.interfaces.IPixUIClickable",
+                           "pix.addons.ui.interfaces.ICursorPointable",
+                           "pix.addons.ui.interfaces.IPixUIButton",
+                           "pix.addons.ui.interfaces.IEventGetter",
+                           "pix.addons.ui.interfaces.IPixUIState"};
+    for (const char* n : names) {
+        const PixClass* c = PixClass::byName(n);
+        ASSERT_NE(c, nullptr) << n;
+        EXPECT_TRUE(c->isInterface()) << n;
+    }
+    EXPECT_TRUE(IPixUIState::staticClass().is(IEventGetter::staticClass()));
+
+    struct Row {
+        std::shared_ptr<PixReflectable> object;
+        bool widget, resizable, params;
+    };
+    std::vector<Row> rows = {{make<PixUIGroup>(), true, false, false},
+                             {make<PixUISprite>(), true, true, false},
+                             {make<PixUIText>(), true, true, true},
+                             {make<PixSprite>(), false, false, false}};
+    for (const Row& row : rows) {
+        const std::string cls = row.object->pixClass().name();
+        EXPECT_EQ(IPixUIWidget::staticClass().isInstance(row.object), row.widget) << cls;
+        EXPECT_EQ(IPixSprite::staticClass().isInstance(row.object), row.widget) << cls;
+        EXPECT_EQ(IPixBasic::staticClass().isInstance(row.object), row.widget) << cls;
+        EXPECT_EQ(IResizable::staticClass().isInstance(row.object), row.resizable) << cls;
+        EXPECT_EQ(IHasParams::staticClass().isInstance(row.object), row.params) << cls;
+        EXPECT_EQ(dynamic_cast<IResizable*>(row.object.get()) != nullptr, row.resizable) << cls;
+        EXPECT_FALSE(IPixUIClickable::staticClass().isInstance(row.object)) << cls;
+        EXPECT_FALSE(ILabeled::staticClass().isInstance(row.object)) << cls;
+        EXPECT_TRUE(IPixDestroyable::staticClass().isInstance(row.object)) << cls;
+    }
+    EXPECT_EQ(PixClass::byName("pix.addons.ui.PixUIGroup"), &PixUIGroup::staticClass());
+    EXPECT_EQ(PixClass::byName("pix.addons.ui.PixUISprite"), &PixUISprite::staticClass());
+    EXPECT_EQ(PixClass::byName("pix.addons.ui.PixUIText"), &PixUIText::staticClass());
+}
+
+TEST(WidgetInterfaces, NewWidgetsBroadcastAndHaveNoName) {
+    std::vector<IPixUIWidget*> widgets;
+    auto g = make<PixUIGroup>();
+    auto s = make<PixUISprite>();
+    auto t = make<PixUIText>();
+    for (IPixUIWidget* w : {static_cast<IPixUIWidget*>(g.get()), static_cast<IPixUIWidget*>(s.get()),
+                            static_cast<IPixUIWidget*>(t.get())}) {
+        EXPECT_TRUE(w->broadcastToPixUI);
+        EXPECT_FALSE(w->name.has_value());
+    }
+    // Through reflection as well.
+    PixReflect::setField(Dynamic(s), "name", Dynamic("logo"));
+    EXPECT_EQ(s->name, "logo");
+}
+
+}  // namespace

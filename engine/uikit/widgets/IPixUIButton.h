@@ -1,8 +1,9 @@
 // The button interface of the kit's typed buttons: toggling, status, pointer
 // queries, per-state label colours and visibility, and resize settings. The
 // skin loaders (loadGraphicSlice9, loadGraphicsMultiple,
-// loadGraphicsUpOverDown), autoCenterLabel and forceStateHandler are declared
-// by the typed button itself. Every implementer is an engine object and so
+// loadGraphicsUpOverDown), autoCenterLabel, forceStateHandler and
+// toggle_label (typed by the button's label) are declared by the typed button
+// itself. Every implementer is an engine object and so
 // destroyable through PixBasic.
 #pragma once
 #include <optional>
@@ -17,8 +18,6 @@ public:
 
     virtual bool get_toggled() const = 0;
     virtual bool set_toggled(bool value) = 0;
-    virtual bool get_toggle_label() const = 0;
-    virtual bool set_toggle_label(bool value) = 0;
     virtual int get_status() const = 0;
     virtual int set_status(int value) = 0;
     virtual bool get_justMousedOver() = 0;

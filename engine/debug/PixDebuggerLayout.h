@@ -1,7 +1,7 @@
-// The layouts of the debugger's windows.
+// The arrangements of the debugger's windows.
 #pragma once
 #include "PixEnum.h"
 
-enum class PixDebuggerLayout { BIG, LEFT, MICRO, RIGHT, STANDARD, TOP };
-PIX_ENUM_INFO(PixDebuggerLayout, "pix.system.debug.PixDebuggerLayout", "BIG", "LEFT", "MICRO", "RIGHT",
-              "STANDARD", "TOP")
+enum class PixDebuggerLayout { STANDARD, MICRO, BIG, TOP, LEFT, RIGHT };
+PIX_ENUM_INFO(PixDebuggerLayout, "pix.system.debug.PixDebuggerLayout", "STANDARD", "MICRO", "BIG", "TOP",
+              "LEFT", "RIGHT")

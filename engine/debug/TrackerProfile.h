@@ -1,9 +1,11 @@
-// What a tracker window shows for a class: the class, its variables and the
-// profiles it extends.
+// What a tracker window shows for objects of one class: the class, the names of
+// the fields to show and the classes the profile names as its extensions.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Dynamic.h"
 #include "PixReflectable.h"
 
 class PixClass;
@@ -12,14 +14,21 @@ class TrackerProfile : public PixReflectable {
     PIX_CLASS(TrackerProfile)
 public:
     const PixClass* objectClass = nullptr;
-    std::vector<std::string> variables;
-    std::vector<const PixClass*> extensions;
+    std::optional<std::vector<std::string>> variables;
+    std::optional<std::vector<const PixClass*>> extensions;
 
     TrackerProfile() = default;
-    void init(const PixClass* ObjectClass = nullptr, std::vector<std::string> Variables = {},
-              std::vector<const PixClass*> Extensions = {}) {
-        objectClass = ObjectClass;
-        variables = std::move(Variables);
-        extensions = std::move(Extensions);
-    }
+    void init(const PixClass* ObjectClass = nullptr,
+              std::optional<std::vector<std::string>> Variables = std::nullopt,
+              std::optional<std::vector<const PixClass*>> Extensions = std::nullopt);
+    // The class given as a run-time value: anything but a class reference gives null.
+    void init(const Dynamic& ObjectClass, std::optional<std::vector<std::string>> Variables = std::nullopt,
+              std::optional<std::vector<const PixClass*>> Extensions = std::nullopt);
+
+    // "(variables: ... | extensions: ...)".
+    std::string toString() const override;
+
+    // A class reference as a run-time value, and back (null for any other value).
+    static Dynamic classValue(const PixClass* cls);
+    static const PixClass* classFrom(const Dynamic& value);
 };

@@ -1,0 +1,24 @@
+#include "GraphicArrowRight.h"
+
+#include "DebugIconPainter.h"
+
+namespace {
+const char* const ROWS[] = {
+    "...........", "....#......", "....##.....", "....###....", ".#######...", ".########..",
+    ".#######...", "....###....", "....##.....", "....#......", "...........",
+};
+}  // namespace
+
+GraphicArrowRight::GraphicArrowRight(int, int, bool transparent, uint32_t fillColor)
+    : displaykit::BitmapData(WIDTH, HEIGHT, transparent, fillColor) {
+    DebugIconPainter::paint(*this, ROWS);
+}
+
+const PixBitmapClass& GraphicArrowRight::bitmapClass() {
+    static const PixBitmapClass cls =
+        PixBitmapClass::of<GraphicArrowRight>("pix.system.debug.GraphicArrowRight");
+    return cls;
+}
+
+static const bool registered_GraphicArrowRight =
+    DebugIconPainter::registerIcon(GraphicArrowRight::resourceName, &GraphicArrowRight::bitmapClass);

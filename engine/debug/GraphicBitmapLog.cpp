@@ -1,0 +1,24 @@
+#include "GraphicBitmapLog.h"
+
+#include "DebugIconPainter.h"
+
+namespace {
+const char* const ROWS[] = {
+    "###########", "#.........#", "#.........#", "#......+..#", "#.....+++.#", "#..+.+++++#",
+    "#.++++++++#", "#+++++++++#", "#+++++++++#", "#.........#", "###########",
+};
+}  // namespace
+
+GraphicBitmapLog::GraphicBitmapLog(int, int, bool transparent, uint32_t fillColor)
+    : displaykit::BitmapData(WIDTH, HEIGHT, transparent, fillColor) {
+    DebugIconPainter::paint(*this, ROWS);
+}
+
+const PixBitmapClass& GraphicBitmapLog::bitmapClass() {
+    static const PixBitmapClass cls =
+        PixBitmapClass::of<GraphicBitmapLog>("pix.system.debug.GraphicBitmapLog");
+    return cls;
+}
+
+static const bool registered_GraphicBitmapLog =
+    DebugIconPainter::registerIcon(GraphicBitmapLog::resourceName, &GraphicBitmapLog::bitmapClass);

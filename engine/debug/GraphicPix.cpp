@@ -1,0 +1,23 @@
+#include "GraphicPix.h"
+
+#include "DebugIconPainter.h"
+
+namespace {
+const char* const ROWS[] = {
+    "############", "#..........#", "#.#####....#", "#.#....#...#", "#.#....#...#", "#.#####....#",
+    "#.#........#", "#.#..#.#.#.#", "#.#....#.#.#", "#.#..#..#..#", "#..........#", "############",
+};
+}  // namespace
+
+GraphicPix::GraphicPix(int, int, bool transparent, uint32_t fillColor)
+    : displaykit::BitmapData(WIDTH, HEIGHT, transparent, fillColor) {
+    DebugIconPainter::paint(*this, ROWS);
+}
+
+const PixBitmapClass& GraphicPix::bitmapClass() {
+    static const PixBitmapClass cls = PixBitmapClass::of<GraphicPix>("pix.system.debug.GraphicPix");
+    return cls;
+}
+
+static const bool registered_GraphicPix =
+    DebugIconPainter::registerIcon(GraphicPix::resourceName, &GraphicPix::bitmapClass);

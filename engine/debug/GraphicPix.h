@@ -1,0 +1,20 @@
+// The debugger's "Pix" icon, a 12 x 12 picture drawn in code. Like every
+// embedded bitmap class it ignores the size it is given.
+#pragma once
+#include <cstdint>
+
+#include "PixBitmapClass.h"
+#include "displaykit/BitmapData.h"
+
+class GraphicPix : public displaykit::BitmapData {
+public:
+    static constexpr int WIDTH = 12;
+    static constexpr int HEIGHT = 12;
+    // The name the picture is kept under among the program's built-in images.
+    static constexpr const char* resourceName = "__ASSET__:bitmap_pix_system_debug__PixDebugger_GraphicPix";
+
+    GraphicPix(int width = 0, int height = 0, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+
+    // "pix.system.debug.GraphicPix".
+    static const PixBitmapClass& bitmapClass();
+};

@@ -1,0 +1,24 @@
+#include "GraphicTransformTool.h"
+
+#include "DebugIconPainter.h"
+
+namespace {
+const char* const ROWS[] = {
+    "###.....###", "#+#######+#", "###.....###", ".#.......#.", ".#.......#.", ".#.......#.",
+    ".#.......#.", ".#.......#.", "###.....###", "#+#######+#", "###.....###",
+};
+}  // namespace
+
+GraphicTransformTool::GraphicTransformTool(int, int, bool transparent, uint32_t fillColor)
+    : displaykit::BitmapData(WIDTH, HEIGHT, transparent, fillColor) {
+    DebugIconPainter::paint(*this, ROWS);
+}
+
+const PixBitmapClass& GraphicTransformTool::bitmapClass() {
+    static const PixBitmapClass cls =
+        PixBitmapClass::of<GraphicTransformTool>("pix.system.debug.interaction.tools.GraphicTransformTool");
+    return cls;
+}
+
+static const bool registered_GraphicTransformTool =
+    DebugIconPainter::registerIcon(GraphicTransformTool::resourceName, &GraphicTransformTool::bitmapClass);

@@ -1,0 +1,41 @@
+#include "Tooltip.h"
+
+#include "PixError.h"
+#include "PixMake.h"
+#include "PixStartup.h"
+#include "TooltipOverlay.h"
+
+std::vector<std::shared_ptr<TooltipOverlay>> Tooltip::_tooltips;
+std::shared_ptr<displaykit::Sprite> Tooltip::_container;
+
+void Tooltip::init(std::shared_ptr<displaykit::Sprite> container) { _container = std::move(container); }
+
+std::shared_ptr<TooltipOverlay> Tooltip::add(std::shared_ptr<displaykit::Sprite> target,
+                                             const std::string& text) {
+    if (!_container) throw PixError("Tooltip.add: no tooltip container; call Tooltip.init first");
+    auto overlay = make<TooltipOverlay>(std::move(target), text);
+    _container->addChild(overlay);
+    _tooltips.push_back(overlay);
+    return overlay;
+}
+
+bool Tooltip::remove(const std::shared_ptr<displaykit::Sprite>& target) {
+    const size_t count = _tooltips.size();
+    for (size_t i = 0; i < count && i < _tooltips.size(); i++) {
+        auto& overlay = _tooltips[i];
+        if (!overlay || overlay->owner != target) continue;
+        auto found = overlay;
+        _tooltips.erase(_tooltips.begin() + long(i));
+        found->destroy();
+        return true;
+    }
+    return false;
+}
+
+namespace {
+void resetTooltips() {
+    Tooltip::_tooltips.clear();
+    Tooltip::_container = nullptr;
+}
+}  // namespace
+PIX_STARTUP(PixStartup::DEBUG, 30, "Tooltip", resetTooltips, resetTooltips)

@@ -26,8 +26,8 @@ public:
     // An owner another object may record here; the kit only clears it.
     Dynamic ptr_owner;
     bool recycled = false;
-    // Width ÷ height that resize keeps when above 0 (-1: none).
-    double resize_ratio = -1;
+    // Width ÷ height that resize keeps when above 0.
+    double resize_ratio = 0;
     int resize_ratio_axis = RESIZE_RATIO_Y;
     // Fractions of the width and height of the point resize keeps in place.
     PixPoint::Ptr resize_point;

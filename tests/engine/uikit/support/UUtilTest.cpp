@@ -156,7 +156,7 @@ TEST(UObjects, FieldReadsAndSpriteMakers) {
     auto s = U::fs(nullptr);
     EXPECT_EQ(s->x, 0);
     auto ui = U::fsx(nullptr);
-    EXPECT_EQ(ui->resize_ratio, -1);
+    EXPECT_EQ(ui->resize_ratio, 0);
     EXPECT_EQ(ui->resize_ratio_axis, PixUISprite::RESIZE_RATIO_Y);
 }
 

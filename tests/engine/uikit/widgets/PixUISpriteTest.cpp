@@ -27,6 +27,8 @@ TEST_F(PixUISpriteTest, ConstructorLoadRecordsTheSourceKey) {
     EXPECT_TRUE(s->broadcastToPixUI);
     EXPECT_FALSE(s->recycled);
     EXPECT_EQ(s->resize_ratio_axis, PixUISprite::RESIZE_RATIO_Y);
+    EXPECT_EQ(s->resize_ratio, 0);
+    EXPECT_FALSE(s->resize_point);
     auto plain = make<PixUISprite>();
     EXPECT_EQ(plain->_originalKey, "");
 }

@@ -59,13 +59,15 @@ TEST(FontPaths, StyleWordsBecomeLetters) {
 }
 
 TEST_F(FontTest, FontPathsPreferTtfThenOtf) {
-    EXPECT_EQ(U::font("vera", "bold"), "assets/fonts/verab.ttf");  // neither exists
-    addFont("assets/fonts/verab.otf", SANS_BOLD);
-    EXPECT_EQ(U::font("vera", "bold"), "assets/fonts/verab.otf");
-    EXPECT_EQ(U::font("vera", "bold", std::string(".otf")), "assets/fonts/verab.otf");
-    addFont("assets/fonts/verab.ttf", SANS_BOLD);
-    EXPECT_EQ(U::font("vera", "bold"), "assets/fonts/verab.ttf");
-    EXPECT_EQ(U::font("assets/fonts/verab.ttf"), "assets/fonts/verab.ttf");  // no second prefix or extension
+    EXPECT_EQ(U::font("plainface", "bold"),
+              "assets/fonts/plainfaceb.ttf");  // neither exists (no shipped font has this name)
+    addFont("assets/fonts/plainfaceb.otf", SANS_BOLD);
+    EXPECT_EQ(U::font("plainface", "bold"), "assets/fonts/plainfaceb.otf");
+    EXPECT_EQ(U::font("plainface", "bold", std::string(".otf")), "assets/fonts/plainfaceb.otf");
+    addFont("assets/fonts/plainfaceb.ttf", SANS_BOLD);
+    EXPECT_EQ(U::font("plainface", "bold"), "assets/fonts/plainfaceb.ttf");
+    EXPECT_EQ(U::font("assets/fonts/plainfaceb.ttf"),
+              "assets/fonts/plainfaceb.ttf");  // no second prefix or extension
 }
 
 TEST_F(FontTest, TheFixerMapsFamilyNamesBackToFiles) {

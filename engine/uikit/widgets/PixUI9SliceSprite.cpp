@@ -101,6 +101,10 @@ void PixUI9SliceSprite::resize(double w, double h) {
                 if (record != cacheCounter->end()) record->second.useCount++;
             }
             noLongerUsingCachedID(oldId);
+        } else {
+            // The graphic of this very painting left the cache while the sprite
+            // still holds its use: paint again rather than show the bare canvas.
+            paintScale9(canvas, _asset_id, _slice9, _staticPixRect, _tile, _smooth, _raw_pixels);
         }
         loadGraphic(canvas, false, canvas->get_width(), canvas->get_height(), false, key);
     }

@@ -227,8 +227,23 @@ TEST_F(NineSliceTest, EqualRequestsShareOnePaintingAndCountUses) {
     EXPECT_EQ(tiled->paintScale9_id, id);
     EXPECT_EQ(S9::cacheCounter->at(id).useCount, 2);
 
-    // The last painter of the id repainting elsewhere, and the other destroyed: the sections go.
+    // Its graphic gone from the cache, the same size is painted again: by the
+    // second sprite as its own painting, by the first without a new use.
+    std::string key = *first->graphic->key;
+    PixG::bitmap->removeByKey(key);
+    second->resize(60, 30);
+    EXPECT_EQ(from(second->graphic->bitmap, 59, 29), P(10, 10));
+    EXPECT_EQ(second->paintScale9_id, id);
+    EXPECT_EQ(S9::cacheCounter->at(id).useCount, 3);
+    PixG::bitmap->removeByKey(key);
+    first->resize(60, 30);
+    EXPECT_EQ(from(first->graphic->bitmap, 0, 0), P(0, 0));
+    EXPECT_EQ(first->paintScale9_id, id);
+    EXPECT_EQ(S9::cacheCounter->at(id).useCount, 3);
+
+    // Its painters repainting elsewhere or destroyed, the last release drops the sections.
     tiled->resize(70, 30);
+    second->destroy();
     EXPECT_EQ(S9::cacheCounter->at(id).useCount, 1);
     EXPECT_EQ(S9::sectionCache->size(), 9u);
     first->destroy();

@@ -3,10 +3,12 @@
 #include "PixStartup.h"
 
 Dynamic PlayState::SONG;
+std::string PlayState::curStage;
 double PlayState::daPixelZoom = 6;
 
 void PlayState::initStatics() {
     SONG = Dynamic();
+    curStage = "";
     daPixelZoom = 6;
 }
 PIX_STARTUP(PixStartup::GAME, 40, "PlayState", PlayState::initStatics, nullptr)

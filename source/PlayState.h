@@ -16,6 +16,8 @@ public:
     static std::string curStage;
     // The scale of the pixel-art stages and their characters.
     static double daPixelZoom;
+    // The difficulty being played: 0 easy, 1 normal, 2 hard.
+    static int storyDifficulty;
 
     // Puts the statics at their start-up values.
     static void initStatics();

@@ -55,7 +55,8 @@ void PixSystemButton::onMouseUp(displaykit::MouseEvent&) {
     if (enabled && _mouseDown) {
         set_toggled(!toggled);
         _mouseDown = false;
-        if (upHandler) upHandler();
+        // A copy runs: the handler may destroy this button, which clears upHandler.
+        if (auto handler = upHandler) handler();
     }
 }
 

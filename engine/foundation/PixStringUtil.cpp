@@ -375,3 +375,21 @@ std::string PixStringUtil::getDomain(std::string_view url) {
     if (!m || m->size() < 2 || !(*m)[1]) return "";
     return *(*m)[1];
 }
+
+std::vector<std::string> PixStringUtil::split(std::string_view text, std::string_view separator) {
+    std::vector<std::string> out;
+    if (separator.empty()) {
+        out.emplace_back(text);
+        return out;
+    }
+    size_t start = 0;
+    while (true) {
+        const size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            out.emplace_back(text.substr(start));
+            return out;
+        }
+        out.emplace_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+}

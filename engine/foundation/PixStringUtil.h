@@ -94,6 +94,12 @@ public:
     static bool contains(std::string_view s, std::string_view part) {
         return s.find(part) != std::string_view::npos;
     }
+    // The pieces of the text between the separators, empty ones included (the
+    // whole text as one piece for an empty separator).
+    static std::vector<std::string> split(std::string_view text, std::string_view separator);
+    static std::vector<std::string> split(std::string_view text, char separator) {
+        return split(text, std::string_view(&separator, 1));
+    }
     static std::string remove(std::string_view s, std::string_view part);
     static std::string insert(std::string_view s, int position, std::string_view insertion);
     static std::string getHost(std::string_view url);

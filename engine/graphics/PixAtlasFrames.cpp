@@ -14,6 +14,7 @@
 #include "PixNumber.h"
 #include "PixPoint.h"
 #include "PixRect.h"
+#include "PixStringUtil.h"
 #include "displaykit/Assets.h"
 #include "windowkit/XmlDocument.h"
 
@@ -33,18 +34,6 @@ std::string trim(const std::string& s) {
     while (b < e && isWhite(s[b])) b++;
     while (e > b && isWhite(s[e - 1])) e--;
     return s.substr(b, e - b);
-}
-
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t i = 0; i <= s.size(); i++) {
-        if (i == s.size() || s[i] == sep) {
-            out.push_back(s.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return out;
 }
 
 // The text between two positions, each clamped into the string and the two
@@ -177,11 +166,11 @@ PixAtlasFrames::Ptr PixAtlasFrames::fromSpriteSheetPacker(const PixGraphicSource
                                                           const Description& description) {
     return readAtlas(source, description.has_value(), [&](const Ptr& atlas) {
         std::string text = trim(descriptionText(*description).text);
-        for (const auto& line : split(text, '\n')) {
-            auto pieces = split(line, '=');
+        for (const auto& line : PixStringUtil::split(text, '\n')) {
+            auto pieces = PixStringUtil::split(line, '=');
             std::string name = trim(pieces[0]);
             std::vector<std::string> fields =
-                pieces.size() > 1 ? split(trim(pieces[1]), ' ') : std::vector<std::string>{};
+                pieces.size() > 1 ? PixStringUtil::split(trim(pieces[1]), ' ') : std::vector<std::string>{};
             auto field = [&](size_t i) { return i < fields.size() ? readInt(fields[i]) : 0; };
             int x = field(0), y = field(1), w = field(2), h = field(3);
             atlas->addAtlasFrame(PixRect::get(x, y, w, h), PixPoint::get(w, h), PixPoint::get(0, 0), name);
@@ -245,7 +234,7 @@ PixAtlasFrames::Ptr PixAtlasFrames::fromTexturePackerXml(const PixGraphicSource&
 PixAtlasFrames::Ptr PixAtlasFrames::fromLibGdx(const PixGraphicSource& source,
                                                const Description& description) {
     return readAtlas(source, description.has_value(), [&](const Ptr& atlas) {
-        auto lines = split(trim(descriptionText(*description).text), '\n');
+        auto lines = PixStringUtil::split(trim(descriptionText(*description).text), '\n');
         const size_t header = lines.size() > 3 && lines[3].find("repeat:") != std::string::npos ? 4 : 5;
         if (lines.size() <= header) return;
         lines.erase(lines.begin(), lines.begin() + static_cast<long>(header));

@@ -13,6 +13,7 @@
 #include "PixError.h"
 #include "PixMake.h"
 #include "PixNumber.h"
+#include "PixStringUtil.h"
 #include "displaykit/Assets.h"
 #include "displaykit/KitError.h"
 
@@ -21,20 +22,6 @@ namespace {
 std::string lower(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-std::vector<std::string> split(const std::string& text, const std::string& sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        size_t at = text.find(sep, start);
-        if (at == std::string::npos) {
-            out.push_back(text.substr(start));
-            return out;
-        }
-        out.push_back(text.substr(start, at - start));
-        start = at + sep.size();
-    }
 }
 
 // A pattern that must cover the whole text from its first match at position 0.
@@ -170,7 +157,7 @@ std::optional<U::StrList> U::xml_strArray(const XmlNode& node, const std::string
     if (!value) return default_;
     std::string text = lowerCase ? lower(*value) : *value;
     if (text.empty()) return default_;
-    return split(text, ",");
+    return PixStringUtil::split(text, ",");
 }
 
 std::optional<std::vector<int>> U::xml_iArray(const XmlNode& node, const std::string& attribute) {
@@ -253,7 +240,7 @@ PixPoint::Ptr U::pointify(const std::optional<std::string>& text) {
     if (s.find(',') == std::string::npos && s.find('x') != std::string::npos)
         for (auto& c : s)
             if (c == 'x') c = ',';
-    auto parts = split(s, ",");
+    auto parts = PixStringUtil::split(s, ",");
     if (parts.size() != 2) return nullptr;
     return make<PixPoint>(parseFloatText(parts[0]), parseFloatText(parts[1]));
 }
@@ -439,7 +426,7 @@ std::string U::formatXml(const XmlNode& node) {
     }
     std::string out;
     int depth = 0;
-    for (const auto& piece : split(marked, "___SPLITHERE___")) {
+    for (const auto& piece : PixStringUtil::split(marked, "___SPLITHERE___")) {
         for (int t = 0; t < depth; t++) out += '\t';
         if (piece.size() >= 2 && piece[0] == '<' && piece[1] == '/') {
             if (!out.empty() && out.back() == '\t') out.pop_back();

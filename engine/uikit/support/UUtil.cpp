@@ -9,6 +9,7 @@
 #include "PixObject.h"
 #include "PixReflect.h"
 #include "PixSprite.h"
+#include "PixStringUtil.h"
 #include "PixText.h"
 #include "PixTypedSpriteGroup.h"
 #include "PixUISprite.h"
@@ -23,19 +24,6 @@ std::string upper(std::string s) {
 std::string lower(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        size_t at = text.find(sep, start);
-        if (at == std::string::npos) {
-            out.push_back(text.substr(start));
-            return out;
-        }
-        out.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
 }
 
 const std::vector<std::pair<std::string, std::string>>& keyPairs() {
@@ -101,7 +89,7 @@ std::string U::FUL(const std::string& text) {
 
 std::string U::FU_(const std::string& text) {
     std::string out;
-    auto words = split(text, ' ');
+    auto words = PixStringUtil::split(text, ' ');
     for (size_t i = 0; i < words.size(); i++) {
         if (i > 0) out += " ";
         out += FU(words[i]);
@@ -146,12 +134,12 @@ std::string U::fixSlash(const std::string& path) {
 
 std::vector<int> U::intStr_to_arr(const std::string& text) {
     std::vector<int> out;
-    for (const auto& part : split(text, ',')) {
+    for (const auto& part : PixStringUtil::split(text, ',')) {
         if (part.find('-') == std::string::npos) {
             out.push_back(parseIntText(part).value_or(0));
             continue;
         }
-        auto ends = split(part, '-');
+        auto ends = PixStringUtil::split(part, '-');
         if (ends.size() != 2) continue;
         const int a = parseIntText(ends[0]).value_or(0);
         const int b = parseIntText(ends[1]).value_or(0);
@@ -163,13 +151,13 @@ std::vector<int> U::intStr_to_arr(const std::string& text) {
 
 std::vector<std::optional<std::string>> U::intStr_to_arrStr(const std::string& text) {
     std::vector<std::optional<std::string>> out;
-    for (const auto& part : split(text, ',')) {
+    for (const auto& part : PixStringUtil::split(text, ',')) {
         if (part.find('-') == std::string::npos) {
             auto v = parseIntText(part);
             out.push_back(v ? std::optional<std::string>(std::to_string(*v)) : std::nullopt);
             continue;
         }
-        auto ends = split(part, '-');
+        auto ends = PixStringUtil::split(part, '-');
         if (ends.size() != 2) continue;
         const int a = parseIntText(ends[0]).value_or(0);
         const int b = parseIntText(ends[1]).value_or(0);
@@ -181,14 +169,14 @@ std::vector<std::optional<std::string>> U::intStr_to_arrStr(const std::string& t
 
 std::vector<int> U::splitBitString(const std::string& text) {
     std::vector<int> out;
-    for (const auto& line : split(text, '\n'))
+    for (const auto& line : PixStringUtil::split(text, '\n'))
         for (char c : line) out.push_back(c >= '0' && c <= '9' ? c - '0' : 0);
     return out;
 }
 
 displaykit::Point U::bitStringDimensions(const std::string& text) {
     displaykit::Point p(0, 0);
-    auto lines = split(text, '\n');
+    auto lines = PixStringUtil::split(text, '\n');
     if (lines.size() >= 2) p.y = static_cast<double>(lines.size());
     if (lines.size() >= 2 && lines[0].size() >= 2) p.x = static_cast<double>(lines[0].size());
     return p;

@@ -180,3 +180,16 @@ TEST(PixPoint, DisplayKitConversions) {
     back->copyFromFlash(kr);
     EXPECT_TRUE(back->equals(r));
 }
+
+TEST(PixStringUtilSplit, KeepsEmptyPiecesAndLongSeparators) {
+    using V = std::vector<std::string>;
+    struct Case {
+        std::string text, separator;
+        V pieces;
+    } cases[] = {
+        {"a,b,,c", ",", {"a", "b", "", "c"}}, {",a,", ",", {"", "a", ""}}, {"", ",", {""}},
+        {"x___y___", "___", {"x", "y", ""}},  {"abc", "", {"abc"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PixStringUtil::split(c.text, c.separator), c.pieces) << c.text;
+    EXPECT_EQ(PixStringUtil::split("1-2", '-'), (V{"1", "2"}));
+}

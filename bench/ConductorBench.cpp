@@ -6,22 +6,12 @@
 
 #include <cmath>
 
+#include "BenchSupport.h"
 #include "Conductor.h"
 #include "Dynamic.h"
 #include "PixNumber.h"
-#include "PixStartup.h"
-#include "PixTrace.h"
 
 namespace {
-void startStatics() {
-    static bool started = [] {
-        PixTrace::setSilent(true);
-        PixStartup::run();
-        return true;
-    }();
-    (void)started;
-}
-
 // A chart of `sections` 16-step sections at 150 bpm that changes tempo every
 // `every` sections, between 150, 185 and 120.
 Dynamic makeChart(int sections, int every) {
@@ -53,7 +43,7 @@ int stepAt(double position) {
 }
 
 void BM_MapBpmChanges(benchmark::State& state) {
-    startStatics();
+    startEngineStatics();
     Dynamic song = makeChart(static_cast<int>(state.range(0)), 4);
     for (auto _ : state) {
         Conductor::mapBPMChanges(song);
@@ -65,7 +55,7 @@ BENCHMARK(BM_MapBpmChanges)->Arg(64)->Arg(256);
 
 // One whole song at 120 update steps per second; items are update steps.
 void BM_SongSteps(benchmark::State& state) {
-    startStatics();
+    startEngineStatics();
     const int sections = static_cast<int>(state.range(0));
     Dynamic song = makeChart(sections, 4);
     Conductor::mapBPMChanges(song);

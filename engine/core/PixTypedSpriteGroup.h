@@ -26,6 +26,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "PixMake.h"
 #include "PixSort.h"
 #include "PixSprite.h"
 #include "PixTypedGroup.h"

@@ -220,6 +220,7 @@ TEST_F(InteractionTest, FindsSpritesWhoseHitboxStrictlyOverlapsTheArea) {
     cases.push_back({PixRect::get(12, 12, 0, 0), {c, b, a}});  // topmost first
     cases.push_back({PixRect::get(20, 20, 0, 0), {b}});        // on a's edge
     cases.push_back({PixRect::get(30, 30, 0, 0), {}});         // on b's edge
+    cases.push_back({PixRect::get(20, 10, 0, 0), {}});         // on the right edge of a, the top of b
     cases.push_back({PixRect::get(-5, -5, 6, 6), {a}});
     for (auto& c : cases) {
         std::vector<std::shared_ptr<PixBasic>> items;

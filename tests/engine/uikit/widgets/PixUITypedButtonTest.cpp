@@ -385,7 +385,10 @@ TEST_F(UIButtonEvents, SingleAssetCasesAndBlankSkin) {
     EXPECT_TRUE(blank->_no_graphic);
     EXPECT_EQ(blank->numFrames, 3);
     EXPECT_EQ(blank->graphic->bitmap->getPixel32(5, 5), 0u);
-    blank->_slice9_assets.reset();
+    blank->resize(60, 16);
+    EXPECT_EQ(blank->get_width(), 60);
+    EXPECT_EQ(blank->graphic->bitmap->getPixel32(5, 20), 0u);
+    blank->_slice9_assets.reset();  // the blank-strip path of a resize
     blank->resize(50, 12);
     EXPECT_EQ(blank->get_width(), 50);
     EXPECT_EQ(blank->graphic->bitmap->getPixel32(5, 25), 0u);

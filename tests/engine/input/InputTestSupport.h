@@ -11,11 +11,15 @@
 #include "PixCamera.h"
 #include "PixG.h"
 #include "PixGame.h"
+#include "PixMake.h"
+#include "PixMouse.h"
 #include "PixPoint.h"
+#include "PixSprite.h"
 #include "PixSwipe.h"
 #include "displaykit/KeyboardEvent.h"
 #include "displaykit/Lib.h"
 #include "displaykit/MouseEvent.h"
+#include "displaykit/Sprite.h"
 #include "displaykit/Stage.h"
 #include "displaykit/TouchEvent.h"
 
@@ -75,4 +79,33 @@ protected:
 private:
     std::shared_ptr<PixCamera> savedCamera;
     std::shared_ptr<PixGame> savedGame;
+};
+
+// The pointer game with an engine mouse of its own over a container on the
+// game object, for widgets that follow the mouse; step runs one game step.
+class MouseButtonTest : public PointerTest {
+protected:
+    std::shared_ptr<displaykit::Sprite> container = std::make_shared<displaykit::Sprite>();
+    std::shared_ptr<PixMouse> mouse;
+    std::shared_ptr<PixMouse> savedMouse;
+    std::shared_ptr<PixBasic::CameraList> cams;
+
+    void SetUp() override {
+        PointerTest::SetUp();
+        game->addChild(container);
+        savedMouse = PixG::mouse;
+        mouse = make<PixMouse>(container);
+        PixG::mouse = mouse;
+        cams = std::make_shared<PixBasic::CameraList>(PixBasic::CameraList{camera});
+    }
+    void TearDown() override {
+        mouse->destroy();
+        PixG::mouse = savedMouse;
+        PointerTest::TearDown();
+    }
+    // One game step: the mouse first, then the widget.
+    void step(PixSprite& widget) {
+        mouse->update();
+        widget.update(0);
+    }
 };

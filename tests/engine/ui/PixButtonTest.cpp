@@ -17,32 +17,7 @@
 namespace {
 using displaykit::MouseEvent;
 
-class PixButtonTest : public PointerTest {
-protected:
-    std::shared_ptr<displaykit::Sprite> container = std::make_shared<displaykit::Sprite>();
-    std::shared_ptr<PixMouse> mouse;
-    std::shared_ptr<PixMouse> savedMouse;
-    std::shared_ptr<PixBasic::CameraList> cams;
-
-    void SetUp() override {
-        PointerTest::SetUp();
-        game->addChild(container);
-        savedMouse = PixG::mouse;
-        mouse = make<PixMouse>(container);
-        PixG::mouse = mouse;
-        cams = std::make_shared<PixBasic::CameraList>(PixBasic::CameraList{camera});
-    }
-    void TearDown() override {
-        mouse->destroy();
-        PixG::mouse = savedMouse;
-        PointerTest::TearDown();
-    }
-    // One game step: the mouse first, then the button.
-    void step(PixSprite& button) {
-        mouse->update();
-        button.update(0);
-    }
-};
+class PixButtonTest : public MouseButtonTest {};
 
 struct Counts {
     int down = 0, up = 0, over = 0, out = 0;

@@ -87,29 +87,7 @@ protected:
     }
 };
 
-class UIButtonPointer : public PointerTest {
-protected:
-    std::shared_ptr<displaykit::Sprite> container = std::make_shared<displaykit::Sprite>();
-    std::shared_ptr<PixMouse> mouse, savedMouse;
-    std::shared_ptr<PixBasic::CameraList> cams;
-    void SetUp() override {
-        PointerTest::SetUp();
-        game->addChild(container);
-        savedMouse = PixG::mouse;
-        mouse = make<PixMouse>(container);
-        PixG::mouse = mouse;
-        cams = std::make_shared<PixBasic::CameraList>(PixBasic::CameraList{camera});
-    }
-    void TearDown() override {
-        mouse->destroy();
-        PixG::mouse = savedMouse;
-        PointerTest::TearDown();
-    }
-    void step(PixSprite& b) {
-        mouse->update();
-        b.update(0);
-    }
-};
+class UIButtonPointer : public MouseButtonTest {};
 
 }  // namespace
 

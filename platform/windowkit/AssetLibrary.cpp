@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "displaykit/KitError.h"
+#include "windowkit/Assets.h"
 
 namespace windowkit {
 
@@ -79,6 +80,9 @@ std::optional<AssetType> AssetLibrary::typeOf(const std::string& id) const {
 std::string AssetLibrary::getPath(const std::string& id) const {
     auto it = entries_.find(id);
     if (it == entries_.end() || hasDotDot(id)) return "";
+    // Only ids the library lists are overlaid: an overlay replaces files, never adds assets.
+    std::string shadow = Assets::overlayPath(id);
+    if (!shadow.empty()) return shadow;
     std::error_code ec;
     fs::path file = fs::path(root_) / it->second.path;
     // Links are followed to where they really lead, which must stay under the root.

@@ -22,6 +22,7 @@ struct Registry {
     displaykit::ListenerList listeners;
     std::string embeddedRoot;
     std::shared_ptr<AssetLibrary> embedded;
+    Assets::Overlay overlay;
 };
 
 Registry& reg() {
@@ -190,6 +191,13 @@ std::shared_ptr<AssetLibrary> Assets::embeddedLibrary() {
         r.embedded->load();
     }
     return r.embedded;
+}
+
+void Assets::setOverlay(Overlay overlay) { reg().overlay = std::move(overlay); }
+
+std::string Assets::overlayPath(const std::string& id) {
+    auto& overlay = reg().overlay;
+    return overlay ? overlay(id) : "";
 }
 
 void Assets::reset() {

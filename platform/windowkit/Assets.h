@@ -58,6 +58,13 @@ public:
     static std::string embeddedRoot();
     static std::shared_ptr<AssetLibrary> embeddedLibrary();
 
+    // A folder laid over every library (the mod overlay): given a library-local
+    // id that the library lists, the file that replaces the library's own, or ""
+    // to keep it. An empty overlay (the default) changes nothing.
+    using Overlay = std::function<std::string(const std::string& id)>;
+    static void setOverlay(Overlay overlay);
+    static std::string overlayPath(const std::string& id);
+
     // Forgets every library (tests).
     static void reset();
 };

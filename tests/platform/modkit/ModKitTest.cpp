@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "displaykit/Assets.h"
+#include "modkit/ModKit.h"
+#include "windowkit/Assets.h"
+
+using modkit::ModKit;
+using windowkit::Assets;
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeFile(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// A game folder with a default library listing two text files, and a mods
+// folder beside it with the overlay "introMod".
+class ModKitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Assets::reset();
+        ModKit::reset();
+        root_ = fs::path(PIX_BINARY_DIR) / "test-data" / "modkit-fixture";
+        fs::remove_all(root_);
+        writeFile(root_ / "game/assets/data/introText.txt", "own--lines");
+        writeFile(root_ / "game/assets/data/other.txt", "other");
+        writeFile(root_ / "game/manifest/default.json", R"({
+          "version": 1, "name": "default", "rootPath": "..",
+          "assets": [
+            {"id": "assets/data/introText.txt", "type": "TEXT"},
+            {"id": "assets/data/other.txt", "type": "TEXT"}
+          ]})");
+        Assets::libraryPaths()["default"] = (root_ / "game/manifest/default.json").string();
+        Assets::loadLibrary("default");
+        mods_ = root_ / "mods";
+    }
+    void TearDown() override {
+        ModKit::reset();
+        Assets::reset();
+    }
+    std::vector<std::string> mount(std::vector<std::string> dirs = {"introMod"}) {
+        return ModKit::init({mods_.string(), std::move(dirs)});
+    }
+    fs::path root_, mods_;
+};
+
+TEST_F(ModKitTest, AFileOfTheModFolderShadowsTheAssetOfTheSameId) {
+    writeFile(mods_ / "introMod/assets/data/introText.txt", "mod--lines");
+    EXPECT_EQ(mount(), std::vector<std::string>{"introMod"});
+    EXPECT_EQ(Assets::getText("assets/data/introText.txt"), "mod--lines");
+    // Ids the folder does not hold keep their own file.
+    EXPECT_EQ(Assets::getText("assets/data/other.txt"), "other");
+    // Unmounting brings the library's own file back.
+    ModKit::init({mods_.string(), {}});
+    EXPECT_EQ(Assets::getText("assets/data/introText.txt"), "own--lines");
+}
+
+TEST_F(ModKitTest, MissingFoldersChangeNothing) {
+    // Neither the mods folder nor the mod folder exists.
+    EXPECT_TRUE(mount().empty());
+    EXPECT_EQ(Assets::getText("assets/data/introText.txt"), "own--lines");
+    fs::create_directories(mods_ / "otherMod");
+    EXPECT_TRUE(mount().empty());
+    EXPECT_EQ(Assets::getText("assets/data/introText.txt"), "own--lines");
+    EXPECT_TRUE(ModKit::mounted().empty());
+}
+
+TEST_F(ModKitTest, OverlaysDataOnlyAndNeverAddsAssets) {
+    writeFile(mods_ / "introMod/assets/data/new.txt", "added");
+    writeFile(mods_ / "introMod/manifest/default.json", R"({"version": 1, "name": "default", "assets": []})");
+    fs::create_directories(mods_ / "introMod/assets/data/other.txt");  // a folder, not a file
+    mount();
+    EXPECT_FALSE(Assets::exists("assets/data/new.txt"));
+    EXPECT_THROW(Assets::getText("assets/data/new.txt"), std::exception);
+    EXPECT_EQ(Assets::getText("assets/data/other.txt"), "other");
+    EXPECT_TRUE(Assets::exists("assets/data/introText.txt"));
+    EXPECT_EQ(Assets::getText("assets/data/introText.txt"), "own--lines");
+}
+
+TEST_F(ModKitTest, NeverReachesOutsideTheModFolder) {
+    writeFile(root_ / "secret.txt", "secret");
+    writeFile(mods_ / "secret.txt", "beside the mod");
+    writeFile(mods_ / "introMod/inner.txt", "inside");
+    // A link leaving the folder is refused; one that stays inside is followed.
+    fs::create_directories(mods_ / "introMod/assets/data");
+    fs::create_symlink(root_ / "secret.txt", mods_ / "introMod/assets/data/introText.txt");
+    fs::create_symlink(mods_ / "introMod/inner.txt", mods_ / "introMod/assets/data/other.txt");
+    mount();
+    EXPECT_EQ(Assets::getText("assets/data/introText.txt"), "own--lines");
+    EXPECT_EQ(Assets::getText("assets/data/other.txt"), "inside");
+    // Ids that climb out or are absolute never reach a file.
+    for (std::string id : std::vector<std::string>{"../secret.txt", "assets/../../secret.txt", (root_ / "secret.txt").string(), ""})
+        EXPECT_EQ(ModKit::shadowOf(id), "") << id;
+    EXPECT_NE(ModKit::shadowOf("inner.txt"), "");
+}
+
+TEST_F(ModKitTest, ModFolderNamesStayInsideTheModsRoot) {
+    writeFile(root_ / "elsewhere/assets/data/introText.txt", "elsewhere");
+    fs::create_directories(mods_);
+    fs::create_directory_symlink(root_ / "elsewhere", mods_ / "introMod");
+    writeFile(root_ / "assets/data/introText.txt", "above");
+    // A linked folder leading out, a climbing name and an absolute name are all refused.
+    EXPECT_TRUE(mount({"introMod", "..", "../elsewhere", (root_ / "elsewhere").string(), "."}).empty());
+    EXPECT_EQ(Assets::getText("assets/data/introText.txt"), "own--lines");
+}
+
+TEST_F(ModKitTest, TheFirstListedFolderWinsAndCachedAssetsAreReadAgain) {
+    writeFile(mods_ / "a/assets/data/introText.txt", "from a");
+    writeFile(mods_ / "b/assets/data/introText.txt", "from b");
+    writeFile(mods_ / "b/assets/data/other.txt", "other from b");
+    EXPECT_EQ(mount({"a", "b"}), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(Assets::getText("assets/data/introText.txt"), "from a");
+    EXPECT_EQ(Assets::getText("assets/data/other.txt"), "other from b");
+
+    // What the display kit cached under a shadowed id is dropped on every init.
+    displaykit::Assets::cache.sounds["assets/data/other.txt"] = nullptr;
+    displaykit::Assets::cache.sounds["assets/data/unrelated.ogg"] = nullptr;
+    mount({"a"});
+    EXPECT_FALSE(displaykit::Assets::cache.hasSound("assets/data/other.txt"));
+    EXPECT_TRUE(displaykit::Assets::cache.hasSound("assets/data/unrelated.ogg"));
+    displaykit::Assets::cache.clear();
+}
+
+}  // namespace

@@ -193,14 +193,15 @@ BitmapPtr swatch() {
 
 BitmapPtr tooltipArrow() {
     auto b = blank(60, 15);
-    // A wedge pointing up from the bottom edge, centred.
-    for (int row = 0; row < 15; row++) {
-        const int half = row;
-        b->fillRect(Rectangle(30 - half, row, 2 * half, 1), 0xFFFFFFFF);
-        if (half > 0) {
-            b->setPixel32(30 - half, row, RIM);
-            b->setPixel32(30 + half - 1, row, RIM);
-        }
+    // Four 15 x 15 frames, each a solid white triangle pointing right, down,
+    // left and up: 15 pixels across the base, 8 deep, the base on the frame
+    // edge opposite the tip. The tooltip tints it and outlines it itself.
+    for (int depth = 0; depth < 8; depth++) {
+        const int from = depth, across = 15 - 2 * depth;
+        b->fillRect(Rectangle(depth, from, 1, across), 0xFFFFFFFF);            // right
+        b->fillRect(Rectangle(15 + from, depth, across, 1), 0xFFFFFFFF);       // down
+        b->fillRect(Rectangle(30 + 14 - depth, from, 1, across), 0xFFFFFFFF);  // left
+        b->fillRect(Rectangle(45 + from, 14 - depth, across, 1), 0xFFFFFFFF);  // up
     }
     return b;
 }

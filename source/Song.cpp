@@ -3,6 +3,7 @@
 #include "Paths.h"
 #include "PixClass.h"
 #include "PixError.h"
+#include "PixTrace.h"
 #include "displaykit/KitError.h"
 #include "windowkit/Assets.h"
 
@@ -48,7 +49,11 @@ std::string trim(const std::string& s) {
     return s.substr(begin, end - begin);
 }
 
-// The shape every reader relies on; anything else is a damaged chart.
+// What no reader can use is refused: "notes" that is not a list, a section
+// that is not an object or whose "sectionNotes" is there but not a list, a
+// note that is not three numbers, a song without a tempo of at least 1. A
+// section without "sectionNotes" holds no notes, and any noteData is read as
+// lane = noteData mod 4 (the owner flips above 3), so neither is refused.
 void checkChart(const Dynamic& song) {
     if (song.get("bpm").asInt() < 1)
         throw PixError("the chart's \"bpm\" is not a tempo of at least 1: " + song.get("bpm").toString());
@@ -59,9 +64,8 @@ void checkChart(const Dynamic& song) {
         const std::string where = "section " + std::to_string(i);
         if (!section.isRecord()) throw PixError(where + " is not an object");
         const Dynamic sectionNotes = section.get("sectionNotes");
+        if (sectionNotes.isNull()) continue;
         if (!sectionNotes.isArray()) throw PixError(where + ": \"sectionNotes\" is not a list of notes");
-        if (section.get("changeBPM").asBool() && section.get("bpm").asInt() < 1)
-            throw PixError(where + " changes to a tempo below 1 bpm: " + section.get("bpm").toString());
         for (size_t j = 0; j < sectionNotes.size(); ++j) {
             const Dynamic note = sectionNotes.at(j);
             bool triple = note.isArray() && note.size() >= 3 && note.at(0).isNumber() &&
@@ -69,11 +73,27 @@ void checkChart(const Dynamic& song) {
             if (!triple)
                 throw PixError(where + ", note " + std::to_string(j) +
                                " is not [strumTime, noteData, sustainLength]: " + note.toJson());
-            int noteData = note.at(1).asInt();
-            if (noteData < 0 || noteData > 7)
-                throw PixError(where + ", note " + std::to_string(j) +
-                               " has a noteData outside 0 to 7: " + note.toJson());
         }
+    }
+}
+
+// A section that changes to no tempo, or to one below 1 bpm, would stop the
+// song clock: it keeps the tempo in force instead (its "bpm" becomes that
+// tempo, so every reader sees no change there).
+void keepPlayableTempos(Dynamic& song) {
+    Dynamic notes = song.get("notes");
+    int current = song.get("bpm").asInt();
+    for (size_t i = 0; i < notes.size(); ++i) {
+        Dynamic& section = notes[i];
+        if (!section.get("changeBPM").asBool()) continue;
+        const Dynamic bpm = section.get("bpm");
+        if (!bpm.isNumber() || bpm.asFloat() < 1) {
+            PIX_TRACE("section " + std::to_string(i) + " changes to the tempo " + bpm.toString() +
+                      ", which cannot be played; it keeps " + std::to_string(current) + " bpm");
+            section.set("bpm", current);
+            continue;
+        }
+        current = bpm.asInt();
     }
 }
 
@@ -109,5 +129,6 @@ Dynamic Song::parseJSONshit(const std::string& rawJson) {
     if (!song.isRecord()) throw PixError("the chart has no \"song\" object");
     song.set("validScore", true);
     checkChart(song);
+    keepPlayableTempos(song);
     return song;
 }

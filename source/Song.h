@@ -36,8 +36,10 @@ public:
     static Dynamic loadFromJson(const std::string& jsonInput, const std::optional<std::string>& folder = {});
     // Parses chart text and returns the object under "song" with "validScore"
     // set to true. Throws PixError (PixJsonError for text that is not JSON)
-    // when the text is not a chart: no "song" object, "notes" or a section's
-    // "sectionNotes" not an array, a note that is not three numbers with a
-    // noteData of 0 to 7, or a tempo below 1 bpm where the chart sets one.
+    // when no reader could use it: no "song" object, a song tempo below 1 bpm,
+    // "notes" not a list, a section that is not an object or whose
+    // "sectionNotes" is not a list, a note that is not three numbers. A section
+    // that changes to no tempo or to one below 1 bpm keeps the tempo in force
+    // (its "bpm" is set to it, with a trace naming the section).
     static Dynamic parseJSONshit(const std::string& rawJson);
 };

@@ -56,12 +56,10 @@ void PixAnimationController::addList(const std::string& name, std::shared_ptr<st
 void PixAnimationController::addByPrefix(const std::string& name, const std::string& prefix, int frameRate,
                                          bool looped, bool flipX, bool flipY) {
     if (!_sprite || !_sprite->frames) return;
-    std::vector<std::shared_ptr<PixFrame>> animFrames;
-    findByPrefix(animFrames, prefix);
-    if (animFrames.empty()) return;
-    auto list = std::make_shared<std::vector<int>>();
-    byPrefixHelper(*list, animFrames, prefix);
-    addList(name, list, frameRate, looped, flipX, flipY);
+    // The atlas keeps each prefix's frames, so sprites sharing it do not scan it again.
+    auto indices = _sprite->frames->framesByPrefix(prefix);
+    if (indices->empty()) return;
+    addList(name, std::make_shared<std::vector<int>>(*indices), frameRate, looped, flipX, flipY);
 }
 
 void PixAnimationController::addByIndices(const std::string& name, const std::string& prefix,

@@ -10,6 +10,7 @@
 #include "PixPoint.h"
 #include "PixRect.h"
 #include "PixStringUtil.h"
+#include "PixUnicodeUtil.h"
 
 const PixClass& PixFramesCollection::staticClass() {
     static const PixClass& cls =
@@ -121,12 +122,39 @@ int PixFramesCollection::getFrameIndex(const FramePtr& frame) const {
     return -1;
 }
 
+std::shared_ptr<const std::vector<int>> PixFramesCollection::framesByPrefix(const std::string& prefix) const {
+    auto& run = prefixIndex_[prefix];
+    if (run.indices && run.frameCount == frames.size()) return run.indices;
+
+    std::vector<FramePtr> matching;
+    std::unordered_map<const PixFrame*, int> firstIndex;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const auto& frame = frames[i];
+        if (!frame || !frame->name || !frame->name->starts_with(prefix)) continue;
+        matching.push_back(frame);
+        firstIndex.emplace(frame.get(), static_cast<int>(i));
+    }
+    auto indices = std::make_shared<std::vector<int>>();
+    if (!matching.empty()) {
+        const std::string& first = *matching[0]->name;
+        const size_t dot = first.find('.', prefix.size());
+        const std::string postfix = dot == std::string::npos ? std::string() : first.substr(dot);
+        PixFrame::sort(matching, PixUnicodeUtil::uLength(prefix), PixUnicodeUtil::uLength(postfix));
+        indices->reserve(matching.size());
+        for (const auto& frame : matching) indices->push_back(firstIndex.at(frame.get()));
+    }
+    run.frameCount = frames.size();
+    run.indices = indices;
+    return indices;
+}
+
 std::shared_ptr<PixFramesCollection> PixFramesCollection::addBorder(const std::shared_ptr<PixPoint>&) {
     throw PixError("To be overriden in subclasses");
 }
 
 void PixFramesCollection::destroy() {
     PixDestroyUtil::destroyArray(frames);
+    prefixIndex_.clear();
     border = PixDestroyUtil::put(border);
     framesHash.clear();
     parent.reset();

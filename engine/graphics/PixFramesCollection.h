@@ -65,10 +65,23 @@ public:
     // The first frame with that name (none matches the first unnamed frame), or -1.
     int getIndexByName(const std::optional<std::string>& name) const;
     int getFrameIndex(const FramePtr& frame) const;
+    // The indices of the frames whose names start with the prefix, ordered by
+    // the number after it (a "." after the prefix starts a postfix, taken from
+    // the first such name): the frames of an animation added by prefix. Each
+    // prefix is worked out once and kept until the frame list changes length,
+    // so many sprites sharing one atlas do not scan it again.
+    std::shared_ptr<const std::vector<int>> framesByPrefix(const std::string& prefix) const;
 
     // A collection whose frames are inset by the border; each kind brings its own.
     virtual std::shared_ptr<PixFramesCollection> addBorder(const std::shared_ptr<PixPoint>& border);
     // Destroys the frames and releases the border (stays attached to the graphic).
     void destroy() override;
     std::string toString() const override;
+
+private:
+    struct PrefixRun {
+        size_t frameCount = 0;
+        std::shared_ptr<const std::vector<int>> indices;
+    };
+    mutable std::unordered_map<std::string, PrefixRun> prefixIndex_;
 };

@@ -10,6 +10,7 @@
 #include "PixError.h"
 #include "PixReflect.h"
 #include "Section.h"
+#include "SaveTestSupport.h"
 #include "Song.h"
 #include "windowkit/Assets.h"
 
@@ -102,17 +103,13 @@ TEST_F(SongTest, DamagedChartsGiveAnErrorNamingTheFile) {
         {songWith(R"("bpm":100)"), false},
         {songWith(R"("bpm":100,"notes":{"0":1})"), false},
         {songWith(R"("bpm":100,"notes":[5])"), false},
-        {songWith(R"("bpm":100,"notes":[{"lengthInSteps":16}])"), false},
         {songWith(R"("bpm":100,"notes":[{"sectionNotes":[[1,2]]}])"), false},
         {songWith(R"("bpm":100,"notes":[{"sectionNotes":[[1,"2",0]]}])"), false},
-        {songWith(R"("bpm":100,"notes":[{"sectionNotes":[[1,8,0]]}])"), false},
-        {songWith(R"("bpm":100,"notes":[{"sectionNotes":[[1,-1,0]]}])"), false},
         {songWith(R"("bpm":100,"notes":[{"sectionNotes":[7]}])"), false},
+        {songWith(R"("bpm":100,"notes":[{"sectionNotes":{"0":[1,2,0]}}])"), false},
         {songWith(R"("notes":[)" + section + "]"), false},
         {songWith(R"("bpm":0.5,"notes":[)" + section + "]"), false},
         {songWith(R"("bpm":"fast","notes":[)" + section + "]"), false},
-        {songWith(R"("bpm":100,"notes":[{"sectionNotes":[],"changeBPM":true,"bpm":0}])"), false},
-        {songWith(R"("bpm":100,"notes":[{"sectionNotes":[],"changeBPM":true}])"), false},
         {"{\"song\":" + std::string(600, '[') + std::string(600, ']') + "}", true},
     };
     for (size_t i = 0; i < cases.size(); ++i)
@@ -131,6 +128,38 @@ TEST_F(SongTest, DamagedChartsGiveAnErrorNamingTheFile) {
             EXPECT_NE(e.message().find("\"" + id + "\""), std::string::npos) << e.message();
         }
     }
+}
+
+// What a reader can still use is loaded: a section without notes, a noteData
+// outside 0 to 7 (read as lane mod 4), and a tempo change to nothing or to
+// less than 1 bpm, which keeps the tempo in force and names the section.
+TEST_F(SongTest, ChartsEveryReaderCanUseLoad) {
+    TraceCapture traces;
+    Dynamic song = Song::parseJSONshit(
+        R"({"song":{"song":"Odd","bpm":120,"notes":[)"
+        R"({"lengthInSteps":16},)"
+        R"({"sectionNotes":[[1,8,0],[2,-1,0],[3,13.5,0]],"lengthInSteps":16},)"
+        R"({"sectionNotes":[],"lengthInSteps":16,"changeBPM":true,"bpm":0},)"
+        R"({"sectionNotes":[],"lengthInSteps":16,"changeBPM":true,"bpm":180},)"
+        R"({"sectionNotes":[],"lengthInSteps":16,"changeBPM":true},)"
+        R"({"sectionNotes":[],"lengthInSteps":16,"changeBPM":true,"bpm":0.5}]}})");
+    const Dynamic sections = song.get("notes");
+    ASSERT_EQ(sections.size(), 6u);
+    EXPECT_EQ(sections.at(1).get("sectionNotes").size(), 3u);
+    EXPECT_EQ(sections.at(2).get("bpm"), Dynamic(120));
+    EXPECT_EQ(sections.at(3).get("bpm"), Dynamic(180));
+    EXPECT_EQ(sections.at(4).get("bpm"), Dynamic(180));
+    EXPECT_EQ(sections.at(5).get("bpm"), Dynamic(180));
+    EXPECT_TRUE(traces.any("section 2 "));
+    EXPECT_TRUE(traces.any("section 4 "));
+    EXPECT_TRUE(traces.any("section 5 "));
+    EXPECT_FALSE(traces.any("section 3 "));
+
+    // The tempo map sees only the one real change.
+    Conductor::mapBPMChanges(song);
+    ASSERT_EQ(Conductor::bpmChangeMap.size(), 1u);
+    EXPECT_EQ(Conductor::bpmChangeMap[0], (BpmMapEntry{48, 6000.0, 180}));
+    Conductor::initStatics();
 }
 
 TEST_F(SongTest, ParseReturnsTheSongObjectItself) {

@@ -3,12 +3,12 @@
 #include "PixClass.h"
 
 const PixClass& BlankState::staticClass() {
-    static const PixClass& cls = PixClass::define<BlankState>("BlankState").extends<PixState>().build();
+    static const PixClass& cls = PixClass::define<BlankState>("BlankState").extends<PixUIState>().build();
     return cls;
 }
 PIX_REGISTER_CLASS(BlankState)
 
 void BlankState::create() {
-    PixState::create();
+    PixUIState::create();
     set_bgColor(PixColor::BLACK);
 }

@@ -1,9 +1,10 @@
 // An empty screen on black: the first state of the program until the game's
-// own start-up and title screen are in place.
+// own start-up and title screen are in place. A UI state with an empty
+// layout, so the program runs the screen base every game screen stands on.
 #pragma once
-#include "PixState.h"
+#include "PixUIState.h"
 
-class BlankState : public PixState {
+class BlankState : public PixUIState {
     PIX_CLASS(BlankState)
 public:
     BlankState() = default;

@@ -22,6 +22,7 @@
 #include "PixUI.h"
 
 class IFireTongue;
+class PixUICursor;
 class PixUITooltip;
 class PixUITooltipManager;
 
@@ -34,6 +35,8 @@ public:
     static std::shared_ptr<IFireTongue> static_tongue;
 
     bool destroyed = false;
+    // The keyboard and gamepad cursor, made by create when _makeCursor is set.
+    std::shared_ptr<PixUICursor> cursor;
     bool hideCursorOnSubstate = false;
     bool _cursorHidden = false;
     // Made by create; updated and destroyed by the state itself, not a member.

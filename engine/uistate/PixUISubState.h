@@ -12,6 +12,7 @@
 #include "PixUI.h"
 
 class IFireTongue;
+class PixUICursor;
 class PixUITooltip;
 class PixUITooltipManager;
 
@@ -21,6 +22,8 @@ public:
     using TextFallback = PixUI::TextFallback;
 
     bool destroyed = false;
+    // The keyboard and gamepad cursor, made by create when _makeCursor is set.
+    std::shared_ptr<PixUICursor> cursor;
     bool _makeCursor = false;
     // Made by create; updated and destroyed by the sub-state itself, not a member.
     std::shared_ptr<PixUITooltipManager> tooltips;

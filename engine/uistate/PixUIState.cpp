@@ -6,6 +6,7 @@
 #include "PixError.h"
 #include "PixG.h"
 #include "PixTrace.h"
+#include "PixUITooltipManager.h"
 #include "U.h"
 #include "displaykit/KitError.h"
 
@@ -61,6 +62,7 @@ PixUI::XmlNode PixUIState::findLayout(const std::string& id, bool secondAttempt,
 
 void PixUIState::create() {
     if (static_tongue) _tongue = static_tongue;
+    tooltips = make<PixUITooltipManager>(this, nullptr);
     std::shared_ptr<PixUIState> self = sharedAs<PixUIState>();
     _ui = createUI(PixUI::XmlNode(), std::static_pointer_cast<IEventGetter>(self), nullptr, _tongue,
                    std::nullopt);
@@ -71,12 +73,14 @@ void PixUIState::create() {
     } else {
         _ui->load(PixUI::XmlNode());
     }
+    tooltips->init();
     PixTransitionableState::create();
     cleanup();
 }
 
 void PixUIState::update(double elapsed) {
     PixTransitionableState::update(elapsed);
+    if (tooltips) tooltips->update(elapsed);
     if (_reload && _reload_countdown > 0) {
         _reload_countdown--;
         if (_reload_countdown == 0) reloadUI();
@@ -91,7 +95,10 @@ void PixUIState::destroy() {
         remove(ui, true);
         _ui = nullptr;
     }
-    tooltips = nullptr;
+    if (tooltips) {
+        tooltips->destroy();
+        tooltips = nullptr;
+    }
     PixTransitionableState::destroy();
 }
 
@@ -109,6 +116,9 @@ void PixUIState::onResize(int width, int height) {
 }
 
 void PixUIState::reloadUI(const Dynamic&) {
+    // The entries name the old layout's widgets, which go now; the new
+    // layout registers its own while it loads.
+    if (tooltips) tooltips->clear();
     if (_ui) {
         PixUI::Ptr old = _ui;
         remove(old, true);
@@ -123,6 +133,7 @@ void PixUIState::reloadUI(const Dynamic&) {
     // the game on the first resize.
     if (_xml_id && !_xml_id->empty())
         if (PixUI::XmlNode layout = findLayout(*_xml_id, false)) _ui->load(layout);
+    if (tooltips) tooltips->init();
     _reload = false;
     _reload_countdown = 0;
 }

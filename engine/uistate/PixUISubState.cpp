@@ -6,6 +6,7 @@
 #include "PixG.h"
 #include "PixMouse.h"
 #include "PixUIState.h"
+#include "PixUITooltipManager.h"
 
 const PixClass& PixUISubState::staticClass() {
     static const PixClass& cls = PixClass::define<PixUISubState>("pix.addons.ui.PixUISubState")
@@ -34,6 +35,7 @@ void PixUISubState::init(PixColor BgColor) {
 
 void PixUISubState::create() {
     if (PixUIState::static_tongue) _tongue = PixUIState::static_tongue;
+    tooltips = make<PixUITooltipManager>(nullptr, this);
     std::shared_ptr<PixUISubState> self = sharedAs<PixUISubState>();
     _ui = createUI(PixUI::XmlNode(), std::static_pointer_cast<IEventGetter>(self), nullptr, _tongue,
                    std::nullopt);
@@ -46,6 +48,7 @@ void PixUISubState::create() {
         _ui->load(PixUI::XmlNode());
     }
     if (PixG::mouse) PixG::mouse->set_visible(true);
+    tooltips->init();
     PixSubState::create();
     cleanup();
     if (auto parent = std::dynamic_pointer_cast<PixUIState>(_parentState.lock()))
@@ -54,6 +57,7 @@ void PixUISubState::create() {
 
 void PixUISubState::update(double elapsed) {
     PixSubState::update(elapsed);
+    if (tooltips) tooltips->update(elapsed);
     if (_reload && _reload_countdown > 0) {
         _reload_countdown--;
         if (_reload_countdown == 0) reloadUI();
@@ -62,7 +66,10 @@ void PixUISubState::update(double elapsed) {
 
 void PixUISubState::destroy() {
     destroyed = true;
-    tooltips = nullptr;
+    if (tooltips) {
+        tooltips->destroy();
+        tooltips = nullptr;
+    }
     if (_ui) {
         PixUI::Ptr ui = _ui;
         ui->destroy();
@@ -80,6 +87,8 @@ void PixUISubState::onResize(int width, int height) {
 }
 
 void PixUISubState::reloadUI(const Dynamic&) {
+    // As in the UI state: the entries name the old layout's widgets.
+    if (tooltips) tooltips->clear();
     if (_ui) {
         PixUI::Ptr old = _ui;
         remove(old, true);
@@ -93,6 +102,7 @@ void PixUISubState::reloadUI(const Dynamic&) {
     PixUI::XmlNode layout;
     if (_xml_id && !_xml_id->empty()) layout = PixUIState::findLayout(*_xml_id, false);
     _ui->load(layout);
+    if (tooltips) tooltips->init();
     _reload = false;
     _reload_countdown = 0;
 }

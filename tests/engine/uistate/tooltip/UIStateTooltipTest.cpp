@@ -1,0 +1,160 @@
+// The tooltip manager inside the UI screens: made by create, updated with
+// the screen, the shown tooltip a member of it, cleared and made ready again
+// when the layout is rebuilt, released with the screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "PixUIState.h"
+#include "PixUISubState.h"
+#include "PixUITooltipManager.h"
+#include "TooltipTestSupport.h"
+
+namespace {
+
+using tooltiptest::TestButton;
+using tooltiptest::TooltipTest;
+
+class UIStateTooltipTest : public TooltipTest {
+protected:
+    static constexpr double STEP = 0.05;
+    int savedWidth = 0, savedHeight = 0;
+
+    void SetUp() override {
+        TooltipTest::SetUp();
+        savedWidth = PixG::width;
+        savedHeight = PixG::height;
+        PixG::width = 1280;
+        PixG::height = 720;
+    }
+    void TearDown() override {
+        PixUITooltipManager::hitAreaFactory = nullptr;
+        PixUITooltipManager::loadTooltipData = nullptr;
+        PixG::width = savedWidth;
+        PixG::height = savedHeight;
+        TooltipTest::TearDown();
+    }
+
+    static TooltipData::Ptr data(const std::string& title = "Title") {
+        auto d = std::make_shared<TooltipData>();
+        d->title = title;
+        d->body = "Body";
+        return d;
+    }
+    static bool isMember(PixState& screen, const std::shared_ptr<PixBasic>& thing) {
+        return std::any_of(screen.members.begin(), screen.members.end(),
+                           [&](const std::shared_ptr<PixBasic>& m) { return m == thing; });
+    }
+    // The pointer rests on the button for `steps` updates of the screen.
+    template <class Screen>
+    static void rest(Screen& screen, TestButton& button, int steps) {
+        button.hover(true);
+        for (int i = 0; i < steps; i++) {
+            screen.update(STEP);
+            button.settle();
+        }
+    }
+};
+
+TEST_F(UIStateTooltipTest, TheStateShowsTooltipsAsItsMembersWhileItUpdates) {
+    auto state = make<PixUIState>();
+    EXPECT_EQ(state->tooltips, nullptr);
+    state->create();
+    ASSERT_TRUE(state->tooltips);
+    EXPECT_EQ(state->tooltips->state, state.get());
+    EXPECT_EQ(state->tooltips->subState, nullptr);
+
+    auto button = make<TestButton>(600, 300);
+    state->add(button);
+    state->tooltips->add(button, data());
+    rest(*state, *button, 2);
+    EXPECT_FALSE(state->tooltips->isVisible());
+    rest(*state, *button, 1);
+    ASSERT_TRUE(state->tooltips->isVisible());
+    EXPECT_TRUE(isMember(*state, state->tooltips->tooltip));
+    // Drawn over everything that was there before it.
+    EXPECT_EQ(state->members.back(), state->tooltips->tooltip);
+
+    button->hover(false);
+    state->update(STEP);
+    EXPECT_FALSE(state->tooltips->isVisible());
+    EXPECT_FALSE(isMember(*state, state->tooltips->tooltip));
+}
+
+TEST_F(UIStateTooltipTest, AHitAreaButtonJoinsTheState) {
+    PixUITooltipManager::hitAreaFactory = [](double w, double h) {
+        return std::static_pointer_cast<IPixUIButton>(make<TestButton>(0, 0, static_cast<int>(w),
+                                                                       static_cast<int>(h)));
+    };
+    auto state = make<PixUIState>();
+    state->create();
+    auto thing = make<PixObject>(10, 20, 30, 40);
+    state->tooltips->add(thing, data());
+    ASSERT_EQ(state->tooltips->list.size(), 1u);
+    auto hitArea = std::dynamic_pointer_cast<PixBasic>(state->tooltips->list[0]->btn);
+    EXPECT_TRUE(isMember(*state, hitArea));
+}
+
+TEST_F(UIStateTooltipTest, RebuildingTheLayoutClearsTheTooltipsAndMakesThemReady) {
+    auto state = make<PixUIState>();
+    state->reload_ui_on_resize = true;
+    state->create();
+    auto button = make<TestButton>(600, 300);
+    state->add(button);
+    state->tooltips->add(button, data());
+    rest(*state, *button, 3);
+    ASSERT_TRUE(state->tooltips->isVisible());
+
+    // The default style of the new layout is taken again after the rebuild.
+    int reads = 0;
+    PixUITooltipManager::loadTooltipData = [&](PixUI&, const windowkit::XmlElement&) {
+        reads++;
+        return TooltipData::Ptr();
+    };
+    state->onResize(800, 600);
+    state->update(STEP);
+    EXPECT_FALSE(state->_reload);
+    EXPECT_TRUE(state->tooltips->list.empty());
+    EXPECT_FALSE(state->tooltips->isVisible());
+    EXPECT_FALSE(isMember(*state, state->tooltips->tooltip));
+    EXPECT_EQ(reads, 0);  // the empty layout has no "default:tooltip"
+    // Nothing is left that still points at the old layout's widgets.
+    rest(*state, *button, 5);
+    EXPECT_FALSE(state->tooltips->isVisible());
+}
+
+TEST_F(UIStateTooltipTest, TheStateReleasesItsManagerWithItself) {
+    auto state = make<PixUIState>();
+    state->create();
+    auto manager = state->tooltips;
+    auto d = data();
+    d->anchor = std::make_shared<Anchor>(0, 0, "left", "top", "right", "top");
+    manager->add(make<TestButton>(), d);
+    state->destroy();
+    EXPECT_EQ(state->tooltips, nullptr);
+    EXPECT_EQ(manager->state, nullptr);
+    EXPECT_TRUE(manager->list.empty());
+    EXPECT_EQ(d->anchor, nullptr);
+}
+
+TEST_F(UIStateTooltipTest, ASubStateOwnsItsOwnManager) {
+    auto sub = make<PixUISubState>();
+    sub->create();
+    ASSERT_TRUE(sub->tooltips);
+    EXPECT_EQ(sub->tooltips->state, nullptr);
+    EXPECT_EQ(sub->tooltips->subState, sub.get());
+
+    auto button = make<TestButton>(600, 300);
+    sub->add(button);
+    sub->tooltips->add(button, data());
+    rest(*sub, *button, 3);
+    ASSERT_TRUE(sub->tooltips->isVisible());
+    EXPECT_TRUE(isMember(*sub, sub->tooltips->tooltip));
+
+    auto manager = sub->tooltips;
+    sub->destroy();
+    EXPECT_EQ(sub->tooltips, nullptr);
+    EXPECT_EQ(manager->subState, nullptr);
+}
+
+}  // namespace

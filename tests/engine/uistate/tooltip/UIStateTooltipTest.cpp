@@ -9,9 +9,11 @@
 #include "PixUISubState.h"
 #include "PixUITooltipManager.h"
 #include "TooltipTestSupport.h"
+#include "windowkit/XmlDocument.h"
 
 namespace {
 
+using tooltiptest::pixel;
 using tooltiptest::TestButton;
 using tooltiptest::TooltipTest;
 
@@ -121,6 +123,48 @@ TEST_F(UIStateTooltipTest, RebuildingTheLayoutClearsTheTooltipsAndMakesThemReady
     // Nothing is left that still points at the old layout's widgets.
     rest(*state, *button, 5);
     EXPECT_FALSE(state->tooltips->isVisible());
+}
+
+TEST_F(UIStateTooltipTest, TheLayoutsDefaultTooltipGivesTheDefaultStyle) {
+    auto state = make<PixUIState>();
+    state->create();
+    auto& manager = *state->tooltips;
+    const auto builtIn = manager.defaultStyle;
+
+    auto fromLayout = PixUITooltip::styleFix(nullptr);
+    fromLayout->background = PixColor(0xFF2040A0);
+    int reads = 0;
+    PixUITooltipManager::loadTooltipData = [&](PixUI& layout, const windowkit::XmlElement& node) {
+        reads++;
+        EXPECT_EQ(&layout, state->_ui.get());
+        EXPECT_FALSE(node);
+        auto d = std::make_shared<TooltipData>();
+        d->style = fromLayout;
+        return d;
+    };
+    // Without the definition the layout is not asked.
+    manager.init();
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(manager.defaultStyle, builtIn);
+
+    auto doc = windowkit::XmlDocument::parse("<definition id=\"default:tooltip\" background=\"0x2040A0\"/>");
+    state->_ui->_definition_index->set("default:tooltip", doc.firstElement());
+    manager.init();
+    EXPECT_EQ(reads, 1);
+    ASSERT_TRUE(manager.defaultStyle);
+    EXPECT_NE(manager.defaultStyle, fromLayout);
+    EXPECT_EQ(manager.defaultStyle->background, PixColor(0xFF2040A0));
+    EXPECT_EQ(manager.tooltip->style, manager.defaultStyle);
+
+    // Entries without a background of their own take the layout's when first shown.
+    auto button = make<TestButton>(600, 300);
+    state->add(button);
+    auto d = data();
+    manager.add(button, d);
+    rest(*state, *button, 3);
+    ASSERT_TRUE(manager.isVisible());
+    EXPECT_EQ(d->style->background, PixColor(0xFF2040A0));
+    EXPECT_EQ(pixel(*manager.tooltip->_bkg, 5, 5), 0xFF2040A0u);
 }
 
 TEST_F(UIStateTooltipTest, TheStateReleasesItsManagerWithItself) {

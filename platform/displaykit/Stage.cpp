@@ -1,5 +1,8 @@
 #include "displaykit/Stage.h"
 
+#include <cstdio>
+
+#include "displaykit/UncaughtErrorEvent.h"
 #include "windowkit/Window.h"
 
 namespace displaykit {
@@ -42,5 +45,37 @@ void Stage::setSize(int width, int height) {
 }
 
 Rectangle Stage::localBounds() const { return DisplayObjectContainer::localBounds(); }
+
+}  // namespace displaykit
+
+namespace displaykit {
+
+std::string UncaughtErrorEvent::textOf(const std::exception_ptr& error) {
+    if (!error) return "null";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (std::nullptr_t) {
+        return "null";
+    } catch (const std::string& s) {
+        return s;
+    } catch (const char* s) {
+        return s ? s : "null";
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
+void Stage::handleUncaughtError(std::exception_ptr error) {
+    UncaughtErrorEvent event(UncaughtErrorEvent::UNCAUGHT_ERROR, true, true, error,
+                             UncaughtErrorEvent::textOf(error));
+    dispatchEvent(event);
+    if (event.isDefaultPrevented()) return;
+    std::printf("Uncaught error: %s\n", event.text.c_str());
+    std::fflush(stdout);
+    if (error) std::rethrow_exception(error);
+    throw nullptr;
+}
 
 }  // namespace displaykit

@@ -4,6 +4,7 @@
 // events here; the frame driver broadcasts "enterFrame" at `frameRate`.
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <memory>
 
 #include "displaykit/DisplayObjectContainer.h"
@@ -56,6 +57,12 @@ public:
     void attachWindow(windowkit::Window* window) { window_ = window; }
 
     Rectangle localBounds() const override;
+
+    // The error handler for errors escaping the kit's callbacks: dispatches a
+    // cancelable "uncaughtError" (UncaughtErrorEvent) on the stage; unless a
+    // listener prevents the default, writes "Uncaught error: " and the error's
+    // text to standard output and throws the error on. Returns only when prevented.
+    void handleUncaughtError(std::exception_ptr error);
 
 private:
     int stageWidth_, stageHeight_;

@@ -2,14 +2,18 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "displaykit/BitmapData.h"
 #include "displaykit/EventDispatcher.h"
 #include "displaykit/GameInput.h"
 #include "displaykit/InteractiveObject.h"
+#include "displaykit/KitError.h"
 #include "displaykit/KeyboardEvent.h"
 #include "displaykit/Mixer.h"
 #include "displaykit/MouseEvent.h"
@@ -25,6 +29,7 @@ namespace windowkit {
 namespace {
 
 Application* gCurrent = nullptr;
+Application::KeyNameResolver gKeyNames;
 
 double nowMs() {
     using namespace std::chrono;
@@ -55,6 +60,63 @@ Application::Application() {
     if (const char* n = std::getenv("PIX_EXIT_AFTER_FRAMES"))
         exitAfterFrames_ = std::strtoull(n, nullptr, 10);
     if (!screenshotPath_.empty() && exitAfterFrames_ == 0) exitAfterFrames_ = 3;
+    if (const char* script = std::getenv("PIX_INPUT_SCRIPT")) scriptPath_ = script;
+}
+
+void Application::setKeyNameResolver(KeyNameResolver resolver) { gKeyNames = std::move(resolver); }
+
+void Application::loadInputScript(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw displaykit::KitError("Cannot read the input script \"" + file + "\"");
+    std::vector<ScriptedKey> keys;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream words(line);
+        std::string frameText, name, action, extra;
+        if (!(words >> frameText) || frameText[0] == '#') continue;
+        auto fail = [&](const std::string& why) {
+            throw displaykit::KitError("Input script \"" + file + "\" line " + std::to_string(number) + ": " +
+                                       why + " in \"" + line + "\"");
+        };
+        char* end = nullptr;
+        unsigned long long frame = std::strtoull(frameText.c_str(), &end, 10);
+        if (*end != '\0' || frameText[0] == '-' || frame == 0) fail("the frame is not a number from 1 on");
+        if (!(words >> name >> action) || (words >> extra))
+            fail("expected \"<frame> <key name> down|up\"");
+        if (action != "down" && action != "up") fail("the action is neither \"down\" nor \"up\"");
+        std::optional<uint32_t> code = gKeyNames ? gKeyNames(name) : std::nullopt;
+        if (!code) fail("unknown key \"" + name + "\"");
+        keys.push_back({frame, *code, action == "down"});
+    }
+    // Lines in any order; keys of one frame keep the file's order.
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const ScriptedKey& a, const ScriptedKey& b) { return a.frame < b.frame; });
+    script_ = std::move(keys);
+    scriptNext_ = 0;
+    scriptLoaded_ = true;
+}
+
+void Application::playInputScript(uint64_t frame) {
+    if (!scriptLoaded_ && !scriptPath_.empty()) loadInputScript(scriptPath_);
+    while (scriptNext_ < script_.size() && script_[scriptNext_].frame <= frame) {
+        const ScriptedKey& k = script_[scriptNext_++];
+        if (!window_) continue;
+        displaykit::KeyboardEvent ke(k.down ? displaykit::KeyboardEvent::KEY_DOWN
+                                            : displaykit::KeyboardEvent::KEY_UP,
+                                     true, false, 0, k.keyCode);
+        dispatchKey(ke);
+    }
+}
+
+void Application::dispatchKey(displaykit::KeyboardEvent& ke) {
+    displaykit::Stage& stage = window_->stage();
+    if (displaykit::InteractiveObject* focus = stage.get_focus(); focus && focus->get_stage() == &stage)
+        focus->dispatchEvent(ke);
+    else
+        stage.dispatchEvent(ke);
 }
 
 Application::~Application() {
@@ -75,6 +137,7 @@ void Application::quit(int exitCode) {
 }
 
 int Application::exec() {
+    if (!scriptLoaded_ && !scriptPath_.empty()) loadInputScript(scriptPath_);
     running_ = true;
     double next = nowMs();
     while (running_) {
@@ -103,6 +166,7 @@ int Application::exec() {
 void Application::frame() {
     // The mixer's pumped clock moves on and finished sounds report, between frames.
     displaykit::Mixer::pump();
+    playInputScript(frames_ + 1);
     displaykit::EventDispatcher::broadcast(displaykit::Event::ENTER_FRAME);
     displaykit::EventDispatcher::broadcast(displaykit::Event::EXIT_FRAME);
     if (!window_) return;
@@ -169,11 +233,7 @@ void Application::handleKey(void* ev, bool down) {
         keyCode, KeyMap::location(ks.sym), (ks.mod & KMOD_CTRL) != 0, (ks.mod & KMOD_ALT) != 0,
         (ks.mod & KMOD_SHIFT) != 0);
     ke.repeat = down && e.key.repeat != 0;
-    displaykit::Stage& stage = window_->stage();
-    if (displaykit::InteractiveObject* focus = stage.get_focus(); focus && focus->get_stage() == &stage)
-        focus->dispatchEvent(ke);
-    else
-        stage.dispatchEvent(ke);
+    dispatchKey(ke);
 }
 
 void Application::handleEvent(void* ev) {

@@ -5,15 +5,30 @@
 // "enterFrame" is broadcast, the display list is rendered and the window
 // swapped; in between the loop sleeps until the next frame or the next event.
 // The steps are public so tests can drive frames by hand.
+//
+// Looking at frames without a window: PIX_SCREENSHOT=<file.png> writes the
+// frame PIX_EXIT_AFTER_FRAMES (3 when not given) and then quits;
+// PIX_EXIT_AFTER_FRAMES=<n> alone quits after n frames. PIX_INPUT_SCRIPT=<file>
+// plays keys into the program: each line is "<frame> <key name> down|up"
+// (blank lines and lines starting with "#" are skipped); the key goes to the
+// stage just before that frame (the first frame is 1), through the same path
+// as a real key. Key names are resolved by the resolver the program installs.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "windowkit/Preloader.h"
 #include "windowkit/WindowAttributes.h"
+
+namespace displaykit {
+class KeyboardEvent;
+}
 
 namespace windowkit {
 
@@ -31,6 +46,9 @@ public:
 
     // Metadata of the program ("name", "version", ...).
     std::map<std::string, std::string> meta;
+
+    // The libraries to load before the game starts.
+    Preloader preloader;
 
     // Opens the one window (a second call returns the first window).
     Window& createWindow(const WindowAttributes& attributes);
@@ -53,6 +71,14 @@ public:
     // Before exec returns.
     std::function<void()> onExit;
 
+    // Turns a key name of the input script into the kit's key code (none for a
+    // name it does not know).
+    using KeyNameResolver = std::function<std::optional<uint32_t>(const std::string&)>;
+    static void setKeyNameResolver(KeyNameResolver resolver);
+    // Reads an input script; throws displaykit::KitError naming the file and line
+    // for an unreadable file, a malformed line or an unknown key.
+    void loadInputScript(const std::string& file);
+
 private:
     struct KeyPair {
         uint32_t keyCode;
@@ -61,6 +87,18 @@ private:
     void handleEvent(void* sdlEvent);
     void handleKey(void* sdlEvent, bool down);
     int touchId(int64_t fingerId, bool create);
+    void dispatchKey(displaykit::KeyboardEvent& event);
+    void playInputScript(uint64_t frame);
+
+    struct ScriptedKey {
+        uint64_t frame;
+        uint32_t keyCode;
+        bool down;
+    };
+    std::vector<ScriptedKey> script_;
+    size_t scriptNext_ = 0;
+    std::string scriptPath_;
+    bool scriptLoaded_ = false;
 
     std::unique_ptr<Window> window_;
     bool running_ = false;

@@ -14,6 +14,8 @@ namespace {
 
 std::vector<std::string> gArgs;
 std::function<void(const std::string&, const std::string&)> gErrorSink;
+std::string gEntryName;
+std::function<void()> gEntry;
 
 bool parseBool(const std::string& v, bool& out) {
     if (v == "true" || v == "1")
@@ -73,7 +75,8 @@ void System::setArguments(int argc, char** argv) {
 
 const std::vector<std::string>& System::arguments() { return gArgs; }
 
-std::vector<std::string> System::parseArguments(WindowAttributes& a, const std::vector<std::string>& args) {
+std::vector<std::string> System::parseArguments(WindowAttributes& a, const std::vector<std::string>& args,
+                                                std::vector<std::string>* refused) {
     std::vector<std::string> rest;
     const std::string prefix = "--window-";
     for (const std::string& arg : args) {
@@ -85,55 +88,69 @@ std::vector<std::string> System::parseArguments(WindowAttributes& a, const std::
         std::string name =
             arg.substr(prefix.size(), eq == std::string::npos ? std::string::npos : eq - prefix.size());
         std::string value = eq == std::string::npos ? "true" : arg.substr(eq + 1);
-        int i = 0;
-        double d = 0;
-        bool b = false;
-        RenderContextAttributes& c = a.context;
-        if (name == "width" && parseInt(value, i) && i > 0)
-            a.width = i;
-        else if (name == "height" && parseInt(value, i) && i > 0)
-            a.height = i;
-        else if (name == "x" && parseInt(value, i))
-            a.x = i;
-        else if (name == "y" && parseInt(value, i))
-            a.y = i;
-        else if (name == "title")
-            a.title = value;
-        else if (name == "fullscreen" && parseBool(value, b))
-            a.fullscreen = b;
-        else if (name == "resizable" && parseBool(value, b))
-            a.resizable = b;
-        else if (name == "borderless" && parseBool(value, b))
-            a.borderless = b;
-        else if (name == "hidden" && parseBool(value, b))
-            a.hidden = b;
-        else if (name == "maximized" && parseBool(value, b))
-            a.maximized = b;
-        else if (name == "minimized" && parseBool(value, b))
-            a.minimized = b;
-        else if (name == "alwaysOnTop" && parseBool(value, b))
-            a.alwaysOnTop = b;
-        else if (name == "allowHighDPI" && parseBool(value, b))
-            a.allowHighDPI = b;
-        else if (name == "frameRate" && parseDouble(value, d) && d > 0)
-            a.frameRate = d;
-        else if (name == "antialiasing" && parseInt(value, i) && i >= 0 && i <= 16)
-            c.antialiasing = i;
-        else if (name == "background" && parseInt(value, i))
-            c.background = static_cast<uint32_t>(i);
-        else if (name == "colorDepth" && parseInt(value, i) && (i == 16 || i == 24 || i == 32))
-            c.colorDepth = i;
-        else if (name == "depth" && parseBool(value, b))
-            c.depth = b;
-        else if (name == "hardware" && parseBool(value, b))
-            c.hardware = b;
-        else if (name == "stencil" && parseBool(value, b))
-            c.stencil = b;
-        else if (name == "vsync" && parseBool(value, b))
-            c.vsync = b;
+        if (!setAttribute(a, name, value) && refused) refused->push_back(arg);
     }
     return rest;
 }
+
+bool System::setAttribute(WindowAttributes& a, const std::string& name, const std::string& value) {
+    int i = 0;
+    double d = 0;
+    bool b = false;
+    RenderContextAttributes& c = a.context;
+    if (name == "width" && parseInt(value, i) && i > 0)
+        a.width = i;
+    else if (name == "height" && parseInt(value, i) && i > 0)
+        a.height = i;
+    else if (name == "x" && parseInt(value, i))
+        a.x = i;
+    else if (name == "y" && parseInt(value, i))
+        a.y = i;
+    else if (name == "title")
+        a.title = value;
+    else if (name == "fullscreen" && parseBool(value, b))
+        a.fullscreen = b;
+    else if (name == "resizable" && parseBool(value, b))
+        a.resizable = b;
+    else if (name == "borderless" && parseBool(value, b))
+        a.borderless = b;
+    else if (name == "hidden" && parseBool(value, b))
+        a.hidden = b;
+    else if (name == "maximized" && parseBool(value, b))
+        a.maximized = b;
+    else if (name == "minimized" && parseBool(value, b))
+        a.minimized = b;
+    else if (name == "alwaysOnTop" && parseBool(value, b))
+        a.alwaysOnTop = b;
+    else if (name == "allowHighDPI" && parseBool(value, b))
+        a.allowHighDPI = b;
+    else if (name == "frameRate" && parseDouble(value, d) && d > 0)
+        a.frameRate = d;
+    else if (name == "antialiasing" && parseInt(value, i) && i >= 0 && i <= 16)
+        c.antialiasing = i;
+    else if (name == "background" && parseInt(value, i))
+        c.background = static_cast<uint32_t>(i);
+    else if (name == "colorDepth" && parseInt(value, i) && (i == 16 || i == 24 || i == 32))
+        c.colorDepth = i;
+    else if (name == "depth" && parseBool(value, b))
+        c.depth = b;
+    else if (name == "hardware" && parseBool(value, b))
+        c.hardware = b;
+    else if (name == "stencil" && parseBool(value, b))
+        c.stencil = b;
+    else if (name == "vsync" && parseBool(value, b))
+        c.vsync = b;
+    else
+        return false;
+    return true;
+}
+
+void System::registerEntryPoint(const std::string& name, std::function<void()> entry) {
+    gEntryName = name;
+    gEntry = std::move(entry);
+}
+
+const std::string& System::entryPointName() { return gEntryName; }
 
 void System::setErrorSink(std::function<void(const std::string&, const std::string&)> sink) {
     gErrorSink = std::move(sink);

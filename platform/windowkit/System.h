@@ -31,9 +31,19 @@ public:
     // hidden, maximized, minimized, alwaysOnTop, allowHighDPI, frameRate) and the
     // context's (antialiasing, background, colorDepth, depth, hardware, stencil,
     // vsync); booleans read "true"/"false"/"1"/"0". Unknown names and values that do
-    // not parse are ignored. Returns the arguments it did not use.
+    // not parse are ignored (and listed in `refused` when given). Returns the
+    // arguments that do not begin with "--window-".
     static std::vector<std::string> parseArguments(WindowAttributes& attributes,
-                                                   const std::vector<std::string>& args);
+                                                   const std::vector<std::string>& args,
+                                                   std::vector<std::string>* refused = nullptr);
+    // Sets one attribute of the record, or of its context when the record has no
+    // such attribute, from its text form (as parseArguments reads it); false when
+    // neither has the name or the value does not parse.
+    static bool setAttribute(WindowAttributes& attributes, const std::string& name, const std::string& value);
+
+    // The program's entry point, recorded under the program's name.
+    static void registerEntryPoint(const std::string& name, std::function<void()> entry);
+    static const std::string& entryPointName();
 
     // Runs the program body; an exception escaping it is shown as "Error" with its
     // text and −1 is returned.

@@ -1,0 +1,142 @@
+#include "ApplicationMain.h"
+
+#include <exception>
+#include <memory>
+
+#include "Main.h"
+#include "ManifestResources.h"
+#include "PixG.h"
+#include "PixKey.h"
+#include "PixMake.h"
+#include "PixPreloader.h"
+#include "PixTrace.h"
+#include "displaykit/Event.h"
+#include "displaykit/FullScreenEvent.h"
+#include "displaykit/Lib.h"
+#include "displaykit/Preloader.h"
+#include "displaykit/Sprite.h"
+#include "displaykit/Stage.h"
+#include "windowkit/Application.h"
+#include "windowkit/System.h"
+#include "windowkit/Window.h"
+
+namespace {
+
+const char* const kName = "Orvik Tamsel Quaverly' Vs Brontel";
+
+// A configuration value as the command line would give it.
+std::string attributeText(const Dynamic& value) {
+    if (value.isString()) return value.str();
+    if (value.isBool()) return value.asBool() ? "true" : "false";
+    return value.toString();
+}
+
+}  // namespace
+
+std::optional<uint32_t> ApplicationMain::scriptKeyCode(const std::string& name) {
+    // ANY and NONE are no keys.
+    std::optional<int> code = PixKey::fromStringMap().get(name);
+    if (!code || *code < 0) return std::nullopt;
+    return static_cast<uint32_t>(*code);
+}
+
+const std::vector<std::pair<std::string, std::string>>& ApplicationMain::metadata() {
+    static const std::vector<std::pair<std::string, std::string>> meta = {
+        {"build", "44"},         {"company", "corvo177"},
+        {"file", "VsBrontel"},   {"name", kName},
+        {"packageName", "com.corvo17.quaverly"}, {"version", "0.2.7.1"}};
+    return meta;
+}
+
+windowkit::WindowAttributes ApplicationMain::windowAttributes() {
+    windowkit::WindowAttributes a;
+    a.allowHighDPI = false;
+    a.alwaysOnTop = false;
+    a.borderless = false;
+    a.frameRate = std::nullopt;
+    a.fullscreen = false;
+    a.height = 720;
+    a.hidden = false;
+    a.maximized = false;
+    a.minimized = false;
+    a.parameters.clear();
+    a.resizable = true;
+    a.title = kName;
+    a.width = 1280;
+    a.x = std::nullopt;
+    a.y = std::nullopt;
+    windowkit::RenderContextAttributes& c = a.context;
+    c.antialiasing = 0;
+    c.background = 0;
+    c.colorDepth = 32;
+    c.depth = true;
+    c.hardware = true;
+    c.stencil = true;
+    c.type = std::nullopt;
+    c.vsync = false;
+    return a;
+}
+
+void ApplicationMain::applyConfig(windowkit::WindowAttributes& attributes, const Dynamic& config) {
+    if (!config.isRecord()) return;
+    for (const std::string& key : config.keys()) {
+        Dynamic value = config.get(key);
+        if (value.isNull() || value.isArray() || value.isRecord()) continue;
+        windowkit::System::setAttribute(attributes, key, attributeText(value));
+    }
+}
+
+int ApplicationMain::main() {
+    windowkit::System::registerEntryPoint("VsBrontel", [] { create(nullptr); });
+    return create(nullptr);
+}
+
+int ApplicationMain::create(const Dynamic& config) {
+    windowkit::Application app;
+    windowkit::Application::setKeyNameResolver(scriptKeyCode);
+    ManifestResources::init(config);
+    for (const auto& [key, value] : metadata()) app.meta[key] = value;
+
+    windowkit::WindowAttributes attributes = windowAttributes();
+    if (!app.window()) {
+        applyConfig(attributes, config);
+        std::vector<std::string> refused;
+        windowkit::System::parseArguments(attributes, windowkit::System::arguments(), &refused);
+        for (const std::string& argument : refused) PIX_TRACE("Ignored window argument " + argument);
+    }
+    windowkit::Window& window = app.createWindow(attributes);
+    displaykit::Stage* stage = &window.stage();
+
+    displaykit::Preloader preloader(make<PixPreloader>());
+    app.preloader.onProgress = [&preloader](int loaded, int total) { preloader.update(loaded, total); };
+    app.preloader.onComplete = [&preloader] { preloader.start(); };
+    preloader.onComplete = [stage] { start(stage); };
+    for (const auto& library : ManifestResources::preloadLibraries) app.preloader.addLibrary(library);
+    for (const std::string& name : ManifestResources::preloadLibraryNames) app.preloader.addLibraryName(name);
+    app.preloader.load();
+
+    int exitCode = app.exec();
+
+    // The game goes while the kits it listens to still exist: off the stage,
+    // and the facade back to its start-up values without it.
+    std::shared_ptr<displaykit::Sprite> root = displaykit::Lib::current();
+    root->removeChildren();
+    if (auto display = preloader.display(); display && display->get_parent())
+        display->get_parent()->removeChild(display.get());
+    PixG::staticInit();
+    return exitCode;
+}
+
+void ApplicationMain::start(displaykit::Stage* stage) {
+    try {
+        Main::main();
+        displaykit::Event resize(displaykit::Event::RESIZE, false, false);
+        stage->dispatchEvent(resize);
+        if (windowkit::Window* window = stage->get_window(); window && window->get_fullscreen()) {
+            displaykit::FullScreenEvent fullScreen(displaykit::Event::FULLSCREEN, false, false, true, true);
+            stage->dispatchEvent(fullScreen);
+        }
+    } catch (...) {
+        stage->handleUncaughtError(std::current_exception());
+    }
+}

@@ -1,0 +1,142 @@
+// The real program, run headless from its own folder the way a player starts
+// it, driven by a key script (PIX_INPUT_SCRIPT) and looked at through its
+// trace output, its exit code and the last frame (PIX_SCREENSHOT).
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "windowkit/Image.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1000;
+    std::string out;  // standard output and error, interleaved
+    windowkit::Image frame;
+    bool hasFrame = false;
+
+    bool says(const std::string& text) const { return out.find(text) != std::string::npos; }
+    // The position of a line in the output, npos when absent.
+    size_t where(const std::string& text) const { return out.find(text); }
+};
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bin_ = fs::path(PIX_BINARY_DIR) / "bin";
+        program_ = bin_ / "PixRhythm";
+        if (!fs::exists(program_) || !fs::exists(bin_ / "manifest" / "default.json"))
+            GTEST_SKIP() << "the program or its generated assets are not built";
+        dir_ = fs::path(PIX_BINARY_DIR) / "test-data" / ("e2e-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_, ec);
+    }
+
+    // Runs the program for `frames` frames with the key script's lines.
+    ProgramRun run(int frames, const std::vector<std::string>& script, const std::vector<std::string>& args = {}) {
+        fs::path scriptFile = dir_ / "keys.txt";
+        {
+            std::ofstream s(scriptFile);
+            for (const std::string& line : script) s << line << "\n";
+        }
+        fs::path shot = dir_ / "frame.png";
+        fs::path log = dir_ / "out.txt";
+        fs::remove(shot);
+
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string v = *e;
+            if (v.rfind("PIX_", 0) == 0 || v.rfind("SDL_VIDEODRIVER=", 0) == 0 ||
+                v.rfind("SDL_AUDIODRIVER=", 0) == 0 || v.rfind("XDG_DATA_HOME=", 0) == 0)
+                continue;
+            env.push_back(v);
+        }
+        env.push_back("SDL_VIDEODRIVER=offscreen");
+        env.push_back("SDL_AUDIODRIVER=dummy");
+        env.push_back("XDG_DATA_HOME=" + (dir_ / "data").string());
+        env.push_back("PIX_INPUT_SCRIPT=" + scriptFile.string());
+        env.push_back("PIX_EXIT_AFTER_FRAMES=" + std::to_string(frames));
+        env.push_back("PIX_SCREENSHOT=" + shot.string());
+        std::vector<char*> envp;
+        for (auto& v : env) envp.push_back(v.data());
+        envp.push_back(nullptr);
+
+        std::vector<std::string> argStrings = {program_.string()};
+        argStrings.insert(argStrings.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : argStrings) argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawn_file_actions_addchdir_np(&actions, bin_.c_str());
+        pid_t pid = 0;
+        ProgramRun r;
+        int rc = posix_spawn(&pid, program_.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
+            ADD_FAILURE() << "cannot start " << program_;
+            return r;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        r.out = readAll(log);
+        if (fs::exists(shot)) {
+            r.frame = windowkit::Image::fromFile(shot.string());
+            r.hasFrame = true;
+        }
+        return r;
+    }
+
+    fs::path bin_, program_, dir_;
+};
+
+}  // namespace
+
+TEST_F(EndToEnd, StartsHeadlessAndShowsTheFrameRate) {
+    ProgramRun r = run(30, {});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    ASSERT_TRUE(r.hasFrame);
+    EXPECT_EQ(r.frame.width, 1280);
+    EXPECT_EQ(r.frame.height, 720);
+    // The frame-rate counter's white text near (10, 3).
+    int white = 0;
+    for (int y = 3; y < 20; ++y)
+        for (int x = 10; x < 60; ++x)
+            if ((r.frame.pixels[size_t(y) * r.frame.width + x] & 0xFFFFFF) == 0xFFFFFF) ++white;
+    EXPECT_GT(white, 10);
+}
+
+TEST_F(EndToEnd, AnUnknownKeyInTheScriptEndsWithTheErrorBox) {
+    ProgramRun r = run(30, {"5 NOSUCHKEY down"});
+    EXPECT_EQ(r.exitCode, 255) << r.out;
+    EXPECT_TRUE(r.says("Error: ")) << r.out;
+    EXPECT_TRUE(r.says("NOSUCHKEY")) << r.out;
+    EXPECT_TRUE(r.says("line 1")) << r.out;
+}

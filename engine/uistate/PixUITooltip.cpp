@@ -67,6 +67,8 @@ void PixUITooltip::init(int width, int height, Anchor::Ptr withAnchor, TooltipSt
     if (!withAnchor)
         withAnchor = std::make_shared<Anchor>(0, 0, Anchor::LEFT, Anchor::TOP, Anchor::RIGHT, Anchor::TOP);
     withStyle = styleFix(withStyle);
+    _contentWidth = width;
+    _contentHeight = height;
     refresh(width, height, "", "", withAnchor, withStyle);
     setScrollFactor(0, 0);
 }
@@ -326,13 +328,15 @@ void PixUITooltip::show(const std::shared_ptr<PixObject>& object, const std::opt
         bodyField.set_y(whole(titleField.y + titleHeight + s.bodyOffset->y));
     }
 
-    double w = whole(_bkg->get_width());
-    double h = whole(_bkg->get_height());
+    double w = whole(_contentWidth);
+    double h = whole(_contentHeight);
     if (autoSizeHorizontal) w = whole(PixNumber::max(rightEdge(titleField), rightEdge(bodyField)));
     if (autoSizeVertical) {
         h = whole(PixNumber::max(bottomEdge(titleField), bottomEdge(bodyField)));
         if (_arrowBkg) h = whole(PixNumber::max(h, _arrowBkg->get_height()));
     }
+    _contentWidth = w;
+    _contentHeight = h;
 
     if (!s.leftPadding) s.leftPadding = 0;
     if (!s.rightPadding) s.rightPadding = 0;

@@ -45,6 +45,11 @@ public:
     std::shared_ptr<PixSprite> _arrowBkg;
     // Places the arrow against the background; the tooltip's own object.
     Anchor::Ptr _anchorArrow;
+    // The box's size before the paddings, as last laid out (at first the
+    // size it was made with): a side that is not auto-sized keeps it, so
+    // showing the tooltip again does not add the paddings once more.
+    double _contentWidth = 0;
+    double _contentHeight = 0;
 
     // Laid out at that size with empty texts. A null anchor puts the
     // tooltip's right edge against the widget's left edge, tops level; the

@@ -130,6 +130,12 @@ TEST_F(TooltipLayoutTest, ATitleWithoutBodyIsCentredAndTheBodyTakesTheBox) {
     EXPECT_EQ(body.x, bkg.x);
     EXPECT_EQ(body.y, bkg.y);
     EXPECT_EQ(body.width, bkg.get_width());
+
+    // Shown again, the box keeps its size rather than taking the paddings twice.
+    const double titleY = title.y - bkg.y;
+    t->show(widget, std::string("Only a title"), std::string(), false, true);
+    EXPECT_EQ(bkg.get_height(), 58);
+    EXPECT_EQ(title.y - bkg.y, titleY);
 }
 
 TEST_F(TooltipLayoutTest, UnsetPaddingsAreWrittenBackAsZero) {

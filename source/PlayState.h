@@ -1,24 +1,243 @@
-// The rhythm play state's statics that the stage pieces read while the play
-// state builds them: the chart being played and the pixel-art scale of the
-// academy stages. The state itself is built on these.
+// The screen on which one song is played: the stage with its three
+// characters, the receptors and the notes of the chart, the heads-up display
+// (health bar, icons, score line) and the song's count-in and audio.
+//
+// Its statics are the hand-over point with the menus: a menu sets the chart
+// SONG, the mode, week, difficulty and playlist, then switches to a new
+// PlayState; create builds everything for that chart.
+//
+//   PlayState::SONG = Song::loadFromJson("skiddle-hard", "skiddle");
+//   PlayState::isStoryMode = false;
+//   PlayState::storyDifficulty = 2;
+//   PixG::switchState(make<PlayState>());
 #pragma once
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "BeatState.h"
 #include "Dynamic.h"
+#include "PixTypedGroup.h"
 
-class PlayState {
+class BackgroundDancer;
+class Character;
+class CrowdDancers;
+class DialogueBox;
+class HealthIcon;
+class Hero;
+class Note;
+class PixBar;
+class PixCamera;
+class PixObject;
+class PixSound;
+class PixSprite;
+class PixText;
+class PixTimer;
+class Replay;
+class TransitionData;
+class WiggleEffect;
+
+class PlayState : public BeatState {
+    PIX_CLASS(PlayState)
 public:
-    // The chart to play: the song object of Song::loadFromJson (null until a
-    // menu sets one).
-    static Dynamic SONG;
-    // The stage key chosen for the song; notes, receptors and the count-in
-    // take their look from it.
-    static std::string curStage;
-    // The scale of the pixel-art stages and their characters.
-    static double daPixelZoom;
-    // The difficulty being played: 0 easy, 1 normal, 2 hard.
-    static int storyDifficulty;
+    using SpritePtr = std::shared_ptr<PixSprite>;
+    using TextPtr = std::shared_ptr<PixText>;
 
+    // --- Instance fields, in declaration order.
+    bool halloweenLevel = false;
+    // "Easy", "Normal" or "Hard" for the presence texts.
+    std::string storyDifficultyText;
+    // The presence small image: the opponent's key, with a few variants folded.
+    std::string iconRPC;
+    // Length of the instrumental in ms, taken when the song starts.
+    double songLength = 0;
+    std::string detailsText;
+    std::string detailsPausedText;
+    std::shared_ptr<PixSound> vocals;
+    std::shared_ptr<Character> rival;
+    std::shared_ptr<Character> pal;
+    std::shared_ptr<Hero> hero;
+    // The notes on screen.
+    std::shared_ptr<PixTypedGroup<Note>> notes;
+    // Every note not yet on screen, in time order.
+    std::vector<std::shared_ptr<Note>> unspawnNotes;
+    // Never added to the state: its y is the receptors' y.
+    SpritePtr strumLine;
+    int curSection = 0;
+    // The point the game camera follows.
+    std::shared_ptr<PixObject> camFollow;
+    // All eight receptors: the opponent's lanes 0-3, then the player's.
+    std::shared_ptr<PixTypedGroup<PixSprite>> strumLineNotes;
+    std::shared_ptr<PixTypedGroup<PixSprite>> playerStrums;
+    bool camZooming = false;
+    std::string curSong;
+    int palSpeed = 1;
+    // The health bar reads it by name; 2 at most.
+    double health = 1;
+    int combo = 0;
+    double accuracy = 0;
+    double totalNotesHit = 0;
+    int totalPlayed = 0;
+    bool ss = false;
+    SpritePtr healthBarBG;
+    std::shared_ptr<PixBar> healthBar;
+    // The song position in ms for the song-position bar.
+    double songPositionBar = 0;
+    bool generatedMusic = false;
+    bool startingSong = false;
+    SpritePtr blackMama;
+    SpritePtr flower;
+    std::shared_ptr<HealthIcon> iconP1;
+    std::shared_ptr<HealthIcon> iconP2;
+    std::shared_ptr<PixCamera> camHUD;
+    std::shared_ptr<PixCamera> camGame;
+    std::vector<std::string> dialogue = {"blah blah blah", "coolswag"};
+    SpritePtr halloweenBG;
+    bool isHalloween = false;
+    std::shared_ptr<PixTypedGroup<PixSprite>> metroCityLights;
+    SpritePtr metroTrain;
+    std::shared_ptr<PixSound> trainSound;
+    SpritePtr cruiser;
+    std::shared_ptr<PixTypedGroup<BackgroundDancer>> grpCruiserDancers;
+    SpritePtr fastCar;
+    TextPtr songName;
+    SpritePtr upperBoppers;
+    SpritePtr bottomBoppers;
+    SpritePtr santa;
+    bool fc = true;
+    std::shared_ptr<CrowdDancers> bgGirls;
+    std::shared_ptr<WiggleEffect> wiggleShit;
+    bool talking = true;
+    int songScore = 0;
+    TextPtr scoreTxt;
+    TextPtr velkEngineWatermark;
+    TextPtr replayTxt;
+    double defaultCamZoom = 1.05;
+    SpritePtr funneEffect;
+    bool inCutscene = false;
+    std::shared_ptr<PixTimer> startTimer;
+    bool perfectMode = false;
+    int previousFrameTime = 0;
+    int lastReportedPlayheadPosition = 0;
+    double songTime = 0;
+    int debugNum = 0;
+    bool paused = false;
+    bool startedCountdown = false;
+    bool canPause = true;
+    bool endingSong = false;
+    bool upHold = false;
+    bool downHold = false;
+    bool rightHold = false;
+    bool leftHold = false;
+    int mashing = 0;
+    int mashViolations = 0;
+    bool fastCarCanDrive = true;
+    bool trainMoving = false;
+    double trainFrameTiming = 0;
+    int trainCars = 8;
+    bool trainFinishing = false;
+    int trainCooldown = 0;
+    bool startedMoving = false;
+    int lightningStrikeBeat = 0;
+    int lightningOffset = 8;
+    int curLight = 0;
+
+    // --- Statics, in declaration order.
+    static std::string curStage;
+    static Dynamic SONG;
+    static bool isStoryMode;
+    static int storyWeek;
+    static std::vector<std::string> storyPlaylist;
+    static int storyDifficulty;
+    static int weekSong;
+    static int shits;
+    static int bads;
+    static int goods;
+    static int sicks;
+    static SpritePtr songPosBG;
+    static std::shared_ptr<PixBar> songPosBar;
+    static std::shared_ptr<Replay> rep;
+    static bool loadRep;
+    static std::shared_ptr<PixObject> prevCamFollow;
+    static int misses;
+    static int campaignScore;
+    static double daPixelZoom;
+    static bool theFunne;
+    static int repPresses;
+    static int repReleases;
+    static double timeCurrently;
+    static double timeCurrentlyR;
+
+    PlayState() = default;
+    void init(std::shared_ptr<TransitionData> TransIn = nullptr, std::shared_ptr<TransitionData> TransOut = nullptr);
+    // Creation by name with an argument list: argument 0 is the transition in,
+    // argument 1 the transition out (missing or of another kind: none).
+    static std::shared_ptr<PlayState> createWithArguments(const std::vector<Dynamic>& arguments);
+
+    // --- Operations.
+    void create() override;
+    // The scripted opening before a story song's dialogue; the dialogue box's
+    // end starts the count-in.
+    void academyIntro(std::shared_ptr<DialogueBox> dialogueBox);
+    // Builds the receptors and counts five beats in before the song's zero.
+    void startCountdown();
+    // Starts the instrumental and the vocals once the clock reaches 0.
+    void startSong();
+    // Turns SONG into the vocal track and the time-ordered unspawnNotes (the
+    // argument is not used).
+    void generateSong(const std::string& dataPath);
+    // -1, 1 or 0 by strumTime: ascending time.
+    static int sortByShit(const std::shared_ptr<Note>& a, const std::shared_ptr<Note>& b);
+    // The four receptors of one side: 0 the opponent, 1 the player.
+    void generateStaticArrows(int player);
+    // Zooms the game camera in over one beat.
+    void tweenCamIn();
+    // number rounded to precision decimals, halves upwards.
+    double truncateFloat(double number, int precision) const;
+    // The ranking label and letter of the song so far ("(MFC) AAAAA"), "N/A" at 0 accuracy.
+    std::string generateRanking() const;
+    void update(double elapsed) override;
+    // When the instrumental ends.
+    void endSong();
+    // Puts the passing car back at its start.
+    void resetFastCar();
+    void destroy() override;
+
+    // The class's static lookup: a static's value by name (null for an
+    // unknown name), writes with the field conversions.
+    static Dynamic getStatic(std::string_view name);
+    static bool setStatic(std::string_view name, const Dynamic& value);
+    static std::vector<std::string> staticNames();
     // Puts the statics at their start-up values.
     static void initStatics();
+
+    // The stage key of a song name (lower-cased), as the stage set-up picks it.
+    static std::string stageForSong(const std::string& song);
+    // The partner's character key on a stage.
+    static std::string partnerForStage(const std::string& stage);
+
+private:
+    // Set by destroy: callbacks still pending (timers, tweens, sounds) then do nothing.
+    bool destroyed_ = false;
+    // create found no chart and asked for the menu: nothing of the song exists.
+    bool noChart_ = false;
+    std::weak_ptr<PlayState> weakSelf();
+    // The stage set-up of create: curStage, defaultCamZoom, the scenery in
+    // back-to-front order and the stage fields.
+    void buildStage();
+    // The heads-up display of create.
+    void buildHud(bool downscroll, bool songPositionOption);
+    // The song-position background, bar and name text (made by create and again by startSong).
+    void buildSongPositionBar(bool downscroll);
+    // The chart, or null when no chart can be read (traced).
+    bool ensureChart();
+    // The dialogue lines of the song; false when its file cannot be read.
+    bool loadDialogue();
+    // The menu the play state came from, for a play state that cannot start.
+    void returnToMenu();
+    // One tick of the count-in.
+    void countdownTick(int counter);
+    // The lights-on intro of the story song "frost-fearland".
+    void lightsOnIntro();
 };

@@ -1,0 +1,266 @@
+// The play state from chart to running audio: the notes of the chart, the
+// receptors, the five-beat count-in and the start of the instrumental and
+// vocal tracks.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Character.h"
+#include "Conductor.h"
+#include "Hero.h"
+#include "Note.h"
+#include "Paths.h"
+#include "PixAnimationController.h"
+#include "PixAtlasFrames.h"
+#include "PixBar.h"
+#include "PixEase.h"
+#include "PixG.h"
+#include "PixGame.h"
+#include "PixMake.h"
+#include "PixNumber.h"
+#include "PixPoint.h"
+#include "PixSave.h"
+#include "PixSound.h"
+#include "PixSprite.h"
+#include "PixText.h"
+#include "PixTimer.h"
+#include "PixTrace.h"
+#include "PixTween.h"
+#include "PlayState.h"
+#include "PresenceClient.h"
+#include "SoundFrontEnd.h"
+#include "TweenOptions.h"
+
+namespace {
+
+bool option(const char* key) {
+    if (!PixG::save || !PixG::save->data.isRecord()) return false;
+    return PixG::save->data.get(key).asBool();
+}
+
+std::string chartText(const char* key) { return PixDynamicConvert<std::string>::from(PlayState::SONG.get(key)); }
+
+// More steps than an hour of song at 300 bpm.
+constexpr int kMaxPieces = 72000;
+
+bool isPixelStage(const std::string& stage) { return stage == "academy" || stage == "academyEvil"; }
+
+struct ReceptorLane {
+    const char* staticPrefix;
+    const char* pressPrefix;
+    const char* confirmPrefix;
+};
+const ReceptorLane kReceptorLanes[4] = {{"arrowLEFT", "left press", "left confirm"},
+                                        {"arrowDOWN", "down press", "down confirm"},
+                                        {"arrowUP", "up press", "up confirm"},
+                                        {"arrowRIGHT", "right press", "right confirm"}};
+
+}  // namespace
+
+void PlayState::generateSong(const std::string&) {
+    Conductor::changeBPM(SONG.get("bpm").asInt());
+    curSong = chartText("song");
+
+    vocals = make<PixSound>();
+    if (SONG.get("needsVoices").asBool()) vocals->loadEmbedded(Paths::voices(curSong));
+    PixG::sound->list->add(vocals);
+
+    notes = make<PixTypedGroup<Note>>();
+    add(notes);
+
+    const double halfWidth = PixG::width / 2.0;
+    const Dynamic sections = SONG.get("notes");
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const Dynamic section = sections.at(i);
+        const Dynamic sectionNotes = section.get("sectionNotes");
+        if (!sectionNotes.isArray()) continue;
+        const bool mustHit = section.get("mustHitSection").asBool();
+        for (size_t j = 0; j < sectionNotes.size(); ++j) {
+            const Dynamic entry = sectionNotes.at(j);
+            const double time = entry.at(0).asFloat();
+            const double code = entry.at(1).asFloat();
+            const double sustain = entry.at(2).asFloat();
+            // The lane is the code modulo 4; a negative code still lands on a lane.
+            int lane = PixNumber::toInt(std::fmod(code, 4.0));
+            if (lane < 0) lane += 4;
+            const bool player = code > 3 ? !mustHit : mustHit;
+
+            std::shared_ptr<Note> previous = unspawnNotes.empty() ? nullptr : unspawnNotes.back();
+            auto head = make<Note>(time, lane, previous, false);
+            head->sustainLength = sustain;
+            head->scrollFactor->set(0, 0);
+            unspawnNotes.push_back(head);
+
+            // A hold longer than any song (a damaged chart) is cut short rather
+            // than made into millions of pieces.
+            const double steps = sustain / Conductor::stepCrochet;
+            int pieces = steps > 0 ? PixNumber::floorInt(std::min(steps, static_cast<double>(kMaxPieces))) : 0;
+            if (steps > kMaxPieces)
+                PIX_TRACE("the hold at " + PixNumber::toString(time) + " ms lasts " + PixNumber::toString(steps) +
+                          " steps; only " + std::to_string(kMaxPieces) + " are made");
+            for (int k = 0; k < pieces; ++k) {
+                previous = unspawnNotes.back();
+                auto piece = make<Note>(time + Conductor::stepCrochet * k + Conductor::stepCrochet, lane,
+                                        previous, true);
+                piece->scrollFactor->set(0, 0);
+                unspawnNotes.push_back(piece);
+                piece->mustPress = player;
+                if (player) piece->set_x(piece->x + halfWidth);
+            }
+
+            head->mustPress = player;
+            if (player) head->set_x(head->x + halfWidth);
+        }
+    }
+
+    std::stable_sort(unspawnNotes.begin(), unspawnNotes.end(),
+                     [](const std::shared_ptr<Note>& a, const std::shared_ptr<Note>& b) {
+                         return sortByShit(a, b) < 0;
+                     });
+    generatedMusic = true;
+}
+
+int PlayState::sortByShit(const std::shared_ptr<Note>& a, const std::shared_ptr<Note>& b) {
+    if (a->strumTime < b->strumTime) return -1;
+    if (a->strumTime > b->strumTime) return 1;
+    return 0;
+}
+
+void PlayState::generateStaticArrows(int player) {
+    const bool pixel = isPixelStage(curStage);
+    for (int lane = 0; lane < 4; ++lane) {
+        auto babyArrow = make<PixSprite>(0, strumLine->y);
+        auto& anim = *babyArrow->animation;
+        if (pixel) {
+            babyArrow->loadGraphic(Paths::image("retro/pixelUI/arrows-pixels"), true, 17, 17);
+            anim.add("green", {6});
+            anim.add("red", {7});
+            anim.add("blue", {5});
+            anim.add("purplel", {4});
+            babyArrow->setGraphicSize(PixNumber::toInt(babyArrow->get_width() * daPixelZoom));
+            babyArrow->updateHitbox();
+            babyArrow->set_antialiasing(false);
+            babyArrow->set_x(babyArrow->x + Note::swagWidth * lane);
+            anim.add("static", {lane});
+            anim.add("pressed", {4 + lane, 8 + lane}, 12, false);
+            anim.add("confirm", {12 + lane, 16 + lane}, lane == 2 ? 12 : 24, false);
+        } else {
+            babyArrow->set_frames(Paths::getSparrowAtlas("NOTE_assets"));
+            anim.addByPrefix("green", "arrowUP");
+            anim.addByPrefix("blue", "arrowDOWN");
+            anim.addByPrefix("purple", "arrowLEFT");
+            anim.addByPrefix("red", "arrowRIGHT");
+            babyArrow->set_antialiasing(true);
+            babyArrow->setGraphicSize(PixNumber::toInt(babyArrow->get_width() * 0.7));
+            babyArrow->set_x(babyArrow->x + Note::swagWidth * lane);
+            const ReceptorLane& r = kReceptorLanes[lane];
+            anim.addByPrefix("static", r.staticPrefix);
+            anim.addByPrefix("pressed", r.pressPrefix, 24, false);
+            anim.addByPrefix("confirm", r.confirmPrefix, 24, false);
+        }
+
+        babyArrow->updateHitbox();
+        babyArrow->scrollFactor->set(0, 0);
+
+        if (!isStoryMode) {
+            babyArrow->set_y(babyArrow->y - 10);
+            babyArrow->set_alpha(0);
+            PixTween::tween(Dynamic(babyArrow), Dynamic::record({{"y", babyArrow->y + 10}, {"alpha", 1}}), 1,
+                            TweenOptions().ease(PixEase::circOut).startDelay(0.5 + 0.2 * lane));
+        }
+
+        babyArrow->ID = lane;
+        if (player == 1) playerStrums->add(babyArrow);
+        anim.play("static");
+        babyArrow->set_x(babyArrow->x + 50);
+        babyArrow->set_x(babyArrow->x + PixG::width / 2.0 * player);
+        strumLineNotes->add(babyArrow);
+    }
+}
+
+void PlayState::startCountdown() {
+    inCutscene = false;
+    generateStaticArrows(0);
+    generateStaticArrows(1);
+    talking = false;
+    startedCountdown = true;
+    Conductor::songPosition = 0 - Conductor::crochet * 5;
+
+    std::weak_ptr<PlayState> weak = weakSelf();
+    auto counter = std::make_shared<int>(0);
+    startTimer = make<PixTimer>();
+    startTimer->start(Conductor::crochet / 1000, [weak, counter](std::shared_ptr<PixTimer>) {
+        auto self = weak.lock();
+        if (!self || self->destroyed_) return;
+        self->countdownTick((*counter)++);
+    }, 5);
+}
+
+void PlayState::countdownTick(int counter) {
+    if (rival) rival->dance();
+    if (pal) pal->dance();
+    if (hero) hero->playAnim("idle");
+
+    const bool pixelKeys = isPixelStage(curStage);
+    static const char* const kPlain[3] = {"ready", "set", "go"};
+    static const char* const kPixel[3] = {"retro/pixelUI/ready-pixel", "retro/pixelUI/set-pixel",
+                                          "retro/pixelUI/date-pixel"};
+    const char* const* images = pixelKeys ? kPixel : kPlain;
+    const std::string suffix = pixelKeys ? "-pixel" : "";
+    static const char* const kSounds[4] = {"intro3", "intro2", "intro1", "introGo"};
+
+    if (counter >= 4) return;
+    if (counter >= 1) {
+        auto sprite = make<PixSprite>();
+        sprite->loadGraphic(Paths::image(images[counter - 1]));
+        sprite->scrollFactor->set(0, 0);
+        // Scaled about its centre: the hitbox stays the image's, so centring places the middle.
+        if (curStage.rfind("academy", 0) == 0)
+            sprite->setGraphicSize(PixNumber::toInt(sprite->get_width() * daPixelZoom));
+        sprite->screenCenter();
+        add(sprite);
+        sprite->set_y(sprite->y + 100);
+        std::weak_ptr<PlayState> weak = weakSelf();
+        PixTween::tween(Dynamic(sprite), Dynamic::record({{"y", sprite->y}, {"alpha", 0}}),
+                        Conductor::crochet / 1000,
+                        TweenOptions().ease(PixEase::cubeInOut).onComplete([weak, sprite](std::shared_ptr<PixTween>) {
+                            auto self = weak.lock();
+                            if (!self || self->destroyed_) return;
+                            sprite->destroy();
+                        }));
+    }
+    PixG::sound->play(Paths::sound(std::string(kSounds[counter]) + suffix), 0.6);
+}
+
+void PlayState::startSong() {
+    startingSong = false;
+    previousFrameTime = PixG::game ? PixG::game->ticks : 0;
+    lastReportedPlayheadPosition = 0;
+
+    if (!paused) PixG::sound->playMusic(Paths::inst(chartText("song")), 1, false);
+    if (auto music = PixG::sound->music) {
+        std::weak_ptr<PlayState> weak = weakSelf();
+        music->onComplete = [weak] {
+            auto self = weak.lock();
+            if (self && !self->destroyed_) self->endSong();
+        };
+    }
+
+    vocals->play();
+
+    if (option("songPosition")) {
+        remove(songPosBG);
+        remove(songPosBar);
+        remove(songName);
+        buildSongPositionBar(option("downscroll"));
+    }
+
+    songLength = PixG::sound->music ? PixG::sound->music->get_length() : 0;
+
+    PresenceClient::changePresence(detailsText + " " + chartText("song") + " (" + storyDifficultyText + ") " +
+                                       generateRanking(),
+                                   "\nAcc: " + PixNumber::toString(truncateFloat(accuracy, 2)) +
+                                       "% | Score: " + std::to_string(songScore) +
+                                       " | Misses: " + std::to_string(misses),
+                                   iconRPC);
+}

@@ -2,25 +2,11 @@
 
 #include "MultiCallback.h"
 #include "PixMake.h"
-#include "PixTrace.h"
+#include "LoadingTestSupport.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
-
-// Collects the trace lines of one scope.
-class TraceLines {
-public:
-    TraceLines() {
-        PixTrace::setSilent(false);
-        PixTrace::setHandler([this](const std::string& m, const PixTracePos&) { lines.push_back(m); });
-    }
-    ~TraceLines() {
-        PixTrace::setHandler({});
-        PixTrace::setSilent(true);
-    }
-    Strings lines;
-};
 
 TEST(MultiCallbackTest, PartsAreNumberedAndTheCallbackRunsWhenTheLastFires) {
     int calls = 0;

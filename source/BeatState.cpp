@@ -23,7 +23,6 @@ const PixClass& BeatState::staticClass() {
 }
 PIX_REGISTER_CLASS(BeatState)
 
-
 void BeatState::init(std::shared_ptr<TransitionData> TransIn, std::shared_ptr<TransitionData> TransOut) {
     lastBeat = 0;
     lastStep = 0;

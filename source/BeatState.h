@@ -21,7 +21,8 @@ public:
     int curBeat = 0;
 
     BeatState() = default;
-    void init(std::shared_ptr<TransitionData> TransIn = nullptr, std::shared_ptr<TransitionData> TransOut = nullptr);
+    void init(std::shared_ptr<TransitionData> TransIn = nullptr,
+              std::shared_ptr<TransitionData> TransOut = nullptr);
 
     void create() override;
     void update(double elapsed) override;

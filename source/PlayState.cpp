@@ -158,12 +158,18 @@ const PixClass& PlayState::staticClass() {
             .field("lightningStrikeBeat", &P::lightningStrikeBeat)
             .field("lightningOffset", &P::lightningOffset)
             .field("curLight", &P::curLight)
-            .custom("create", [](const P& s) { return operation(s, &P::create); }, nullptr)
-            .custom("startCountdown", [](const P& s) { return operation(s, &P::startCountdown); }, nullptr)
-            .custom("startSong", [](const P& s) { return operation(s, &P::startSong); }, nullptr)
-            .custom("tweenCamIn", [](const P& s) { return operation(s, &P::tweenCamIn); }, nullptr)
-            .custom("endSong", [](const P& s) { return operation(s, &P::endSong); }, nullptr)
-            .custom("resetFastCar", [](const P& s) { return operation(s, &P::resetFastCar); }, nullptr)
+            .custom(
+                "create", [](const P& s) { return operation(s, &P::create); }, nullptr)
+            .custom(
+                "startCountdown", [](const P& s) { return operation(s, &P::startCountdown); }, nullptr)
+            .custom(
+                "startSong", [](const P& s) { return operation(s, &P::startSong); }, nullptr)
+            .custom(
+                "tweenCamIn", [](const P& s) { return operation(s, &P::tweenCamIn); }, nullptr)
+            .custom(
+                "endSong", [](const P& s) { return operation(s, &P::endSong); }, nullptr)
+            .custom(
+                "resetFastCar", [](const P& s) { return operation(s, &P::resetFastCar); }, nullptr)
             .build();
     return cls;
 }
@@ -189,8 +195,8 @@ void PlayState::destroy() {
 }
 
 void PlayState::tweenCamIn() {
-    PixTween::tween(Dynamic(PixG::camera), Dynamic::record({{"zoom", 1.3}}), Conductor::stepCrochet * 4 / 1000,
-                    TweenOptions().ease(PixEase::elasticInOut));
+    PixTween::tween(Dynamic(PixG::camera), Dynamic::record({{"zoom", 1.3}}),
+                    Conductor::stepCrochet * 4 / 1000, TweenOptions().ease(PixEase::elasticInOut));
 }
 
 void PlayState::resetFastCar() {
@@ -223,11 +229,10 @@ std::string PlayState::generateRanking() const {
         double bound;
         const char* text;
     };
-    static const Letter kLetters[] = {{99.9935, " AAAAA"}, {99.98, " AAAA:"}, {99.97, " AAAA."},
-                                      {99.955, " AAAA"},   {99.9, " AAA:"},   {99.8, " AAA."},
-                                      {99.7, " AAA"},      {99, " AA:"},      {96.5, " AA."},
-                                      {93, " AA"},         {90, " A:"},       {85, " A."},
-                                      {80, " A"},          {70, " B"},        {60, " C"}};
+    static const Letter kLetters[] = {
+        {99.9935, " AAAAA"}, {99.98, " AAAA:"}, {99.97, " AAAA."}, {99.955, " AAAA"}, {99.9, " AAA:"},
+        {99.8, " AAA."},     {99.7, " AAA"},    {99, " AA:"},      {96.5, " AA."},    {93, " AA"},
+        {90, " A:"},         {85, " A."},       {80, " A"},        {70, " B"},        {60, " C"}};
     const char* letter = " D";
     for (const auto& l : kLetters)
         if (accuracy >= l.bound) {
@@ -275,10 +280,10 @@ void PlayState::endSong() {}
 
 namespace {
 const std::vector<std::string> kStaticNames = {
-    "curStage", "SONG",    "isStoryMode", "storyWeek",  "storyPlaylist",  "storyDifficulty",
-    "weekSong", "shits",   "bads",        "goods",      "sicks",          "songPosBG",
-    "songPosBar", "rep",   "loadRep",     "prevCamFollow", "misses",      "campaignScore",
-    "daPixelZoom", "theFunne", "repPresses", "repReleases", "timeCurrently", "timeCurrentlyR"};
+    "curStage",    "SONG",     "isStoryMode", "storyWeek",     "storyPlaylist", "storyDifficulty",
+    "weekSong",    "shits",    "bads",        "goods",         "sicks",         "songPosBG",
+    "songPosBar",  "rep",      "loadRep",     "prevCamFollow", "misses",        "campaignScore",
+    "daPixelZoom", "theFunne", "repPresses",  "repReleases",   "timeCurrently", "timeCurrentlyR"};
 
 template <class V>
 Dynamic toDynamic(const V& v) {

@@ -170,7 +170,8 @@ public:
     static double timeCurrentlyR;
 
     PlayState() = default;
-    void init(std::shared_ptr<TransitionData> TransIn = nullptr, std::shared_ptr<TransitionData> TransOut = nullptr);
+    void init(std::shared_ptr<TransitionData> TransIn = nullptr,
+              std::shared_ptr<TransitionData> TransOut = nullptr);
     // Creation by name with an argument list: argument 0 is the transition in,
     // argument 1 the transition out (missing or of another kind: none).
     static std::shared_ptr<PlayState> createWithArguments(const std::vector<Dynamic>& arguments);

@@ -59,18 +59,20 @@ bool option(const char* key) {
 }
 
 // A chart key as text ("" for none).
-std::string chartText(const char* key) { return PixDynamicConvert<std::string>::from(PlayState::SONG.get(key)); }
+std::string chartText(const char* key) {
+    return PixDynamicConvert<std::string>::from(PlayState::SONG.get(key));
+}
 
 const std::string kVcr = Paths::font("vcr.ttf");
 
 // The songs whose dialogue comes from a file "data/<song>/<song>Dialogue.txt".
-const std::vector<std::string> kDialogueFiles = {"idol",     "lilies",    "brambles",      "rib-rumble",
-                                                 "darker",   "grandiose", "nightmare",     "reality-check",
-                                                 "strikes",  "stronger"};
+const std::vector<std::string> kDialogueFiles = {"idol",    "lilies",    "brambles",  "rib-rumble",
+                                                 "darker",  "grandiose", "nightmare", "reality-check",
+                                                 "strikes", "stronger"};
 
 // The story songs that open with the academy intro before their dialogue.
-const std::vector<std::string> kAcademyIntros = {"idol",      "brambles",      "rib-rumble",
-                                                 "darker",    "grandiose",     "nightmare",
+const std::vector<std::string> kAcademyIntros = {"idol",          "brambles",  "rib-rumble",
+                                                 "darker",        "grandiose", "nightmare",
                                                  "reality-check", "strikes",   "stronger"};
 
 bool contains(const std::vector<std::string>& list, const std::string& s) {
@@ -159,12 +161,11 @@ void PlayState::create() {
     detailsText = isStoryMode ? "Story Mode: Week " + std::to_string(storyWeek) : "Freeplay";
     detailsPausedText = "Paused - " + detailsText;
 
-    PresenceClient::changePresence(detailsText + " " + chartText("song") + " (" + storyDifficultyText + ") " +
-                                       generateRanking(),
-                                   "\nAcc: " + PixNumber::toString(truncateFloat(accuracy, 2)) +
-                                       "% | Score: " + std::to_string(songScore) +
-                                       " | Misses: " + std::to_string(misses),
-                                   iconRPC);
+    PresenceClient::changePresence(
+        detailsText + " " + chartText("song") + " (" + storyDifficultyText + ") " + generateRanking(),
+        "\nAcc: " + PixNumber::toString(truncateFloat(accuracy, 2)) +
+            "% | Score: " + std::to_string(songScore) + " | Misses: " + std::to_string(misses),
+        iconRPC);
 
     camGame = make<PixCamera>();
     camHUD = make<PixCamera>();
@@ -402,10 +403,9 @@ void PlayState::buildHud(bool downscroll, bool songPositionOption) {
     add(healthBar);
 
     const std::string difficulty = storyDifficulty == 2 ? "Hard" : storyDifficulty == 1 ? "Normal" : "Easy";
-    velkEngineWatermark = make<PixText>(PixG::width * 0.03, PixG::height * 0.94, 0,
-                                        chartText("song") + " " + difficulty + " - VE " +
-                                            MainMenuState::velkEngineVer,
-                                        16);
+    velkEngineWatermark =
+        make<PixText>(PixG::width * 0.03, PixG::height * 0.94, 0,
+                      chartText("song") + " " + difficulty + " - VE " + MainMenuState::velkEngineVer, 16);
     velkEngineWatermark->setFormat(kVcr, 16, 0xFFFFFFFF, "right", PixTextBorderStyle::OUTLINE, 0xFF000000);
     velkEngineWatermark->scrollFactor->set(0, 0);
     add(velkEngineWatermark);
@@ -433,7 +433,8 @@ void PlayState::buildHud(bool downscroll, bool songPositionOption) {
 
 void PlayState::lightsOnIntro() {
     auto blackScreen = make<PixSprite>(0, 0);
-    blackScreen->makeGraphic(PixNumber::toInt(PixG::width * 2), PixNumber::toInt(PixG::height * 2), 0xFF000000);
+    blackScreen->makeGraphic(PixNumber::toInt(PixG::width * 2), PixNumber::toInt(PixG::height * 2),
+                             0xFF000000);
     add(blackScreen);
     blackScreen->scrollFactor->set(0, 0);
     camHUD->set_visible(false);
@@ -457,10 +458,11 @@ void PlayState::lightsOnIntro() {
             auto self = alive();
             if (!self) return;
             self->camHUD->set_visible(true);
-            PixTween::tween(Dynamic(PixG::camera), Dynamic::record({{"zoom", self->defaultCamZoom}}), 2.5,
-                            TweenOptions().ease(PixEase::quadInOut).onComplete([alive](std::shared_ptr<PixTween>) {
-                                if (auto self = alive()) self->startCountdown();
-                            }));
+            PixTween::tween(
+                Dynamic(PixG::camera), Dynamic::record({{"zoom", self->defaultCamZoom}}), 2.5,
+                TweenOptions().ease(PixEase::quadInOut).onComplete([alive](std::shared_ptr<PixTween>) {
+                    if (auto self = alive()) self->startCountdown();
+                }));
         });
     });
 }
@@ -519,9 +521,12 @@ void PlayState::academyIntro(std::shared_ptr<DialogueBox> dialogueBox) {
                         if (!self) return;
                         self->remove(senpaiEvil);
                         self->remove(red);
-                        PixG::camera->fade(0xFFFFFFFF, 0.01, true, [=] {
-                            if (auto self = alive()) self->add(dialogueBox);
-                        }, true);
+                        PixG::camera->fade(
+                            0xFFFFFFFF, 0.01, true,
+                            [=] {
+                                if (auto self = alive()) self->add(dialogueBox);
+                            },
+                            true);
                     });
                     make<PixTimer>()->start(3.2, [alive](std::shared_ptr<PixTimer>) {
                         if (alive()) PixG::camera->fade(0xFFFFFFFF, 1.6, false);

@@ -38,7 +38,9 @@ bool option(const char* key) {
     return PixG::save->data.get(key).asBool();
 }
 
-std::string chartText(const char* key) { return PixDynamicConvert<std::string>::from(PlayState::SONG.get(key)); }
+std::string chartText(const char* key) {
+    return PixDynamicConvert<std::string>::from(PlayState::SONG.get(key));
+}
 
 // More steps than an hour of song at 300 bpm.
 constexpr int kMaxPieces = 72000;
@@ -94,10 +96,12 @@ void PlayState::generateSong(const std::string&) {
             // A hold longer than any song (a damaged chart) is cut short rather
             // than made into millions of pieces.
             const double steps = sustain / Conductor::stepCrochet;
-            int pieces = steps > 0 ? PixNumber::floorInt(std::min(steps, static_cast<double>(kMaxPieces))) : 0;
+            int pieces =
+                steps > 0 ? PixNumber::floorInt(std::min(steps, static_cast<double>(kMaxPieces))) : 0;
             if (steps > kMaxPieces)
-                PIX_TRACE("the hold at " + PixNumber::toString(time) + " ms lasts " + PixNumber::toString(steps) +
-                          " steps; only " + std::to_string(kMaxPieces) + " are made");
+                PIX_TRACE("the hold at " + PixNumber::toString(time) + " ms lasts " +
+                          PixNumber::toString(steps) + " steps; only " + std::to_string(kMaxPieces) +
+                          " are made");
             for (int k = 0; k < pieces; ++k) {
                 previous = unspawnNotes.back();
                 auto piece = make<Note>(time + Conductor::stepCrochet * k + Conductor::stepCrochet, lane,
@@ -113,10 +117,9 @@ void PlayState::generateSong(const std::string&) {
         }
     }
 
-    std::stable_sort(unspawnNotes.begin(), unspawnNotes.end(),
-                     [](const std::shared_ptr<Note>& a, const std::shared_ptr<Note>& b) {
-                         return sortByShit(a, b) < 0;
-                     });
+    std::stable_sort(
+        unspawnNotes.begin(), unspawnNotes.end(),
+        [](const std::shared_ptr<Note>& a, const std::shared_ptr<Note>& b) { return sortByShit(a, b) < 0; });
     generatedMusic = true;
 }
 
@@ -189,11 +192,14 @@ void PlayState::startCountdown() {
     std::weak_ptr<PlayState> weak = weakSelf();
     auto counter = std::make_shared<int>(0);
     startTimer = make<PixTimer>();
-    startTimer->start(Conductor::crochet / 1000, [weak, counter](std::shared_ptr<PixTimer>) {
-        auto self = weak.lock();
-        if (!self || self->destroyed_) return;
-        self->countdownTick((*counter)++);
-    }, 5);
+    startTimer->start(
+        Conductor::crochet / 1000,
+        [weak, counter](std::shared_ptr<PixTimer>) {
+            auto self = weak.lock();
+            if (!self || self->destroyed_) return;
+            self->countdownTick((*counter)++);
+        },
+        5);
 }
 
 void PlayState::countdownTick(int counter) {
@@ -221,13 +227,13 @@ void PlayState::countdownTick(int counter) {
         add(sprite);
         sprite->set_y(sprite->y + 100);
         std::weak_ptr<PlayState> weak = weakSelf();
-        PixTween::tween(Dynamic(sprite), Dynamic::record({{"y", sprite->y}, {"alpha", 0}}),
-                        Conductor::crochet / 1000,
-                        TweenOptions().ease(PixEase::cubeInOut).onComplete([weak, sprite](std::shared_ptr<PixTween>) {
-                            auto self = weak.lock();
-                            if (!self || self->destroyed_) return;
-                            sprite->destroy();
-                        }));
+        PixTween::tween(
+            Dynamic(sprite), Dynamic::record({{"y", sprite->y}, {"alpha", 0}}), Conductor::crochet / 1000,
+            TweenOptions().ease(PixEase::cubeInOut).onComplete([weak, sprite](std::shared_ptr<PixTween>) {
+                auto self = weak.lock();
+                if (!self || self->destroyed_) return;
+                sprite->destroy();
+            }));
     }
     PixG::sound->play(Paths::sound(std::string(kSounds[counter]) + suffix), 0.6);
 }
@@ -257,10 +263,9 @@ void PlayState::startSong() {
 
     songLength = PixG::sound->music ? PixG::sound->music->get_length() : 0;
 
-    PresenceClient::changePresence(detailsText + " " + chartText("song") + " (" + storyDifficultyText + ") " +
-                                       generateRanking(),
-                                   "\nAcc: " + PixNumber::toString(truncateFloat(accuracy, 2)) +
-                                       "% | Score: " + std::to_string(songScore) +
-                                       " | Misses: " + std::to_string(misses),
-                                   iconRPC);
+    PresenceClient::changePresence(
+        detailsText + " " + chartText("song") + " (" + storyDifficultyText + ") " + generateRanking(),
+        "\nAcc: " + PixNumber::toString(truncateFloat(accuracy, 2)) +
+            "% | Score: " + std::to_string(songScore) + " | Misses: " + std::to_string(misses),
+        iconRPC);
 }

@@ -55,13 +55,11 @@ TEST_F(BeatStateTest, StepsAndBeatsFollowTheClock) {
         std::vector<int> steps, beats;
     };
     const std::vector<Case> cases = {
-        {0, 0, 0, 0, {}, {}},
-        {0, 150, 1, 0, {1}, {}},
-        {0, 600, 4, 1, {4}, {4}},
-        {0, -750, -5, -2, {}, {}},
-        {450, 1350, 9, 2, {9}, {}},  // 3 to 9 in one update: only the step reached
-        {1350, 750, 5, 1, {5}, {}},  // a jump back reports the new step
-        {150, 0, 0, 0, {}, {}},      // step 0 is never reported
+        {0, 0, 0, 0, {}, {}},       {0, 150, 1, 0, {1}, {}},    {0, 600, 4, 1, {4}, {4}},
+        {0, -750, -5, -2, {}, {}},  {450, 1350, 9, 2, {9}, {}},  // 3 to 9 in one update: only the step
+                                                                 // reached
+        {1350, 750, 5, 1, {5}, {}},                              // a jump back reports the new step
+        {150, 0, 0, 0, {}, {}},                                  // step 0 is never reported
     };
     for (const auto& c : cases) {
         auto s = make<ProbeState>();

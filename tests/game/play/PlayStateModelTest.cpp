@@ -26,8 +26,8 @@ TEST(PlayStateModelTest, ANewStateHoldsItsInitialValues) {
                       s->startedCountdown, s->inCutscene, s->trainMoving, s->ss})
         EXPECT_FALSE(flag);
     for (int counter : {s->combo, s->songScore, s->totalPlayed, s->curSection, s->mashing, s->mashViolations,
-                        s->trainCooldown, s->curLight, s->lightningStrikeBeat, s->previousFrameTime, s->curStep,
-                        s->curBeat})
+                        s->trainCooldown, s->curLight, s->lightningStrikeBeat, s->previousFrameTime,
+                        s->curStep, s->curBeat})
         EXPECT_EQ(counter, 0);
     EXPECT_EQ(s->accuracy, 0);
     EXPECT_EQ(s->totalNotesHit, 0);

@@ -9,28 +9,28 @@
 #include <string>
 #include <vector>
 
+#include "../SaveTestSupport.h"
+#include "BackgroundDancer.h"
 #include "Character.h"
 #include "FreeplayState.h"
+#include "HealthIcon.h"
 #include "Hero.h"
+#include "Note.h"
 #include "PixAnimation.h"
 #include "PixAnimationController.h"
-#include "HealthIcon.h"
 #include "PixBar.h"
 #include "PixCamera.h"
+#include "PixGraphic.h"
 #include "PixObject.h"
 #include "PixPoint.h"
-#include "PixGraphic.h"
-#include "PixSprite.h"
 #include "PixSound.h"
+#include "PixSprite.h"
 #include "PixText.h"
 #include "PixTimer.h"
 #include "PlayTestSupport.h"
-#include "../SaveTestSupport.h"
 #include "Replay.h"
 #include "StoryMenuState.h"
 #include "TextUtil.h"
-#include "Note.h"
-#include "BackgroundDancer.h"
 #include "displaykit/Assets.h"
 
 using namespace playtest;
@@ -65,9 +65,9 @@ protected:
 
 TEST_F(PlayStateSetUpTest, TheChartBecomesTimeOrderedNotes) {
     // 120 bpm: a step is 125 ms.
-    auto s = play(chart("Fixture", 120,
-                        {{true, {{1000, 5}, {500, 1, 437.5}, {2000, 2, 100}}},
-                         {false, {{1500, 0}, {1200, 4, 250}}}}));
+    auto s = play(
+        chart("Fixture", 120,
+              {{true, {{1000, 5}, {500, 1, 437.5}, {2000, 2, 100}}}, {false, {{1500, 0}, {1200, 4, 250}}}}));
     ASSERT_TRUE(s->generatedMusic);
     EXPECT_EQ(s->curSong, "Fixture");
     struct Expect {
@@ -77,8 +77,8 @@ TEST_F(PlayStateSetUpTest, TheChartBecomesTimeOrderedNotes) {
         bool sustain;
     };
     const std::vector<Expect> expected = {
-        {500, 1, true, false},  {625, 1, true, true},     {750, 1, true, true},    {875, 1, true, true},
-        {1000, 1, false, false}, {1200, 0, true, false},  {1325, 0, true, true},   {1450, 0, true, true},
+        {500, 1, true, false},   {625, 1, true, true},   {750, 1, true, true},  {875, 1, true, true},
+        {1000, 1, false, false}, {1200, 0, true, false}, {1325, 0, true, true}, {1450, 0, true, true},
         {1500, 0, false, false}, {2000, 2, true, false},
     };
     // The count-in has not reached the first note: nothing has been spawned.
@@ -215,13 +215,20 @@ TEST_F(PlayStateSetUpTest, StagesBySong) {
         const char* partner;
     };
     const std::vector<Case> cases = {
-        {"Idol", "academy", 1.05, "pal-pixel"},   {"Tutorial", "stage", 0.9, "pal"},
-        {"Skiddle", "stage", 0.9, "pal"},         {"Cider", "plaza", 0.8, "pal-frost"},
-        {"creepers", "ghoul", 1.05, "pal"},       {"Metro", "metro", 1.05, "pal"},
-        {"Frost-Fearland", "plazaEvil", 1.05, "pal-frost"}, {"Lilies", "academy", 1.05, "pal-pixel"},
-        {"Brambles", "academyEvil", 1.05, "pal-pixel"},     {"Glamour", "cruiser", 0.9, "pal-car"},
-        {"Stronger", "verdicthall", 0.9, "pal"},  {"Darker", "void", 0.9, "pal"},
-        {"Rib-Rumble", "terror", 0.9, "pal"},     {"Strikes", "nothingness", 0.9, "pal"},
+        {"Idol", "academy", 1.05, "pal-pixel"},
+        {"Tutorial", "stage", 0.9, "pal"},
+        {"Skiddle", "stage", 0.9, "pal"},
+        {"Cider", "plaza", 0.8, "pal-frost"},
+        {"creepers", "ghoul", 1.05, "pal"},
+        {"Metro", "metro", 1.05, "pal"},
+        {"Frost-Fearland", "plazaEvil", 1.05, "pal-frost"},
+        {"Lilies", "academy", 1.05, "pal-pixel"},
+        {"Brambles", "academyEvil", 1.05, "pal-pixel"},
+        {"Glamour", "cruiser", 0.9, "pal-car"},
+        {"Stronger", "verdicthall", 0.9, "pal"},
+        {"Darker", "void", 0.9, "pal"},
+        {"Rib-Rumble", "terror", 0.9, "pal"},
+        {"Strikes", "nothingness", 0.9, "pal"},
         {"Nightmare", "finale", 0.9, "pal"},
     };
     for (const auto& c : cases) {
@@ -256,8 +263,9 @@ TEST_F(PlayStateSetUpTest, TheMetroStageHasHiddenLightsAndAQuietTrain) {
 TEST_F(PlayStateSetUpTest, DrawOrderBackToFront) {
     auto s = play(simple("Skiddle"));
     const std::vector<std::shared_ptr<PixBasic>> order = {
-        s->pal, s->rival, s->hero, s->strumLineNotes, s->notes, s->camFollow, s->healthBarBG, s->healthBar,
-        s->velkEngineWatermark, s->scoreTxt, s->iconP1, s->iconP2};
+        s->pal,       s->rival,       s->hero,      s->strumLineNotes,      s->notes,
+        s->camFollow, s->healthBarBG, s->healthBar, s->velkEngineWatermark, s->scoreTxt,
+        s->iconP1,    s->iconP2};
     int previous = -1;
     for (size_t i = 0; i < order.size(); ++i) {
         const int at = indexIn(s, order[i]);
@@ -285,16 +293,15 @@ TEST_F(PlayStateSetUpTest, DrawOrderBackToFront) {
     ASSERT_EQ(c->grpCruiserDancers->members.size(), 5u);
     EXPECT_EQ(c->grpCruiserDancers->members[4]->x, 1610);
     EXPECT_EQ(c->grpCruiserDancers->members[4]->y, 80);
-
 }
 
 TEST_F(PlayStateSetUpTest, FiveTicksCountIn) {
     // 120 bpm: a beat is 500 ms.
     for (const std::string stage : {"stage", "academyEvil"}) {
         const bool pixel = stage == "academyEvil";
-        auto s = play(pixel ? chart("Brambles", 120, {{true, {{3000, 1}}}}, "hero-pixel", "wraith")
-                            : simple("Fixture"),
-                      false, pixel ? 6 : 1);
+        auto s = play(
+            pixel ? chart("Brambles", 120, {{true, {{3000, 1}}}}, "hero-pixel", "wraith") : simple("Fixture"),
+            false, pixel ? 6 : 1);
         ASSERT_EQ(PlayState::curStage, stage);
         EXPECT_TRUE(s->startedCountdown);
         EXPECT_FALSE(s->talking);
@@ -306,10 +313,9 @@ TEST_F(PlayStateSetUpTest, FiveTicksCountIn) {
 
         const std::string suffix = pixel ? "-pixel" : "";
         const std::vector<std::string> sounds = {"intro3", "intro2", "intro1", "introGo"};
-        const std::vector<std::string> images = pixel
-                                                    ? std::vector<std::string>{"", "ready-pixel", "set-pixel",
-                                                                               "date-pixel"}
-                                                    : std::vector<std::string>{"", "ready", "set", "go"};
+        const std::vector<std::string> images =
+            pixel ? std::vector<std::string>{"", "ready-pixel", "set-pixel", "date-pixel"}
+                  : std::vector<std::string>{"", "ready", "set", "go"};
         size_t members = s->members.size();
         double elapsed = firstStepMs;
         for (int tick = 0; tick < 5; ++tick) {
@@ -326,7 +332,8 @@ TEST_F(PlayStateSetUpTest, FiveTicksCountIn) {
                     auto sprite = std::dynamic_pointer_cast<PixSprite>(s->members.back());
                     EXPECT_NE(keyOf(sprite).find(images[tick] + ".png"), std::string::npos) << keyOf(sprite);
                     if (pixel) {
-                        EXPECT_EQ(sprite->scale->x, std::floor(sprite->frameWidth * 6.0) / sprite->frameWidth);
+                        EXPECT_EQ(sprite->scale->x,
+                                  std::floor(sprite->frameWidth * 6.0) / sprite->frameWidth);
                     }
                 }
                 members = s->members.size();
@@ -354,7 +361,8 @@ TEST_F(PlayStateSetUpTest, TheAudioStartsInTheFirstStepAtOrAboveZero) {
         if (!c.starts) continue;
         ASSERT_NE(PixG::sound->music, nullptr);
         EXPECT_TRUE(PixG::sound->music->get_playing());
-        EXPECT_EQ(PixG::sound->music->_sound, displaykit::Assets::getSound("songs:assets/songs/skiddle/Inst.ogg"));
+        EXPECT_EQ(PixG::sound->music->_sound,
+                  displaykit::Assets::getSound("songs:assets/songs/skiddle/Inst.ogg"));
         EXPECT_TRUE(s->vocals->get_playing());
         EXPECT_GT(s->songLength, 0);
         EXPECT_EQ(s->previousFrameTime, game->ticks);
@@ -379,11 +387,12 @@ TEST_F(PlayStateSetUpTest, EveryGeneratedHardChartCountsIn) {
         int week;
     };
     const std::vector<SongWeek> songs = {
-        {"Tutorial", 0}, {"Skiddle", 1}, {"Zesty", 1}, {"Dudivadaz", 1}, {"Creepers", 2},
-        {"Hollow", 2}, {"Beast", 2}, {"Jet", 3}, {"Metro", 3}, {"Blasted", 3}, {"Silk-Ribbons", 4},
-        {"Skyward", 4}, {"Glamour", 4}, {"Cider", 5}, {"Mulled", 5}, {"Frost-Fearland", 5},
-        {"Idol", 6}, {"Lilies", 6}, {"Brambles", 6}, {"Stronger", 7}, {"Grandiose", 7},
-        {"Reality-Check", 7}, {"Rib-Rumble", 8}, {"Darker", 8}, {"Nightmare", 8}, {"Strikes", 8}};
+        {"Tutorial", 0},       {"Skiddle", 1},       {"Zesty", 1},      {"Dudivadaz", 1}, {"Creepers", 2},
+        {"Hollow", 2},         {"Beast", 2},         {"Jet", 3},        {"Metro", 3},     {"Blasted", 3},
+        {"Silk-Ribbons", 4},   {"Skyward", 4},       {"Glamour", 4},    {"Cider", 5},     {"Mulled", 5},
+        {"Frost-Fearland", 5}, {"Idol", 6},          {"Lilies", 6},     {"Brambles", 6},  {"Stronger", 7},
+        {"Grandiose", 7},      {"Reality-Check", 7}, {"Rib-Rumble", 8}, {"Darker", 8},    {"Nightmare", 8},
+        {"Strikes", 8}};
     for (bool story : {false, true}) {
         for (const auto& song : songs) {
             PlayState::storyDifficulty = 2;
@@ -391,8 +400,9 @@ TEST_F(PlayStateSetUpTest, EveryGeneratedHardChartCountsIn) {
             auto s = play(chartSong, story, song.week);
             ASSERT_EQ(PixG::get_state(), s) << song.name;
             EXPECT_GT(s->unspawnNotes.size(), 0u) << song.name;
-            EXPECT_TRUE(std::is_sorted(s->unspawnNotes.begin(), s->unspawnNotes.end(),
-                                       [](const auto& a, const auto& b) { return a->strumTime < b->strumTime; }))
+            EXPECT_TRUE(
+                std::is_sorted(s->unspawnNotes.begin(), s->unspawnNotes.end(),
+                               [](const auto& a, const auto& b) { return a->strumTime < b->strumTime; }))
                 << song.name;
             EXPECT_EQ(s->velkEngineWatermark->text, std::string(song.name) + " Hard - VE 1.3");
             EXPECT_EQ(s->storyDifficultyText, "Hard");

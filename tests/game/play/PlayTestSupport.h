@@ -53,9 +53,8 @@ inline Dynamic chart(const std::string& song, int bpm, const std::vector<Section
     for (const auto& s : sections) {
         Dynamic::Array ns;
         for (const auto& n : s.notes) ns.push_back(Dynamic::array({n.time, n.code, n.sustain}));
-        list.push_back(Dynamic::record({{"sectionNotes", Dynamic(ns)},
-                                        {"lengthInSteps", 16},
-                                        {"mustHitSection", s.mustHit}}));
+        list.push_back(Dynamic::record(
+            {{"sectionNotes", Dynamic(ns)}, {"lengthInSteps", 16}, {"mustHitSection", s.mustHit}}));
     }
     Dynamic root = Dynamic::record({{"song", Dynamic::record({{"song", song},
                                                               {"notes", Dynamic(list)},
@@ -118,7 +117,8 @@ protected:
     // (its create runs in the next step, which also moves the clock by
     // firstStepMs). Drawing a whole stage in software is slow, so the state
     // is drawn only when the test asks for it.
-    std::shared_ptr<PlayState> play(const Dynamic& song, bool story = false, int week = 1, bool draws = false) {
+    std::shared_ptr<PlayState> play(const Dynamic& song, bool story = false, int week = 1,
+                                    bool draws = false) {
         PlayState::SONG = song;
         PlayState::isStoryMode = story;
         PlayState::storyWeek = week;

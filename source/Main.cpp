@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "BlankState.h"
+#include "TitleState.h"
 #include "PixGame.h"
 #include "PixMake.h"
 #include "PixNumber.h"
@@ -12,7 +12,7 @@
 #include "displaykit/Stage.h"
 
 Main::Main() {
-    initialState = &BlankState::staticClass();
+    initialState = &TitleState::staticClass();
     if (get_stage()) {
         init(nullptr);
     } else {
@@ -58,7 +58,7 @@ void Main::setupGame() {
     int stageHeight = stage ? stage->get_stageHeight() : 0;
     fitToStage(stageWidth, stageHeight);
 
-    initialState = &BlankState::staticClass();
+    initialState = &TitleState::staticClass();
 
     addChild(make<PixGame>(gameWidth, gameHeight, initialState, zoom, framerate, framerate, skipSplash,
                            startFullscreen));

@@ -140,3 +140,17 @@ TEST_F(EndToEnd, AnUnknownKeyInTheScriptEndsWithTheErrorBox) {
     EXPECT_TRUE(r.says("NOSUCHKEY")) << r.out;
     EXPECT_TRUE(r.says("line 1")) << r.out;
 }
+
+TEST_F(EndToEnd, FromTheTitleThroughTheIntroToTheMainMenu) {
+    // ENTER skips the intro once the title is built, a second ENTER confirms;
+    // the main menu comes after the confirmation's two seconds and the fade.
+    ProgramRun r = run(800, {"200 ENTER down", "202 ENTER up", "260 ENTER down", "262 ENTER up"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    // The main menu is the first state made with the default transitions.
+    EXPECT_TRUE(r.says("reg (x: -200 | y: -200 | w: 1792 | h: 1008)")) << r.out;
+    ASSERT_TRUE(r.hasFrame);
+    // Its background is warm yellow-orange, not the title's black.
+    uint32_t p = r.frame.pixels[size_t(360) * r.frame.width + 40];
+    EXPECT_GT((p >> 16) & 0xFF, 0xC0) << std::hex << p;
+    EXPECT_GT((p >> 8) & 0xFF, 0x80) << std::hex << p;
+}

@@ -304,7 +304,7 @@ TEST_F(StartupRun, PreloadsTheLibrariesAndStartsTheGame) {
         EXPECT_TRUE(lib->isLoaded());
     }
     const Frame& f = frames[2];
-    EXPECT_EQ(f.state, "BlankState");
+    EXPECT_EQ(f.state, "TitleState");
     EXPECT_EQ(f.width, 1280);
     EXPECT_EQ(f.height, 720);
     EXPECT_EQ(f.updateRate, 120);

@@ -9,4 +9,6 @@ const PixClass& StoryMenuState::staticClass() {
 }
 PIX_REGISTER_CLASS(StoryMenuState)
 
+std::vector<bool> StoryMenuState::weekUnlocked(9, true);
+
 void StoryMenuState::init() { BeatState::init(); }

@@ -3,9 +3,14 @@
 #pragma once
 #include "BeatState.h"
 
+#include <vector>
+
 class StoryMenuState : public BeatState {
     PIX_CLASS(StoryMenuState)
 public:
     StoryMenuState() = default;
+    // One flag per week, all true at start-up; entry 8 is the hidden week the main menu starts.
+    // Entries beyond the end count as locked.
+    static std::vector<bool> weekUnlocked;
     void init();
 };

@@ -1,5 +1,7 @@
 #include "TitleState.h"
 
+#include "StoryMenuState.h"
+
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -114,6 +116,14 @@ void TitleState::create() {
     PixG::save->bind("quaverly", std::string("corvo17"));
     VelkEngineData::initSave();
     Highscore::load();
+
+    // A save that has stored week flags keeps the first week open; the stored list itself is
+    // not read here, the play state writes it when a story week ends.
+    if (!PixG::save->data.get("weekUnlocked").isNull()) {
+        auto& weeks = StoryMenuState::weekUnlocked;
+        if (weeks.size() < 4) weeks.insert(weeks.begin(), true);
+        if (!weeks[0]) weeks[0] = true;
+    }
 
     std::weak_ptr<TitleState> weak = sharedAs<TitleState>();
     make<PixTimer>()->start(1, [weak](std::shared_ptr<PixTimer>) {

@@ -32,6 +32,7 @@
 #include "PixSprite.h"
 #include "PixTransitionableState.h"
 #include "PlayerSettings.h"
+#include "StoryMenuState.h"
 #include "SoundFrontEnd.h"
 #include "TitleState.h"
 #include "TransitionData.h"
@@ -244,4 +245,35 @@ TEST_F(TitleTest, AMissingIntroTextGivesOneEmptyPair) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->curWacky, std::vector<std::string>{""});
     EXPECT_TRUE(trace.any("introText"));
+}
+
+// A save with stored week flags keeps the story menu's first week open; without them the list is left.
+TEST_F(TitleTest, StoredWeekFlagsOpenTheFirstWeek) {
+    struct Case {
+        bool stored;
+        std::vector<bool> before, after;
+    };
+    const Case cases[] = {
+        {true, {false, false}, {true, false, false}},
+        {true, {false, true, true, true, true}, {true, true, true, true, true}},
+        {false, {false, false}, {false, false}},
+    };
+    for (const auto& c : cases) {
+        auto slot = make<PixSave>();
+        slot->bind("quaverly", std::string("corvo17"));
+        slot->erase();
+        if (c.stored) slot->data.set("weekUnlocked", Dynamic::array({false, false}));
+        slot->flush();
+        StoryMenuState::weekUnlocked = c.before;
+        start();
+        EXPECT_EQ(StoryMenuState::weekUnlocked, c.after) << "stored " << c.stored;
+        // The stored list itself is neither read nor rewritten.
+        EXPECT_EQ(PixG::save->data.get("weekUnlocked").isNull(), !c.stored);
+        PixG::save->erase();
+        displaykit::Mixer::stopAll();
+        game->get_parent()->removeChild(game.get());
+        game = nullptr;
+        PixG::staticInit();
+    }
+    StoryMenuState::weekUnlocked.assign(9, true);
 }

@@ -3,4 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-exec build/bin/PixRhythm "$@"
+# The program reads its asset manifests from ./manifest/ beside it.
+cd build/bin
+exec ./PixRhythm "$@"

@@ -6,6 +6,7 @@
 #include "PixCamera.h"
 #include "PixClass.h"
 #include "PixDestroyUtil.h"
+#include "PixError.h"
 #include "PixG.h"
 #include "PixPath.h"
 #include "PixPoint.h"
@@ -160,6 +161,15 @@ PixObject::RectPtr PixObject::getHitbox(RectPtr rect) {
     if (!rect) rect = PixRect::get();
     rect->set(x, y, get_width(), get_height());
     return rect;
+}
+
+PixObject::RectPtr PixObject::getBoundingBox(CameraPtr camera) {
+    if (!camera) throw PixError("PixObject.getBoundingBox: a camera is required, got null");
+    getScreenPosition(_point, camera);
+    _rect->set(_point->x, _point->y, get_width(), get_height());
+    camera->transformRect(_rect);
+    if (isPixelPerfectRender(camera)) _rect->floor();
+    return _rect;
 }
 
 bool PixObject::isOnScreen(CameraPtr camera) {

@@ -144,6 +144,10 @@ public:
     PointPtr getPosition(PointPtr point = nullptr);
     PointPtr getMidpoint(PointPtr point = nullptr);
     RectPtr getHitbox(RectPtr rect = nullptr);
+    // The hitbox as the camera shows it, in the object's own scratch rectangle
+    // (_rect, overwritten by the next call); floored when the object renders
+    // pixel-perfect in that camera. The camera is required: null throws.
+    RectPtr getBoundingBox(CameraPtr camera);
     // The hitbox lies at least partly in the camera's view (PixG::camera when null).
     virtual bool isOnScreen(CameraPtr camera = nullptr);
     // pixelPerfectRender when set, else the camera's (PixG::camera when null).

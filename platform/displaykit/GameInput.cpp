@@ -71,6 +71,9 @@ void GameInput::start() {
     if (s.started) return;
     s.started = true;
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // Face buttons by position on every controller (the system would otherwise
+    // swap them on Nintendo pads to follow their labels).
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     s.supported = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!s.supported) return;
     for (int i = 0, n = SDL_NumJoysticks(); i < n; ++i)

@@ -41,6 +41,7 @@ std::shared_ptr<GameInputDevice> GameInputDevice::open(int systemIndex) {
         auto* gc = SDL_GameControllerOpen(systemIndex);
         if (!gc) return nullptr;
         device->controller_ = gc;
+        device->standardLayout_ = true;
         device->joystick_ = SDL_GameControllerGetJoystick(gc);
         name = SDL_GameControllerName(gc);
         for (int a = 0; a < 4; ++a) device->sources_.push_back({Source::AXIS, a});

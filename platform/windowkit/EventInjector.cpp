@@ -31,9 +31,25 @@ Uint16 sdlMods(int mods) {
 }
 
 // The injector's own handles on its virtual controllers, by system instance.
-std::map<int, SDL_Joystick*>& virtualPads() {
-    static std::map<int, SDL_Joystick*> pads;
+struct VirtualPad {
+    SDL_Joystick* joystick;
+    // Recognised as a game controller (standard layout), not a plain joystick.
+    bool controller;
+};
+std::map<int, VirtualPad>& virtualPads() {
+    static std::map<int, VirtualPad> pads;
     return pads;
+}
+
+int attachVirtual(const SDL_VirtualJoystickDesc& desc, bool controller) {
+    displaykit::GameInput::start();
+    int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) return -1;
+    SDL_Joystick* js = SDL_JoystickOpen(index);
+    if (!js) return -1;
+    int handle = SDL_JoystickInstanceID(js);
+    virtualPads()[handle] = {js, controller};
+    return handle;
 }
 
 void push(SDL_Event& e) {
@@ -140,7 +156,6 @@ void EventInjector::finger(int kind, int64_t fingerId, double x, double y, doubl
 }
 
 int EventInjector::attachGamepad(const std::string& name) {
-    displaykit::GameInput::start();
     SDL_VirtualJoystickDesc desc;
     std::memset(&desc, 0, sizeof desc);
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -148,37 +163,47 @@ int EventInjector::attachGamepad(const std::string& name) {
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     desc.name = name.c_str();
-    int index = SDL_JoystickAttachVirtualEx(&desc);
-    if (index < 0) return -1;
-    SDL_Joystick* js = SDL_JoystickOpen(index);
-    if (!js) return -1;
-    int handle = SDL_JoystickInstanceID(js);
-    virtualPads()[handle] = js;
+    int handle = attachVirtual(desc, true);
+    if (handle < 0) return -1;
     // A virtual controller's triggers span their whole axis: released at the bottom.
+    SDL_Joystick* js = virtualPads()[handle].joystick;
     SDL_JoystickSetVirtualAxis(js, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
     SDL_JoystickSetVirtualAxis(js, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
     return handle;
+}
+
+int EventInjector::attachJoystick(const std::string& name, int axes, int buttons) {
+    SDL_VirtualJoystickDesc desc;
+    std::memset(&desc, 0, sizeof desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+    desc.naxes = static_cast<Uint16>(std::max(axes, 0));
+    desc.nbuttons = static_cast<Uint16>(std::max(buttons, 0));
+    desc.name = name.c_str();
+    return attachVirtual(desc, false);
 }
 
 void EventInjector::gamepadAxis(int handle, int axis, double value) {
     auto it = virtualPads().find(handle);
     if (it == virtualPads().end()) return;
     double v = std::clamp(value, -1.0, 1.0) * 32767.0;
-    if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+    if (it->second.controller &&
+        (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT))
         v = std::clamp(value, 0.0, 1.0) * 65535.0 - 32768.0;
-    SDL_JoystickSetVirtualAxis(it->second, axis, static_cast<Sint16>(std::clamp(v, -32768.0, 32767.0)));
+    SDL_JoystickSetVirtualAxis(it->second.joystick, axis,
+                               static_cast<Sint16>(std::clamp(v, -32768.0, 32767.0)));
 }
 
 void EventInjector::gamepadButton(int handle, int button, bool down) {
     auto it = virtualPads().find(handle);
     if (it == virtualPads().end()) return;
-    SDL_JoystickSetVirtualButton(it->second, button, down ? 1 : 0);
+    SDL_JoystickSetVirtualButton(it->second.joystick, button, down ? 1 : 0);
 }
 
 void EventInjector::detachGamepad(int handle) {
     auto it = virtualPads().find(handle);
     if (it == virtualPads().end()) return;
-    SDL_JoystickClose(it->second);
+    SDL_JoystickClose(it->second.joystick);
     virtualPads().erase(it);
     for (int i = 0, n = SDL_NumJoysticks(); i < n; ++i) {
         if (SDL_JoystickGetDeviceInstanceID(i) == handle) {

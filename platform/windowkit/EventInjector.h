@@ -33,6 +33,10 @@ public:
     // Returns its handle for the calls below; the system reports it (and its
     // later changes) at the next pump.
     static int attachGamepad(const std::string& name);
+    // A joystick the system does not recognise as a game controller, with that
+    // many axes and buttons; the calls below drive it by its own axis and
+    // button numbers, every axis from -1 to 1.
+    static int attachJoystick(const std::string& name, int axes, int buttons);
     // axis 0 left x, 1 left y, 2 right x, 3 right y, 4 left trigger, 5 right
     // trigger; value from -1 to 1 (triggers 0 to 1).
     static void gamepadAxis(int handle, int axis, double value);
@@ -40,7 +44,7 @@ public:
     // stick clicks, 9 and 10 shoulders, 11 to 14 d-pad up, down, left, right,
     // 15 capture.
     static void gamepadButton(int handle, int button, bool down);
-    // The controller unplugged.
+    // The controller or joystick unplugged.
     static void detachGamepad(int handle);
 };
 

@@ -26,6 +26,8 @@ protected:
 
     void SetUp() override {
         app().pumpEvents();
+        // Positions here start from an empty list, which a real controller would not leave.
+        if (GameInput::get_numDevices() != 0) GTEST_SKIP() << "a controller is plugged in";
         for (const char* type : {GameInputEvent::DEVICE_ADDED, GameInputEvent::DEVICE_REMOVED})
             input.addEventListenerAs<GameInputEvent>(type, [this](GameInputEvent& e) {
                 // Added devices are listed already, removed ones are gone.

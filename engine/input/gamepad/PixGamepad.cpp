@@ -57,7 +57,66 @@ PIX_REGISTER_CLASS(PixGamepad)
 
 namespace {
 using S = PixInputStatus;
+using Device = displaykit::GameInputDevice;
 bool isDown(S s) { return s == S::PRESSED || s == S::JUST_PRESSED; }
+
+// What each control of the standard layout means, from the left trigger on
+// (the four stick axes before it go to the mapping's sticks); -1: nothing a
+// mapping names.
+int logicalIDOfStandardControl(int control) {
+    using ID = PixGamepadInputID;
+    switch (control) {
+        case Device::LEFT_TRIGGER:
+            return ID::LEFT_TRIGGER;
+        case Device::RIGHT_TRIGGER:
+            return ID::RIGHT_TRIGGER;
+        case Device::BUTTON_A:
+            return ID::A;
+        case Device::BUTTON_B:
+            return ID::B;
+        case Device::BUTTON_X:
+            return ID::X;
+        case Device::BUTTON_Y:
+            return ID::Y;
+        case Device::BUTTON_BACK:
+            return ID::BACK;
+        case Device::BUTTON_GUIDE:
+            return ID::GUIDE;
+        case Device::BUTTON_START:
+            return ID::START;
+        case Device::LEFT_STICK_CLICK:
+            return ID::LEFT_STICK_CLICK;
+        case Device::RIGHT_STICK_CLICK:
+            return ID::RIGHT_STICK_CLICK;
+        case Device::LEFT_SHOULDER:
+            return ID::LEFT_SHOULDER;
+        case Device::RIGHT_SHOULDER:
+            return ID::RIGHT_SHOULDER;
+        case Device::DPAD_UP:
+            return ID::DPAD_UP;
+        case Device::DPAD_DOWN:
+            return ID::DPAD_DOWN;
+        case Device::DPAD_LEFT:
+            return ID::DPAD_LEFT;
+        case Device::DPAD_RIGHT:
+            return ID::DPAD_RIGHT;
+        default:
+            return ID::NONE;
+    }
+}
+
+bool isStandardStickAxis(int control) { return control >= Device::LEFT_X && control <= Device::RIGHT_Y; }
+
+// Stores a polled value and presses or releases the button by the dead zone;
+// a magnitude exactly at the dead zone leaves the state as it was.
+void feed(PixGamepadButton& button, double value, double deadZone) {
+    button.value = value;
+    double m = std::abs(value);
+    if (m < deadZone)
+        button.release();
+    else if (m > deadZone)
+        button.press();
+}
 }  // namespace
 
 PixGamepad::~PixGamepad() = default;
@@ -91,21 +150,57 @@ void PixGamepad::init(int ID, const std::shared_ptr<PixGamepadManager>& Manager,
 void PixGamepad::update() {
     if (!_device) return;
     double dz = get_deadZone();
+    bool translated = translatesControls();
     for (int i = 0, n = _device->get_numControls(); i < n; ++i) {
         displaykit::GameInputControl* control = _device->getControlAt(i);
         double v = control ? control->get_value() : 0;
+        if (translated) {
+            int raw = rawIDForControl(i);
+            if (isStandardStickAxis(i)) {
+                double old = _stickControlValues[i];
+                _stickControlValues[i] = v;
+                if (raw < 0) continue;
+                handleAxisMove(raw, v, old);
+                // Where the model numbers a button at the same raw id (the
+                // Logitech face buttons), the button is that button alone.
+                if (mapping->getID(raw) != -1) continue;
+            }
+            if (raw >= 0) feed(*getButton(raw), v, dz);
+            continue;
+        }
+        if (isStandardStickAxis(i)) _stickControlValues[i] = v;
         std::shared_ptr<PixGamepadButton> button = getButton(i);
         if (isAxisForAnalogStick(i)) handleAxisMove(i, v, button->value);
-        button->value = v;
-        double m = std::abs(v);
-        // A magnitude exactly at the dead zone leaves the state as it was.
-        if (m < dz)
-            button->release();
-        else if (m > dz)
-            button->press();
+        feed(*button, v, dz);
     }
     for (const auto& b : buttons)
         if (b) b->update();
+}
+
+bool PixGamepad::translatesControls() const {
+    if (!_device || !_device->get_standardLayout() || !mapping) return false;
+    using M = PixGamepadModel;
+    return model == M::LOGITECH || model == M::WII_REMOTE || model == M::MAYFLASH_WII_REMOTE;
+}
+
+int PixGamepad::rawIDForControl(int Control) const {
+    if (!translatesControls()) return Control;
+    if (isStandardStickAxis(Control)) {
+        const auto& stick = Control < Device::RIGHT_X ? mapping->leftStick : mapping->rightStick;
+        if (!stick) return -1;
+        return Control == Device::LEFT_X || Control == Device::RIGHT_X ? stick->x : stick->y;
+    }
+    int id = logicalIDOfStandardControl(Control);
+    return id < 0 ? -1 : mapping->getRawID(id);
+}
+
+int PixGamepad::controlForRawAxis(int RawAxisID) const {
+    if (!translatesControls()) return RawAxisID;
+    if (RawAxisID < 0) return -1;
+    // The stick axes first: on Logitech pads they share their raw ids with buttons.
+    for (int c = 0, n = _device->get_numControls(); c < n; ++c)
+        if (rawIDForControl(c) == RawAxisID) return c;
+    return -1;
 }
 
 void PixGamepad::reset() {
@@ -272,8 +367,9 @@ double PixGamepad::getAnalogAxisValueCircular(const std::shared_ptr<PixGamepadAn
 double PixGamepad::getAxisValue(int AxisID) const {
     if (AxisID == -1) return 0;
     double v = 0;
-    if (_device && _device->enabled && AxisID >= 0 && AxisID < _device->get_numControls())
-        v = _device->getControlAt(AxisID)->get_value();
+    int control = controlForRawAxis(AxisID);
+    if (_device && _device->enabled && control >= 0 && control < _device->get_numControls())
+        v = _device->getControlAt(control)->get_value();
     if (isAxisForAnalogStick(AxisID) && mapping && mapping->isAxisFlipped(AxisID)) v = -v;
     return v;
 }

@@ -55,6 +55,9 @@ public:
     std::shared_ptr<displaykit::GameInputDevice> _device;
     // Indexed by raw id, created on demand (entries may be null).
     std::vector<std::shared_ptr<PixGamepadButton>> buttons;
+    // The four stick axes of the device as last polled, while its controls are
+    // carried to other raw ids (translatesControls).
+    double _stickControlValues[4] = {0, 0, 0, 0};
 
     PixGamepad() = default;
     ~PixGamepad() override;
@@ -122,4 +125,17 @@ public:
 
     // The button at a raw id when the id is inside buttons, else null.
     const PixGamepadButton* buttonAt(int RawID) const;
+
+    // A recognised controller reports its controls in the device's standard
+    // layout, which the raw ids of most models follow. The Logitech, Wii
+    // remote and Mayflash tables number their controls otherwise: on such a
+    // device those models get every control at the raw id their mapping gives
+    // the control's meaning (its stick axes at the mapping's stick axes).
+    // Joysticks the system does not recognise keep their own control numbers.
+    bool translatesControls() const;
+    // The raw id a control of the bound device feeds: the control's own index
+    // unless translated; -1 when the model has nothing there.
+    int rawIDForControl(int Control) const;
+    // The control of the bound device that a raw axis id reads; -1 for none.
+    int controlForRawAxis(int RawAxisID) const;
 };

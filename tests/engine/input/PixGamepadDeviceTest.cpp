@@ -55,7 +55,9 @@ protected:
     void SetUp() override {
         pumpingApp().pumpEvents();
         ASSERT_TRUE(displaykit::GameInput::get_isSupported());
-        ASSERT_EQ(displaykit::GameInput::get_numDevices(), 0);
+        // Ids here are positions in the service's list, which a real
+        // controller would take first.
+        if (displaykit::GameInput::get_numDevices() != 0) GTEST_SKIP() << "a controller is plugged in";
         manager = make<PixGamepadManager>();
         manager->deviceConnected.add([this](Pad g) { connectedIds.push_back(g->id); });
         manager->deviceDisconnected.add([this](Pad g) { disconnectedIds.push_back(g->id); });
@@ -63,10 +65,14 @@ protected:
     void TearDown() override {
         for (int h : plugged) EventInjector::detachGamepad(h);
         pumpingApp().pumpEvents();
-        manager->destroy();
+        if (manager) manager->destroy();
     }
-    int plug(const std::string& name) {
-        int h = EventInjector::attachGamepad(name);
+    int plug(const std::string& name) { return track(EventInjector::attachGamepad(name)); }
+    // A joystick the system does not recognise: its controls keep their own numbers.
+    int plugJoystick(const std::string& name, int axes, int buttons) {
+        return track(EventInjector::attachJoystick(name, axes, buttons));
+    }
+    int track(int h) {
         EXPECT_GE(h, 0);
         plugged.push_back(h);
         pumpingApp().pumpEvents();
@@ -311,7 +317,8 @@ TEST_F(GamepadDevices, DeadZones) {
 }
 
 TEST_F(GamepadDevices, WiiRemoteDpadMotionAndPointer) {
-    int h = plug("Nintendo RVL-CNT-01-TR");
+    // A joystick the system does not recognise: its own numbering, six axes, then the buttons.
+    int h = plugJoystick("Nintendo RVL-CNT-01-TR", 6, 16);
     Pad g = pad(0);
     ASSERT_EQ(g->model, M::WII_REMOTE);
     // Alone, the remote's d-pad arrives as two axes and presses d-pad buttons.

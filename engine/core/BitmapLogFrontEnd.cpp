@@ -1,10 +1,20 @@
 #include "BitmapLogFrontEnd.h"
 
 #include "PixClass.h"
+#include "displaykit/BitmapData.h"
 
 const PixClass& BitmapLogFrontEnd::staticClass() {
     static const PixClass& cls =
-        PixClass::define<BitmapLogFrontEnd>("pix.system.frontEnds.BitmapLogFrontEnd").build();
+        PixClass::define<BitmapLogFrontEnd>("pix.system.frontEnds.BitmapLogFrontEnd")
+            .method("add", &BitmapLogFrontEnd::add)
+            .method("clear", &BitmapLogFrontEnd::clear)
+            .customMethod("clearAt",
+                          [](BitmapLogFrontEnd& b, const PixFunction::Args& a) {
+                              b.clearAt(a.empty() || a[0].isNull() ? -1 : a[0].asInt());
+                              return Dynamic();
+                          })
+            .method("viewCache", &BitmapLogFrontEnd::viewCache)
+            .build();
     return cls;
 }
 PIX_REGISTER_CLASS(BitmapLogFrontEnd)

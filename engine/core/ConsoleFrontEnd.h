@@ -1,5 +1,6 @@
-// The engine's console entry points (PixG::console). There is no console in
-// this build: registrations are accepted and forgotten.
+// The engine's console entry points (PixG::console). Registrations go to the
+// console's command layer (ConsoleUtil) once it has been initialised; before
+// that there is no console to take them and they are dropped.
 #pragma once
 #include <string>
 

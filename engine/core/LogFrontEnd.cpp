@@ -8,6 +8,14 @@ const PixClass& LogFrontEnd::staticClass() {
     static const PixClass& cls =
         PixClass::define<LogFrontEnd>("pix.system.frontEnds.LogFrontEnd")
             .field("redirectTraces", &LogFrontEnd::redirectTraces, &LogFrontEnd::set_redirectTraces)
+            .method("add", &LogFrontEnd::add)
+            .method("warn", &LogFrontEnd::warn)
+            .method("error", &LogFrontEnd::error)
+            .method("notice", &LogFrontEnd::notice)
+            .method("advanced", &LogFrontEnd::advanced)
+            .method("clear", &LogFrontEnd::clear)
+            .method("set_redirectTraces", &LogFrontEnd::set_redirectTraces)
+            .method("processTraceData", &LogFrontEnd::processTraceData)
             .build();
     return cls;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "PixGraphicSource.h"
+#include "PixReflectable.h"
 
 class PixAtlasFrames;
 class PixBitmapClass;
@@ -19,6 +20,7 @@ class Sound;
 }  // namespace displaykit
 
 class PixAssets {
+    PIX_STATICS(PixAssets)
 public:
     PixAssets() = delete;
 

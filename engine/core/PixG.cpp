@@ -14,11 +14,13 @@
 #include "InputFrontEnd.h"
 #include "LogFrontEnd.h"
 #include "PixCamera.h"
+#include "PixClass.h"
 #include "PixCollision.h"
 #include "PixGame.h"
 #include "PixGamepadManager.h"
 #include "PixKeyboard.h"
 #include "PixMake.h"
+#include "PixFunction.h"
 #include "PixMath.h"
 #include "PixMouse.h"
 #include "PixObject.h"
@@ -26,6 +28,7 @@
 #include "PixRect.h"
 #include "PixSave.h"
 #include "PixStartup.h"
+#include "PixSprite.h"
 #include "PixState.h"
 #include "PixStringUtil.h"
 #include "PixSwipe.h"
@@ -84,6 +87,125 @@ int PixG::initialHeight = 0;
 double PixG::initialZoom = 0;
 std::shared_ptr<SoundFrontEnd> PixG::sound;
 std::shared_ptr<SignalFrontEnd> PixG::signals;
+
+namespace {
+// A script's function value as the facade's pair callbacks.
+PixG::PairCallback pairCallback(const Dynamic& fn) {
+    if (!PixFunction::isFunction(fn)) return nullptr;
+    return [fn](PixG::Basic a, PixG::Basic b) { PixFunction::call(fn, {Dynamic(a), Dynamic(b)}); };
+}
+PixG::ProcessCallback processCallback(const Dynamic& fn) {
+    if (!PixFunction::isFunction(fn)) return nullptr;
+    return [fn](PixG::Basic a, PixG::Basic b) { return PixFunction::call(fn, {Dynamic(a), Dynamic(b)}).asBool(); };
+}
+Dynamic arg(const PixFunction::Args& a, size_t i) { return i < a.size() ? a[i] : Dynamic(); }
+std::shared_ptr<displaykit::DisplayObject> displayArg(const PixFunction::Args& a, size_t i) {
+    return arg(a, i).opaqueAs<displaykit::DisplayObject>();
+}
+Dynamic displayValue(std::shared_ptr<displaykit::DisplayObject> o) { return Dynamic::opaque(std::move(o)); }
+PixFunction::Body overlapBody(bool separate) {
+    return [separate](const PixFunction::Args& a) {
+        auto first = arg(a, 0).as<PixBasic>(), second = arg(a, 1).as<PixBasic>();
+        if (separate) return Dynamic(PixG::collide(first, second, pairCallback(arg(a, 2))));
+        return Dynamic(PixG::overlap(first, second, pairCallback(arg(a, 2)), processCallback(arg(a, 3))));
+    };
+}
+}  // namespace
+
+const PixClass& PixG::staticClass() {
+    static const PixClass& cls =
+        PixClass::define<PixG>("pix.PixG")
+            .staticField("autoPause", &PixG::autoPause)
+            .staticField("fixedTimestep", &PixG::fixedTimestep)
+            .staticField("timeScale", &PixG::timeScale)
+            .staticField("worldDivisions", &PixG::worldDivisions)
+            .staticField("camera", &PixG::camera)
+            .staticField("VERSION", &PixG::VERSION)
+            .staticField("game", &PixG::game)
+            .staticField("updateFramerate", &PixG::updateFramerate, &PixG::set_updateFramerate)
+            .staticField("drawFramerate", &PixG::drawFramerate, &PixG::set_drawFramerate)
+            .staticField("renderMethod", &PixG::renderMethod)
+            .staticField("renderBlit", &PixG::renderBlit)
+            .staticField("renderTile", &PixG::renderTile)
+            .staticField("elapsed", &PixG::elapsed)
+            .staticField("maxElapsed", &PixG::maxElapsed)
+            .staticField("width", &PixG::width)
+            .staticField("height", &PixG::height)
+            .staticField("scaleMode", &PixG::scaleMode, &PixG::set_scaleMode)
+            .staticField("worldBounds", &PixG::worldBounds)
+            .staticField("save", &PixG::save)
+            .staticField("random", &PixG::random)
+            .staticField("mouse", &PixG::mouse, &PixG::set_mouse)
+            .staticField("touches", &PixG::touches)
+            .staticField("swipes", &PixG::swipes)
+            .staticField("keys", &PixG::keys)
+            .staticField("gamepads", &PixG::gamepads)
+            .staticField("inputs", &PixG::inputs)
+            .staticField("console", &PixG::console)
+            .staticField("log", &PixG::log)
+            .staticField("bitmapLog", &PixG::bitmapLog)
+            .staticField("watch", &PixG::watch)
+            .staticField("debugger", &PixG::debugger)
+            .staticField("vcr", &PixG::vcr)
+            .staticField("bitmap", &PixG::bitmap)
+            .staticField("cameras", &PixG::cameras)
+            .staticField("plugins", &PixG::plugins)
+            .staticField("initialWidth", &PixG::initialWidth)
+            .staticField("initialHeight", &PixG::initialHeight)
+            .staticField("initialZoom", &PixG::initialZoom)
+            .staticField("sound", &PixG::sound)
+            .staticField("signals", &PixG::signals)
+            .staticProperty("fullscreen", &PixG::get_fullscreen, &PixG::set_fullscreen)
+            .customStatic(
+                "stage", [] { return displayValue(PixG::get_stage()); }, nullptr)
+            .staticProperty("state", &PixG::get_state)
+            .staticProperty("onMobile", &PixG::get_onMobile)
+            .staticMethod("staticInit", &PixG::staticInit)
+            .staticMethod("initRenderMethod", &PixG::initRenderMethod)
+            .staticMethod("reset", &PixG::reset)
+            .staticMethod("switchState", &PixG::switchState)
+            .staticMethod("resetState", &PixG::resetState)
+            .staticMethod("resetGame", &PixG::resetGame)
+            .staticMethod("resizeGame", &PixG::resizeGame)
+            .staticMethod("resizeWindow", &PixG::resizeWindow)
+            .customStatic(
+                "overlap", [] { return PixFunction::value(overlapBody(false), "overlap"); }, nullptr)
+            .customStatic(
+                "collide", [] { return PixFunction::value(overlapBody(true), "collide"); }, nullptr)
+            .staticMethod("pixelPerfectOverlap", &PixG::pixelPerfectOverlap)
+            .customStatic(
+                "addChildBelowMouse",
+                [] {
+                    return PixFunction::value(
+                        [](const PixFunction::Args& a) {
+                            return displayValue(PixG::addChildBelowMouse(displayArg(a, 0), arg(a, 1).asInt()));
+                        },
+                        "addChildBelowMouse");
+                },
+                nullptr)
+            .customStatic(
+                "removeChild",
+                [] {
+                    return PixFunction::value(
+                        [](const PixFunction::Args& a) { return displayValue(PixG::removeChild(displayArg(a, 0))); },
+                        "removeChild");
+                },
+                nullptr)
+            .staticMethod("addPostProcess", &PixG::addPostProcess)
+            .staticMethod("removePostProcess", &PixG::removePostProcess)
+            .staticMethod("openURL", &PixG::openURL)
+            .staticMethod("set_updateFramerate", &PixG::set_updateFramerate)
+            .staticMethod("set_drawFramerate", &PixG::set_drawFramerate)
+            .staticMethod("set_scaleMode", &PixG::set_scaleMode)
+            .staticMethod("set_mouse", &PixG::set_mouse)
+            .staticMethod("set_fullscreen", &PixG::set_fullscreen)
+            .staticMethod("get_fullscreen", &PixG::get_fullscreen)
+            .staticMethod("get_state", &PixG::get_state)
+            .staticMethod("get_onMobile", &PixG::get_onMobile)
+            .build();
+    return cls;
+}
+PIX_REGISTER_CLASS(PixG)
 
 namespace {
 void shutdownStatics();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PixReflectable.h"
 #include "PixRenderMethod.h"
 
 class BaseScaleMode;
@@ -46,6 +47,7 @@ class Stage;
 }  // namespace displaykit
 
 class PixG {
+    PIX_STATICS(PixG)
 public:
     PixG() = delete;
 

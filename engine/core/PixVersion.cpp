@@ -9,6 +9,8 @@ const PixClass& PixVersion::staticClass() {
                                      .field("major", &PixVersion::major)
                                      .field("minor", &PixVersion::minor)
                                      .field("patch", &PixVersion::patch)
+                                     .staticField("sha", &PixVersion::sha)
+                                     .method("toString", &PixVersion::toString)
                                      .build();
     return cls;
 }

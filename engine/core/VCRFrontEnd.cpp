@@ -9,6 +9,8 @@ const PixClass& VCRFrontEnd::staticClass() {
     static const PixClass& cls = PixClass::define<VCRFrontEnd>("pix.system.frontEnds.VCRFrontEnd")
                                      .field("paused", &VCRFrontEnd::paused)
                                      .field("stepRequested", &VCRFrontEnd::stepRequested)
+                                     .method("pause", &VCRFrontEnd::pause)
+                                     .method("resume", &VCRFrontEnd::resume)
                                      .build();
     return cls;
 }

@@ -4,7 +4,16 @@
 
 const PixClass& WatchFrontEnd::staticClass() {
     static const PixClass& cls =
-        PixClass::define<WatchFrontEnd>("pix.system.frontEnds.WatchFrontEnd").build();
+        PixClass::define<WatchFrontEnd>("pix.system.frontEnds.WatchFrontEnd")
+            .method("add", &WatchFrontEnd::add)
+            .method("remove", &WatchFrontEnd::remove)
+            .method("addQuick", &WatchFrontEnd::addQuick)
+            .method("removeQuick", &WatchFrontEnd::removeQuick)
+            .method("addExpression", &WatchFrontEnd::addExpression)
+            .method("removeExpression", &WatchFrontEnd::removeExpression)
+            .method("addMouse", &WatchFrontEnd::addMouse)
+            .method("removeMouse", &WatchFrontEnd::removeMouse)
+            .build();
     return cls;
 }
 PIX_REGISTER_CLASS(WatchFrontEnd)

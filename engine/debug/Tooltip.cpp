@@ -1,5 +1,6 @@
 #include "Tooltip.h"
 
+#include "PixClass.h"
 #include "PixError.h"
 #include "PixMake.h"
 #include "PixStartup.h"
@@ -7,6 +8,18 @@
 
 std::vector<std::shared_ptr<TooltipOverlay>> Tooltip::_tooltips;
 std::shared_ptr<displaykit::Sprite> Tooltip::_container;
+
+const PixClass& Tooltip::staticClass() {
+    static const PixClass& cls = PixClass::define<Tooltip>(CLASS_NAME)
+                                     .staticField("_tooltips", &Tooltip::_tooltips)
+                                     .staticField("_container", &Tooltip::_container)
+                                     .staticMethod("init", &Tooltip::init)
+                                     .staticMethod("add", &Tooltip::add)
+                                     .staticMethod("remove", &Tooltip::remove)
+                                     .build();
+    return cls;
+}
+PIX_REGISTER_CLASS(Tooltip)
 
 void Tooltip::init(std::shared_ptr<displaykit::Sprite> container) { _container = std::move(container); }
 

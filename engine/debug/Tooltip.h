@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "PixReflectable.h"
+
 class TooltipOverlay;
 
 namespace displaykit {
@@ -13,6 +15,7 @@ class Sprite;
 }  // namespace displaykit
 
 class Tooltip {
+    PIX_STATICS(Tooltip)
 public:
     static constexpr const char* CLASS_NAME = "pix.system.debug.Tooltip";
 

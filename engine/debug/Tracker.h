@@ -4,6 +4,7 @@
 #include "Watch.h"
 
 class Tracker : public Watch {
+    PIX_CLASS(Tracker)
 public:
     static constexpr const char* CLASS_NAME = "pix.system.debug.watch.Tracker";
 

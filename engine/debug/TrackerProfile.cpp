@@ -16,13 +16,9 @@ void TrackerProfile::init(const Dynamic& ObjectClass, std::optional<std::vector<
     init(classFrom(ObjectClass), std::move(Variables), std::move(Extensions));
 }
 
-Dynamic TrackerProfile::classValue(const PixClass* cls) {
-    if (!cls) return Dynamic();
-    // The registry owns its classes for the whole run: the handle does not.
-    return Dynamic::opaque(std::shared_ptr<PixClass>(const_cast<PixClass*>(cls), [](PixClass*) {}));
-}
+Dynamic TrackerProfile::classValue(const PixClass* cls) { return PixClass::value(cls); }
 
-const PixClass* TrackerProfile::classFrom(const Dynamic& value) { return value.opaqueAs<PixClass>().get(); }
+const PixClass* TrackerProfile::classFrom(const Dynamic& value) { return PixClass::fromValue(value); }
 
 namespace {
 Dynamic variablesValue(const std::optional<std::vector<std::string>>& variables) {

@@ -4,6 +4,7 @@
 #include "Window.h"
 
 class Watch : public Window {
+    PIX_CLASS(Watch)
 public:
     static constexpr const char* CLASS_NAME = "pix.system.debug.watch.Watch";
 

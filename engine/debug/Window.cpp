@@ -6,13 +6,17 @@
 #include "Dynamic.h"
 #include "GraphicCloseButton.h"
 #include "GraphicWindowHandle.h"
+#include "PixClass.h"
 #include "PixDestroyUtil.h"
+#include "PixError.h"
 #include "PixG.h"
 #include "PixMake.h"
 #include "PixNumber.h"
 #include "PixSave.h"
 #include "PixStartup.h"
 #include "PixSystemButton.h"
+#include "Tracker.h"
+#include "Watch.h"
 #include "displaykit/Bitmap.h"
 #include "displaykit/BitmapData.h"
 #include "displaykit/Lib.h"
@@ -25,6 +29,105 @@ using displaykit::BitmapData;
 using displaykit::MouseEvent;
 
 int Window::WINDOW_AMOUNT = 0;
+
+namespace {
+// The kit event a handler called by name receives: the one passed, else a
+// plain event of the handler's kind.
+template <class E>
+E* eventArg(const PixFunction::Args& a, std::optional<E>& fallback, const char* type) {
+    if (!a.empty())
+        if (auto e = a[0].opaqueAs<E>()) return e.get();
+    fallback.emplace(type);
+    return &*fallback;
+}
+template <void (Window::*Handler)(MouseEvent&)>
+Dynamic mouseHandler(Window& w, const PixFunction::Args& a) {
+    std::optional<MouseEvent> fallback;
+    (w.*Handler)(*eventArg(a, fallback, MouseEvent::MOUSE_MOVE));
+    return Dynamic();
+}
+std::optional<displaykit::Rectangle> boundsArg(const PixFunction::Args& a, size_t i = 0) {
+    if (a.size() <= i || a[i].isNull()) return std::nullopt;
+    if (auto r = a[i].opaqueAs<displaykit::Rectangle>()) return *r;
+    throw PixError("Window: not a rectangle: " + a[i].toString());
+}
+}  // namespace
+
+// Made by name: (title, icon, width, height, resizable, bounds, closable,
+// alwaysOnTop), a missing argument taking its default.
+template <class W>
+std::shared_ptr<W> Window::construct(const std::vector<Dynamic>& a) {
+    auto at = [&](size_t i) { return i < a.size() ? a[i] : Dynamic(); };
+    auto flag = [&](size_t i, bool otherwise) { return at(i).isNull() ? otherwise : at(i).asBool(); };
+    Dynamic icon = at(1);
+    return make<W>(at(0).isNull() ? std::string() : at(0).toString(), icon.opaqueAs<BitmapData>(),
+                   at(2).asFloat(), at(3).asFloat(), flag(4, true), boundsArg(a, 5), flag(6, false), flag(7, true));
+}
+template std::shared_ptr<Window> Window::construct<Window>(const std::vector<Dynamic>&);
+template std::shared_ptr<Watch> Window::construct<Watch>(const std::vector<Dynamic>&);
+template std::shared_ptr<Tracker> Window::construct<Tracker>(const std::vector<Dynamic>&);
+
+const PixClass& Window::staticClass() {
+    static const PixClass& cls =
+        PixClass::define<Window>(CLASS_NAME)
+            .constructor(construct<Window>)
+            .field("minSize", &Window::minSize)
+            .field("maxSize", &Window::maxSize)
+            .field("toggleButton", &Window::toggleButton)
+            .field("_width", &Window::_width)
+            .field("_height", &Window::_height)
+            .field("_bounds", &Window::_bounds)
+            .field("_background", &Window::_background)
+            .field("_header", &Window::_header)
+            .field("_shadow", &Window::_shadow)
+            .field("_title", &Window::_title)
+            .field("_handle", &Window::_handle)
+            .field("_icon", &Window::_icon)
+            .field("_closeButton", &Window::_closeButton)
+            .field("_overHeader", &Window::_overHeader)
+            .field("_overHandle", &Window::_overHandle)
+            .field("_drag", &Window::_drag)
+            .field("_dragging", &Window::_dragging)
+            .field("_resizing", &Window::_resizing)
+            .field("_resizable", &Window::_resizable)
+            .field("_closable", &Window::_closable)
+            .field("_alwaysOnTop", &Window::_alwaysOnTop)
+            .field("_id", &Window::_id)
+            .method("resize", &Window::resize)
+            .method("reposition", &Window::reposition)
+            .customMethod("updateBounds",
+                          [](Window& w, const PixFunction::Args& a) {
+                              w.updateBounds(boundsArg(a));
+                              return Dynamic();
+                          })
+            .method("setVisible", &Window::setVisible)
+            .method("toggleVisible", &Window::toggleVisible)
+            .method("putOnTop", &Window::putOnTop)
+            .method("loadSaveData", &Window::loadSaveData)
+            .method("update", &Window::update)
+            .method("destroy", &Window::destroy)
+            .method("close", &Window::close)
+            .customMethod("init",
+                          [](Window& w, const PixFunction::Args& a) {
+                              std::optional<displaykit::Event> fallback;
+                              w.init(*eventArg(a, fallback, "addedToStage"));
+                              return Dynamic();
+                          })
+            .customMethod("onMouseMove", mouseHandler<&Window::onMouseMove>)
+            .customMethod("onMouseDown", mouseHandler<&Window::onMouseDown>)
+            .customMethod("onMouseUp", mouseHandler<&Window::onMouseUp>)
+            .method("bound", &Window::bound)
+            .method("updateSize", &Window::updateSize)
+            .staticConstant("BG_COLOR", &Window::BG_COLOR)
+            .staticConstant("HEADER_COLOR", &Window::HEADER_COLOR)
+            .staticConstant("HEADER_ALPHA", &Window::HEADER_ALPHA)
+            .staticConstant("HEADER_HEIGHT", &Window::HEADER_HEIGHT)
+            .staticField("WINDOW_AMOUNT", &Window::WINDOW_AMOUNT)
+            .staticMethod("initSaveData", &Window::initSaveData)
+            .build();
+    return cls;
+}
+PIX_REGISTER_CLASS(Window)
 
 namespace {
 constexpr const char* SETTINGS_KEY = "windowSettings";
@@ -52,7 +155,9 @@ std::shared_ptr<Bitmap> solid(int w, int h, uint32_t color) {
 
 Window::~Window() = default;
 
-std::weak_ptr<Window> Window::weakWindow() { return std::static_pointer_cast<Window>(shared_from_this()); }
+std::weak_ptr<Window> Window::weakWindow() {
+    return std::static_pointer_cast<Window>(displaykit::DisplayObject::shared_from_this());
+}
 
 void Window::init(const std::string& title, std::shared_ptr<BitmapData> icon, double width, double height,
                   bool resizable, std::optional<displaykit::Rectangle> bounds, bool closable,
@@ -156,7 +261,7 @@ void Window::setVisible(bool value) {
 void Window::toggleVisible() { setVisible(!get_visible()); }
 
 void Window::putOnTop() {
-    if (auto* parent = get_parent()) parent->addChild(shared_from_this());
+    if (auto* parent = get_parent()) parent->addChild(displaykit::DisplayObject::shared_from_this());
 }
 
 void Window::initSaveData() {

@@ -8,12 +8,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "displaykit/EventDispatcher.h"
 #include "displaykit/Point.h"
 #include "displaykit/Rectangle.h"
 #include "displaykit/Sprite.h"
+#include "PixReflectable.h"
 
+class Dynamic;
 class PixSystemButton;
 
 namespace displaykit {
@@ -26,8 +29,12 @@ class Stage;
 class TextField;
 }  // namespace displaykit
 
-class Window : public displaykit::Sprite {
+// Reflectable as well as a kit sprite: shared handles come from the sprite side.
+class Window : public displaykit::Sprite, public PixReflectable {
+    PIX_CLASS(Window)
 public:
+    using PixSharedBase = displaykit::DisplayObject;
+
     static constexpr const char* CLASS_NAME = "pix.system.debug.Window";
     static constexpr uint32_t BG_COLOR = 0xDD5F5F5F;
     static constexpr uint32_t HEADER_COLOR = 0xBB000000;
@@ -87,6 +94,11 @@ public:
     void onMouseUp(displaykit::MouseEvent& event);
     void bound();
     void updateSize();
+
+    // Construction by name (the class registry): the arguments of init, each
+    // missing one taking its default.
+    template <class W>
+    static std::shared_ptr<W> construct(const std::vector<Dynamic>& args);
 
 private:
     displaykit::ListenerToken _enterFrameToken = 0, _moveToken = 0, _downToken = 0, _upToken = 0;

@@ -203,7 +203,8 @@ private:
 // Conversion between C++ field types and Dynamic, used by the reflection
 // facility: bool, integers, floating point, std::string, Dynamic, enums (as
 // their ordinal), std::optional<V> (nullopt is null), std::vector<V> (an array
-// copy) and shared_ptr<T> of reflectable classes (null when of another class).
+// copy), shared_ptr<T> of reflectable classes (null when of another class) and
+// of any other type (an opaque handle).
 template <class V, class = void>
 struct PixDynamicConvert;
 
@@ -269,4 +270,11 @@ template <class T>
 struct PixDynamicConvert<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<PixReflectable, T>>> {
     static Dynamic to(const std::shared_ptr<T>& v) { return Dynamic(v); }
     static std::shared_ptr<T> from(const Dynamic& d) { return d.as<T>(); }
+};
+// Other shared objects (display-kit objects, say) travel as opaque handles and
+// come back only as the same type.
+template <class T>
+struct PixDynamicConvert<std::shared_ptr<T>, std::enable_if_t<!std::is_base_of_v<PixReflectable, T>>> {
+    static Dynamic to(const std::shared_ptr<T>& v) { return Dynamic::opaque(v); }
+    static std::shared_ptr<T> from(const Dynamic& d) { return d.opaqueAs<T>(); }
 };

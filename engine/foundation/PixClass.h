@@ -37,8 +37,22 @@
 // Default-constructible concrete classes get the factory make<T>()
 // automatically; .noFactory() or .factory(fn) change that.
 //
+// Methods and statics are reached by name the same way:
+//
+//           .method("reset", &PixThing::reset)                  // callable by name
+//           .staticField("COUNT", &PixThing::COUNT)             // a static variable
+//           .staticMethod("fromName", &PixThing::fromName)      // a static operation
+//           .constructor<std::optional<int>>()                  // made by name with arguments
+//
+// A method's arguments arrive as a list of Dynamic values, each converted to
+// its parameter's type (a missing argument converts from null); a method read
+// by name is a bound function value (PixFunction). A static method reads as a
+// function value too, so a class's statics list its operations as well.
+// Classes of statics (facades) have an entry of their own: they declare
+// PIX_STATICS(T) in their body and define<T>() like any class, without a factory.
+//
 // Field values travel as Dynamic (PixDynamicConvert decides the conversion).
-// Dotted paths and records are handled by PixReflect.
+// Dotted paths, records, properties and calls by name are handled by PixReflect.
 #pragma once
 #include <functional>
 #include <memory>
@@ -48,6 +62,7 @@
 #include <vector>
 
 #include "Dynamic.h"
+#include "PixFunction.h"
 #include "PixMake.h"
 #include "PixReflectable.h"
 
@@ -55,6 +70,19 @@ struct PixField {
     std::string name;
     std::function<Dynamic(const PixReflectable&)> get;         // empty for a write-only field
     std::function<void(PixReflectable&, const Dynamic&)> set;  // empty for a read-only field
+};
+
+struct PixMethod {
+    std::string name;
+    std::function<Dynamic(PixReflectable&, const PixFunction::Args&)> call;
+};
+
+// A static variable, property or operation of a class (an operation reads as
+// its function value and cannot be written).
+struct PixStatic {
+    std::string name;
+    std::function<Dynamic()> get;
+    std::function<void(const Dynamic&)> set;  // empty when read-only
 };
 
 class PixClass {
@@ -79,15 +107,34 @@ public:
     bool isInstance(const PixReflectable* object) const;
     bool isInstance(const std::shared_ptr<PixReflectable>& object) const { return isInstance(object.get()); }
 
-    bool canCreate() const { return static_cast<bool>(factory_); }
+    bool canCreate() const { return static_cast<bool>(factory_) || static_cast<bool>(constructor_); }
     // A new instance made with no arguments, or null without a factory.
     std::shared_ptr<PixReflectable> create() const;
+    // A new instance made from an argument list: the class's constructor when it
+    // declares one, else the no-argument factory; null when it has neither.
+    std::shared_ptr<PixReflectable> create(const PixFunction::Args& args) const;
 
     // The field of that name in this class or its nearest base, or null.
     const PixField* findField(std::string_view name) const;
     // Every field name, base classes first, each class in declaration order;
     // a name redeclared by a subclass appears once, at the base's place.
     std::vector<std::string> fieldNames() const;
+
+    // The method of that name in this class or its nearest base, or null.
+    const PixMethod* findMethod(std::string_view name) const;
+    // Every method name, base classes first, each name once.
+    std::vector<std::string> methodNames() const;
+    // The instance field list as reflection lists it: for each class from the
+    // root down, its fields and then its methods, each name once.
+    std::vector<std::string> instanceFieldNames() const;
+
+    // The class's own statics (statics are not inherited).
+    const PixStatic* findStatic(std::string_view name) const;
+    std::vector<std::string> staticNames() const;
+
+    // A class as a run-time value, and back (null for any other value).
+    static Dynamic value(const PixClass* cls);
+    static const PixClass* fromValue(const Dynamic& value);
 
     // The registry.
     static const PixClass* byName(std::string_view name);
@@ -100,6 +147,9 @@ private:
     bool isInterface_ = false;
     std::function<std::shared_ptr<PixReflectable>()> factory_;
     std::vector<PixField> fields_;
+    std::vector<PixMethod> methods_;
+    std::vector<PixStatic> statics_;
+    std::function<std::shared_ptr<PixReflectable>(const PixFunction::Args&)> constructor_;
 
     explicit PixClass(std::string name) : name_(std::move(name)) {}
     static const PixClass& registerClass(PixClass* cls);
@@ -186,10 +236,130 @@ public:
         return add(std::move(name), std::move(g), std::move(s));
     }
 
+    // A method callable by name (const or not, any return type).
+    template <class M>
+    requires std::is_member_function_pointer_v<M> Builder& method(std::string name, M m) {
+        cls_->methods_.push_back(PixMethod{std::move(name), methodCaller(m)});
+        return *this;
+    }
+    // A method with free-form argument handling (parameters no Dynamic converts to).
+    Builder& customMethod(std::string name, std::function<Dynamic(T&, const PixFunction::Args&)> body) {
+        cls_->methods_.push_back(PixMethod{std::move(name), [body](PixReflectable& o, const PixFunction::Args& a) {
+                                               return body(static_cast<T&>(o), a);
+                                           }});
+        return *this;
+    }
+
+    // A static variable read and written directly, or written through its setter.
+    template <class V>
+    Builder& staticField(std::string name, V* variable) {
+        return addStatic(std::move(name), [variable] { return PixDynamicConvert<std::remove_cv_t<V>>::to(*variable); },
+                         [variable](const Dynamic& d) { *variable = PixDynamicConvert<V>::from(d); });
+    }
+    template <class V, class R, class P>
+    Builder& staticField(std::string name, V* variable, R (*setter)(P)) {
+        return addStatic(std::move(name), [variable] { return PixDynamicConvert<std::remove_cv_t<V>>::to(*variable); },
+                         [setter](const Dynamic& d) { setter(PixDynamicConvert<std::remove_cvref_t<P>>::from(d)); });
+    }
+    // A read-only static variable (constants).
+    template <class V>
+    Builder& staticConstant(std::string name, const V* variable) {
+        return addStatic(std::move(name), [variable] { return PixDynamicConvert<std::remove_cv_t<V>>::to(*variable); },
+                         nullptr);
+    }
+    // A static property: its getter, and optionally its setter.
+    template <class R>
+    Builder& staticProperty(std::string name, R (*getter)()) {
+        return addStatic(std::move(name), [getter] { return PixDynamicConvert<std::remove_cvref_t<R>>::to(getter()); },
+                         nullptr);
+    }
+    template <class R, class R2, class P>
+    Builder& staticProperty(std::string name, R (*getter)(), R2 (*setter)(P)) {
+        return addStatic(std::move(name), [getter] { return PixDynamicConvert<std::remove_cvref_t<R>>::to(getter()); },
+                         [setter](const Dynamic& d) { setter(PixDynamicConvert<std::remove_cvref_t<P>>::from(d)); });
+    }
+    // A static operation, read by name as its function value.
+    template <class R, class... P>
+    Builder& staticMethod(std::string name, R (*fn)(P...)) {
+        PixFunction::Body body = [fn](const PixFunction::Args& args) {
+            return invokeWith<R, P...>([fn](auto&&... v) -> decltype(auto) { return fn(std::forward<decltype(v)>(v)...); },
+                                       args, std::index_sequence_for<P...>{});
+        };
+        std::string fnName = name;
+        return addStatic(std::move(name), [body, fnName] { return PixFunction::value(body, fnName); }, nullptr);
+    }
+    // A static with free-form accessors (either may be empty).
+    Builder& customStatic(std::string name, std::function<Dynamic()> get, std::function<void(const Dynamic&)> set) {
+        return addStatic(std::move(name), std::move(get), std::move(set));
+    }
+
+    // Construction by name with an argument list: make<T>(the arguments
+    // converted to P...), a missing argument converting from null.
+    template <class... P>
+    Builder& constructor() {
+        static_assert(std::is_base_of_v<PixReflectable, T>, "constructor<P...>: the class must be reflectable");
+        cls_->constructor_ = [](const PixFunction::Args& args) {
+            return construct<P...>(args, std::index_sequence_for<P...>{});
+        };
+        return *this;
+    }
+
+    // Construction by name with free-form argument handling (defaults kept).
+    Builder& constructor(std::function<std::shared_ptr<T>(const PixFunction::Args&)> fn) {
+        cls_->constructor_ = [fn](const PixFunction::Args& args) -> std::shared_ptr<PixReflectable> {
+            return fn(args);
+        };
+        return *this;
+    }
+
     const PixClass& build() { return PixClass::registerClass(cls_); }
 
 private:
     PixClass* cls_;
+
+    Builder& addStatic(std::string name, std::function<Dynamic()> get, std::function<void(const Dynamic&)> set) {
+        cls_->statics_.push_back(PixStatic{std::move(name), std::move(get), std::move(set)});
+        return *this;
+    }
+
+    template <class P>
+    static std::remove_cvref_t<P> argument(const PixFunction::Args& args, size_t i) {
+        static const Dynamic none;
+        return PixDynamicConvert<std::remove_cvref_t<P>>::from(i < args.size() ? args[i] : none);
+    }
+    // Calls f with the arguments converted to P..., and gives its result as a
+    // Dynamic (null for void).
+    template <class R, class... P, class F, size_t... I>
+    static Dynamic invokeWith(F&& f, const PixFunction::Args& args, std::index_sequence<I...>) {
+        if constexpr (std::is_void_v<R>) {
+            f(argument<P>(args, I)...);
+            return Dynamic();
+        } else {
+            return PixDynamicConvert<std::remove_cvref_t<R>>::to(f(argument<P>(args, I)...));
+        }
+    }
+    template <class... P, size_t... I>
+    static std::shared_ptr<PixReflectable> construct(const PixFunction::Args& args, std::index_sequence<I...>) {
+        return make<T>(argument<P>(args, I)...);
+    }
+    template <class C, class R, class... P>
+    static std::function<Dynamic(PixReflectable&, const PixFunction::Args&)> methodCaller(R (C::*m)(P...)) {
+        static_assert(std::is_base_of_v<C, T>);
+        return [m](PixReflectable& o, const PixFunction::Args& args) {
+            T& self = static_cast<T&>(o);
+            return invokeWith<R, P...>([&](auto&&... v) -> decltype(auto) { return (self.*m)(std::forward<decltype(v)>(v)...); },
+                                       args, std::index_sequence_for<P...>{});
+        };
+    }
+    template <class C, class R, class... P>
+    static std::function<Dynamic(PixReflectable&, const PixFunction::Args&)> methodCaller(R (C::*m)(P...) const) {
+        static_assert(std::is_base_of_v<C, T>);
+        return [m](PixReflectable& o, const PixFunction::Args& args) {
+            const T& self = static_cast<const T&>(o);
+            return invokeWith<R, P...>([&](auto&&... v) -> decltype(auto) { return (self.*m)(std::forward<decltype(v)>(v)...); },
+                                       args, std::index_sequence_for<P...>{});
+        };
+    }
 
     Builder& add(std::string name, std::function<Dynamic(const PixReflectable&)> get,
                  std::function<void(PixReflectable&, const Dynamic&)> set) {

@@ -1,6 +1,7 @@
 #include "PixReflect.h"
 
 #include "PixClass.h"
+#include "PixError.h"
 
 namespace {
 const PixField* fieldOf(const Dynamic& target, std::string_view name) {
@@ -106,4 +107,50 @@ Dynamic PixReflect::getPath(const Dynamic& target, std::string_view path) {
 bool PixReflect::setPath(const Dynamic& target, std::string_view path, const Dynamic& value) {
     auto h = resolve(target, path);
     return h && h->set(value);
+}
+
+Dynamic PixReflect::getProperty(const Dynamic& target, std::string_view name) {
+    if (target.isRecord()) return target.get(name);
+    if (const PixClass* cls = PixClass::fromValue(target)) {
+        const PixStatic* st = cls->findStatic(name);
+        return st && st->get ? st->get() : Dynamic();
+    }
+    auto obj = target.object();
+    if (!obj) return Dynamic();
+    const PixClass& cls = obj->pixClass();
+    if (const PixField* f = cls.findField(name)) return f->get ? f->get(*obj) : Dynamic();
+    if (const PixMethod* m = cls.findMethod(name)) {
+        auto call = m->call;
+        // A bound method keeps its object, as a function value read from it does.
+        return PixFunction::value([obj, call](const PixFunction::Args& args) { return call(*obj, args); },
+                                  std::string(name));
+    }
+    return Dynamic();
+}
+
+bool PixReflect::setProperty(const Dynamic& target, std::string_view name, const Dynamic& value) {
+    if (const PixClass* cls = PixClass::fromValue(target)) {
+        const PixStatic* st = cls->findStatic(name);
+        if (!st || !st->set) return false;
+        st->set(value);
+        return true;
+    }
+    return setField(target, name, value);
+}
+
+Dynamic PixReflect::callMethod(const Dynamic& target, std::string_view name, const PixFunction::Args& args) {
+    Dynamic fn = getProperty(target, name);
+    if (!PixFunction::isFunction(fn)) throw PixError("No method " + std::string(name) + " on " + target.toString());
+    return PixFunction::call(fn, args);
+}
+
+std::vector<std::string> PixReflect::propertyNames(const Dynamic& target) {
+    if (target.isRecord()) return target.keys();
+    if (const PixClass* cls = PixClass::fromValue(target)) return cls->staticNames();
+    if (auto obj = target.object()) return obj->pixClass().instanceFieldNames();
+    return {};
+}
+
+Dynamic PixReflect::createInstance(const PixClass& cls, const PixFunction::Args& args) {
+    return Dynamic(cls.create(args));
 }

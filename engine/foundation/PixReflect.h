@@ -8,6 +8,10 @@
 //   an object. Records take any key.
 // - PixFieldHandle resolves a path once and then reads and writes it cheaply;
 //   tweens use it for every numeric field they animate.
+// - getProperty/setProperty/callMethod reach everything a class answers by
+//   name: on an object its fields (through their accessors) and its methods
+//   (read as bound function values, see PixFunction.h); on a class value
+//   (PixClass::value) its statics; on a record its keys.
 #pragma once
 #include <optional>
 #include <string>
@@ -15,7 +19,9 @@
 #include <vector>
 
 #include "Dynamic.h"
+#include "PixFunction.h"
 
+class PixClass;
 struct PixField;
 
 class PixFieldHandle {
@@ -53,6 +59,23 @@ public:
 
     static Dynamic getPath(const Dynamic& target, std::string_view path);
     static bool setPath(const Dynamic& target, std::string_view path, const Dynamic& value);
+
+    // Property mode: a field through its getter, else a method as a function
+    // bound to the object; a static of a class value; a record's key. Anything
+    // else, and a missing name, reads as null.
+    static Dynamic getProperty(const Dynamic& target, std::string_view name);
+    // A field through its setter, a writable static of a class value, a
+    // record's key; false when there is no such writable name.
+    static bool setProperty(const Dynamic& target, std::string_view name, const Dynamic& value);
+    // Calls the method (or static operation of a class value) of that name;
+    // throws PixError when the name does not read as a function.
+    static Dynamic callMethod(const Dynamic& target, std::string_view name, const PixFunction::Args& args = {});
+    // Every name getProperty answers on an object (fields and methods, base
+    // classes first) or on a class value (its statics); a record's keys.
+    static std::vector<std::string> propertyNames(const Dynamic& target);
+    // A new instance of the class made with the argument list; null for a
+    // class that cannot be made.
+    static Dynamic createInstance(const PixClass& cls, const PixFunction::Args& args = {});
 
     // Resolves every step but the last; nullopt when a step is missing, or
     // when the last one is neither a record key nor a field of the object.

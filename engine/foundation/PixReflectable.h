@@ -46,3 +46,9 @@ public:                                   \
 #define PIX_INTERFACE(T) \
 public:                  \
     static const PixClass& staticClass();
+
+// Declares the class entry of a class of statics (a facade with no instances):
+// its statics and static operations by name, no factory.
+#define PIX_STATICS(T) \
+public:                \
+    static const PixClass& staticClass();

@@ -2,6 +2,7 @@
 
 #include "PixClass.h"
 #include "PixNumber.h"
+#include "PixTouch.h"
 #include "displaykit/Lib.h"
 #include "displaykit/Multitouch.h"
 #include "displaykit/Stage.h"
@@ -9,11 +10,56 @@
 
 int PixTouchManager::maxTouchPoints = 0;
 
+namespace {
+using TouchList = PixTouchManager::TouchList;
+
+Dynamic listValue(const std::shared_ptr<TouchList>& list) {
+    if (!list) return Dynamic();
+    return PixDynamicConvert<TouchList>::to(*list);
+}
+std::shared_ptr<TouchList> listFrom(const Dynamic& d) {
+    if (!d.isArray()) return nullptr;
+    return std::make_shared<TouchList>(PixDynamicConvert<TouchList>::from(d));
+}
+}  // namespace
+
+// The touch lists read by name as arrays of touches (a copy of the list);
+// written by name from an array of touches.
 const PixClass& PixTouchManager::staticClass() {
-    static const PixClass& cls = PixClass::define<PixTouchManager>("pix.input.touch.PixTouchManager")
-                                     .implements<IPixInputManager>()
-                                     .implements<IPixDestroyable>()
-                                     .build();
+    static const PixClass& cls =
+        PixClass::define<PixTouchManager>("pix.input.touch.PixTouchManager")
+            .implements<IPixInputManager>()
+            .implements<IPixDestroyable>()
+            .custom(
+                "list", [](const PixTouchManager& m) { return listValue(m.list); },
+                [](PixTouchManager& m, const Dynamic& d) { m.list = listFrom(d); })
+            .custom(
+                "_inactiveTouches", [](const PixTouchManager& m) { return listValue(m._inactiveTouches); },
+                [](PixTouchManager& m, const Dynamic& d) { m._inactiveTouches = listFrom(d); })
+            .custom(
+                "_touchesCache",
+                [](const PixTouchManager& m) {
+                    if (!m._touchesCache) return Dynamic();
+                    Dynamic cache = Dynamic::record();
+                    for (const auto& [id, touch] : *m._touchesCache) cache.set(std::to_string(id), Dynamic(touch));
+                    return cache;
+                },
+                nullptr)
+            .staticField("maxTouchPoints", &PixTouchManager::maxTouchPoints)
+            .method("getByID", &PixTouchManager::getByID)
+            .method("getFirst", &PixTouchManager::getFirst)
+            .customMethod("justStarted",
+                          [](PixTouchManager& m, const PixFunction::Args&) { return listValue(m.justStarted()); })
+            .customMethod("justReleased",
+                          [](PixTouchManager& m, const PixFunction::Args&) { return listValue(m.justReleased()); })
+            .method("add", &PixTouchManager::add)
+            .method("recycle", &PixTouchManager::recycle)
+            .method("destroy", &PixTouchManager::destroy)
+            .method("reset", &PixTouchManager::reset)
+            .method("update", &PixTouchManager::update)
+            .method("onFocus", &PixTouchManager::onFocus)
+            .method("onFocusLost", &PixTouchManager::onFocusLost)
+            .build();
     return cls;
 }
 PIX_REGISTER_CLASS(PixTouchManager)

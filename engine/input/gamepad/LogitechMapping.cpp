@@ -8,6 +8,7 @@ const PixClass& LogitechMapping::staticClass() {
     static const PixClass& cls =
         PixClass::define<LogitechMapping>("pix.input.gamepad.mappings.LogitechMapping")
             .extends<PixGamepadMapping>()
+            .constructor<std::optional<PixGamepadAttachment>>()
             .build();
     return cls;
 }

@@ -7,6 +7,7 @@
 const PixClass& MFiMapping::staticClass() {
     static const PixClass& cls = PixClass::define<MFiMapping>("pix.input.gamepad.mappings.MFiMapping")
                                      .extends<PixGamepadMapping>()
+                                     .constructor<std::optional<PixGamepadAttachment>>()
                                      .build();
     return cls;
 }

@@ -9,6 +9,7 @@ const PixClass& MayflashWiiRemoteMapping::staticClass() {
     static const PixClass& cls =
         PixClass::define<MayflashWiiRemoteMapping>("pix.input.gamepad.mappings.MayflashWiiRemoteMapping")
             .extends<PixGamepadMapping>()
+            .constructor<std::optional<PixGamepadAttachment>>()
             .build();
     return cls;
 }

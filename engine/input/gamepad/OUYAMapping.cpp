@@ -7,6 +7,7 @@
 const PixClass& OUYAMapping::staticClass() {
     static const PixClass& cls = PixClass::define<OUYAMapping>("pix.input.gamepad.mappings.OUYAMapping")
                                      .extends<PixGamepadMapping>()
+                                     .constructor<std::optional<PixGamepadAttachment>>()
                                      .build();
     return cls;
 }

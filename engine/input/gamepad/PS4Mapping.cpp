@@ -7,6 +7,7 @@
 const PixClass& PS4Mapping::staticClass() {
     static const PixClass& cls = PixClass::define<PS4Mapping>("pix.input.gamepad.mappings.PS4Mapping")
                                      .extends<PixGamepadMapping>()
+                                     .constructor<std::optional<PixGamepadAttachment>>()
                                      .build();
     return cls;
 }

@@ -7,6 +7,7 @@
 const PixClass& PSVitaMapping::staticClass() {
     static const PixClass& cls = PixClass::define<PSVitaMapping>("pix.input.gamepad.mappings.PSVitaMapping")
                                      .extends<PixGamepadMapping>()
+                                     .constructor<std::optional<PixGamepadAttachment>>()
                                      .build();
     return cls;
 }

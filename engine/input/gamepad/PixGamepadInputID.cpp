@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "PixClass.h"
+
 namespace {
 const std::vector<std::pair<std::string, int>>& idTable() {
     using I = PixGamepadInputID;
@@ -82,3 +84,12 @@ std::optional<std::string> PixGamepadInputID::toString(int id) {
     if (it == map.end()) return std::nullopt;
     return it->second;
 }
+
+const PixClass& PixGamepadInputID::staticClass() {
+    static const PixClass& cls = PixClass::define<PixGamepadInputID>("pix.input.gamepad.PixGamepadInputID")
+                                     .staticMethod("fromString", &PixGamepadInputID::fromString)
+                                     .staticMethod("toString", &PixGamepadInputID::toString)
+                                     .build();
+    return cls;
+}
+PIX_REGISTER_CLASS(PixGamepadInputID)

@@ -9,8 +9,10 @@
 #include <unordered_map>
 
 #include "PixKey.h"
+#include "PixReflectable.h"
 
 class PixGamepadInputID {
+    PIX_STATICS(PixGamepadInputID)
 public:
     PixGamepadInputID() = delete;
 

@@ -12,6 +12,15 @@ const PixClass& PixGamepadMapping::staticClass() {
             .field("rightStick", &PixGamepadMapping::rightStick)
             .field("attachment", &PixGamepadMapping::attachment, &PixGamepadMapping::set_attachment)
             .field("manufacturer", &PixGamepadMapping::manufacturer)
+            .constructor<std::optional<PixGamepadAttachment>>()
+            .method("initValues", &PixGamepadMapping::initValues)
+            .method("getAnalogStick", &PixGamepadMapping::getAnalogStick)
+            .method("getID", &PixGamepadMapping::getID)
+            .method("getRawID", &PixGamepadMapping::getRawID)
+            .method("isAxisFlipped", &PixGamepadMapping::isAxisFlipped)
+            .method("isAxisForMotion", &PixGamepadMapping::isAxisForMotion)
+            .method("set_attachment", &PixGamepadMapping::set_attachment)
+            .method("getInputLabel", &PixGamepadMapping::getInputLabel)
             .build();
     return cls;
 }

@@ -8,6 +8,7 @@ const PixClass& SwitchJoyconLeftMapping::staticClass() {
     static const PixClass& cls =
         PixClass::define<SwitchJoyconLeftMapping>("pix.input.gamepad.mappings.SwitchJoyconLeftMapping")
             .extends<PixGamepadMapping>()
+            .constructor<std::optional<PixGamepadAttachment>>()
             .build();
     return cls;
 }

@@ -8,6 +8,7 @@ const PixClass& SwitchJoyconRightMapping::staticClass() {
     static const PixClass& cls =
         PixClass::define<SwitchJoyconRightMapping>("pix.input.gamepad.mappings.SwitchJoyconRightMapping")
             .extends<PixGamepadMapping>()
+            .constructor<std::optional<PixGamepadAttachment>>()
             .build();
     return cls;
 }

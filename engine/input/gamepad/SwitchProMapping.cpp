@@ -8,6 +8,7 @@ const PixClass& SwitchProMapping::staticClass() {
     static const PixClass& cls =
         PixClass::define<SwitchProMapping>("pix.input.gamepad.mappings.SwitchProMapping")
             .extends<PixGamepadMapping>()
+            .constructor<std::optional<PixGamepadAttachment>>()
             .build();
     return cls;
 }

@@ -8,6 +8,7 @@ const PixClass& WiiRemoteMapping::staticClass() {
     static const PixClass& cls =
         PixClass::define<WiiRemoteMapping>("pix.input.gamepad.mappings.WiiRemoteMapping")
             .extends<PixGamepadMapping>()
+            .constructor<std::optional<PixGamepadAttachment>>()
             .build();
     return cls;
 }

@@ -7,6 +7,7 @@
 const PixClass& XInputMapping::staticClass() {
     static const PixClass& cls = PixClass::define<XInputMapping>("pix.input.gamepad.mappings.XInputMapping")
                                      .extends<PixGamepadMapping>()
+                                     .constructor<std::optional<PixGamepadAttachment>>()
                                      .build();
     return cls;
 }

@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         RunningGameTest::SetUp();
         startGame();
-        overlay = std::make_shared<PixDebugger>();
+        overlay = make<PixDebugger>();
         displaykit::Lib::current()->addChild(overlay);
         Tooltip::init(overlay);
         tools = make<Interaction>(overlay);

@@ -85,7 +85,7 @@ TEST(DebuggerLayoutTest, CasesKeepTheirDeclarationOrder) {
 }
 
 TEST(DebuggerOverlayTest, AnOverlayIsAnEmptySprite) {
-    auto d = std::make_shared<PixDebugger>();
+    auto d = make<PixDebugger>();
     EXPECT_EQ(d->get_numChildren(), 0);
     std::shared_ptr<displaykit::DisplayObject> asObject = d;
     EXPECT_NE(std::dynamic_pointer_cast<PixDebugger>(asObject), nullptr);

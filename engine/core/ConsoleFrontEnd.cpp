@@ -4,19 +4,20 @@
 #include "PixClass.h"
 
 const PixClass& ConsoleFrontEnd::staticClass() {
-    static const PixClass& cls = PixClass::define<ConsoleFrontEnd>("pix.system.frontEnds.ConsoleFrontEnd")
-                                     .field("autoPause", &ConsoleFrontEnd::autoPause)
-                                     .field("stepAfterCommand", &ConsoleFrontEnd::stepAfterCommand)
-                                     .method("registerFunction", &ConsoleFrontEnd::registerFunction)
-                                     .method("registerObject", &ConsoleFrontEnd::registerObject)
-                                     .customMethod("registerClass",
-                                                   [](ConsoleFrontEnd& c, const PixFunction::Args& a) {
-                                                       if (auto* cls = a.empty() ? nullptr : PixClass::fromValue(a[0]))
-                                                           c.registerClass(*cls);
-                                                       return Dynamic();
-                                                   })
-                                     .method("registerEnum", &ConsoleFrontEnd::registerEnum)
-                                     .build();
+    static const PixClass& cls =
+        PixClass::define<ConsoleFrontEnd>("pix.system.frontEnds.ConsoleFrontEnd")
+            .field("autoPause", &ConsoleFrontEnd::autoPause)
+            .field("stepAfterCommand", &ConsoleFrontEnd::stepAfterCommand)
+            .method("registerFunction", &ConsoleFrontEnd::registerFunction)
+            .method("registerObject", &ConsoleFrontEnd::registerObject)
+            .customMethod("registerClass",
+                          [](ConsoleFrontEnd& c, const PixFunction::Args& a) {
+                              if (auto* cls = a.empty() ? nullptr : PixClass::fromValue(a[0]))
+                                  c.registerClass(*cls);
+                              return Dynamic();
+                          })
+            .method("registerEnum", &ConsoleFrontEnd::registerEnum)
+            .build();
     return cls;
 }
 PIX_REGISTER_CLASS(ConsoleFrontEnd)

@@ -19,9 +19,11 @@ const PixClass& DebuggerFrontEnd::staticClass() {
                               auto at = [&](size_t i) { return i < a.size() ? a[i] : Dynamic(); };
                               Dynamic handler = at(2);
                               std::function<void()> up;
-                              if (PixFunction::isFunction(handler)) up = [handler] { PixFunction::call(handler); };
-                              return PixDynamicConvert<std::shared_ptr<PixSystemButton>>::to(d.addButton(at(0).asInt(), at(1).opaqueAs<displaykit::BitmapData>(),
-                                                         up, at(3).asBool(), at(4).asBool()));
+                              if (PixFunction::isFunction(handler))
+                                  up = [handler] { PixFunction::call(handler); };
+                              return PixDynamicConvert<std::shared_ptr<PixSystemButton>>::to(
+                                  d.addButton(at(0).asInt(), at(1).opaqueAs<displaykit::BitmapData>(), up,
+                                              at(3).asBool(), at(4).asBool()));
                           })
             .customMethod("removeButton",
                           [](DebuggerFrontEnd& d, const PixFunction::Args& a) {

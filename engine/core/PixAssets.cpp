@@ -14,32 +14,32 @@ std::string PixAssets::FONT_DEFAULT = "Nokia Cellphone FC Small";
 std::string PixAssets::FONT_DEBUGGER = "Monsterrat";
 
 const PixClass& PixAssets::staticClass() {
-    static const PixClass& cls = PixClass::define<PixAssets>("pix.system.PixAssets")
-                                     .staticField("FONT_DEFAULT", &PixAssets::FONT_DEFAULT)
-                                     .staticField("FONT_DEBUGGER", &PixAssets::FONT_DEBUGGER)
-                                     .customStatic(
-                                         "getBitmapData",
-                                         [] {
-                                             return PixFunction::value(
-                                                 [](const PixFunction::Args& a) {
-                                                     return Dynamic::opaque(
-                                                         getBitmapData(a.empty() ? "" : a[0].str()));
-                                                 },
-                                                 "getBitmapData");
-                                         },
-                                         nullptr)
-                                     .customStatic(
-                                         "getSound",
-                                         [] {
-                                             return PixFunction::value(
-                                                 [](const PixFunction::Args& a) {
-                                                     return Dynamic::opaque(getSound(a.empty() ? "" : a[0].str()));
-                                                 },
-                                                 "getSound");
-                                         },
-                                         nullptr)
-                                     .staticMethod("getVirtualInputFrames", &PixAssets::getVirtualInputFrames)
-                                     .build();
+    static const PixClass& cls =
+        PixClass::define<PixAssets>("pix.system.PixAssets")
+            .staticField("FONT_DEFAULT", &PixAssets::FONT_DEFAULT)
+            .staticField("FONT_DEBUGGER", &PixAssets::FONT_DEBUGGER)
+            .customStatic(
+                "getBitmapData",
+                [] {
+                    return PixFunction::value(
+                        [](const PixFunction::Args& a) {
+                            return Dynamic::opaque(getBitmapData(a.empty() ? "" : a[0].str()));
+                        },
+                        "getBitmapData");
+                },
+                nullptr)
+            .customStatic(
+                "getSound",
+                [] {
+                    return PixFunction::value(
+                        [](const PixFunction::Args& a) {
+                            return Dynamic::opaque(getSound(a.empty() ? "" : a[0].str()));
+                        },
+                        "getSound");
+                },
+                nullptr)
+            .staticMethod("getVirtualInputFrames", &PixAssets::getVirtualInputFrames)
+            .build();
     return cls;
 }
 PIX_REGISTER_CLASS(PixAssets)

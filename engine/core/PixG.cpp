@@ -16,19 +16,19 @@
 #include "PixCamera.h"
 #include "PixClass.h"
 #include "PixCollision.h"
+#include "PixFunction.h"
 #include "PixGame.h"
 #include "PixGamepadManager.h"
 #include "PixKeyboard.h"
 #include "PixMake.h"
-#include "PixFunction.h"
 #include "PixMath.h"
 #include "PixMouse.h"
 #include "PixObject.h"
 #include "PixRandom.h"
 #include "PixRect.h"
 #include "PixSave.h"
-#include "PixStartup.h"
 #include "PixSprite.h"
+#include "PixStartup.h"
 #include "PixState.h"
 #include "PixStringUtil.h"
 #include "PixSwipe.h"
@@ -96,7 +96,9 @@ PixG::PairCallback pairCallback(const Dynamic& fn) {
 }
 PixG::ProcessCallback processCallback(const Dynamic& fn) {
     if (!PixFunction::isFunction(fn)) return nullptr;
-    return [fn](PixG::Basic a, PixG::Basic b) { return PixFunction::call(fn, {Dynamic(a), Dynamic(b)}).asBool(); };
+    return [fn](PixG::Basic a, PixG::Basic b) {
+        return PixFunction::call(fn, {Dynamic(a), Dynamic(b)}).asBool();
+    };
 }
 Dynamic arg(const PixFunction::Args& a, size_t i) { return i < a.size() ? a[i] : Dynamic(); }
 std::shared_ptr<displaykit::DisplayObject> displayArg(const PixFunction::Args& a, size_t i) {
@@ -178,7 +180,8 @@ const PixClass& PixG::staticClass() {
                 [] {
                     return PixFunction::value(
                         [](const PixFunction::Args& a) {
-                            return displayValue(PixG::addChildBelowMouse(displayArg(a, 0), arg(a, 1).asInt()));
+                            return displayValue(
+                                PixG::addChildBelowMouse(displayArg(a, 0), arg(a, 1).asInt()));
                         },
                         "addChildBelowMouse");
                 },
@@ -187,7 +190,9 @@ const PixClass& PixG::staticClass() {
                 "removeChild",
                 [] {
                     return PixFunction::value(
-                        [](const PixFunction::Args& a) { return displayValue(PixG::removeChild(displayArg(a, 0))); },
+                        [](const PixFunction::Args& a) {
+                            return displayValue(PixG::removeChild(displayArg(a, 0)));
+                        },
                         "removeChild");
                 },
                 nullptr)

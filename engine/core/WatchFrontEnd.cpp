@@ -3,17 +3,16 @@
 #include "PixClass.h"
 
 const PixClass& WatchFrontEnd::staticClass() {
-    static const PixClass& cls =
-        PixClass::define<WatchFrontEnd>("pix.system.frontEnds.WatchFrontEnd")
-            .method("add", &WatchFrontEnd::add)
-            .method("remove", &WatchFrontEnd::remove)
-            .method("addQuick", &WatchFrontEnd::addQuick)
-            .method("removeQuick", &WatchFrontEnd::removeQuick)
-            .method("addExpression", &WatchFrontEnd::addExpression)
-            .method("removeExpression", &WatchFrontEnd::removeExpression)
-            .method("addMouse", &WatchFrontEnd::addMouse)
-            .method("removeMouse", &WatchFrontEnd::removeMouse)
-            .build();
+    static const PixClass& cls = PixClass::define<WatchFrontEnd>("pix.system.frontEnds.WatchFrontEnd")
+                                     .method("add", &WatchFrontEnd::add)
+                                     .method("remove", &WatchFrontEnd::remove)
+                                     .method("addQuick", &WatchFrontEnd::addQuick)
+                                     .method("removeQuick", &WatchFrontEnd::removeQuick)
+                                     .method("addExpression", &WatchFrontEnd::addExpression)
+                                     .method("removeExpression", &WatchFrontEnd::removeExpression)
+                                     .method("addMouse", &WatchFrontEnd::addMouse)
+                                     .method("removeMouse", &WatchFrontEnd::removeMouse)
+                                     .build();
     return cls;
 }
 PIX_REGISTER_CLASS(WatchFrontEnd)

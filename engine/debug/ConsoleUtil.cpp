@@ -101,8 +101,11 @@ Dynamic ConsoleUtil::runCommand(const std::string& command) { return runExpr(par
 Dynamic ConsoleUtil::runExpr(const ScriptExpr::Ptr& expr) { return interp->expr(expr); }
 
 namespace {
+// Strings, arrays, records, objects, classes and handles of other kit
+// objects; not numbers, booleans, enumeration values (Ints) or functions.
 bool isReflectiveObject(const Dynamic& v) {
-    return v.isString() || v.isArray() || v.isRecord() || v.isObject() || PixClass::fromValue(v) != nullptr;
+    return v.isString() || v.isArray() || v.isRecord() || v.isObject() ||
+           (v.isOpaque() && !PixFunction::isFunction(v));
 }
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
@@ -118,7 +121,7 @@ void ConsoleUtil::registerFunction(const std::string& alias, const Dynamic& func
 
 std::vector<std::string> ConsoleUtil::getFields(const Dynamic& value) {
     std::vector<std::string> names;
-    // Strings and arrays are objects without a registered class: nothing to list.
+    // Strings, arrays and kit handles are objects without a registered class: nothing to list.
     if (isReflectiveObject(value)) names = PixReflect::propertyNames(value);
     auto constructs = std::find(names.begin(), names.end(), "__constructs__");
     if (constructs != names.end()) names.erase(constructs);

@@ -23,7 +23,8 @@ public:
     std::string detail;
     int pos;
 
-    ScriptError(Kind k, std::string d, int p = -1) : PixError(text(k, d)), kind(k), detail(std::move(d)), pos(p) {}
+    ScriptError(Kind k, std::string d, int p = -1)
+        : PixError(text(k, d)), kind(k), detail(std::move(d)), pos(p) {}
 
     static std::string text(Kind kind, const std::string& detail) {
         switch (kind) {

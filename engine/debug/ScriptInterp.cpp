@@ -60,7 +60,8 @@ void ScriptInterp::assign(const std::string& name, const Dynamic& value) {
         variables.set(name, value);
 }
 
-Dynamic ScriptInterp::call(const Dynamic& function, const std::vector<Dynamic>& args, const std::string& what) {
+Dynamic ScriptInterp::call(const Dynamic& function, const std::vector<Dynamic>& args,
+                           const std::string& what) {
     auto fn = PixFunction::from(function);
     if (!fn) throw ScriptError(ScriptError::Kind::EInvalidCall, what);
     return (*fn)(args);

@@ -22,8 +22,26 @@ using Kind = ScriptExpr::Kind;
 using Ptr = ScriptExpr::Ptr;
 using Err = ScriptError::Kind;
 
-enum class Tok { Eof, Ident, Int, Float, String, LParen, RParen, LBrace, RBrace, LBracket, RBracket, Dot, Comma,
-                 Semicolon, Colon, Assign, Lt, Gt };
+enum class Tok {
+    Eof,
+    Ident,
+    Int,
+    Float,
+    String,
+    LParen,
+    RParen,
+    LBrace,
+    RBrace,
+    LBracket,
+    RBracket,
+    Dot,
+    Comma,
+    Semicolon,
+    Colon,
+    Assign,
+    Lt,
+    Gt
+};
 
 struct Token {
     Tok tok = Tok::Eof;
@@ -69,7 +87,8 @@ std::vector<Token> tokenize(const std::string& s) {
         } else if (isDigit(c)) {
             size_t start = i;
             bool isFloat = false;
-            if (c == '0' && i + 1 < n && (s[i + 1] == 'x' || s[i + 1] == 'X') && i + 2 < n && isHex(s[i + 2])) {
+            if (c == '0' && i + 1 < n && (s[i + 1] == 'x' || s[i + 1] == 'X') && i + 2 < n &&
+                isHex(s[i + 2])) {
                 i += 2;
                 while (i < n && isHex(s[i])) i++;
                 t.text = s.substr(start, i - start);
@@ -122,14 +141,27 @@ std::vector<Token> tokenize(const std::string& s) {
                 if (i >= n) break;
                 char e = s[i++];
                 switch (e) {
-                    case 'n': text += '\n'; break;
-                    case 't': text += '\t'; break;
-                    case 'r': text += '\r'; break;
-                    case '\\': case '"': case '\'': case '/': text += e; break;
+                    case 'n':
+                        text += '\n';
+                        break;
+                    case 't':
+                        text += '\t';
+                        break;
+                    case 'r':
+                        text += '\r';
+                        break;
+                    case '\\':
+                    case '"':
+                    case '\'':
+                    case '/':
+                        text += e;
+                        break;
                     case 'u': {
-                        if (i + 4 > n || !isHex(s[i]) || !isHex(s[i + 1]) || !isHex(s[i + 2]) || !isHex(s[i + 3]))
+                        if (i + 4 > n || !isHex(s[i]) || !isHex(s[i + 1]) || !isHex(s[i + 2]) ||
+                            !isHex(s[i + 3]))
                             throw ScriptError(Err::EInvalidChar, "\\u", static_cast<int>(i));
-                        appendUtf8(text, static_cast<unsigned>(std::strtoul(s.substr(i, 4).c_str(), nullptr, 16)));
+                        appendUtf8(text,
+                                   static_cast<unsigned>(std::strtoul(s.substr(i, 4).c_str(), nullptr, 16)));
                         i += 4;
                         break;
                     }
@@ -143,26 +175,55 @@ std::vector<Token> tokenize(const std::string& s) {
         } else {
             i++;
             switch (c) {
-                case '(': t.tok = Tok::LParen; break;
-                case ')': t.tok = Tok::RParen; break;
-                case '{': t.tok = Tok::LBrace; break;
-                case '}': t.tok = Tok::RBrace; break;
-                case '[': t.tok = Tok::LBracket; break;
-                case ']': t.tok = Tok::RBracket; break;
-                case '.': t.tok = Tok::Dot; break;
-                case ',': t.tok = Tok::Comma; break;
-                case ';': t.tok = Tok::Semicolon; break;
-                case ':': t.tok = Tok::Colon; break;
-                case '=': t.tok = Tok::Assign; break;
-                case '<': t.tok = Tok::Lt; break;
-                case '>': t.tok = Tok::Gt; break;
+                case '(':
+                    t.tok = Tok::LParen;
+                    break;
+                case ')':
+                    t.tok = Tok::RParen;
+                    break;
+                case '{':
+                    t.tok = Tok::LBrace;
+                    break;
+                case '}':
+                    t.tok = Tok::RBrace;
+                    break;
+                case '[':
+                    t.tok = Tok::LBracket;
+                    break;
+                case ']':
+                    t.tok = Tok::RBracket;
+                    break;
+                case '.':
+                    t.tok = Tok::Dot;
+                    break;
+                case ',':
+                    t.tok = Tok::Comma;
+                    break;
+                case ';':
+                    t.tok = Tok::Semicolon;
+                    break;
+                case ':':
+                    t.tok = Tok::Colon;
+                    break;
+                case '=':
+                    t.tok = Tok::Assign;
+                    break;
+                case '<':
+                    t.tok = Tok::Lt;
+                    break;
+                case '>':
+                    t.tok = Tok::Gt;
+                    break;
                 default: {
                     // The whole character, for a readable message.
                     size_t len = 1;
                     unsigned char u = static_cast<unsigned char>(c);
-                    if (u >= 0xF0) len = 4;
-                    else if (u >= 0xE0) len = 3;
-                    else if (u >= 0xC0) len = 2;
+                    if (u >= 0xF0)
+                        len = 4;
+                    else if (u >= 0xE0)
+                        len = 3;
+                    else if (u >= 0xC0)
+                        len = 2;
                     throw ScriptError(Err::EInvalidChar, s.substr(t.pos, len), t.pos);
                 }
             }
@@ -174,7 +235,8 @@ std::vector<Token> tokenize(const std::string& s) {
 
 class Reader {
 public:
-    Reader(std::vector<Token> tokens, bool json, bool types) : t_(std::move(tokens)), json_(json), types_(types) {}
+    Reader(std::vector<Token> tokens, bool json, bool types)
+        : t_(std::move(tokens)), json_(json), types_(types) {}
 
     Ptr script() {
         std::vector<Ptr> statements;

@@ -61,70 +61,70 @@ std::shared_ptr<W> Window::construct(const std::vector<Dynamic>& a) {
     auto flag = [&](size_t i, bool otherwise) { return at(i).isNull() ? otherwise : at(i).asBool(); };
     Dynamic icon = at(1);
     return make<W>(at(0).isNull() ? std::string() : at(0).toString(), icon.opaqueAs<BitmapData>(),
-                   at(2).asFloat(), at(3).asFloat(), flag(4, true), boundsArg(a, 5), flag(6, false), flag(7, true));
+                   at(2).asFloat(), at(3).asFloat(), flag(4, true), boundsArg(a, 5), flag(6, false),
+                   flag(7, true));
 }
 template std::shared_ptr<Window> Window::construct<Window>(const std::vector<Dynamic>&);
 template std::shared_ptr<Watch> Window::construct<Watch>(const std::vector<Dynamic>&);
 template std::shared_ptr<Tracker> Window::construct<Tracker>(const std::vector<Dynamic>&);
 
 const PixClass& Window::staticClass() {
-    static const PixClass& cls =
-        PixClass::define<Window>(CLASS_NAME)
-            .constructor(construct<Window>)
-            .field("minSize", &Window::minSize)
-            .field("maxSize", &Window::maxSize)
-            .field("toggleButton", &Window::toggleButton)
-            .field("_width", &Window::_width)
-            .field("_height", &Window::_height)
-            .field("_bounds", &Window::_bounds)
-            .field("_background", &Window::_background)
-            .field("_header", &Window::_header)
-            .field("_shadow", &Window::_shadow)
-            .field("_title", &Window::_title)
-            .field("_handle", &Window::_handle)
-            .field("_icon", &Window::_icon)
-            .field("_closeButton", &Window::_closeButton)
-            .field("_overHeader", &Window::_overHeader)
-            .field("_overHandle", &Window::_overHandle)
-            .field("_drag", &Window::_drag)
-            .field("_dragging", &Window::_dragging)
-            .field("_resizing", &Window::_resizing)
-            .field("_resizable", &Window::_resizable)
-            .field("_closable", &Window::_closable)
-            .field("_alwaysOnTop", &Window::_alwaysOnTop)
-            .field("_id", &Window::_id)
-            .method("resize", &Window::resize)
-            .method("reposition", &Window::reposition)
-            .customMethod("updateBounds",
-                          [](Window& w, const PixFunction::Args& a) {
-                              w.updateBounds(boundsArg(a));
-                              return Dynamic();
-                          })
-            .method("setVisible", &Window::setVisible)
-            .method("toggleVisible", &Window::toggleVisible)
-            .method("putOnTop", &Window::putOnTop)
-            .method("loadSaveData", &Window::loadSaveData)
-            .method("update", &Window::update)
-            .method("destroy", &Window::destroy)
-            .method("close", &Window::close)
-            .customMethod("init",
-                          [](Window& w, const PixFunction::Args& a) {
-                              std::optional<displaykit::Event> fallback;
-                              w.init(*eventArg(a, fallback, "addedToStage"));
-                              return Dynamic();
-                          })
-            .customMethod("onMouseMove", mouseHandler<&Window::onMouseMove>)
-            .customMethod("onMouseDown", mouseHandler<&Window::onMouseDown>)
-            .customMethod("onMouseUp", mouseHandler<&Window::onMouseUp>)
-            .method("bound", &Window::bound)
-            .method("updateSize", &Window::updateSize)
-            .staticConstant("BG_COLOR", &Window::BG_COLOR)
-            .staticConstant("HEADER_COLOR", &Window::HEADER_COLOR)
-            .staticConstant("HEADER_ALPHA", &Window::HEADER_ALPHA)
-            .staticConstant("HEADER_HEIGHT", &Window::HEADER_HEIGHT)
-            .staticField("WINDOW_AMOUNT", &Window::WINDOW_AMOUNT)
-            .staticMethod("initSaveData", &Window::initSaveData)
-            .build();
+    static const PixClass& cls = PixClass::define<Window>(CLASS_NAME)
+                                     .constructor(construct<Window>)
+                                     .field("minSize", &Window::minSize)
+                                     .field("maxSize", &Window::maxSize)
+                                     .field("toggleButton", &Window::toggleButton)
+                                     .field("_width", &Window::_width)
+                                     .field("_height", &Window::_height)
+                                     .field("_bounds", &Window::_bounds)
+                                     .field("_background", &Window::_background)
+                                     .field("_header", &Window::_header)
+                                     .field("_shadow", &Window::_shadow)
+                                     .field("_title", &Window::_title)
+                                     .field("_handle", &Window::_handle)
+                                     .field("_icon", &Window::_icon)
+                                     .field("_closeButton", &Window::_closeButton)
+                                     .field("_overHeader", &Window::_overHeader)
+                                     .field("_overHandle", &Window::_overHandle)
+                                     .field("_drag", &Window::_drag)
+                                     .field("_dragging", &Window::_dragging)
+                                     .field("_resizing", &Window::_resizing)
+                                     .field("_resizable", &Window::_resizable)
+                                     .field("_closable", &Window::_closable)
+                                     .field("_alwaysOnTop", &Window::_alwaysOnTop)
+                                     .field("_id", &Window::_id)
+                                     .method("resize", &Window::resize)
+                                     .method("reposition", &Window::reposition)
+                                     .customMethod("updateBounds",
+                                                   [](Window& w, const PixFunction::Args& a) {
+                                                       w.updateBounds(boundsArg(a));
+                                                       return Dynamic();
+                                                   })
+                                     .method("setVisible", &Window::setVisible)
+                                     .method("toggleVisible", &Window::toggleVisible)
+                                     .method("putOnTop", &Window::putOnTop)
+                                     .method("loadSaveData", &Window::loadSaveData)
+                                     .method("update", &Window::update)
+                                     .method("destroy", &Window::destroy)
+                                     .method("close", &Window::close)
+                                     .customMethod("init",
+                                                   [](Window& w, const PixFunction::Args& a) {
+                                                       std::optional<displaykit::Event> fallback;
+                                                       w.init(*eventArg(a, fallback, "addedToStage"));
+                                                       return Dynamic();
+                                                   })
+                                     .customMethod("onMouseMove", mouseHandler<&Window::onMouseMove>)
+                                     .customMethod("onMouseDown", mouseHandler<&Window::onMouseDown>)
+                                     .customMethod("onMouseUp", mouseHandler<&Window::onMouseUp>)
+                                     .method("bound", &Window::bound)
+                                     .method("updateSize", &Window::updateSize)
+                                     .staticConstant("BG_COLOR", &Window::BG_COLOR)
+                                     .staticConstant("HEADER_COLOR", &Window::HEADER_COLOR)
+                                     .staticConstant("HEADER_ALPHA", &Window::HEADER_ALPHA)
+                                     .staticConstant("HEADER_HEIGHT", &Window::HEADER_HEIGHT)
+                                     .staticField("WINDOW_AMOUNT", &Window::WINDOW_AMOUNT)
+                                     .staticMethod("initSaveData", &Window::initSaveData)
+                                     .build();
     return cls;
 }
 PIX_REGISTER_CLASS(Window)

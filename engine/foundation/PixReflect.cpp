@@ -140,7 +140,8 @@ bool PixReflect::setProperty(const Dynamic& target, std::string_view name, const
 
 Dynamic PixReflect::callMethod(const Dynamic& target, std::string_view name, const PixFunction::Args& args) {
     Dynamic fn = getProperty(target, name);
-    if (!PixFunction::isFunction(fn)) throw PixError("No method " + std::string(name) + " on " + target.toString());
+    if (!PixFunction::isFunction(fn))
+        throw PixError("No method " + std::string(name) + " on " + target.toString());
     return PixFunction::call(fn, args);
 }
 

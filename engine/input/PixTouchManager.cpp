@@ -41,17 +41,19 @@ const PixClass& PixTouchManager::staticClass() {
                 [](const PixTouchManager& m) {
                     if (!m._touchesCache) return Dynamic();
                     Dynamic cache = Dynamic::record();
-                    for (const auto& [id, touch] : *m._touchesCache) cache.set(std::to_string(id), Dynamic(touch));
+                    for (const auto& [id, touch] : *m._touchesCache)
+                        cache.set(std::to_string(id), Dynamic(touch));
                     return cache;
                 },
                 nullptr)
             .staticField("maxTouchPoints", &PixTouchManager::maxTouchPoints)
             .method("getByID", &PixTouchManager::getByID)
             .method("getFirst", &PixTouchManager::getFirst)
-            .customMethod("justStarted",
-                          [](PixTouchManager& m, const PixFunction::Args&) { return listValue(m.justStarted()); })
-            .customMethod("justReleased",
-                          [](PixTouchManager& m, const PixFunction::Args&) { return listValue(m.justReleased()); })
+            .customMethod("justStarted", [](PixTouchManager& m,
+                                            const PixFunction::Args&) { return listValue(m.justStarted()); })
+            .customMethod(
+                "justReleased",
+                [](PixTouchManager& m, const PixFunction::Args&) { return listValue(m.justReleased()); })
             .method("add", &PixTouchManager::add)
             .method("recycle", &PixTouchManager::recycle)
             .method("destroy", &PixTouchManager::destroy)

@@ -131,6 +131,8 @@ TEST_F(ConsoleUtilTest, RegistrationRules) {
     ConsoleUtil::registerObject("r", Dynamic::record({{"k", 4}}));
     ConsoleUtil::registerObject("o", thing);
     ConsoleUtil::registerObject("C", PixClass::value(&ConsoleThing::staticClass()));
+    ConsoleUtil::registerObject("h", Dynamic::opaque(std::make_shared<int>(1)));
+    EXPECT_TRUE(ConsoleUtil::runCommand("h").isOpaque());
     EXPECT_EQ(ConsoleUtil::runCommand("s").str(), "text");
     EXPECT_EQ(ConsoleUtil::runCommand("a").size(), 2u);
     EXPECT_EQ(ConsoleUtil::runCommand("r.k").asInt(), 4);
@@ -141,8 +143,10 @@ TEST_F(ConsoleUtilTest, RegistrationRules) {
     size_t count = globals().size();
     ConsoleUtil::registerObject("s", "other");
     EXPECT_EQ(ConsoleUtil::runCommand("s").str(), "other");
-    ConsoleUtil::registerFunction("fn", PixFunction::value([](const PixFunction::Args&) { return Dynamic(1); }));
-    ConsoleUtil::registerFunction("fn", PixFunction::value([](const PixFunction::Args& a) { return a.at(0); }));
+    ConsoleUtil::registerFunction("fn",
+                                  PixFunction::value([](const PixFunction::Args&) { return Dynamic(1); }));
+    ConsoleUtil::registerFunction("fn",
+                                  PixFunction::value([](const PixFunction::Args& a) { return a.at(0); }));
     EXPECT_EQ(ConsoleUtil::runCommand("fn(9)").asInt(), 9);
     EXPECT_EQ(globals().size(), count + 1);
 }
@@ -183,9 +187,8 @@ TEST_F(ConsoleUtilTest, FacadeStaticsAndFrontEndRegistrations) {
     PixG::console->registerClass(PixG::staticClass());
     PixG::console->registerObject("thing", make<ConsoleThing>());
     PixG::console->registerObject("ignored", 1);
-    PixG::console->registerFunction("twice", PixFunction::value([](const PixFunction::Args& a) {
-        return Dynamic(a.at(0).asInt() * 2);
-    }));
+    PixG::console->registerFunction(
+        "twice", PixFunction::value([](const PixFunction::Args& a) { return Dynamic(a.at(0).asInt() * 2); }));
     int oldWidth = PixG::width;
     PixG::width = 1280;
     EXPECT_EQ(ConsoleUtil::runCommand("PixG.width").asInt(), 1280);
@@ -198,7 +201,8 @@ TEST_F(ConsoleUtilTest, FacadeStaticsAndFrontEndRegistrations) {
     // Before init there is no console: registrations are dropped, not fatal.
     ConsoleUtil::interp = nullptr;
     PixG::console->registerObject("late", "x");
-    PixG::console->registerFunction("late", PixFunction::value([](const PixFunction::Args&) { return Dynamic(); }));
+    PixG::console->registerFunction("late",
+                                    PixFunction::value([](const PixFunction::Args&) { return Dynamic(); }));
 }
 
 TEST_F(ConsoleUtilTest, LocalsPersistBetweenCommands) {
@@ -239,7 +243,8 @@ TEST_F(ConsoleUtilTest, FieldsOfNullAndOtherErrorsReachTheCaller) {
         {"3 = 4", Kind::EUnexpected, "'='"},
         {"{a: 1 b: 2}", Kind::EUnexpected, "'b'"},
     };
-    for (const Case& c : cases) EXPECT_EQ(errorOf(c.command), std::make_pair(c.kind, std::string(c.detail))) << c.command;
+    for (const Case& c : cases)
+        EXPECT_EQ(errorOf(c.command), std::make_pair(c.kind, std::string(c.detail))) << c.command;
 
     // Without the console's options, quoted keys and types are syntax errors.
     ScriptParser plain;
@@ -269,7 +274,8 @@ TEST_F(ConsoleUtilTest, FieldListing) {
     auto thing = make<ConsoleThing>();
     // speed has a field and both accessors: once; size only accessors: once;
     // methods are listed; underscore names last.
-    EXPECT_EQ(ConsoleUtil::getFields(thing), (std::vector<std::string>{"scaled", "size", "speed", "_hidden"}));
+    EXPECT_EQ(ConsoleUtil::getFields(thing),
+              (std::vector<std::string>{"scaled", "size", "speed", "_hidden"}));
     // A class lists its statics, never "__constructs__".
     EXPECT_EQ(ConsoleUtil::getFields(PixClass::value(&ConsoleThing::staticClass())),
               (std::vector<std::string>{"COUNT"}));

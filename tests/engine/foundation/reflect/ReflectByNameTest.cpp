@@ -29,8 +29,8 @@
 #include "WatchFrontEnd.h"
 #include "Window.h"
 #include "XInputID.h"
-#include "displaykit/Stage.h"
 #include "displaykit/Lib.h"
+#include "displaykit/Stage.h"
 
 namespace {
 class ReflectBase : public PixReflectable {
@@ -160,7 +160,8 @@ TEST(ReflectByNameTest, FacadeAndEngineStatics) {
     Dynamic version = classOf("pix.system.PixVersion");
     EXPECT_TRUE(PixReflect::setProperty(version, "sha", "0123456789"));
     EXPECT_EQ(PixVersion::sha, "0123456789");
-    EXPECT_EQ(PixReflect::callMethod(Dynamic(make<PixVersion>(1, 2, 3)), "toString").str(), "Gridmotor 1.2.3@0123456");
+    EXPECT_EQ(PixReflect::callMethod(Dynamic(make<PixVersion>(1, 2, 3)), "toString").str(),
+              "Gridmotor 1.2.3@0123456");
     PixVersion::sha = "";
 
     Dynamic window = classOf("pix.system.debug.Window");
@@ -182,27 +183,34 @@ TEST(ReflectByNameTest, GamepadMappingsByName) {
     // Made by name with the attachment as the first argument.
     const PixClass* wii = PixClass::byName("pix.input.gamepad.mappings.WiiRemoteMapping");
     ASSERT_NE(wii, nullptr);
-    Dynamic classic = PixReflect::createInstance(*wii, {static_cast<int>(PixGamepadAttachment::WII_CLASSIC_CONTROLLER)});
+    Dynamic classic =
+        PixReflect::createInstance(*wii, {static_cast<int>(PixGamepadAttachment::WII_CLASSIC_CONTROLLER)});
     auto mapping = classic.as<PixGamepadMapping>();
     ASSERT_NE(mapping, nullptr);
     EXPECT_EQ(mapping->attachment, PixGamepadAttachment::WII_CLASSIC_CONTROLLER);
     EXPECT_NE(mapping->rightStick, nullptr);
-    EXPECT_EQ(PixReflect::createInstance(*wii).as<PixGamepadMapping>()->attachment, PixGamepadAttachment::NONE);
+    EXPECT_EQ(PixReflect::createInstance(*wii).as<PixGamepadMapping>()->attachment,
+              PixGamepadAttachment::NONE);
     // The attachment written by name goes through the override of set_attachment.
-    EXPECT_TRUE(PixReflect::setProperty(classic, "attachment", static_cast<int>(PixGamepadAttachment::WII_NUNCHUCK)));
+    EXPECT_TRUE(
+        PixReflect::setProperty(classic, "attachment", static_cast<int>(PixGamepadAttachment::WII_NUNCHUCK)));
     EXPECT_EQ(mapping->rightStick, nullptr);
-    EXPECT_EQ(PixReflect::callMethod(classic, "set_attachment", {static_cast<int>(PixGamepadAttachment::NONE)}).asInt(),
-              static_cast<int>(PixGamepadAttachment::NONE));
+    EXPECT_EQ(
+        PixReflect::callMethod(classic, "set_attachment", {static_cast<int>(PixGamepadAttachment::NONE)})
+            .asInt(),
+        static_cast<int>(PixGamepadAttachment::NONE));
 
     // The mapping methods, dispatched to the model's overrides.
-    Dynamic xinput = PixReflect::createInstance(*PixClass::byName("pix.input.gamepad.mappings.XInputMapping"));
+    Dynamic xinput =
+        PixReflect::createInstance(*PixClass::byName("pix.input.gamepad.mappings.XInputMapping"));
     EXPECT_EQ(PixReflect::callMethod(xinput, "getID", {XInputID::A}).asInt(), PixGamepadInputID::A);
     EXPECT_EQ(PixReflect::callMethod(xinput, "getRawID", {PixGamepadInputID::A}).asInt(), XInputID::A);
     EXPECT_EQ(PixReflect::callMethod(xinput, "isAxisForMotion", {0}), Dynamic(false));
-    EXPECT_TRUE(PixReflect::callMethod(xinput, "getAnalogStick", {PixGamepadInputID::LEFT_ANALOG_STICK}).isObject());
+    EXPECT_TRUE(
+        PixReflect::callMethod(xinput, "getAnalogStick", {PixGamepadInputID::LEFT_ANALOG_STICK}).isObject());
     EXPECT_TRUE(PixReflect::callMethod(xinput, "getInputLabel", {-1}).isNull());
-    for (const char* name : {"initValues", "getAnalogStick", "getID", "getRawID", "isAxisFlipped", "isAxisForMotion",
-                             "set_attachment", "getInputLabel"})
+    for (const char* name : {"initValues", "getAnalogStick", "getID", "getRawID", "isAxisFlipped",
+                             "isAxisForMotion", "set_attachment", "getInputLabel"})
         EXPECT_TRUE(PixFunction::isFunction(PixReflect::getProperty(xinput, name))) << name;
 }
 

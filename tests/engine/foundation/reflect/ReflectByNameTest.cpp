@@ -17,9 +17,11 @@
 #include "PixG.h"
 #include "PixGamepadInputID.h"
 #include "PixGamepadMapping.h"
+#include "PixInput.h"
 #include "PixMake.h"
 #include "PixReflect.h"
 #include "PixSave.h"
+#include "PixTouch.h"
 #include "PixTouchManager.h"
 #include "PixVersion.h"
 #include "Tooltip.h"
@@ -225,8 +227,13 @@ TEST(ReflectByNameTest, FrontEndOperationsByName) {
     Dynamic debugger(PixG::debugger);
     EXPECT_TRUE(PixReflect::callMethod(debugger, "track", {"x"}).isNull());
     EXPECT_NO_THROW(PixReflect::callMethod(debugger, "resetLayout"));
-    for (const auto& fe : {Dynamic(PixG::watch), Dynamic(PixG::vcr), Dynamic(PixG::bitmapLog)})
-        EXPECT_FALSE(PixReflect::propertyNames(fe).empty()) << fe.toString();
+    auto vcr = make<VCRFrontEnd>();
+    PixReflect::callMethod(Dynamic(vcr), "pause");
+    EXPECT_TRUE(vcr->paused);
+    PixReflect::callMethod(Dynamic(vcr), "resume");
+    EXPECT_FALSE(vcr->paused);
+    EXPECT_NO_THROW(PixReflect::callMethod(Dynamic(make<WatchFrontEnd>()), "addQuick", {"a", 1}));
+    EXPECT_NO_THROW(PixReflect::callMethod(Dynamic(make<BitmapLogFrontEnd>()), "clearAt"));
 }
 
 TEST(ReflectByNameTest, DebuggerDisplayClassesByName) {
@@ -272,7 +279,10 @@ TEST(ReflectByNameTest, TouchListsByFieldName) {
     auto touches = make<PixTouchManager>();
     Dynamic m(touches);
     EXPECT_EQ(PixReflect::getField(m, "list").size(), 0u);
-    Dynamic touch = PixReflect::callMethod(m, "recycle", {5, 6, 3});
+    // A touch made without a game to place it: only its id matters here.
+    auto made = std::make_shared<PixTouch>();
+    made->input = make<PixInput>(3);
+    Dynamic touch = PixReflect::callMethod(m, "add", {Dynamic(made)});
     ASSERT_TRUE(touch.isObject());
     Dynamic list = PixReflect::getField(m, "list");
     ASSERT_EQ(list.size(), 1u);
@@ -283,5 +293,8 @@ TEST(ReflectByNameTest, TouchListsByFieldName) {
     EXPECT_TRUE(PixReflect::setField(m, "_inactiveTouches", Dynamic::array({touch})));
     ASSERT_EQ(touches->_inactiveTouches->size(), 1u);
     EXPECT_EQ(touches->_inactiveTouches->front(), touch.as<PixTouch>());
+    touches->list->clear();
+    touches->_inactiveTouches->clear();
+    touches->_touchesCache->clear();
     touches->destroy();
 }

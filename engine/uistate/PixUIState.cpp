@@ -6,6 +6,7 @@
 #include "PixError.h"
 #include "PixG.h"
 #include "PixTrace.h"
+#include "PixUICursor.h"
 #include "PixUITooltipManager.h"
 #include "U.h"
 #include "displaykit/KitError.h"
@@ -62,6 +63,7 @@ PixUI::XmlNode PixUIState::findLayout(const std::string& id, bool secondAttempt,
 
 void PixUIState::create() {
     if (static_tongue) _tongue = static_tongue;
+    if (_makeCursor) cursor = createCursor();
     tooltips = make<PixUITooltipManager>(this, nullptr);
     std::shared_ptr<PixUIState> self = sharedAs<PixUIState>();
     _ui = createUI(PixUI::XmlNode(), std::static_pointer_cast<IEventGetter>(self), nullptr, _tongue,
@@ -72,6 +74,11 @@ void PixUIState::create() {
         if (PixUI::XmlNode layout = findLayout(*_xml_id)) _ui->load(layout);
     } else {
         _ui->load(PixUI::XmlNode());
+    }
+    if (cursor && _ui) {
+        add(cursor);
+        cursor->addWidgetsFromUI(_ui);
+        cursor->findVisibleLocation(0);
     }
     tooltips->init();
     PixTransitionableState::create();
@@ -103,10 +110,20 @@ void PixUIState::destroy() {
 }
 
 void PixUIState::openSubState(std::shared_ptr<PixSubState> subState) {
+    if (cursor && hideCursorOnSubstate && cursor->visible) {
+        _cursorHidden = true;
+        cursor->set_visible(false);
+    }
     PixTransitionableState::openSubState(std::move(subState));
 }
 
-void PixUIState::closeSubState() { PixTransitionableState::closeSubState(); }
+void PixUIState::closeSubState() {
+    if (cursor && hideCursorOnSubstate && _cursorHidden) {
+        _cursorHidden = false;
+        cursor->set_visible(true);
+    }
+    PixTransitionableState::closeSubState();
+}
 
 void PixUIState::onResize(int width, int height) {
     if (!reload_ui_on_resize) return;
@@ -144,6 +161,10 @@ PixUI::Ptr PixUIState::createUI(PixUI::XmlNode data, const std::shared_ptr<IEven
     auto ui = make<PixUI>(data, ptr, superIndex, std::move(tongue), liveFilePath.value_or(""), _ui_vars);
     _cleanupUIVars();
     return ui;
+}
+
+std::shared_ptr<PixUICursor> PixUIState::createCursor() {
+    return make<PixUICursor>(PixUICursor::Callback::bind(sharedAs<PixUIState>(), &PixUIState::onCursorEvent));
 }
 
 void PixUIState::cleanup() {

@@ -71,6 +71,8 @@ public:
                         const std::shared_ptr<IEventGetter>& ptr = nullptr,
                         const PixUI::Ptr& superIndex = nullptr, std::shared_ptr<IFireTongue> tongue = nullptr,
                         const std::optional<std::string>& liveFilePath = std::nullopt);
+    // A cursor that reports to onCursorEvent, with every other setting at its default.
+    std::shared_ptr<PixUICursor> createCursor();
     void cleanup();
     void _cleanupUIVars();
     void setUIVariable(const std::string& key, const std::string& value);

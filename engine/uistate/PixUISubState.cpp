@@ -5,6 +5,7 @@
 #include "PixClass.h"
 #include "PixG.h"
 #include "PixMouse.h"
+#include "PixUICursor.h"
 #include "PixUIState.h"
 #include "PixUITooltipManager.h"
 
@@ -35,6 +36,7 @@ void PixUISubState::init(PixColor BgColor) {
 
 void PixUISubState::create() {
     if (PixUIState::static_tongue) _tongue = PixUIState::static_tongue;
+    if (_makeCursor) cursor = createCursor();
     tooltips = make<PixUITooltipManager>(nullptr, this);
     std::shared_ptr<PixUISubState> self = sharedAs<PixUISubState>();
     _ui = createUI(PixUI::XmlNode(), std::static_pointer_cast<IEventGetter>(self), nullptr, _tongue,
@@ -46,6 +48,11 @@ void PixUISubState::create() {
         if (PixUI::XmlNode layout = PixUIState::findLayout(*_xml_id, true, false)) _ui->load(layout);
     } else {
         _ui->load(PixUI::XmlNode());
+    }
+    if (cursor && _ui) {
+        add(cursor);
+        cursor->addWidgetsFromUI(_ui);
+        cursor->findVisibleLocation(0);
     }
     if (PixG::mouse) PixG::mouse->set_visible(true);
     tooltips->init();
@@ -111,6 +118,11 @@ PixUI::Ptr PixUISubState::createUI(PixUI::XmlNode data, const std::shared_ptr<IE
                                    const PixUI::Ptr& superIndex, std::shared_ptr<IFireTongue> tongue,
                                    const std::optional<std::string>& liveFilePath) {
     return make<PixUI>(data, ptr, superIndex, std::move(tongue), liveFilePath.value_or(""), std::nullopt);
+}
+
+std::shared_ptr<PixUICursor> PixUISubState::createCursor() {
+    return make<PixUICursor>(
+        PixUICursor::Callback::bind(sharedAs<PixUISubState>(), &PixUISubState::onCursorEvent));
 }
 
 void PixUISubState::cleanup() {

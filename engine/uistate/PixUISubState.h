@@ -52,6 +52,8 @@ public:
                         const std::shared_ptr<IEventGetter>& ptr = nullptr,
                         const PixUI::Ptr& superIndex = nullptr, std::shared_ptr<IFireTongue> tongue = nullptr,
                         const std::optional<std::string>& liveFilePath = std::nullopt);
+    // A cursor that reports to onCursorEvent (which does nothing here).
+    std::shared_ptr<PixUICursor> createCursor();
     void cleanup();
     // Sets the scroll factor of the root layout and of its direct members.
     void forceScrollFactor(std::optional<double> x, std::optional<double> y);

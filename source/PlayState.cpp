@@ -244,36 +244,6 @@ std::string PlayState::generateRanking() const {
     return ranking;
 }
 
-// The song clock of the starting phase and the beat-aware update; the rest
-// of a frame (heads-up display, camera, notes and input) builds on these.
-void PlayState::update(double elapsed) {
-    perfectMode = false;
-    songPositionBar = Conductor::songPosition;
-
-    BeatState::update(elapsed);
-    // Without a chart the state only waits for the switch back to its menu.
-    if (noChart_) return;
-
-    const double d = PixG::elapsed * 1000;
-    if (startingSong) {
-        if (startedCountdown) {
-            Conductor::songPosition += d;
-            if (Conductor::songPosition >= 0) startSong();
-        }
-    } else {
-        Conductor::songPosition += d;
-        if (!paused) {
-            const int ticks = PixG::game ? PixG::game->ticks : 0;
-            songTime += ticks - previousFrameTime;
-            previousFrameTime = ticks;
-            if (Conductor::lastSongPos != Conductor::songPosition) {
-                songTime = (songTime + Conductor::songPosition) / 2;
-                Conductor::lastSongPos = Conductor::songPosition;
-            }
-        }
-    }
-}
-
 // The song's end (score, replay file and the next screen) is not part of this
 // state yet: reaching it leaves the state as it is.
 void PlayState::endSong() {}

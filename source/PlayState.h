@@ -11,6 +11,7 @@
 //   PlayState::storyDifficulty = 2;
 //   PixG::switchState(make<PlayState>());
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -205,6 +206,51 @@ public:
     void resetFastCar();
     void destroy() override;
 
+    // --- Play: sub-state hooks, vocal resync, scoring, input and beats.
+    // Pause and death freeze the audio and the count-in; closing the pause menu resumes them.
+    void openSubState(std::shared_ptr<PixSubState> subState) override;
+    void closeSubState() override;
+    // Moves the clock and the vocals to the instrumental's position.
+    void resyncVocals();
+    // Rates one hit by its distance from the clock and throws the rating and combo pop-ups.
+    void popUpScore(double strumTime);
+    // |a - b| < margin, both rounded to one decimal.
+    bool NearlyEquals(double a, double b, double margin = 10) const;
+    // One frame of the player's four directions: presses, holds, idle return and receptors.
+    void keyShit();
+    void noteMiss(int direction = 1);
+    // A miss for every direction pressed on the live controls.
+    void badNoteCheck();
+    void updateAccuracy();
+    // The hittable player notes, 1 counting as 2 (the note is not used).
+    int getKeyPresses(const std::shared_ptr<Note>& note);
+    // Decides one note against the pressed lanes [left, down, up, right].
+    void noteCheck(const std::array<bool, 4>& controlArray, const std::shared_ptr<Note>& note);
+    void goodNoteHit(const std::shared_ptr<Note>& note, bool resetMashViolation = true);
+    void fastCarDrive();
+    void trainStart();
+    void updateTrainPos();
+    void trainReset();
+    void lightningStrikeShit();
+    void stepHit() override;
+    void beatHit() override;
+
+private:
+    // Helpers of the frame update and the input.
+    // The section record of the current step (null past the chart's end).
+    Dynamic currentSection() const;
+    // One note of the per-note pass: visibility, opponent hit, position, passing.
+    void updateNote(const std::shared_ptr<Note>& note, double speed, bool downscroll);
+    // Kills a note, takes it out of notes (splice) and destroys it.
+    void dropNote(const std::shared_ptr<Note>& note);
+    // The playback forced hit: the next recorded press within 30 ms of the note hits it.
+    void replayHit(const std::array<bool, 4>& controlArray, const std::shared_ptr<Note>& note);
+    // The song-specific events of the frame update.
+    void songEvents();
+    // "Acc: <acc>% | Score: <score> | Misses: <misses>", after a line break when asked.
+    std::string presenceLine(bool lineBreak) const;
+
+public:
     // The class's static lookup: a static's value by name (null for an
     // unknown name), writes with the field conversions.
     static Dynamic getStatic(std::string_view name);
@@ -241,4 +287,5 @@ private:
     void countdownTick(int counter);
     // The lights-on intro of the story song "frost-fearland".
     void lightsOnIntro();
+
 };

@@ -1,0 +1,322 @@
+// The play state's input: the four directions of player one (or of the replay
+// being played back) turned into hits and misses, the replay recording, the
+// holds of sustain pieces, the player's return to idle and the receptors'
+// animations.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Character.h"
+#include "Conductor.h"
+#include "Controls.h"
+#include "Hero.h"
+#include "Note.h"
+#include "Paths.h"
+#include "PixAnimation.h"
+#include "PixAnimationController.h"
+#include "PixG.h"
+#include "PixMath.h"
+#include "PixPoint.h"
+#include "PixRandom.h"
+#include "PixSound.h"
+#include "PixSprite.h"
+#include "PixTrace.h"
+#include "PlayState.h"
+#include "Replay.h"
+#include "SoundFrontEnd.h"
+
+namespace {
+
+// Lane order everywhere: 0 left, 1 down, 2 up, 3 right.
+enum Lane { LEFT = 0, DOWN = 1, UP = 2, RIGHT = 3 };
+const char* const kWords[4] = {"left", "down", "up", "right"};
+const char* const kSing[4] = {"singLEFT", "singDOWN", "singUP", "singRIGHT"};
+const char* const kMiss[4] = {"singLEFTmiss", "singDOWNmiss", "singUPmiss", "singRIGHTmiss"};
+
+bool isLane(int n) { return n >= 0 && n < 4; }
+
+std::string animName(const PixSprite& sprite) {
+    auto anim = sprite.animation ? sprite.animation->get_curAnim() : nullptr;
+    return anim && anim->name ? *anim->name : "";
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool isCandidate(const Note& n) { return n.canBeHit && n.mustPress && !n.tooLate; }
+
+// The recorded events of a replay list ("keyPresses" or "keyReleases"), or null.
+const Dynamic* events(const std::shared_ptr<Replay>& rep, const char* key) {
+    if (!rep || !rep->replay.isRecord()) return nullptr;
+    const Dynamic* list = rep->replay.find(key);
+    return list && list->isArray() ? list : nullptr;
+}
+int count(const Dynamic* list) { return list ? static_cast<int>(list->size()) : 0; }
+
+}  // namespace
+
+bool PlayState::NearlyEquals(double a, double b, double margin) const {
+    return std::abs(PixMath::roundDecimal(a, 1) - PixMath::roundDecimal(b, 1)) < margin;
+}
+
+int PlayState::getKeyPresses(const std::shared_ptr<Note>&) {
+    int possible = 0;
+    if (notes)
+        notes->forEachAlive([&](std::shared_ptr<Note> n) {
+            if (isCandidate(*n)) ++possible;
+        });
+    return possible == 1 ? 2 : possible;
+}
+
+void PlayState::keyShit() {
+    auto controls = get_controls();
+    if (!controls) return;
+
+    // 1. Held, pressed and released, in lane order.
+    std::array<bool, 4> held{}, pressed{}, released{};
+    held[UP] = controls->get_UP();
+    held[RIGHT] = controls->get_RIGHT();
+    held[DOWN] = controls->get_DOWN();
+    held[LEFT] = controls->get_LEFT();
+    pressed[UP] = controls->get_UP_P();
+    pressed[RIGHT] = controls->get_RIGHT_P();
+    pressed[DOWN] = controls->get_DOWN_P();
+    pressed[LEFT] = controls->get_LEFT_P();
+    released[UP] = controls->get_UP_R();
+    released[RIGHT] = controls->get_RIGHT_R();
+    released[DOWN] = controls->get_DOWN_R();
+    released[LEFT] = controls->get_LEFT_R();
+
+    const Dynamic* presses = events(rep, "keyPresses");
+    const Dynamic* releases = events(rep, "keyReleases");
+    if (loadRep) {
+        // 2. Playback: the recorded events of this frame stand in for the keys.
+        held = {};
+        if (repPresses < count(presses) && repReleases < count(releases)) {
+            const Dynamic press = presses->at(static_cast<size_t>(repPresses));
+            const Dynamic release = releases->at(static_cast<size_t>(repReleases));
+            const bool pressNow = NearlyEquals(press.get("time").asFloat(), Conductor::songPosition);
+            const bool releaseNow = NearlyEquals(release.get("time").asFloat(), Conductor::songPosition);
+            const std::string pressKey = PixDynamicConvert<std::string>::from(press.get("key"));
+            const std::string releaseKey = PixDynamicConvert<std::string>::from(release.get("key"));
+            for (int lane = 0; lane < 4; ++lane) {
+                pressed[lane] = pressNow && pressKey == kWords[lane];
+                released[lane] = releaseNow && releaseKey == kWords[lane];
+            }
+            upHold = pressed[UP] || !released[UP];
+            downHold = pressed[DOWN] || !released[DOWN];
+            rightHold = pressed[RIGHT] || !released[RIGHT];
+            leftHold = pressed[LEFT] || !released[LEFT];
+        }
+    } else if (rep) {
+        // 3. Recording.
+        rep->recordKeys(pressed, released, Conductor::songPosition);
+    }
+
+    // 4.
+    const std::array<bool, 4> controlArray = pressed;
+    const bool anyPressed = pressed[0] || pressed[1] || pressed[2] || pressed[3];
+    const bool anyHeld = held[0] || held[1] || held[2] || held[3];
+
+    // 5. Presses.
+    if (anyPressed && hero && !hero->stunned && generatedMusic && notes) {
+        repPresses++;
+        hero->holdTimer = 0;
+
+        std::vector<std::shared_ptr<Note>> possibleNotes;
+        std::vector<int> laneList;
+        notes->forEachAlive([&](std::shared_ptr<Note> n) {
+            if (!isCandidate(*n)) return;
+            possibleNotes.push_back(n);
+            laneList.push_back(n->noteData);
+        });
+        // Earliest first; notes of equal time keep their order in the group.
+        std::stable_sort(possibleNotes.begin(), possibleNotes.end(),
+                         [](const std::shared_ptr<Note>& a, const std::shared_ptr<Note>& b) {
+                             return a->strumTime < b->strumTime;
+                         });
+        auto lanePressed = [&](int lane) { return isLane(lane) && controlArray[lane]; };
+
+        if (possibleNotes.empty()) {
+            if (!theFunne) badNoteCheck();
+        } else {
+            const auto& first = possibleNotes[0];
+            const bool several = possibleNotes.size() >= 2;
+            if (several && first->strumTime == possibleNotes[1]->strumTime) {
+                // A chord: every candidate in a pressed lane is hit.
+                bool anyLanePressed = false;
+                for (int lane : laneList) anyLanePressed = anyLanePressed || lanePressed(lane);
+                for (const auto& coolNote : possibleNotes) {
+                    if (lanePressed(coolNote->noteData))
+                        goodNoteHit(coolNote);
+                    else if (!anyLanePressed && !theFunne)
+                        badNoteCheck();
+                }
+            } else if (several && first->noteData != possibleNotes[1]->noteData) {
+                for (const auto& coolNote : possibleNotes) {
+                    if (loadRep)
+                        replayHit(controlArray, coolNote);
+                    else
+                        noteCheck(controlArray, coolNote);
+                }
+            } else {
+                // A second note in the same lane needs a second press.
+                if (loadRep)
+                    replayHit(controlArray, first);
+                else
+                    noteCheck(controlArray, first);
+            }
+        }
+    }
+
+    // 6. Holds: sustain pieces are hit while their direction is held.
+    const bool anyHold = upHold || downHold || leftHold || rightHold;
+    if (((anyHeld && generatedMusic) || (anyHold && loadRep && generatedMusic)) && notes) {
+        const std::array<bool, 4> holding = {held[LEFT] || leftHold, held[DOWN] || downHold,
+                                             held[UP] || upHold, held[RIGHT] || rightHold};
+        notes->forEachAlive([&](std::shared_ptr<Note> n) {
+            if (n->canBeHit && n->mustPress && n->isSustainNote && isLane(n->noteData) && holding[n->noteData])
+                goodNoteHit(n);
+        });
+    }
+
+    // 7. Back to idle a beat after the last sing.
+    if (hero && hero->holdTimer > Conductor::stepCrochet * 4 * 0.001 && !anyHeld) {
+        const std::string name = animName(*hero);
+        if (startsWith(name, "sing") && !endsWith(name, "miss")) hero->playAnim("idle");
+    }
+
+    // 8. Receptors.
+    if (playerStrums)
+        playerStrums->forEach([&](std::shared_ptr<PixSprite> spr) {
+            const int id = spr->ID;
+            if (isLane(id)) {
+                if (pressed[id] && animName(*spr) != "confirm") {
+                    spr->animation->play("pressed");
+                    if (id == 2) PIX_TRACE("play");
+                }
+                if (released[id]) {
+                    spr->animation->play("static");
+                    repReleases++;
+                }
+            }
+            if (animName(*spr) == "confirm" && !startsWith(curStage, "academy")) {
+                spr->centerOffsets();
+                spr->offset->x -= 13;
+                spr->offset->y -= 13;
+            } else {
+                spr->centerOffsets();
+            }
+        });
+}
+
+void PlayState::replayHit(const std::array<bool, 4>& controlArray, const std::shared_ptr<Note>& note) {
+    const Dynamic* presses = events(rep, "keyPresses");
+    if (repPresses < count(presses) &&
+        NearlyEquals(note->strumTime, presses->at(static_cast<size_t>(repPresses)).get("time").asFloat(), 30)) {
+        goodNoteHit(note);
+        PIX_TRACE("force note hit");
+    } else {
+        noteCheck(controlArray, note);
+    }
+}
+
+void PlayState::noteCheck(const std::array<bool, 4>& controlArray, const std::shared_ptr<Note>& note) {
+    const bool lanePressed = isLane(note->noteData) && controlArray[note->noteData];
+    if (loadRep) {
+        if (lanePressed) {
+            goodNoteHit(note);
+        } else if (!theFunne) {
+            badNoteCheck();
+        } else {
+            const Dynamic* presses = events(rep, "keyPresses");
+            if (repPresses < count(presses)) {
+                const double time = presses->at(static_cast<size_t>(repPresses)).get("time").asFloat();
+                if (std::abs(PixMath::roundDecimal(note->strumTime, 1) - PixMath::roundDecimal(time, 1)) < 4)
+                    goodNoteHit(note);
+            }
+        }
+        return;
+    }
+
+    if (lanePressed) {
+        for (bool p : controlArray)
+            if (p) mashing++;
+        // The anti-mash rule: no more directions than notes to hit (two for a single note).
+        if (mashing <= getKeyPresses(note)) {
+            mashViolations++;
+            goodNoteHit(note, true);
+        } else {
+            if (playerStrums && note->noteData < playerStrums->length)
+                if (auto strum = playerStrums->members[note->noteData]) strum->animation->play("static");
+            PIX_TRACE("mash " + std::to_string(mashing));
+        }
+        mashing = 0;
+    } else if (!theFunne) {
+        badNoteCheck();
+    }
+}
+
+void PlayState::badNoteCheck() {
+    auto controls = get_controls();
+    if (controls) {
+        const bool leftP = controls->get_LEFT_P();
+        const bool upP = controls->get_UP_P();
+        const bool rightP = controls->get_RIGHT_P();
+        const bool downP = controls->get_DOWN_P();
+        if (leftP) noteMiss(0);
+        if (upP) noteMiss(2);
+        if (rightP) noteMiss(3);
+        if (downP) noteMiss(1);
+    }
+    updateAccuracy();
+}
+
+void PlayState::goodNoteHit(const std::shared_ptr<Note>& note, bool resetMashViolation) {
+    if (resetMashViolation) mashViolations--;
+    if (note->wasGoodHit) return;
+
+    if (!note->isSustainNote) {
+        popUpScore(note->strumTime);
+        combo += 1;
+    } else {
+        totalNotesHit += 1;
+    }
+
+    if (hero && isLane(note->noteData)) hero->playAnim(kSing[note->noteData], true);
+
+    const int lane = std::abs(note->noteData);
+    if (playerStrums)
+        playerStrums->forEach([&](std::shared_ptr<PixSprite> spr) {
+            if (spr->ID == lane) spr->animation->play("confirm", true);
+        });
+
+    note->wasGoodHit = true;
+    if (vocals) vocals->set_volume(1);
+
+    note->kill();
+    if (notes) notes->remove(note, true);
+    note->destroy();
+
+    updateAccuracy();
+}
+
+void PlayState::noteMiss(int direction) {
+    if (!hero || hero->stunned) return;
+    health -= 0.04;
+    if (combo > 5 && pal && pal->animOffsets.count("sad")) pal->playAnim("sad");
+    combo = 0;
+    misses += 1;
+    songScore -= 10;
+
+    const int which = PixG::random->int_(1, 3);
+    const double volume = PixG::random->float_(0.1, 0.2);
+    PixG::sound->play(Paths::sound("missnote" + std::to_string(which)), volume);
+
+    if (isLane(direction)) hero->playAnim(kMiss[direction], true);
+    updateAccuracy();
+}

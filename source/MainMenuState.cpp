@@ -1,20 +1,22 @@
 #include "MainMenuState.h"
 
 #include "Controls.h"
+#include "FreeplayState.h"
 #include "KeyboardScheme.h"
+#include "LoadingState.h"
+#include "NumTween.h"
+#include "OptionsMenu.h"
 #include "Paths.h"
-#include "PixCamera.h"
 #include "PixAnimationController.h"
 #include "PixAtlasFrames.h"
+#include "PixCamera.h"
 #include "PixClass.h"
-#include "PixKeyboard.h"
-#include "PixNumber.h"
-#include "NumTween.h"
 #include "PixEase.h"
 #include "PixFlicker.h"
 #include "PixG.h"
 #include "PixKeyList.h"
 #include "PixKeyboard.h"
+#include "PixNumber.h"
 #include "PixObject.h"
 #include "PixPoint.h"
 #include "PixSave.h"
@@ -24,14 +26,12 @@
 #include "PixText.h"
 #include "PixTrace.h"
 #include "PixTween.h"
+#include "PlayState.h"
 #include "PlayerSettings.h"
 #include "PresenceClient.h"
-#include "LoadingState.h"
-#include "PlayState.h"
 #include "Song.h"
 #include "SoundFrontEnd.h"
 #include "StoryMenuState.h"
-#include "FreeplayState.h"
 #include "TitleState.h"
 #include "TweenOptions.h"
 
@@ -76,18 +76,6 @@ std::shared_ptr<PixSprite> background(const std::string& image) {
     return bg;
 }
 
-// The screen an item leads to, made by its class's name; the menus that are
-// not part of the program yet are traced and leave the menu where it is.
-void switchToScreen(const char* className) {
-    const PixClass* cls = PixClass::byName(className);
-    auto state = cls ? std::dynamic_pointer_cast<PixState>(cls->create()) : nullptr;
-    if (!state) {
-        PIX_TRACE(std::string("No screen ") + className);
-        return;
-    }
-    PixG::switchState(state);
-}
-
 }  // namespace
 
 void MainMenuState::create() {
@@ -129,16 +117,16 @@ void MainMenuState::create() {
 
     PixG::camera->follow(camFollow, PixCameraFollowStyle::LOCKON, 0.06);
 
-    auto versionShit = make<PixText>(5, PixG::height - 18, 0,
-                                     gameVer + " OTQ - " + velkEngineVer + " Velk Engine", 12);
+    auto versionShit =
+        make<PixText>(5, PixG::height - 18, 0, gameVer + " OTQ - " + velkEngineVer + " Velk Engine", 12);
     versionShit->scrollFactor->set(0, 0);
     versionShit->setFormat(std::string("VCR OSD Mono"), 16, PixColor::WHITE, std::string("left"),
                            PixTextBorderStyle::OUTLINE, PixColor::BLACK);
     add(versionShit);
 
     bool dfjk = PixG::save && PixG::save->data.get("dfjk").asBool();
-    PlayerSettings::player1->controls->setKeyboardScheme(dfjk ? KeyboardScheme::Solo : KeyboardScheme::Duo(true),
-                                                         true);
+    PlayerSettings::player1->controls->setKeyboardScheme(
+        dfjk ? KeyboardScheme::Solo : KeyboardScheme::Duo(true), true);
 
     changeItem();
 
@@ -193,17 +181,16 @@ void MainMenuState::selectItem() {
                     PixG::switchState(make<FreeplayState>());
                     PIX_TRACE("Freeplay Menu Selected");
                 } else if (chosen == "options") {
-                    switchToScreen("OptionsMenu");
+                    PixG::switchState(make<OptionsMenu>());
                 }
             });
         } else {
             std::weak_ptr<PixSprite> weak = item;
-            PixTween::tween(Dynamic(item), Dynamic::record({{"alpha", 0}}), 1.3,
-                            TweenOptions()
-                                .ease(PixEase::quadOut)
-                                .onComplete([weak](std::shared_ptr<PixTween>) {
-                                    if (auto s = weak.lock()) s->kill();
-                                }));
+            PixTween::tween(
+                Dynamic(item), Dynamic::record({{"alpha", 0}}), 1.3,
+                TweenOptions().ease(PixEase::quadOut).onComplete([weak](std::shared_ptr<PixTween>) {
+                    if (auto s = weak.lock()) s->kill();
+                }));
         }
     });
 }

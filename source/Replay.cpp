@@ -165,6 +165,7 @@ std::string Replay::SaveReplay(const Dynamic& chart, int songDiff) {
 }
 
 void Replay::LoadFromJSON() {
+    loaded = false;
     std::error_code ec;
     const fs::path cwd = fs::current_path(ec);
     const std::string file = (cwd / folder / path).string();
@@ -185,6 +186,7 @@ void Replay::LoadFromJSON() {
         }
         if (!parsed.isRecord()) throw PixError("the replay file " + file + " does not hold a replay record");
         replay = parsed;
+        loaded = true;
     } catch (const PixError& e) {
         PIX_TRACE("failed!\n" + e.message());
     }

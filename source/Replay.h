@@ -34,6 +34,9 @@ public:
     // The file name inside the replay folder ("na" while recording).
     std::string path;
     ReplayRecord replay;
+    // Whether the last LoadFromJSON took the file's record (false while replay
+    // holds the defaults because the file could not be used).
+    bool loaded = false;
 
     // The format version written into every file.
     static std::string version;

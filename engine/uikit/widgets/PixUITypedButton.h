@@ -25,6 +25,7 @@
 #include "IPixUIClickable.h"
 #include "IPixUIWidget.h"
 #include "IResizable.h"
+#include "PixClass.h"
 #include "PixDestroyUtil.h"
 #include "PixG.h"
 #include "PixGraphic.h"
@@ -44,23 +45,38 @@
 #include "displaykit/Point.h"
 #include "displaykit/Rectangle.h"
 
-// The event names every typed button sends.
-struct PixUITypedButtonEvents {
+// What every typed button is, whatever its label type: the widget interfaces
+// and the event names it sends. Its class entry carries the typed button's
+// own name, so buttons of every label type answer to it.
+class PixUITypedButtonBase : public IPixUIButton,
+                             public IPixUIWidget,
+                             public IResizable,
+                             public IHasParams,
+                             public IPixUIClickable,
+                             public ICursorPointable {
+    PIX_INTERFACE(PixUITypedButtonBase)
+    ~PixUITypedButtonBase() override = default;
     static inline const std::string CLICK_EVENT = "click_button";
     static inline const std::string OVER_EVENT = "over_button";
     static inline const std::string DOWN_EVENT = "down_button";
     static inline const std::string OUT_EVENT = "out_button";
 };
 
+// The registry name of the typed button of each label type.
 template <class T>
-class PixUITypedButton : public PixTypedButton<T>,
-                         public IPixUIButton,
-                         public IPixUIWidget,
-                         public IResizable,
-                         public IHasParams,
-                         public IPixUIClickable,
-                         public ICursorPointable,
-                         public PixUITypedButtonEvents {
+struct PixUITypedButtonClassName;
+template <>
+struct PixUITypedButtonClassName<PixUIText> {
+    static constexpr const char* value = "pix.addons.ui.PixUITypedButton<pix.addons.ui.PixUIText>";
+};
+template <>
+struct PixUITypedButtonClassName<PixSprite> {
+    static constexpr const char* value = "pix.addons.ui.PixUITypedButton<pix.PixSprite>";
+};
+
+template <class T>
+class PixUITypedButton : public PixTypedButton<T>, public PixUITypedButtonBase {
+    PIX_CLASS(PixUITypedButton)
 public:
     using Base = PixTypedButton<T>;
     using Ptr = std::shared_ptr<PixUITypedButton>;
@@ -517,6 +533,9 @@ public:
                 return;
             }
             while (assets->size() < (has_toggle ? 6u : 3u)) assets->push_back("");
+            // A name that gives no image is reported before anything changes.
+            for (const auto& asset : *assets)
+                if (!asset.empty()) requireBmp(asset);
             if ((*assets)[0].empty()) {
                 slots[0] = std::make_shared<displaykit::BitmapData>(width, height * 3, true, 0x00000000);
                 _no_graphic = true;
@@ -545,7 +564,12 @@ public:
             }
         }
 
-        auto slot = [&](size_t k) { return k < fi.size() ? slots[size_t(fi[k])] : slots[0]; };
+        // An up frame that names an empty slot takes slot 0: a strip cannot start empty.
+        auto slot = [&](size_t k) {
+            BitmapPtr b = k < fi.size() ? slots[size_t(fi[k])] : slots[0];
+            if (!b && (k == 0 || k == 3)) b = slots[0];
+            return b;
+        };
         BitmapPtr strip;
         if (!has_toggle) {
             strip = assembleButtonFrames(slot(0), slot(1), slot(2));
@@ -576,7 +600,10 @@ public:
             }
             return out;
         };
-        auto bmp = [&](size_t i) { return assets[i] ? getBmp(*assets[i]) : BitmapPtr(); };
+        auto bmp = [&](size_t i) {
+            if (!assets[i] || assets[i]->empty()) return BitmapPtr();
+            return requireBmp(*assets[i]);
+        };
         if (assets.size() <= 3) {
             while (assets.size() < 3) assets.push_back(std::nullopt);
             if (empty(1)) assets[1] = assets[0];
@@ -605,7 +632,7 @@ public:
 
     void loadGraphicsUpOverDown(const std::string& asset, bool toggle = false,
                                 const std::optional<std::string>& key = std::nullopt) {
-        upOverDown(U::getBmp(asset), toggle, key);
+        upOverDown(requireBmp(asset), toggle, key);
     }
     void loadGraphicsUpOverDown(const BitmapPtr& asset, bool toggle = false,
                                 const std::optional<std::string>& key = std::nullopt) {
@@ -733,3 +760,81 @@ protected:
         return out + "]";
     }
 };
+
+template <class T>
+const PixClass& PixUITypedButton<T>::staticClass() {
+    using B = PixUITypedButton<T>;
+    static const PixClass& cls =
+        PixClass::define<B>(PixUITypedButtonClassName<T>::value)
+            .template extends<PixSprite>()
+            .template implements<PixUITypedButtonBase>()
+            .field("name", &B::name)
+            .field("broadcastToPixUI", &B::broadcastToPixUI)
+            .field("params", &B::params, &B::set_params)
+            .field("skipButtonUpdate", &B::skipButtonUpdate, &B::set_skipButtonUpdate)
+            .field("label", &B::label, &B::set_label)
+            .field("toggle_label", &B::toggle_label, &B::set_toggle_label)
+            .property("toggled", &B::get_toggled, &B::set_toggled)
+            .field("status", &B::status, &B::set_status)
+            .property("justMousedOver", &B::get_justMousedOver)
+            .property("mouseIsOver", &B::get_mouseIsOver)
+            .property("mouseIsOut", &B::get_mouseIsOut)
+            .property("justMousedOut", &B::get_justMousedOut)
+            .field("up_color", &B::up_color)
+            .field("over_color", &B::over_color)
+            .field("down_color", &B::down_color)
+            .field("up_toggle_color", &B::up_toggle_color)
+            .field("over_toggle_color", &B::over_toggle_color)
+            .field("down_toggle_color", &B::down_toggle_color)
+            .field("up_visible", &B::up_visible)
+            .field("over_visible", &B::over_visible)
+            .field("down_visible", &B::down_visible)
+            .field("up_toggle_visible", &B::up_toggle_visible)
+            .field("over_toggle_visible", &B::over_toggle_visible)
+            .field("down_toggle_visible", &B::down_toggle_visible)
+            .field("resize_ratio", &B::resize_ratio)
+            .field("resize_point", &B::resize_point)
+            .field("has_toggle", &B::has_toggle)
+            .field("autoResizeLabel", &B::autoResizeLabel)
+            .field("round_labels", &B::round_labels)
+            .method("autoCenterLabel", &B::autoCenterLabel)
+            .method("forceStateHandler", &B::forceStateHandler)
+            .method("resize", &B::resize)
+            .method("set_toggled", &B::set_toggled)
+            .method("setAllLabelOffsets", &B::setAllLabelOffsets)
+            .customMethod("loadGraphicSlice9",
+                          [](B& b, const PixFunction::Args& a) {
+                              auto arg = [&](size_t i) { return i < a.size() ? a[i] : Dynamic(); };
+                              auto num = [&](size_t i, double def) {
+                                  return arg(i).isNull() ? def : arg(i).asFloat();
+                              };
+                              auto assets = PixDynamicConvert<std::optional<AssetList>>::from(arg(0));
+                              auto slices = PixDynamicConvert<std::optional<SliceList>>::from(arg(3));
+                              auto frames = PixDynamicConvert<std::optional<IntList>>::from(arg(9));
+                              b.loadGraphicSlice9(assets, int(num(1, 80)), int(num(2, 20)), slices,
+                                                  int(num(4, 0)), num(5, -1), arg(6).asBool(), int(num(7, 0)),
+                                                  int(num(8, 0)), frames);
+                              return Dynamic();
+                          })
+            .customMethod("loadGraphicsMultiple",
+                          [](B& b, const PixFunction::Args& a) {
+                              auto assets = PixDynamicConvert<std::vector<std::optional<std::string>>>::from(
+                                  a.empty() ? Dynamic() : a[0]);
+                              b.loadGraphicsMultiple(assets, a.size() > 1 && a[1].isString() ? a[1].str() : "");
+                              return Dynamic();
+                          })
+            .customMethod("loadGraphicsUpOverDown",
+                          [](B& b, const PixFunction::Args& a) {
+                              Dynamic asset = a.empty() ? Dynamic() : a[0];
+                              const bool toggle = a.size() > 1 && a[1].asBool();
+                              std::optional<std::string> key;
+                              if (a.size() > 2 && a[2].isString()) key = a[2].str();
+                              if (auto bitmap = asset.template opaqueAs<displaykit::BitmapData>())
+                                  b.loadGraphicsUpOverDown(bitmap, toggle, key);
+                              else if (asset.isString())
+                                  b.loadGraphicsUpOverDown(asset.str(), toggle, key);
+                              return Dynamic();
+                          })
+            .build();
+    return cls;
+}

@@ -1,0 +1,21 @@
+// The argument list of a widget made by name: a missing or null argument
+// takes the constructor's default.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "PixFunction.h"
+
+struct WidgetArgs {
+    const PixFunction::Args& args;
+
+    bool has(size_t i) const { return i < args.size() && !args[i].isNull(); }
+    Dynamic at(size_t i) const { return i < args.size() ? args[i] : Dynamic(); }
+    double number(size_t i, double def) const { return has(i) ? args[i].asFloat() : def; }
+    int integer(size_t i, int def) const { return has(i) ? args[i].asInt() : def; }
+    bool flag(size_t i, bool def) const { return has(i) ? args[i].asBool() : def; }
+    std::optional<std::string> text(size_t i) const {
+        if (!has(i)) return std::nullopt;
+        return args[i].isString() ? args[i].str() : args[i].toString();
+    }
+};

@@ -16,6 +16,7 @@
 #include "PixReflect.h"
 #include "PixUI.h"
 #include "PixUIAssets.h"
+#include "PixUICheckBox.h"
 #include "PixUIGroup.h"
 #include "PixUIMouse.h"
 
@@ -281,7 +282,10 @@ void PixUICursor::_updateCursor() {
     if (!widget) return;
     if (auto sprite = std::dynamic_pointer_cast<PixSprite>(widget); sprite && sprite->scrollFactor && scrollFactor)
         scrollFactor->set(sprite->scrollFactor->x, sprite->scrollFactor->y);
+    // A check box is pointed at through its box, not its label.
     std::shared_ptr<PixObject> target = std::dynamic_pointer_cast<PixObject>(widget);
+    if (auto checkBox = std::dynamic_pointer_cast<PixUICheckBox>(widget); checkBox && checkBox->box)
+        target = checkBox->box;
     if (!target) return;
     anchor->anchorThing(*this, *target);
 

@@ -1,8 +1,8 @@
 // The real program, run headless from its own folder the way a player starts
 // it, driven by a key script (PIX_INPUT_SCRIPT) and looked at through its
 // trace output, its exit code and the last frame (PIX_SCREENSHOT).
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,7 +56,8 @@ protected:
     }
 
     // Runs the program for `frames` frames with the key script's lines.
-    ProgramRun run(int frames, const std::vector<std::string>& script, const std::vector<std::string>& args = {}) {
+    ProgramRun run(int frames, const std::vector<std::string>& script,
+                   const std::vector<std::string>& args = {}) {
         fs::path scriptFile = dir_ / "keys.txt";
         {
             std::ofstream s(scriptFile);
@@ -153,4 +154,27 @@ TEST_F(EndToEnd, FromTheTitleThroughTheIntroToTheMainMenu) {
     uint32_t p = r.frame.pixels[size_t(360) * r.frame.width + 40];
     EXPECT_GT((p >> 16) & 0xFF, 0xC0) << std::hex << p;
     EXPECT_GT((p >> 8) & 0xFF, 0x80) << std::hex << p;
+}
+
+TEST_F(EndToEnd, FromTheTitleThroughTheStoryMenuIntoTheFirstSongOfAWeek) {
+    // To the main menu as above; ENTER on "story mode", then ENTER on the
+    // tutorial week once the story menu is up: a second later the play state.
+    ProgramRun r = run(1500, {"200 ENTER down", "202 ENTER up", "260 ENTER down", "262 ENTER up",
+                              "750 ENTER down", "752 ENTER up", "1000 ENTER down", "1002 ENTER up"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const size_t story = r.where("Story Menu Selected");
+    ASSERT_NE(story, std::string::npos) << r.out;
+    const size_t built = r.out.find("Line 165", story);
+    ASSERT_NE(built, std::string::npos) << r.out;
+    // The play state maps the chart's tempo changes when it is made.
+    EXPECT_NE(r.out.find("new BPM map", built), std::string::npos) << r.out;
+    EXPECT_FALSE(r.says("Error")) << r.out;
+    ASSERT_TRUE(r.hasFrame);
+    // The health bar: the opponent's red on the left, the player's green on the right.
+    uint32_t left = r.frame.pixels[size_t(657) * r.frame.width + 360];
+    uint32_t right = r.frame.pixels[size_t(657) * r.frame.width + 925];
+    EXPECT_GT((left >> 16) & 0xFF, 0xC0) << std::hex << left;
+    EXPECT_LT((left >> 8) & 0xFF, 0x40) << std::hex << left;
+    EXPECT_GT((right >> 8) & 0xFF, 0xC0) << std::hex << right;
+    EXPECT_LT((right >> 16) & 0xFF, 0x80) << std::hex << right;
 }

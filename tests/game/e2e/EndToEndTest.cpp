@@ -178,3 +178,29 @@ TEST_F(EndToEnd, FromTheTitleThroughTheStoryMenuIntoTheFirstSongOfAWeek) {
     EXPECT_GT((right >> 8) & 0xFF, 0xC0) << std::hex << right;
     EXPECT_LT((right >> 16) & 0xFF, 0x80) << std::hex << right;
 }
+
+TEST_F(EndToEnd, TheReplayMenuListsAReplayAndPlaysItBack) {
+    // A replay of the tutorial in the program's replay folder, named to sort first.
+    const std::string name = "aaa-e2e-" + std::to_string(::getpid()) + "-time1.velkReplay";
+    const fs::path file = bin_ / "assets" / "replays" / name;
+    fs::create_directories(file.parent_path());
+    {
+        std::ofstream out(file);
+        out << "{\"timestamp\":\"2026-12-17 05:00:00\",\"keyPresses\":[],\"keyReleases\":[],"
+               "\"replayGameVer\":\"1.0\",\"songDiff\":1,\"songName\":\"tutorial\"}";
+    }
+    // Main menu, up to "options", its last row "Load replays", then the first replay.
+    ProgramRun r =
+        run(1850, {"200 ENTER down", "202 ENTER up", "260 ENTER down", "262 ENTER up", "720 UP down",
+                   "722 UP up", "750 ENTER down", "752 ENTER up", "1250 UP down", "1252 UP up",
+                   "1270 ENTER down", "1272 ENTER up", "1600 ENTER down", "1602 ENTER up"});
+    std::error_code ec;
+    fs::remove(file, ec);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const size_t opened = r.where("switch");
+    ASSERT_NE(opened, std::string::npos) << r.out;
+    const size_t chosen = r.out.find("loading " + name, opened);
+    ASSERT_NE(chosen, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("new BPM map", chosen), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("cannot be played"), std::string::npos) << r.out;
+}

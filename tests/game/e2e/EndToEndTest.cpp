@@ -204,3 +204,19 @@ TEST_F(EndToEnd, TheReplayMenuListsAReplayAndPlaysItBack) {
     EXPECT_NE(r.out.find("new BPM map", chosen), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("cannot be played"), std::string::npos) << r.out;
 }
+
+TEST_F(EndToEnd, FromTheMainMenuThroughFreePlayIntoASong) {
+    // Main menu, down to "freeplay", then the first row on normal.
+    ProgramRun r =
+        run(1300, {"200 ENTER down", "202 ENTER up", "260 ENTER down", "262 ENTER up", "720 DOWN down",
+                   "722 DOWN up", "750 ENTER down", "752 ENTER up", "1200 ENTER down", "1202 ENTER up"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const size_t menu = r.where("Freeplay Menu Selected");
+    ASSERT_NE(menu, std::string::npos) << r.out;
+    // The chart's name, the song's week, then the play state.
+    const size_t chart = r.out.find(": tutorial\n", menu);
+    ASSERT_NE(chart, std::string::npos) << r.out;
+    const size_t week = r.out.find("CUR WEEK1", chart);
+    ASSERT_NE(week, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("new BPM map", week), std::string::npos) << r.out;
+}

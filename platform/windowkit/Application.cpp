@@ -14,6 +14,7 @@
 #include "displaykit/GameInput.h"
 #include "displaykit/InteractiveObject.h"
 #include "displaykit/KitError.h"
+#include "displaykit/Lib.h"
 #include "displaykit/KeyboardEvent.h"
 #include "displaykit/Mixer.h"
 #include "displaykit/MouseEvent.h"
@@ -61,6 +62,20 @@ Application::Application() {
         exitAfterFrames_ = std::strtoull(n, nullptr, 10);
     if (!screenshotPath_.empty() && exitAfterFrames_ == 0) exitAfterFrames_ = 3;
     if (const char* script = std::getenv("PIX_INPUT_SCRIPT")) scriptPath_ = script;
+    if (const char* fixed = std::getenv("PIX_FIXED_CLOCK"); fixed && *fixed && std::string(fixed) != "0") {
+        fixedClock_ = true;
+        displaykit::Lib::setTimerSource([this] { return static_cast<int>(fixedMs_); });
+        displaykit::Mixer::setManualClock(true);
+    }
+}
+
+void Application::advanceFixedClock() {
+    double period = 1000.0 / (window_ ? window_->stage().get_frameRate() : 60.0);
+    fixedMs_ += period;
+    double want = period * displaykit::Mixer::SAMPLE_RATE / 1000.0 + fixedMixCarry_;
+    int frames = static_cast<int>(want);
+    fixedMixCarry_ = want - frames;
+    displaykit::Mixer::advance(frames);
 }
 
 void Application::setKeyNameResolver(KeyNameResolver resolver) { gKeyNames = std::move(resolver); }
@@ -120,6 +135,7 @@ void Application::dispatchKey(displaykit::KeyboardEvent& ke) {
 }
 
 Application::~Application() {
+    if (fixedClock_) displaykit::Lib::setTimerSource(nullptr);
     window_.reset();
     if (gCurrent == this) gCurrent = nullptr;
 }
@@ -143,6 +159,10 @@ int Application::exec() {
     while (running_) {
         pumpEvents();
         if (!running_) break;
+        if (fixedClock_) {
+            frame();
+            continue;
+        }
         double period = 1000.0;
         if (window_) period = 1000.0 / window_->stage().get_frameRate();
         double t = nowMs();
@@ -164,8 +184,11 @@ int Application::exec() {
 }
 
 void Application::frame() {
-    // The mixer's pumped clock moves on and finished sounds report, between frames.
-    displaykit::Mixer::pump();
+    // The mixer's clock moves on and finished sounds report, between frames.
+    if (fixedClock_)
+        advanceFixedClock();
+    else
+        displaykit::Mixer::pump();
     playInputScript(frames_ + 1);
     displaykit::EventDispatcher::broadcast(displaykit::Event::ENTER_FRAME);
     displaykit::EventDispatcher::broadcast(displaykit::Event::EXIT_FRAME);

@@ -13,6 +13,9 @@
 // (blank lines and lines starting with "#" are skipped); the key goes to the
 // stage just before that frame (the first frame is 1), through the same path
 // as a real key. Key names are resolved by the resolver the program installs.
+// PIX_FIXED_CLOCK=1 runs on a frame clock: frame n happens at n frame periods,
+// the timer and the mixer follow that clock and frames run back to back, so a
+// scripted run lands its keys on the same song times on every machine.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -113,6 +116,11 @@ private:
     // Screenshot and frame limit asked for through PIX_SCREENSHOT / PIX_EXIT_AFTER_FRAMES.
     std::string screenshotPath_;
     uint64_t exitAfterFrames_ = 0;
+    // Frame clock asked for through PIX_FIXED_CLOCK: its time and the mixer's unmixed remainder.
+    bool fixedClock_ = false;
+    double fixedMs_ = 0;
+    double fixedMixCarry_ = 0;
+    void advanceFixedClock();
 };
 
 }  // namespace windowkit

@@ -1,0 +1,231 @@
+// The play state around its frame: pauses and the count-in, the resync of
+// the clock and vocals on the instrumental, the health icons, the beat
+// events of the stages and the playback of a recorded replay.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Character.h"
+#include "Conductor.h"
+#include "HealthIcon.h"
+#include "Hero.h"
+#include "PixAnimation.h"
+#include "PixAnimationController.h"
+#include "PixCamera.h"
+#include "PixG.h"
+#include "PixMake.h"
+#include "PixRandom.h"
+#include "PixSound.h"
+#include "PixSprite.h"
+#include "PixSubState.h"
+#include "PixText.h"
+#include "PixTimer.h"
+#include "PlayUpdateSupport.h"
+#include "Replay.h"
+#include "SoundFrontEnd.h"
+#include "chatpresence/PresenceRpc.h"
+
+using namespace playupdate;
+
+namespace {
+
+class PlayHooksTest : public PlayUpdateTest {
+protected:
+    static std::string presenceDetails() {
+        auto p = chatpresence::PresenceRpc::pendingPresence();
+        return p && p->details ? *p->details : "";
+    }
+};
+
+TEST_F(PlayHooksTest, DriftBeyond20msPullsTheClockAndVocalsToTheInstrumental) {
+    struct Case {
+        double musicTime;
+        bool resync;
+    };
+    auto s = start(playerChart({{5000, 0}}));
+    stepTo(500);
+    for (const Case& c : std::vector<Case>{{1020, false}, {979.5, true}, {1020.5, true}, {980, false}}) {
+        PixG::sound->music->set_time(c.musicTime);
+        s->vocals->set_time(0);
+        Conductor::songPosition = 1000;
+        s->stepHit();
+        EXPECT_DOUBLE_EQ(Conductor::songPosition, c.resync ? c.musicTime : 1000) << c.musicTime;
+        EXPECT_DOUBLE_EQ(s->vocals->get_time(), c.resync ? c.musicTime : 0) << c.musicTime;
+        EXPECT_EQ(presenceDetails().rfind("Freeplay Dudivadaz (Normal) ", 0), 0u) << presenceDetails();
+    }
+}
+
+TEST_F(PlayHooksTest, APauseInTheCountInFreezesItsTimer) {
+    auto s = play(playerChart({{5000, 0}}));
+    step();
+    ASSERT_TRUE(s->startTimer->active);
+    const double before = s->startTimer->get_elapsedTime();
+    s->paused = true;
+    s->openSubState(make<PixSubState>());
+    EXPECT_FALSE(s->startTimer->active);
+    EXPECT_EQ(presenceDetails().rfind("PAUSED on Dudivadaz", 0), 0u) << presenceDetails();
+    const double clock = Conductor::songPosition;
+    for (int i = 0; i < 20; ++i) step();
+    EXPECT_DOUBLE_EQ(s->startTimer->get_elapsedTime(), before);
+    EXPECT_DOUBLE_EQ(Conductor::songPosition, clock);
+
+    s->closeSubState();
+    EXPECT_FALSE(s->paused);
+    EXPECT_TRUE(s->startTimer->active);
+    EXPECT_DOUBLE_EQ(Conductor::songPosition, clock);  // no resync before the song
+    EXPECT_EQ(presenceDetails(), s->detailsText);
+    step();
+    step();
+    EXPECT_GT(s->startTimer->get_elapsedTime(), before);
+}
+
+TEST_F(PlayHooksTest, APausedStepNeitherMovesTheClockNorStartsTheSong) {
+    auto s = play(playerChart({{5000, 0}}));
+    Conductor::songPosition = -3;
+    s->paused = true;
+    step();
+    EXPECT_DOUBLE_EQ(Conductor::songPosition, -3);
+    EXPECT_TRUE(s->startingSong);
+    s->paused = false;
+    step();
+    EXPECT_FALSE(s->startingSong);
+    ASSERT_TRUE(PixG::sound->music);
+    EXPECT_TRUE(PixG::sound->music->get_playing());
+}
+
+TEST_F(PlayHooksTest, TheIconsShowTheLosingSide) {
+    struct Case {
+        double health;
+        int p1, p2;
+    };
+    auto s = start(playerChart({{5000, 0}}));
+    for (const Case& c : std::vector<Case>{{0.38, 1, 0}, {0.4, 0, 0}, {1.6, 0, 0}, {1.62, 0, 1}}) {
+        s->health = c.health;
+        step();
+        EXPECT_EQ(s->iconP1->animation->get_curAnim()->curFrame, c.p1) << c.health;
+        EXPECT_EQ(s->iconP2->animation->get_curAnim()->curFrame, c.p2) << c.health;
+    }
+    s->health = 2.3;
+    step();
+    EXPECT_DOUBLE_EQ(s->health, 2);
+}
+
+TEST_F(PlayHooksTest, ZoomPulsesOnBeats) {
+    auto s = start(playerChart({{5000, 0}}));
+    struct Case {
+        const char* song;
+        bool zooming;
+        int beat;
+        double zoom, zoomAfter, hudAfter;
+    };
+    const std::vector<Case> cases = {
+        {"Dudivadaz", true, 4, 1.05, 1.065, 1.03}, {"Dudivadaz", true, 5, 1.05, 1.05, 1},
+        {"Dudivadaz", false, 4, 1.05, 1.05, 1},    {"Dudivadaz", true, 8, 1.35, 1.35, 1},
+        {"Dudivadaz", true, 8, 1.34, 1.355, 1.03}, {"Glamour", true, 168, 1.05, 1.08, 1.06},
+        {"Glamour", true, 169, 1.05, 1.065, 1.03}, {"Glamour", true, 201, 1.05, 1.05, 1},
+    };
+    for (const auto& c : cases) {
+        s->curSong = c.song;
+        s->camZooming = c.zooming;
+        s->curBeat = c.beat;
+        s->curStep = c.beat * 4;
+        PixG::camera->set_zoom(c.zoom);
+        s->camHUD->set_zoom(1);
+        s->beatHit();
+        EXPECT_NEAR(PixG::camera->zoom, c.zoomAfter, 1e-12) << c.song << " " << c.beat;
+        EXPECT_NEAR(s->camHUD->zoom, c.hudAfter, 1e-12) << c.song << " " << c.beat;
+    }
+}
+
+TEST_F(PlayHooksTest, ThePartnerDancesEveryPalSpeedBeats) {
+    auto s = start(playerChart({{5000, 0}}));
+    s->palSpeed = 2;
+    for (int beat = 1; beat <= 6; ++beat) {
+        const bool before = s->pal->danced;
+        s->curBeat = beat;
+        s->beatHit();
+        EXPECT_EQ(s->pal->danced != before, beat % 2 == 0) << beat;
+    }
+}
+
+TEST_F(PlayHooksTest, MetroLightsAndTrain) {
+    auto s = start(playerChart({{5000, 0}}, "Metro"));
+    ASSERT_EQ(PlayState::curStage, "metro");
+    auto litCount = [&] {
+        int n = 0;
+        for (const auto& l : s->metroCityLights->members) n += l->visible ? 1 : 0;
+        return n;
+    };
+    s->trainCooldown = 0;
+    for (int beat = 1; beat <= 11; ++beat) {
+        s->curBeat = beat;
+        s->curStep = beat * 4;
+        s->beatHit();
+        EXPECT_EQ(litCount(), beat < 4 ? 0 : 1) << beat;
+        EXPECT_FALSE(s->trainMoving) << beat;
+    }
+    EXPECT_EQ(s->trainCooldown, 11);
+    // Beat 12 has a 30 % chance to start the train.
+    bool started = false;
+    for (int attempt = 0; attempt < 60 && !started; ++attempt) {
+        s->trainCooldown = 11;
+        s->curBeat = 12;
+        s->beatHit();
+        started = s->trainMoving;
+    }
+    ASSERT_TRUE(started);
+    EXPECT_GE(s->trainCooldown, -4);
+    EXPECT_LE(s->trainCooldown, 0);
+    EXPECT_TRUE(s->trainSound->get_playing());
+}
+
+TEST_F(PlayHooksTest, NearlyEqualsRoundsToOneDecimal) {
+    auto s = start(playerChart({{5000, 0}}));
+    EXPECT_TRUE(s->NearlyEquals(1000.04, 990.1));
+    EXPECT_FALSE(s->NearlyEquals(1000.04, 990.0));
+    EXPECT_TRUE(s->NearlyEquals(1000, 1029.9, 30));
+    EXPECT_FALSE(s->NearlyEquals(1000, 1030, 30));
+}
+
+TEST_F(PlayHooksTest, ARecordedRunPlaysItselfBack) {
+    setOption("accuracyDisplay", true);
+    const Dynamic song = playerChart({{1000, 2}, {1500, 3}, {2000, 1}, {2500, 0}});
+    auto s = start(song);
+    const int lanes[4] = {2, 3, 1, 0};
+    for (int i = 0; i < 4; ++i) pressAt(1000 + 500 * i + 20 * i, {kLaneKey[lanes[i]]});
+    step();
+    const std::string line = s->scoreTxt->text;
+    const int score = s->songScore;
+    const int sicks = PlayState::sicks, goods = PlayState::goods;
+    const std::string path = PlayState::rep->SaveReplay(PlayState::SONG, PlayState::storyDifficulty);
+    const std::string file = path.substr(path.rfind('/') + 1);
+
+    auto loaded = Replay::LoadReplay(file);
+    std::remove(path.c_str());
+    ASSERT_EQ(loaded->replay.get("keyPresses").size(), 4u);
+    PlayState::rep = loaded;
+    PlayState::loadRep = true;
+    auto again = start(song);
+    EXPECT_EQ(PlayState::rep, loaded);
+    stepTo(3200);
+    EXPECT_EQ(again->songScore, score);
+    EXPECT_EQ(PlayState::sicks, sicks);
+    EXPECT_EQ(PlayState::goods, goods);
+    EXPECT_EQ(again->scoreTxt->text, line);
+    EXPECT_EQ(PlayState::misses, 0);
+}
+
+TEST_F(PlayHooksTest, AReplayThatFailedToLoadPlaysNothing) {
+    PlayState::rep = Replay::LoadReplay("no-such-replay.velkReplay");
+    PlayState::loadRep = true;
+    auto s = start(playerChart({{1000, 2}, {1500, 3}}));
+    stepTo(2500);
+    EXPECT_EQ(PlayState::sicks + PlayState::goods + PlayState::bads + PlayState::shits, 0);
+    EXPECT_EQ(PlayState::misses, 0);
+    EXPECT_EQ(s->notes->length, 0);
+    EXPECT_NEAR(s->health, 1 - 0.15, 1e-12);
+}
+
+}  // namespace

@@ -177,8 +177,9 @@ private:
     bool down[4] = {false, false, false, false};
 
     static void key(int code, bool isDown) {
-        displaykit::KeyboardEvent e(isDown ? displaykit::KeyboardEvent::KEY_DOWN : displaykit::KeyboardEvent::KEY_UP,
-                                    true, false, 0, static_cast<uint32_t>(code));
+        displaykit::KeyboardEvent e(
+            isDown ? displaykit::KeyboardEvent::KEY_DOWN : displaykit::KeyboardEvent::KEY_UP, true, false, 0,
+            static_cast<uint32_t>(code));
         displaykit::Lib::stage()->dispatchEvent(e);
     }
 };

@@ -107,7 +107,8 @@ void PlayState::stepHit() {
     BeatState::stepHit();
     // Without an instrumental there is nothing to drift from.
     if (auto music = PixG::sound->music) {
-        if (music->get_time() > Conductor::songPosition + 20 || music->get_time() < Conductor::songPosition - 20)
+        if (music->get_time() > Conductor::songPosition + 20 ||
+            music->get_time() < Conductor::songPosition - 20)
             resyncVocals();
         songLength = music->get_length();
     }
@@ -165,7 +166,8 @@ void PlayState::beatHit() {
 
     // 10. Stage extras.
     if (curStage == "cruiser") {
-        if (grpCruiserDancers) grpCruiserDancers->forEach([](std::shared_ptr<BackgroundDancer> d) { d->dance(); });
+        if (grpCruiserDancers)
+            grpCruiserDancers->forEach([](std::shared_ptr<BackgroundDancer> d) { d->dance(); });
         if (chance(10) && fastCarCanDrive) fastCarDrive();
     } else if (curStage == "plaza") {
         if (upperBoppers) upperBoppers->animation->play("bop", true);

@@ -179,7 +179,8 @@ void PlayState::keyShit() {
         const std::array<bool, 4> holding = {held[LEFT] || leftHold, held[DOWN] || downHold,
                                              held[UP] || upHold, held[RIGHT] || rightHold};
         notes->forEachAlive([&](std::shared_ptr<Note> n) {
-            if (n->canBeHit && n->mustPress && n->isSustainNote && isLane(n->noteData) && holding[n->noteData])
+            if (n->canBeHit && n->mustPress && n->isSustainNote && isLane(n->noteData) &&
+                holding[n->noteData])
                 goodNoteHit(n);
         });
     }
@@ -217,7 +218,8 @@ void PlayState::keyShit() {
 void PlayState::replayHit(const std::array<bool, 4>& controlArray, const std::shared_ptr<Note>& note) {
     const Dynamic* presses = events(rep, "keyPresses");
     if (repPresses < count(presses) &&
-        NearlyEquals(note->strumTime, presses->at(static_cast<size_t>(repPresses)).get("time").asFloat(), 30)) {
+        NearlyEquals(note->strumTime, presses->at(static_cast<size_t>(repPresses)).get("time").asFloat(),
+                     30)) {
         goodNoteHit(note);
         PIX_TRACE("force note hit");
     } else {

@@ -18,7 +18,6 @@
 #include "PlayState.h"
 #include "TweenOptions.h"
 
-
 void PlayState::popUpScore(double strumTime) {
     const double noteDiff = std::abs(strumTime - Conductor::songPosition);
     const double wife = noteDiff / 1000;
@@ -73,12 +72,13 @@ void PlayState::popUpScore(double strumTime) {
     // Fades a pop-up out after the delay, then takes it off the state and destroys it.
     auto fadeAndDrop = [](const std::weak_ptr<PlayState>& weak, const std::shared_ptr<PixSprite>& sprite,
                           double delay) {
-        PixTween::tween(Dynamic(sprite), Dynamic::record({{"alpha", 0}}), 0.2,
-                        TweenOptions().startDelay(delay).onComplete([weak, sprite](std::shared_ptr<PixTween>) {
-                            auto self = weak.lock();
-                            if (self && !self->destroyed_) self->remove(sprite);
-                            sprite->destroy();
-                        }));
+        PixTween::tween(
+            Dynamic(sprite), Dynamic::record({{"alpha", 0}}), 0.2,
+            TweenOptions().startDelay(delay).onComplete([weak, sprite](std::shared_ptr<PixTween>) {
+                auto self = weak.lock();
+                if (self && !self->destroyed_) self->remove(sprite);
+                sprite->destroy();
+            }));
     };
 
     auto rating = make<PixSprite>();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Character.h"
+#include "ChartingState.h"
 #include "Conductor.h"
 #include "HealthIcon.h"
 #include "Hero.h"
@@ -16,6 +17,8 @@
 #include "PixCamera.h"
 #include "PixG.h"
 #include "PixMake.h"
+#include "PixObject.h"
+#include "PixPoint.h"
 #include "PixRandom.h"
 #include "PixSound.h"
 #include "PixSprite.h"
@@ -226,6 +229,44 @@ TEST_F(PlayHooksTest, AReplayThatFailedToLoadPlaysNothing) {
     EXPECT_EQ(PlayState::misses, 0);
     EXPECT_EQ(s->notes->length, 0);
     EXPECT_NEAR(s->health, 1 - 0.15, 1e-12);
+}
+
+TEST_F(PlayHooksTest, TheOpponentSingsItsNotesAtTheirTime) {
+    auto s = start(playtest::chart("Dudivadaz", 120, {{false, {{1000, 1}}}, {false, {}}}));
+    // Its time is reached by the clock before the step's advance.
+    stepTo(1000);
+    ASSERT_EQ(s->notes->length, 1);
+    EXPECT_FALSE(s->camZooming);
+    step();
+    EXPECT_EQ(s->notes->length, 0);
+    EXPECT_EQ(*s->rival->animation->get_curAnim()->name, "singDOWN");
+    EXPECT_TRUE(s->camZooming);
+    auto mid = s->rival->getMidpoint();
+    EXPECT_DOUBLE_EQ(s->camFollow->x, mid->x + 150);
+    mid->put();
+    EXPECT_EQ(PlayState::misses, 0);
+    EXPECT_DOUBLE_EQ(s->health, 1);
+}
+
+TEST_F(PlayHooksTest, SevenOpensTheChartEditorAndEnterPlaysItsChart) {
+    auto s = start(playerChart({{5000, 0}}));
+    const Dynamic chart = PlayState::SONG;
+    key(55, true);
+    step();
+    key(55, false);
+    step();
+    auto editor = std::dynamic_pointer_cast<ChartingState>(PixG::get_state());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(presenceDetails(), "Chart Editor");
+    EXPECT_EQ(editor->_song.toJson(), chart.toJson());
+    key(13, true);
+    step();
+    key(13, false);
+    step();
+    auto back = std::dynamic_pointer_cast<PlayState>(PixG::get_state());
+    ASSERT_TRUE(back);
+    EXPECT_NE(back, s);
+    EXPECT_EQ(PlayState::SONG.toJson(), chart.toJson());
 }
 
 }  // namespace

@@ -27,9 +27,7 @@ namespace {
 class PlayInputTest : public PlayUpdateTest {
 protected:
     // Four player notes, one per direction, half a second apart.
-    static Dynamic fourNotes() {
-        return playerChart({{1000, 2}, {1500, 3}, {2000, 1}, {2500, 0}});
-    }
+    static Dynamic fourNotes() { return playerChart({{1000, 2}, {1500, 3}, {2000, 1}, {2500, 0}}); }
     static int live(const PlayState& s) { return s.notes->length; }
 };
 
@@ -119,7 +117,8 @@ TEST_F(PlayInputTest, EmptyPress) {
     EXPECT_EQ(s->totalPlayed, 2);
     EXPECT_EQ(s->accuracy, 0);
     bool missSound = false;
-    for (const char* n : {"missnote1", "missnote2", "missnote3"}) missSound = missSound || playing(Paths::sound(n));
+    for (const char* n : {"missnote1", "missnote2", "missnote3"})
+        missSound = missSound || playing(Paths::sound(n));
     EXPECT_TRUE(missSound);
     EXPECT_EQ(*s->hero->animation->get_curAnim()->name, "singLEFTmiss");
 }

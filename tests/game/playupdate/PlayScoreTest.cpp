@@ -111,9 +111,11 @@ TEST_F(PlayScoreTest, RankingAndRounding) {
         const char* ranking;
     };
     const std::vector<Case> cases = {
-        {0, 0, 0, 0, 60, "(MFC) C"},       {0, 0, 0, 0, 59.999, "(MFC) D"},  {0, 0, 0, 0, -5, "(MFC) D"},
-        {0, 0, 0, 0, 0, "N/A"},            {0, 2, 0, 0, 98.2, "(GFC) AA."},  {3, 0, 0, 0, 85, "(CB) A."},
-        {0, 0, 1, 0, 99.9935, "(SDCB) AAAAA"}, {0, 0, 0, 10, 93, "(FC) AA"}, {0, 0, 12, 3, 70, "(SDCB) B"},
+        {0, 0, 0, 0, 60, "(MFC) C"},           {0, 0, 0, 0, 59.999, "(MFC) D"},
+        {0, 0, 0, 0, -5, "(MFC) D"},           {0, 0, 0, 0, 0, "N/A"},
+        {0, 2, 0, 0, 98.2, "(GFC) AA."},       {3, 0, 0, 0, 85, "(CB) A."},
+        {0, 0, 1, 0, 99.9935, "(SDCB) AAAAA"}, {0, 0, 0, 10, 93, "(FC) AA"},
+        {0, 0, 12, 3, 70, "(SDCB) B"},
     };
     for (const auto& c : cases) {
         PlayState::misses = c.misses;

@@ -53,8 +53,9 @@ protected:
 
     // A key goes down or up between steps.
     static void key(int code, bool down) {
-        displaykit::KeyboardEvent e(down ? displaykit::KeyboardEvent::KEY_DOWN : displaykit::KeyboardEvent::KEY_UP,
-                                    true, false, 0, static_cast<uint32_t>(code));
+        displaykit::KeyboardEvent e(
+            down ? displaykit::KeyboardEvent::KEY_DOWN : displaykit::KeyboardEvent::KEY_UP, true, false, 0,
+            static_cast<uint32_t>(code));
         displaykit::Lib::stage()->dispatchEvent(e);
     }
 

@@ -19,6 +19,8 @@ const PixClass& PixUIState::staticClass() {
                                      .implements<IPixUIState>()
                                      .implements<IEventGetter>()
                                      .field("destroyed", &PixUIState::destroyed)
+                                     .field("cursor", &PixUIState::cursor)
+                                     .property("tooltips", &PixUIState::get_tooltips)
                                      .field("hideCursorOnSubstate", &PixUIState::hideCursorOnSubstate)
                                      .field("_cursorHidden", &PixUIState::_cursorHidden)
                                      .field("_xml_id", &PixUIState::_xml_id)

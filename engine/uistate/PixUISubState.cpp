@@ -15,6 +15,8 @@ const PixClass& PixUISubState::staticClass() {
                                      .implements<IPixUIState>()
                                      .implements<IEventGetter>()
                                      .field("destroyed", &PixUISubState::destroyed)
+                                     .field("cursor", &PixUISubState::cursor)
+                                     .property("tooltips", &PixUISubState::get_tooltips)
                                      .field("_makeCursor", &PixUISubState::_makeCursor)
                                      .field("_xml_id", &PixUISubState::_xml_id)
                                      .field("reload_ui_on_resize", &PixUISubState::reload_ui_on_resize)

@@ -66,6 +66,8 @@ public:
     void onShowTooltip(const std::shared_ptr<PixUITooltip>& tooltip);
     void forceFocus(bool focused, const Dynamic& widget) override;
     std::shared_ptr<IFireTongue> get__tongue() const override { return _tongue; }
+    std::shared_ptr<PixUITooltipManager> get_tooltips() const override { return tooltips; }
+    std::shared_ptr<PixUICursor> get_cursor() const override { return cursor; }
 
     std::string getText(const std::string& flag,
                         const std::optional<std::string>& context = std::string("ui"),

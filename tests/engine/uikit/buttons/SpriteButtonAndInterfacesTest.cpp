@@ -15,6 +15,7 @@
 #include "PixUISpriteButton.h"
 #include "PixUIText.h"
 #include "PixUITileTest.h"
+#include "PixUITooltipManager.h"
 #include "U.h"
 
 namespace buttonstest {
@@ -95,6 +96,19 @@ TEST(WidgetTable, EveryKitClassAnswersItsInterfacesByName) {
     EXPECT_TRUE(PixUIButton::staticClass().is(*typed));
     EXPECT_TRUE(PixUISpriteButton::staticClass().is(*typed));
     EXPECT_FALSE(PixUICheckBox::staticClass().is(*typed));
+}
+
+TEST_F(SpriteButtonTest, InterfaceBasesAndStateMembersByName) {
+    EXPECT_TRUE(PixClass::byName("pix.addons.ui.interfaces.IPixUIButton")
+                    ->is(*PixClass::byName("pix.util.IPixDestroyable")));
+    // The running UI state answers for its tooltip manager and cursor.
+    Dynamic d(std::static_pointer_cast<PixReflectable>(state));
+    EXPECT_EQ(PixReflect::getProperty(d, "tooltips").object(),
+              std::static_pointer_cast<PixReflectable>(state->tooltips));
+    EXPECT_TRUE(PixReflect::getProperty(d, "cursor").isNull());
+    const IPixUIState& asInterface = *state;
+    EXPECT_EQ(asInterface.get_tooltips(), state->tooltips);
+    EXPECT_FALSE(asInterface.get_cursor());
 }
 
 TEST(WidgetTable, MinimumHeightAsAProperty) {

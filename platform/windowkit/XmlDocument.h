@@ -1,8 +1,11 @@
 // XML documents for the engine's readers (texture atlases, layouts): parse a
 // text into a tree of elements, walk child elements in document order, read
 // and test attributes, read the text inside an element, and print a tree
-// back to text. Elements are light handles that keep their document alive.
-// A text that is not well-formed XML throws KitError.
+// back to text; the layout loader also edits trees (attributes, names,
+// inserted copies, removed children). Elements are light handles that keep
+// their document alive. Comments and whitespace-only text are kept as nodes
+// (walks over elements skip them). A text that is not well-formed XML throws
+// KitError.
 #pragma once
 #include <memory>
 #include <optional>
@@ -51,6 +54,26 @@ public:
     // from its former parent. Other handles to the former node must no longer
     // be used. Nothing happens to a null node or one without a parent.
     void detach();
+
+    // Sets (or adds) the attribute.
+    void setAttribute(const std::string& name, const std::string& value);
+    void setName(const std::string& name);
+    // Whether the element holds any child node at all: elements, text
+    // (whitespace included), comments.
+    bool hasChildNodes() const;
+    // The node's position among all the child nodes of its parent; -1 without one.
+    int childIndex() const;
+    // Inserts a deep copy of the source as the child node at that position
+    // among all child nodes (at the end when past it); returns the copy.
+    XmlElement insertCopy(const XmlElement& source, int position);
+    // Inserts a deep copy of the source in front of every child node.
+    XmlElement prependCopy(const XmlElement& source);
+    // Takes the node out of its parent and drops it; the handle becomes null.
+    void remove();
+    // A deep copy that is the top element of a document of its own.
+    XmlElement clone() const;
+    // The name of the file the document was read from ("" when unknown).
+    std::string sourceName() const;
 
     // The text and CDATA directly inside the element, joined.
     std::string innerData() const;

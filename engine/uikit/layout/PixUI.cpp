@@ -91,25 +91,7 @@ bool PixUI::get_isRoot() const {
     return owner && leaf && identity(owner.get()) == identity(leaf);
 }
 
-// --- Loading.
-
-void PixUI::load(XmlNode data) {
-    _group_index.emplace();
-    _asset_index.emplace();
-    _tag_index.emplace();
-    _definition_index.emplace();
-    _mode_index.emplace();
-    if (!_variable_index) _variable_index.emplace();
-    if (!data) {
-        _onFinishLoad();
-        return;
-    }
-    _data = data;
-    // The document's own passes (screen region, injects, includes,
-    // definitions, widgets, post-load) are read by the element loader, which
-    // is not part of the container yet.
-    _onFinishLoad();
-}
+// --- Loading (the passes are in PixUILoad.cpp).
 
 void PixUI::_onFinishLoad() {
     if (std::shared_ptr<IEventGetter> owner = _ptr.lock())

@@ -22,9 +22,20 @@
 #include "IEventGetter.h"
 #include "PixUIGroup.h"
 #include "PixUIIndex.h"
+#include "Rounding.h"
+#include "SizeBounds.h"
 #include "windowkit/XmlDocument.h"
 
+class Anchor;
+class BorderDef;
+class ButtonLabelStyle;
+class FontDef;
 class IFireTongue;
+class IResizable;
+class PixPoint;
+namespace displaykit {
+class BitmapData;
+}
 class IPixUIState;
 class PixText;
 
@@ -95,9 +106,138 @@ public:
     bool get_isRoot() const;
 
     // --- Loading. Fresh group, asset, tag, definition and mode indexes; the
-    // variables survive. The owner hears "finish_load" at the end.
+    // variables survive. The owner hears "finish_load" at the end. An error
+    // met while building an element is raised again naming the file and the
+    // element.
     void load(XmlNode data);
     void _onFinishLoad();
+    void _loadSub(XmlNode data);
+    // The widget an element builds (null for none), after resolving it.
+    WidgetPtr _loadThing(const std::string& type, XmlNode data);
+    WidgetPtr loadThing(const std::string& type, XmlNode data) { return _loadThing(type, data); }
+    void _loadGlobals(XmlNode data, const WidgetPtr& thing);
+    Ptr _loadLayout(XmlNode data);
+    void _postLoad(XmlNode data);
+    void _postLoadThing(const std::string& type, XmlNode data);
+    // Rescales, in place, a 9-slice rectangle written for the unscaled source
+    // image to the scaled copy filed under the key.
+    std::vector<int>& load9SliceSprite_scaleSub(std::vector<int>& slice9, XmlNode data,
+                                                const std::string& scaledSrc,
+                                                const std::string& srcField = "src");
+
+    // --- Node resolution, load tests and variables.
+
+    // The element merged with its element default and its "use_def"
+    // definition, conditional children applied; null when a load test fails.
+    XmlNode _loadThingGetInfo(XmlNode data);
+    // The node's attributes and children over an independent copy of the definition.
+    static XmlNode consolidateData(XmlNode data, XmlNode definition, bool combineUniqueChildren = false);
+    XmlNode applyNodeConditionals(XmlNode info);
+    XmlNode applyNodeChanges(XmlNode data, const std::string& nodeName);
+    bool _loadTest(XmlNode data);
+    bool _loadTestSub(XmlNode node);
+    // A variable test split at its operator.
+    struct VarValue {
+        std::string variable, op, value;
+    };
+    static std::optional<VarValue> parseVarValue(const std::string& text);
+    bool checkVariable(const std::string& key, const std::string& value, const std::string& type,
+                       const std::string& op = "==", bool recursive = true) const;
+    // The attribute passed through the text lookup with the node's context and code.
+    std::string _loadString(XmlNode data, const std::string& attribute);
+
+    // --- Sizes and attribute arithmetic.
+
+    // One operation on a reference: "back.right-10".
+    struct Operation {
+        std::string reference;
+        std::string op;
+        double operand = 0;
+        bool inPoints = false;
+    };
+    // The value in pixels, or the default when it resolves to nothing.
+    double _getDataSize(const std::string& target, const std::string& str, double default_ = 0);
+    // A coordinate or length; none when the reference does not resolve.
+    std::optional<double> _getStretch(int index, const std::string& target, const std::string& str);
+    std::optional<Operation> _getOperation(const std::string& str);
+    static double _doOperation(double value, const std::string& op, double amount);
+    // None when the name is neither a widget, a screen word nor a number.
+    std::optional<double> getAssetProperty(int index, const std::string& target, const std::string& str);
+    int screenWidth() const;
+    int screenHeight() const;
+    static int thisWidth();
+    static int thisHeight();
+    double _loadWidth(XmlNode data, double default_ = 10, const std::string& str = "width",
+                      const std::string& defaultRound = "");
+    double _loadHeight(XmlNode data, double default_ = 10, const std::string& str = "height",
+                       const std::string& defaultRound = "");
+    double _loadX(XmlNode data, double default_ = 0) { return _loadWidth(data, default_, "x"); }
+    double _loadY(XmlNode data, double default_ = 0) { return _loadHeight(data, default_, "y"); }
+    double _loadScale(XmlNode data, double default_ = 1, const std::string& str = "scale") {
+        return _loadHeight(data, default_, str, "none");
+    }
+    double _loadScaleX(XmlNode data, double default_ = 1) {
+        return _loadWidth(data, default_, "scale_x", "none");
+    }
+    double _loadScaleY(XmlNode data, double default_ = 1) {
+        return _loadHeight(data, default_, "scale_y", "none");
+    }
+    void _loadPointSize(XmlNode data);
+    static Rounding getRound(XmlNode data, const std::string& default_ = "");
+    static double doRound(double value, Rounding round);
+
+    // --- Size bounds, resize ratios and scaled images.
+
+    std::optional<SizeBounds> calcMaxMinSize(XmlNode data, std::optional<double> width = std::nullopt,
+                                             std::optional<double> height = std::nullopt);
+    static void _resizeThing(IResizable& widget, const SizeBounds& bounds);
+    // (ratio, axis code); a ratio of -1 is none.
+    std::shared_ptr<PixPoint> getResizeRatio(XmlNode data, int defaultAxis = 1);
+    static bool loadSmooth(XmlNode data, bool default_);
+    std::string loadScaledSrc(XmlNode data, const std::string& attName = "src",
+                              const std::string& scaleName = "scale", int tileCols = 1, int tileRows = 1);
+    static std::shared_ptr<displaykit::BitmapData> _loadBitmapRect(const std::string& source,
+                                                                   const std::string& rectText);
+
+    // --- Positions, anchors and alignment.
+
+    void _loadPosition(XmlNode data, const WidgetPtr& thing);
+    double _getAnchorPos(const WidgetPtr& thing, const std::string& axis, const std::string& str);
+    // None when the node has no "anchor" element.
+    std::shared_ptr<Anchor> _loadAnchor(XmlNode data);
+    static std::shared_ptr<PixPoint> _loadCompass(XmlNode data, const std::string& att = "resize_point");
+    static WidgetPtr _center(const WidgetPtr& thing, bool X = true, bool Y = true);
+    void _alignThing(XmlNode data);
+    void _doAlign(const std::vector<std::string>& objects, const std::string& axis, double spacing,
+                  bool resize, const PixPoint& bounds, bool allowGrow = true, bool allowShrink = true);
+
+    // --- Modes, changes, parameters and failure checks.
+
+    void setMode(const std::string& mode, const std::string& target = "");
+    const std::string& get_currMode() const { return _curr_mode; }
+    const std::string& set_currMode(const std::string& mode) {
+        setMode(mode);
+        return _curr_mode;
+    }
+    XmlNode getMode(const std::string& key, bool recursive = true) const;
+    void _changeThing(XmlNode data);
+    void _changeParamsThing(XmlNode data);
+    // The values of the node's "param" children in ascending sort; null without any.
+    static Dynamic getParams(XmlNode data);
+    static int sortParams(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
+    bool _checkFailure(XmlNode data);
+
+    // --- Fonts, colours, borders and label styles.
+
+    std::optional<std::string> _loadFontFace(XmlNode data);
+    std::shared_ptr<FontDef> _loadFontDef(XmlNode data);
+    static int _loadColor(XmlNode data, const std::string& colorName = "color", int defaultColor = -1);
+    std::shared_ptr<BorderDef> _loadBorder(XmlNode data);
+    std::shared_ptr<ButtonLabelStyle> getLabelStyleFromData(XmlNode data);
+    std::shared_ptr<ButtonLabelStyle> getLabelStyleFromDefinition(const std::string& key,
+                                                                  bool recursive = true);
+    // Styles the button's label text from the node's "text" child; the label text, or null.
+    std::shared_ptr<PixText> formatButtonText(XmlNode data, const WidgetPtr& button);
 
     // --- Widgets by name.
 
@@ -217,4 +357,12 @@ private:
     static PixGroup::Storage* membersOf(PixSpriteGroup& group);
     // Set while "post_load" is being passed down from this layout.
     bool _passingPostLoad = false;
+    // The element being built, named by a load error.
+    XmlNode _loadingElement;
+    // The layout files injected during the running load.
+    std::vector<std::string> _injected;
+    // The document's modes in document order (name, node), for the default mode.
+    std::vector<std::pair<std::string, XmlNode>> _modeOrder;
+    void _injectAll(XmlNode data);
+    void _includeAll(XmlNode data);
 };

@@ -379,7 +379,7 @@ XmlNode U::readXml(const std::string& path) {
 
 XmlNode U::copyXml(const XmlNode& node) {
     if (!node) return {};
-    return windowkit::XmlDocument::parse(compactPrint(node)).firstElement();
+    return node.clone();
 }
 
 void U::writeXml(const XmlNode& node, const std::string& path, bool wrapInData, bool addHeader) {

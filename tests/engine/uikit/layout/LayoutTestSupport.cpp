@@ -18,6 +18,13 @@ const PixClass& ClickableWidget::staticClass() {
 }
 PIX_REGISTER_CLASS(ClickableWidget)
 
+const PixClass& SizedWidget::staticClass() {
+    static const PixClass& cls =
+        PixClass::define<SizedWidget>("test.layout.SizedWidget").extends<PixUISprite>().build();
+    return cls;
+}
+PIX_REGISTER_CLASS(SizedWidget)
+
 // Registered on first use only, and only while the kit has no menu of its own.
 const PixClass& StandInDropDown::staticClass() {
     static const PixClass& cls = PixClass::define<StandInDropDown>("pix.addons.ui.PixUIDropDownMenu")

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/UiKitTestSupport.h"
 #include "BitmapFrontEnd.h"
 #include "IEventGetter.h"
 #include "IFireTongue.h"
@@ -17,6 +18,7 @@
 #include "PixUI.h"
 #include "PixUIGroup.h"
 #include "PixUISprite.h"
+#include "U.h"
 
 namespace layouttest {
 
@@ -89,6 +91,52 @@ public:
     std::string get_locale() const override { return "en-us"; }
 };
 
+// A resizable widget, a plain box that takes any size, remembering every
+// resize it was asked for.
+class SizedWidget : public PixUISprite {
+    PIX_CLASS(SizedWidget)
+public:
+    std::vector<std::pair<double, double>> resizes;
+    void resize(double w, double h) override {
+        resizes.emplace_back(w, h);
+        if (w > 0 && h > 0) {
+            makeGraphic(static_cast<int>(w), static_cast<int>(h), 0xFFFFFFFF, true);
+        } else {
+            set_width(w);
+            set_height(h);
+        }
+    }
+};
+
+inline std::shared_ptr<SizedWidget> sized(double x, double y, int w, int h) {
+    auto s = make<SizedWidget>(x, y);
+    if (w > 0 && h > 0) {
+        s->makeGraphic(w, h, 0xFFFFFFFF, true);
+    } else {
+        s->set_width(w);
+        s->set_height(h);
+    }
+    return s;
+}
+
+// An owner that builds the element kind "thing" as a sized widget of the
+// resolved node's "width" and "height" (10 when absent), hidden when the node
+// says "hide", and records everything else it hears.
+class BuildingOwner : public RecordingOwner {
+public:
+    std::vector<PixUI::XmlNode> resolved;
+    Dynamic getRequest(const std::string& name, const Dynamic& sender, const Dynamic& data,
+                       const Dynamic& params) override {
+        RecordingOwner::getRequest(name, sender, data, params);
+        if (name != "ui_get:thing") return Dynamic();
+        PixUI::XmlNode node = *data.opaqueAs<PixUI::XmlNode>();
+        resolved.push_back(node);
+        auto w = sized(0, 0, U::xml_i(node, "width", 10), U::xml_i(node, "height", 10));
+        if (U::xml_bool(node, "hide")) w->set_visible(false);
+        return Dynamic(w);
+    }
+};
+
 // An empty graphic cache and a still clock around every test.
 class LayoutTest : public ::testing::Test {
 protected:
@@ -113,6 +161,40 @@ protected:
         ui->_group_index->set("g", group);
         if (groupOut) *groupOut = group;
         return ui;
+    }
+};
+
+// Loading documents into a root layout over a 1280 x 720 game, with layout
+// files of the test's own under "assets/xml/".
+class LoadTest : public UiKitTest {
+protected:
+    int savedWidth = 0, savedHeight = 0;
+    std::shared_ptr<BuildingOwner> owner = std::make_shared<BuildingOwner>();
+    void SetUp() override {
+        UiKitTest::SetUp();
+        savedWidth = PixG::width;
+        savedHeight = PixG::height;
+        PixG::width = 1280;
+        PixG::height = 720;
+    }
+    void TearDown() override {
+        PixG::width = savedWidth;
+        PixG::height = savedHeight;
+        UiKitTest::TearDown();
+    }
+    void addLayout(const std::string& id, const std::string& xml) {
+        addText("assets/xml/" + id + ".xml", xml);
+    }
+    static PixUI::XmlNode doc(const std::string& xml, const std::string& file = "assets/xml/test.xml") {
+        return windowkit::XmlDocument::parse(xml, file).firstElement();
+    }
+    PixUI::Ptr load(const std::string& xml) {
+        auto ui = make<PixUI>(PixUI::XmlNode(), owner);
+        ui->load(doc(xml));
+        return ui;
+    }
+    PixObject& at(const PixUI::Ptr& ui, const std::string& key) {
+        return *std::dynamic_pointer_cast<PixObject>(ui->getAsset(key));
     }
 };
 

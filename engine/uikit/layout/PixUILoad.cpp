@@ -8,7 +8,6 @@
 
 #include "BitmapFrontEnd.h"
 #include "IResizable.h"
-#include "PixClass.h"
 #include "PixG.h"
 #include "PixGraphic.h"
 #include "PixMake.h"
@@ -18,7 +17,7 @@
 #include "PixTrace.h"
 #include "PixUI.h"
 #include "PixUILoadError.h"
-#include "PixUISprite.h"
+#include "PixUIRegion.h"
 #include "U.h"
 #include "displaykit/BitmapData.h"
 #include "displaykit/KitError.h"
@@ -46,18 +45,6 @@ std::string fileOf(const PixUI::XmlNode& node) {
     return source.empty() ? "layout" : source;
 }
 
-// The kit's invisible region widget, sized to the game; a plain kit sprite
-// without a graphic stands in while no region class is registered.
-PixUI::WidgetPtr makeRegion(double width, double height) {
-    PixUI::WidgetPtr region;
-    if (const PixClass* cls = PixClass::byName("pix.addons.ui.PixUIRegion"))
-        region = std::dynamic_pointer_cast<IPixUIWidget>(cls->create());
-    if (!region) region = make<PixUISprite>(0, 0);
-    region->set_width(width);
-    region->set_height(height);
-    return region;
-}
-
 }  // namespace
 
 void PixUI::load(XmlNode data) {
@@ -76,7 +63,7 @@ void PixUI::load(XmlNode data) {
     _loadingElement = XmlNode();
     try {
         if (!_superIndexUI.lock()) {
-            WidgetPtr screen = makeRegion(PixG::width, PixG::height);
+            WidgetPtr screen = make<PixUIRegion>(0, 0, PixG::width, PixG::height);
             screen->name = std::string("screen");
             addAsset(screen, "screen");
             if (XmlNode override_ = data.firstElement("screen_override"); override_ && _loadTest(override_)) {

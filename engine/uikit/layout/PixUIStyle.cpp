@@ -5,14 +5,15 @@
 #include "ButtonLabelStyle.h"
 #include "FontDef.h"
 #include "IPixUIButton.h"
-#include "PixClass.h"
 #include "PixColor.h"
 #include "PixError.h"
 #include "PixNumber.h"
-#include "PixReflect.h"
 #include "PixText.h"
 #include "PixTypedSpriteGroup.h"
 #include "PixUI.h"
+#include "PixUIButton.h"
+#include "PixUICheckBox.h"
+#include "PixUISpriteButton.h"
 #include "PixUIText.h"
 #include "PixUITypedButton.h"
 #include "U.h"
@@ -21,20 +22,14 @@ namespace {
 
 bool unset(const std::optional<int>& colour) { return !colour || *colour == 0; }
 
-bool isInstanceOf(const char* className, const PixReflectable* object) {
-    const PixClass* cls = PixClass::byName(className);
-    return cls && object && cls->isInstance(object);
-}
-
 // The engine text a button shows as its label: a text label, or the first
-// text of a label that is a sprite group.
+// text of a sprite button's label that is a sprite group.
 std::shared_ptr<PixText> labelTextOf(const PixUI::WidgetPtr& button) {
     if (auto* textButton = dynamic_cast<PixUITypedButton<PixUIText>*>(button.get())) return textButton->label;
-    auto* reflectable = dynamic_cast<PixReflectable*>(button.get());
-    if (!reflectable || !isInstanceOf("pix.addons.ui.PixUISpriteButton", reflectable)) return nullptr;
-    std::shared_ptr<PixReflectable> label = PixReflect::getField(*reflectable, "label").object();
-    if (auto text = std::dynamic_pointer_cast<PixText>(label)) return text;
-    if (auto group = std::dynamic_pointer_cast<PixSpriteGroup>(label); group && group->_sprites)
+    auto* spriteButton = dynamic_cast<PixUISpriteButton*>(button.get());
+    if (!spriteButton) return nullptr;
+    if (auto text = std::dynamic_pointer_cast<PixText>(spriteButton->label)) return text;
+    if (auto group = std::dynamic_pointer_cast<PixSpriteGroup>(spriteButton->label); group && group->_sprites)
         for (const auto& member : *group->_sprites)
             if (auto text = std::dynamic_pointer_cast<PixText>(member)) return text;
     return nullptr;
@@ -104,11 +99,9 @@ std::shared_ptr<PixText> PixUI::formatButtonText(XmlNode data, const WidgetPtr& 
     if (std::string word = U::xml_str(info, "align", true); !word.empty()) align = word;
 
     WidgetPtr target = button;
-    auto* reflectable = dynamic_cast<PixReflectable*>(button.get());
-    if (isInstanceOf("pix.addons.ui.PixUICheckBox", reflectable)) {
+    if (auto* checkBox = dynamic_cast<PixUICheckBox*>(button.get())) {
         // A check box styles its own button, always left-aligned.
-        target =
-            std::dynamic_pointer_cast<IPixUIWidget>(PixReflect::getField(*reflectable, "button").object());
+        target = checkBox->button;
         align = "left";
     } else if (!align) {
         align = "center";
@@ -130,9 +123,8 @@ std::shared_ptr<PixText> PixUI::formatButtonText(XmlNode data, const WidgetPtr& 
         if (std::dynamic_pointer_cast<PixUIText>(label)) label->drawFrame();
         if (auto* textButton = dynamic_cast<PixUITypedButton<PixUIText>*>(target.get()))
             textButton->autoCenterLabel();
-        else if (isInstanceOf("pix.addons.ui.PixUISpriteButton", dynamic_cast<PixReflectable*>(target.get())))
-            PixReflect::callMethod(Dynamic(std::dynamic_pointer_cast<PixReflectable>(target)),
-                                   "autoCenterLabel");
+        else if (auto* spriteButton = dynamic_cast<PixUISpriteButton*>(target.get()))
+            spriteButton->autoCenterLabel();
     }
     for (const XmlNode& child : info.elements("color")) {
         int c = _loadColor(child);

@@ -4,6 +4,7 @@
 #include "FontDef.h"
 #include "LayoutTestSupport.h"
 #include "PixError.h"
+#include "PixUICheckBox.h"
 #include "PixUIText.h"
 #include "PixUITypedButton.h"
 
@@ -112,4 +113,15 @@ TEST_F(PixUIModesTest, AHoverColourFillsTheStatesItsSourcesLeaveOpen) {
     EXPECT_EQ(button->over_toggle_color, red);
     EXPECT_EQ(button->down_toggle_color, red);
     EXPECT_EQ(ui->formatButtonText(doc("<button/>"), button), nullptr);
+}
+
+TEST_F(PixUIModesTest, ACheckBoxLabelIsAlwaysLeftAligned) {
+    auto ui = load("<data/>");
+    auto box = make<PixUICheckBox>(0, 0, nullptr, nullptr, std::string("Box"));
+    auto label =
+        ui->formatButtonText(doc("<checkbox><text align='center' color='0xFF00FF00'/></checkbox>"), box);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label, box->button->label);
+    EXPECT_EQ(label->get_alignment(), "left");
+    EXPECT_EQ(box->button->up_color, static_cast<int>(0xFF00FF00));
 }

@@ -244,10 +244,6 @@ std::string PlayState::generateRanking() const {
     return ranking;
 }
 
-// The song's end (score, replay file and the next screen) is not part of this
-// state yet: reaching it leaves the state as it is.
-void PlayState::endSong() {}
-
 namespace {
 const std::vector<std::string> kStaticNames = {
     "curStage",    "SONG",     "isStoryMode", "storyWeek",     "storyPlaylist", "storyDifficulty",

@@ -200,7 +200,8 @@ public:
     // The ranking label and letter of the song so far ("(MFC) AAAAA"), "N/A" at 0 accuracy.
     std::string generateRanking() const;
     void update(double elapsed) override;
-    // When the instrumental ends.
+    // When the instrumental ends: the replay file and the score, then the
+    // free-play menu, the week's next song or the week's end.
     void endSong();
     // Puts the passing car back at its start.
     void resetFastCar();
@@ -263,6 +264,16 @@ public:
     static std::string stageForSong(const std::string& song);
     // The partner's character key on a stage.
     static std::string partnerForStage(const std::string& stage);
+
+    // --- Song end and story progression.
+    // The chart of a story playlist entry: lower-cased, plus "-easy" on
+    // difficulty 0 and "-hard" on 2.
+    static std::string storyChartName(const std::string& entry, int difficulty);
+    // After the week's last song: menu music, unlocks, week score, save flush
+    // and the story menu (or the code screen).
+    void endWeek(bool validScore);
+    // The next chart of the week in a fresh play state, without transitions.
+    void nextStorySong();
 
 private:
     // Set by destroy: callbacks still pending (timers, tweens, sounds) then do nothing.

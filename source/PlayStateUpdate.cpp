@@ -9,9 +9,11 @@
 #include "ChartingState.h"
 #include "Character.h"
 #include "Conductor.h"
+#include "GameOverSubstate.h"
 #include "HealthIcon.h"
 #include "Hero.h"
 #include "Note.h"
+#include "PauseSubState.h"
 #include "PixAnimation.h"
 #include "PixAnimationController.h"
 #include "PixBar.h"
@@ -36,14 +38,6 @@
 #include "PresenceClient.h"
 #include "SoundFrontEnd.h"
 #include "TweenOptions.h"
-#if __has_include("PauseSubState.h")
-#include "PauseSubState.h"
-#define PLAY_HAS_PAUSE_MENU 1
-#endif
-#if __has_include("GameOverSubstate.h")
-#include "GameOverSubstate.h"
-#define PLAY_HAS_GAME_OVER 1
-#endif
 
 namespace {
 
@@ -136,12 +130,10 @@ void PlayState::update(double elapsed) {
         if (r < 0.1) {
             PixG::switchState(make<AltPauseState>());
         } else {
-#ifdef PLAY_HAS_PAUSE_MENU
             auto pos = hero->getScreenPosition();
             const double px = pos->x, py = pos->y;
             pos->put();
             openSubState(make<PauseSubState>(px, py));
-#endif
         }
     }
 
@@ -239,12 +231,10 @@ void PlayState::update(double elapsed) {
         paused = true;
         if (vocals) vocals->stop();
         if (auto music = PixG::sound->music) music->stop();
-#ifdef PLAY_HAS_GAME_OVER
         auto pos = hero->getScreenPosition();
         const double px = pos->x, py = pos->y;
         pos->put();
         openSubState(make<GameOverSubstate>(px, py));
-#endif
         PresenceClient::changePresence(
             "GAME OVER -- " + chartText("song") + " (" + storyDifficultyText + ") " + generateRanking(),
             "\nAcc: " + PixNumber::toString(truncateFloat(accuracy, 2)) +

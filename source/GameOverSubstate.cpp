@@ -109,7 +109,8 @@ void GameOverSubstate::update(double elapsed) {
 
     auto anim = hero->animation->get_curAnim();
     const bool firstDeath = anim && anim->name && *anim->name == "firstDeath";
-    if (firstDeath && anim->curFrame == 12) PixG::camera->follow(camFollow, PixCameraFollowStyle::LOCKON, 0.01);
+    if (firstDeath && anim->curFrame == 12)
+        PixG::camera->follow(camFollow, PixCameraFollowStyle::LOCKON, 0.01);
     if (firstDeath && anim->finished) PixG::sound->playMusic(musicPath("gameOver" + stageSuffix));
 
     if (PixG::sound->music && PixG::sound->music->get_playing())
@@ -125,8 +126,7 @@ void GameOverSubstate::endBullshit() {
     stopMusic();
     PixG::sound->play(musicPath("gameOverEnd" + stageSuffix));
     make<PixTimer>()->start(0.7, [](std::shared_ptr<PixTimer>) {
-        PixG::camera->fade(0xFF000000, 2, false, [] {
-            PixG::switchState(LoadingState::getNextState(make<PlayState>(), false));
-        });
+        PixG::camera->fade(0xFF000000, 2, false,
+                           [] { PixG::switchState(LoadingState::getNextState(make<PlayState>(), false)); });
     });
 }

@@ -26,14 +26,13 @@
 
 const PixClass& PauseSubState::staticClass() {
     using P = PauseSubState;
-    static const PixClass& cls =
-        PixClass::define<PauseSubState>("PauseSubState")
-            .extends<BeatSubstate>()
-            .field("grpMenuShit", &P::grpMenuShit)
-            .field("menuItems", &P::menuItems)
-            .field("curSelected", &P::curSelected)
-            .field("pauseMusic", &P::pauseMusic)
-            .build();
+    static const PixClass& cls = PixClass::define<PauseSubState>("PauseSubState")
+                                     .extends<BeatSubstate>()
+                                     .field("grpMenuShit", &P::grpMenuShit)
+                                     .field("menuItems", &P::menuItems)
+                                     .field("curSelected", &P::curSelected)
+                                     .field("pauseMusic", &P::pauseMusic)
+                                     .build();
     return cls;
 }
 PIX_REGISTER_CLASS(PauseSubState)

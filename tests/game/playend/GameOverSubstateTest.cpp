@@ -55,8 +55,9 @@ TEST_F(GameOverSubstateTest, PixelStagesTakeThePixelCharacterAndSounds) {
         std::string character;
         std::string suffix;
     };
-    for (const Case& c : {Case{"academy", "hero-pixel-dead", "-pixel"}, Case{"academyEvil", "hero-pixel-dead", "-pixel"},
-                          Case{"stage", "hero", ""}, Case{"", "hero", ""}}) {
+    for (const Case& c :
+         {Case{"academy", "hero-pixel-dead", "-pixel"}, Case{"academyEvil", "hero-pixel-dead", "-pixel"},
+          Case{"stage", "hero", ""}, Case{"", "hero", ""}}) {
         SCOPED_TRACE(c.stage);
         Paths::setCurrentLevel("week6");
         openScreen(c.stage);
@@ -170,13 +171,15 @@ TEST_F(GameOverSubstateTest, BackReturnsToTheMenuOfTheMode) {
         PlayState::loadRep = true;
         openScreen("stage", c.story);
         ASSERT_TRUE(until([] { return PixG::sound->music && PixG::sound->music->get_playing(); }))
-            << anim() << " " << (PixG::get_state()->subState == screen) << " " << PixG::get_state()->pixClass().name();
+            << anim() << " " << (PixG::get_state()->subState == screen) << " "
+            << PixG::get_state()->pixClass().name();
         if (c.retrying) press({PixKey::ENTER});
         if (!c.musicSet) PixG::sound->music = nullptr;
         auto music = PixG::sound->music;
         press({PixKey::ESCAPE});
-        EXPECT_EQ(requestedIs<StoryMenuState>() || std::dynamic_pointer_cast<StoryMenuState>(PixG::get_state()),
-                  c.story);
+        EXPECT_EQ(
+            requestedIs<StoryMenuState>() || std::dynamic_pointer_cast<StoryMenuState>(PixG::get_state()),
+            c.story);
         EXPECT_EQ(requestedIs<FreeplayState>() || std::dynamic_pointer_cast<FreeplayState>(PixG::get_state()),
                   !c.story);
         EXPECT_FALSE(PlayState::loadRep);

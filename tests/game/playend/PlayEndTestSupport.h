@@ -37,6 +37,18 @@ protected:
         PlayTest::SetUp();
         // One update step per frame, as after the first song.
         PixG::fixedTimestep = false;
+        // A save slot of the test's own, so that flushes can be read back.
+        static int counter = 0;
+        PixG::save = make<PixSave>();
+        PixG::save->bind("playend_" + std::to_string(::getpid()) + "_" + std::to_string(counter++),
+                         std::string("playendtests"));
+        PixG::save->data = Dynamic::record();
+    }
+    // What the save slot's storage holds (null before the first flush).
+    Dynamic stored() const {
+        const std::string file = PixG::save->_sharedObject->filePath();
+        if (!std::filesystem::exists(file)) return nullptr;
+        return Dynamic::parseJson(readText(file));
     }
     void TearDown() override {
         PlayTest::TearDown();

@@ -8,11 +8,11 @@
 #include "PixAnimation.h"
 #include "PixAnimationController.h"
 #include "PixGraphic.h"
-#include "displaykit/BitmapData.h"
 #include "PixSound.h"
 #include "PixSprite.h"
 #include "PixText.h"
 #include "PlayEndTestSupport.h"
+#include "displaykit/BitmapData.h"
 
 using namespace playend;
 
@@ -84,7 +84,8 @@ TEST_F(SideScreensTest, TheAltPauseScreenStopsTheMusicAndHighlightsReplay) {
     EXPECT_EQ(shownFrame(s->replayButton), 1);
     EXPECT_EQ(shownFrame(s->cancelButton), 0);
     // Frame 0 of each button is its plain look, frame 1 its highlighted one.
-    for (const auto& b : {s->replayButton, s->cancelButton}) EXPECT_EQ(b->animation->get_curAnim()->get_numFrames(), 2);
+    for (const auto& b : {s->replayButton, s->cancelButton})
+        EXPECT_EQ(b->animation->get_curAnim()->get_numFrames(), 2);
     // The buttons never advance on their own.
     frames(100);
     EXPECT_EQ(shownFrame(s->replayButton), 1);
@@ -114,7 +115,8 @@ TEST_F(SideScreensTest, AcceptActsOnTheChoiceOfItsStep) {
         std::vector<int> toggles;
         bool toPlay;
     };
-    for (const Case& c : {Case{{}, true}, Case{{PixKey::RIGHT}, false}, Case{{PixKey::LEFT, PixKey::RIGHT}, false}}) {
+    for (const Case& c :
+         {Case{{}, true}, Case{{PixKey::RIGHT}, false}, Case{{PixKey::LEFT, PixKey::RIGHT}, false}}) {
         SCOPED_TRACE(c.toggles.size());
         open<AltPauseState>();
         for (int k : c.toggles) PixG::keys->getKey(k)->press();

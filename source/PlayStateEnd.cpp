@@ -112,9 +112,7 @@ void PlayState::endWeek(bool validScore) {
         Highscore::saveWeekScore(storyWeek, campaignScore, storyDifficulty);
     }
 
-    Dynamic::Array unlocked;
-    for (bool w : weeks) unlocked.push_back(w);
-    save.set("weekUnlocked", Dynamic(unlocked));
+    save.set("weekUnlocked", PixDynamicConvert<std::vector<bool>>::to(weeks));
     PixG::save->flush();
 }
 

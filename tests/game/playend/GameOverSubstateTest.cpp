@@ -176,14 +176,17 @@ TEST_F(GameOverSubstateTest, BackReturnsToTheMenuOfTheMode) {
         if (c.retrying) press({PixKey::ENTER});
         if (!c.musicSet) PixG::sound->music = nullptr;
         auto music = PixG::sound->music;
-        press({PixKey::ESCAPE});
-        EXPECT_EQ(
-            requestedIs<StoryMenuState>() || std::dynamic_pointer_cast<StoryMenuState>(PixG::get_state()),
-            c.story);
-        EXPECT_EQ(requestedIs<FreeplayState>() || std::dynamic_pointer_cast<FreeplayState>(PixG::get_state()),
-                  !c.story);
+        // The step that sees BACK: the music stops and the menu is requested.
+        PixG::keys->getKey(PixKey::ESCAPE)->press();
+        frame();
+        PixG::keys->getKey(PixKey::ESCAPE)->release();
+        if (music) {
+            EXPECT_FALSE(music->get_playing());
+        }
+        EXPECT_EQ(requestedIs<StoryMenuState>(), c.story);
+        EXPECT_EQ(requestedIs<FreeplayState>(), !c.story);
         EXPECT_FALSE(PlayState::loadRep);
-        if (music) EXPECT_FALSE(music->get_playing());
+        frame();
     }
 }
 

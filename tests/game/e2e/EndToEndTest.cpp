@@ -7,12 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Dynamic.h"
 #include "windowkit/Image.h"
 
 extern char** environ;
@@ -81,6 +84,7 @@ protected:
         env.push_back("PIX_INPUT_SCRIPT=" + scriptFile.string());
         env.push_back("PIX_EXIT_AFTER_FRAMES=" + std::to_string(frames));
         env.push_back("PIX_SCREENSHOT=" + shot.string());
+        env.insert(env.end(), extraEnv_.begin(), extraEnv_.end());
         std::vector<char*> envp;
         for (auto& v : env) envp.push_back(v.data());
         envp.push_back(nullptr);
@@ -116,6 +120,7 @@ protected:
     }
 
     fs::path bin_, program_, dir_;
+    std::vector<std::string> extraEnv_;  // more variables for the program's environment
 };
 
 }  // namespace
@@ -219,4 +224,118 @@ TEST_F(EndToEnd, FromTheMainMenuThroughFreePlayIntoASong) {
     const size_t week = r.out.find("CUR WEEK1", chart);
     ASSERT_NE(week, std::string::npos) << r.out;
     EXPECT_NE(r.out.find("new BPM map", week), std::string::npos) << r.out;
+}
+
+namespace {
+
+// The replays in the program's replay folder, by name.
+std::vector<std::string> replayFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.is_regular_file()) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST_F(EndToEnd, AFreePlaySongPlayedToItsEndStoresItsScoreAndAReplayTheReplayMenuPlaysBack) {
+    // On the frame clock every run lands its keys on the same song times.
+    extraEnv_ = {"PIX_FIXED_CLOCK=1"};
+    const fs::path chartFile = bin_ / "assets" / "data" / "tutorial" / "tutorial.json";
+    Dynamic song = Dynamic::parseJson(readAll(chartFile))["song"];
+    ASSERT_GT(song["notes"].size(), 0u);
+
+    // Main menu, free play, the first row (the tutorial on normal) as in the
+    // run above. The play state is made at frame 1287 and counts in five beats
+    // (3000 ms at 100 bpm) before the song's clock reaches 0; a frame is 1/120 s.
+    std::vector<std::string> script = {"200 ENTER down", "202 ENTER up",  "260 ENTER down",
+                                       "262 ENTER up",   "720 DOWN down", "722 DOWN up",
+                                       "750 ENTER down", "752 ENTER up",  "1200 ENTER down",
+                                       "1202 ENTER up"};
+    const double madeAt = 1287, countIn = 3000, frameMs = 1000.0 / 120;
+    const char* lanes[] = {"LEFT", "DOWN", "UP", "RIGHT"};
+    int playerNotes = 0;
+    double lastMs = 0;
+    for (size_t s = 0; s < song["notes"].size(); ++s) {
+        Dynamic section = song["notes"][s];
+        const bool mustHit = section["mustHitSection"].asBool();
+        for (size_t n = 0; n < section["sectionNotes"].size(); ++n) {
+            Dynamic note = section["sectionNotes"][n];
+            const double time = note[0].asFloat(), sustain = note[2].asFloat();
+            const int data = note[1].asInt();
+            if (mustHit != (data < 4)) continue;  // the opponent's note
+            const long down = std::lround(madeAt + (time + countIn) / frameMs);
+            const long up = down + 2 + std::lround(sustain / frameMs);
+            script.push_back(std::to_string(down) + " " + lanes[data % 4] + " down");
+            script.push_back(std::to_string(up) + " " + lanes[data % 4] + " up");
+            ++playerNotes;
+            lastMs = std::max(lastMs, time + sustain);
+        }
+    }
+    ASSERT_GT(playerNotes, 0);
+
+    const fs::path replays = bin_ / "assets" / "replays";
+    const std::vector<std::string> before = replayFiles(replays);
+    // Past the song's end (its last note plus a few seconds) and back in free play.
+    const int frames = int(madeAt + (countIn + lastMs + 6000) / frameMs) + 300;
+    ProgramRun r = run(frames, script);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_FALSE(r.says("Error")) << r.out;
+    const size_t menu = r.where("Freeplay Menu Selected");
+    ASSERT_NE(menu, std::string::npos) << r.out;
+
+    // Exactly one new replay, holding the run's presses and releases.
+    std::vector<std::string> after = replayFiles(replays);
+    std::vector<std::string> added;
+    for (const std::string& n : after)
+        if (std::find(before.begin(), before.end(), n) == before.end()) added.push_back(n);
+    ASSERT_EQ(added.size(), 1u) << r.out;
+    const fs::path replayFile = replays / added[0];
+    struct Cleanup {
+        fs::path file;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove(file, ec);
+        }
+    } cleanup{replayFile};
+    EXPECT_EQ(added[0].rfind("replay-" + song["song"].str() + "-time", 0), 0u) << added[0];
+    const std::string replayText = readAll(replayFile);
+    Dynamic replay = Dynamic::parseJson(replayText);
+    EXPECT_EQ(replay["songName"].str(), "tutorial");
+    EXPECT_EQ(replay["songDiff"].asInt(), 1);
+    EXPECT_EQ(replay["replayGameVer"].str(), "1.0");
+    EXPECT_EQ(int(replay["keyPresses"].size()), playerNotes);
+    EXPECT_EQ(int(replay["keyReleases"].size()), playerNotes);
+    // Every note was hit, so the stored score is the replay's full score.
+    const std::string save = readAll(dir_ / "data" / "pixgame" / "corvo17" / "quaverly.json");
+    Dynamic stored = Dynamic::parseJson(save)["songScores"];
+    int best = 0;
+    for (const auto& key : {"Tutorial", "tutorial"}) best = std::max(best, stored.get(key).asInt());
+    EXPECT_GE(best, 350 * playerNotes / 2) << save;
+
+    // The replay menu lists that replay and plays it: the play state loads it
+    // and starts the song, writing no second file.
+    const auto row = std::find(after.begin(), after.end(), added[0]) - after.begin();
+    std::vector<std::string> menuKeys = {"200 ENTER down", "202 ENTER up", "260 ENTER down",
+                                         "262 ENTER up",   "720 UP down",  "722 UP up",
+                                         "750 ENTER down", "752 ENTER up", "1250 UP down",
+                                         "1252 UP up",     "1270 ENTER down", "1272 ENTER up"};
+    int at = 1600;
+    for (long i = 0; i < row; ++i, at += 10) {
+        menuKeys.push_back(std::to_string(at) + " DOWN down");
+        menuKeys.push_back(std::to_string(at + 2) + " DOWN up");
+    }
+    menuKeys.push_back(std::to_string(at + 20) + " ENTER down");
+    menuKeys.push_back(std::to_string(at + 22) + " ENTER up");
+    ProgramRun watched = run(at + 120 + int((countIn + 8000) / frameMs), menuKeys);
+    ASSERT_EQ(watched.exitCode, 0) << watched.out;
+    EXPECT_FALSE(watched.says("Error")) << watched.out;
+    const size_t listed = watched.where("loading " + added[0]);
+    ASSERT_NE(listed, std::string::npos) << watched.out;
+    EXPECT_NE(watched.out.find("Keys Length: " + std::to_string(playerNotes), listed), std::string::npos)
+        << watched.out;
+    EXPECT_NE(watched.out.find("new BPM map", listed), std::string::npos) << watched.out;
+    EXPECT_EQ(replayFiles(replays).size(), after.size()) << watched.out;
 }

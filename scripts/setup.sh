@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the asset generator need,
 # when they are missing. Safe to run again: installed packages are skipped.
+# With --fuzz it also installs what scripts/fuzz.sh needs (clang, libFuzzer and
+# the sanitizers' runtime, the symbolizer); the build and the tests never ask for them.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +14,9 @@ PACKAGES=(
   libcairo2-dev
   fonts-dejavu-core fonts-freefont-ttf fonts-dotgothic16
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev llvm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -12,6 +12,8 @@
 #include "PixClass.h"
 #include "PixError.h"
 #include "PixTrace.h"
+#include "displaykit/KitError.h"
+#include "displaykit/SafeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -138,28 +140,13 @@ std::string Replay::SaveReplay(const Dynamic& chart, int songDiff) {
     const std::string data = json.toJson();
 
     const std::string file = std::string(folder) + "/" + fileNameFor(song, time);
-    const std::string tmp = file + ".tmp";
     std::error_code ec;
     fs::create_directories(folder, ec);
-    bool ok;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        ok = static_cast<bool>(out);
-        if (ok) {
-            out << data;
-            out.flush();
-            ok = static_cast<bool>(out);
-        }
-        out.close();
-        ok = ok && !out.fail();
-    }
-    if (ok) {
-        fs::rename(tmp, file, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        fs::remove(tmp, ec);
-        throw PixError("Could not write the replay file " + (fs::current_path(ec) / file).string());
+    try {
+        displaykit::SafeFile::write(file, data);
+    } catch (const displaykit::KitError& e) {
+        throw PixError("Could not write the replay file " + (fs::current_path(ec) / file).string() + ": " +
+                       e.what());
     }
     return file;
 }

@@ -24,8 +24,14 @@ using displaykit::SharedObject;
 // The record of each shared object a slot has bound, shared by every slot bound to
 // it. The kit stores what the record holds at every write, its write at exit
 // included, so the map lives as long as the kit's objects (it is never freed).
-std::unordered_map<const SharedObject*, std::shared_ptr<Dynamic>>& records() {
-    static auto* map = new std::unordered_map<const SharedObject*, std::shared_ptr<Dynamic>>();
+// Each entry remembers its object: an object the kit has forgotten (and whose
+// address a new one may take) never hands its record to another.
+struct RecordEntry {
+    std::weak_ptr<SharedObject> owner;
+    std::shared_ptr<Dynamic> cell;
+};
+std::unordered_map<const SharedObject*, RecordEntry>& records() {
+    static auto* map = new std::unordered_map<const SharedObject*, RecordEntry>();
     return *map;
 }
 
@@ -38,14 +44,16 @@ void serializeFrom(SharedObject& so, const std::shared_ptr<Dynamic>& cell) {
     });
 }
 
-std::shared_ptr<Dynamic> recordOf(SharedObject& so) {
+std::shared_ptr<Dynamic> recordOf(const std::shared_ptr<SharedObject>& so) {
     auto& map = records();
-    auto found = map.find(&so);
-    if (found != map.end()) return found->second;
-    auto cell = std::make_shared<Dynamic>(Dynamic::parseJson(so.dataText()));
+    auto found = map.find(so.get());
+    if (found != map.end() && found->second.owner.lock() == so) return found->second.cell;
+    // Forgotten objects' entries go, so the map holds only live objects.
+    std::erase_if(map, [](const auto& entry) { return entry.second.owner.expired(); });
+    auto cell = std::make_shared<Dynamic>(Dynamic::parseJson(so->dataText()));
     if (!cell->isRecord()) *cell = Dynamic::record();
-    map[&so] = cell;
-    serializeFrom(so, cell);
+    map[so.get()] = RecordEntry{so, cell};
+    serializeFrom(*so, cell);
     return cell;
 }
 
@@ -61,7 +69,7 @@ bool PixSave::bind(const std::string& name, const std::optional<std::string>& pa
         destroy();
         return false;
     }
-    data = *recordOf(*_sharedObject);
+    data = *recordOf(_sharedObject);
     return true;
 }
 
@@ -69,7 +77,7 @@ bool PixSave::flush(int, const Callback& onComplete) {
     if (!checkBinding()) return false;
     _onComplete = onComplete;
     // A record put in place of data meanwhile is the one written.
-    *records()[_sharedObject.get()] = data;
+    *recordOf(_sharedObject) = data;
     PixSaveStatus result;
     try {
         result = _sharedObject->flush() == displaykit::SharedObjectFlushStatus::FLUSHED
@@ -90,7 +98,7 @@ bool PixSave::erase() {
     if (!checkBinding()) return false;
     _sharedObject->clear();
     // The kit's clear gives the object a new record: data stays the record it stores.
-    auto cell = records()[_sharedObject.get()];
+    auto cell = recordOf(_sharedObject);
     *cell = Dynamic::record();
     serializeFrom(*_sharedObject, cell);
     data = *cell;
@@ -107,7 +115,7 @@ void PixSave::destroy() {
 
 void PixSave::unbind() {
     // Not written now; the record keeps what data holds for a later write.
-    if (_sharedObject) *records()[_sharedObject.get()] = data;
+    if (_sharedObject) *recordOf(_sharedObject) = data;
     _sharedObject = nullptr;
     data = nullptr;
 }

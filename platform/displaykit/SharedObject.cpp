@@ -1,8 +1,5 @@
 #include "displaykit/SharedObject.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -13,6 +10,7 @@
 #include <sstream>
 
 #include "displaykit/KitError.h"
+#include "displaykit/SafeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -47,6 +45,9 @@ void installExitHooks() {
     std::atexit(writeAllAtExit);
     r.previousTerminate = std::set_terminate(terminateWithWrite);
 }
+
+// Levels of nesting a stored record may have.
+constexpr int kMaxRecordDepth = 256;
 
 // A name or path component that stays a plain file name.
 bool safeComponent(const std::string& s) {
@@ -108,16 +109,37 @@ void SharedObject::read() {
     std::ifstream in(file_, std::ios::binary);
     std::stringstream buf;
     buf << in.rdbuf();
-    Record parsed = Record::parse(buf.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        // A damaged file is kept beside the new one, never overwritten.
-        std::string aside = file_ + ".damaged";
-        fs::rename(file_, aside, ec);
-        std::fprintf(stderr, "SharedObject: %s is damaged; set aside as %s, starting empty\n", file_.c_str(),
-                     aside.c_str());
+    // A record nested deeper than any save needs is damaged too: the engine's
+    // own records refuse such depths, and their writers recurse.
+    bool tooDeep = false;
+    Record parsed = Record::parse(
+        buf.str(),
+        [&tooDeep](int depth, Record::parse_event_t, Record&) {
+            if (depth > kMaxRecordDepth) tooDeep = true;
+            return true;
+        },
+        false);
+    if (!in.bad() && !tooDeep && !parsed.is_discarded() && parsed.is_object()) {
+        *data_ = std::move(parsed);
         return;
     }
-    *data_ = std::move(parsed);
+    // A damaged file is kept beside the new one under a name no earlier damaged
+    // file holds, so no later write and no later damage overwrites it.
+    std::string aside = file_ + ".damaged";
+    for (int n = 1; fs::exists(aside, ec) || fs::is_symlink(aside, ec); n++)
+        aside = file_ + ".damaged-" + std::to_string(n);
+    fs::rename(file_, aside, ec);
+    if (ec) {
+        // Not set aside: the object starts empty but never writes over the file.
+        keepOff_ = true;
+        std::fprintf(stderr,
+                     "SharedObject: %s is damaged and could not be set aside (%s); starting empty, "
+                     "it will not be written\n",
+                     file_.c_str(), ec.message().c_str());
+        return;
+    }
+    std::fprintf(stderr, "SharedObject: %s is damaged; set aside as %s, starting empty\n", file_.c_str(),
+                 aside.c_str());
 }
 
 SharedObjectFlushStatus SharedObject::flush(int) {
@@ -127,27 +149,17 @@ SharedObjectFlushStatus SharedObject::flush(int) {
     if (serializer_) {
         Record parsed = Record::parse(serializer_(), nullptr, false);
         if (parsed.is_discarded() || !parsed.is_object())
-            throw KitError("Error #2130: Unable to flush SharedObject: the record is not an object: " + file_);
+            throw KitError("Error #2130: Unable to flush SharedObject: the record is not an object: " +
+                           file_);
         *data_ = std::move(parsed);
     }
-    std::string text = data_->dump(1, '\t');
-    std::string tmp = file_ + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw KitError("Error #2130: Unable to flush SharedObject: cannot write " + file_);
-    size_t at = 0;
-    bool ok = true;
-    while (ok && at < text.size()) {
-        ssize_t n = ::write(fd, text.data() + at, text.size() - at);
-        if (n <= 0)
-            ok = false;
-        else
-            at += size_t(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), file_.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        throw KitError("Error #2130: Unable to flush SharedObject: cannot write " + file_);
+    if (keepOff_)
+        throw KitError("Error #2130: Unable to flush SharedObject: " + file_ +
+                       " is damaged and was not set aside; it is not overwritten");
+    try {
+        SafeFile::write(file_, data_->dump(1, '\t'));
+    } catch (const KitError& e) {
+        throw KitError(std::string("Error #2130: Unable to flush SharedObject: ") + e.what());
     }
     return SharedObjectFlushStatus::FLUSHED;
 }
@@ -156,10 +168,13 @@ std::string SharedObject::dataText() const { return data_->dump(); }
 
 void SharedObject::clear() {
     serializer_ = nullptr;
+    keepOff_ = false;
     std::error_code ec;
     fs::remove(file_, ec);
     data_ = std::make_shared<Record>(Record::object());
 }
+
+void SharedObject::resetRegistry() { registry().objects.clear(); }
 
 void SharedObject::flushAll() {
     for (auto& [key, so] : registry().objects) {

@@ -1,8 +1,11 @@
 // Local shared objects: named records kept between runs. Each is stored as a
 // JSON file under $XDG_DATA_HOME (else ~/.local/share), in the application's
-// own folder; writes go to a temporary file renamed into place, so a crash
-// never leaves a half-written file. Every shared object handed out is written
-// again when the process exits, on the error path too.
+// own folder; writes go through SafeFile, so a crash never leaves a
+// half-written file. A file that is not a JSON object (or nests deeper than
+// 256 levels) is reported on standard error and set aside as "<file>.damaged"
+// (or "-1", "-2", ... after it), and the object starts empty. Every shared
+// object handed out is written again when the process exits, on the error
+// path too.
 #pragma once
 #include <functional>
 #include <memory>
@@ -55,6 +58,9 @@ public:
     // Writes every shared object handed out (at exit). Errors are reported on
     // standard error and do not stop the others.
     static void flushAll();
+    // Forgets every shared object handed out, without writing them; the next
+    // getLocal reads its file again (tests and fuzzing).
+    static void resetRegistry();
 
     SharedObject(std::string name, std::string file);
 
@@ -66,6 +72,8 @@ private:
     std::shared_ptr<Record> data_;
     std::function<void()> beforeWrite_;
     std::function<std::string()> serializer_;
+    // Set when a damaged file could not be set aside: flush refuses to write over it.
+    bool keepOff_ = false;
 };
 
 }  // namespace displaykit

@@ -16,6 +16,7 @@
 #include "PixStringUtil.h"
 #include "displaykit/Assets.h"
 #include "displaykit/KitError.h"
+#include "displaykit/SafeFile.h"
 
 namespace {
 
@@ -383,26 +384,15 @@ XmlNode U::copyXml(const XmlNode& node) {
 }
 
 void U::writeXml(const XmlNode& node, const std::string& path, bool wrapInData, bool addHeader) {
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) std::filesystem::remove(path, ec);
     std::string text;
     if (addHeader) text += "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n";
     if (wrapInData) text += "<data>\n";
     text += compactPrint(node);
     if (wrapInData) text += "</data>";
-    // Written beside the target and renamed into place, so no half-written
-    // file is ever left under the path.
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw PixError("U.writeXml() could not write \"" + path + "\"");
-        out << text;
-        out.close();
-        if (!out) throw PixError("U.writeXml() could not write \"" + path + "\"");
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
+    // The old file stays whole until the new one replaces it.
+    try {
+        displaykit::SafeFile::write(path, text);
+    } catch (const displaykit::KitError&) {
         throw PixError("U.writeXml() could not write \"" + path + "\"");
     }
 }

@@ -1,0 +1,27 @@
+// The PNG decoder of the platform layer as every image asset reaches it: the
+// bytes of an image asset decoded into a bitmap through the graphic cache.
+#include <cstddef>
+#include <cstdint>
+
+#include "BitmapFrontEnd.h"
+#include "FuzzSupport.h"
+#include "PixG.h"
+#include "PixGraphic.h"
+#include "displaykit/BitmapData.h"
+#include "windowkit/Image.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsupport::setUp();
+    static const fuzzsupport::AssetFolder assets({"assets/images/fuzz.png"});
+    assets.put("assets/images/fuzz.png", fuzzsupport::text(data, size));
+    fuzzsupport::readerErrorsOnly([&] {
+        windowkit::Image image = windowkit::Image::decodePNG(data, size, "fuzz.png");
+        (void)image.pixels.size();
+    });
+    fuzzsupport::readerErrorsOnly([] {
+        auto graphic = PixG::bitmap->add(std::string("assets/images/fuzz.png"));
+        if (graphic && graphic->bitmap) (void)graphic->bitmap->getPixel32(0, 0);
+    });
+    PixG::bitmap->reset();
+    return 0;
+}

@@ -26,5 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     });
+    // Font files are opened once per path: forget this one so the next input is read.
+    displaykit::Font::resetRegistry();
     return 0;
 }

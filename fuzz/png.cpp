@@ -7,6 +7,7 @@
 #include "FuzzSupport.h"
 #include "PixG.h"
 #include "PixGraphic.h"
+#include "displaykit/Assets.h"
 #include "displaykit/BitmapData.h"
 #include "windowkit/Image.h"
 
@@ -23,5 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (graphic && graphic->bitmap) (void)graphic->bitmap->getPixel32(0, 0);
     });
     PixG::bitmap->reset();
+    // The kit keeps decoded images by id: forget this one so the next input is decoded.
+    displaykit::Assets::cache.clear();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "FuzzTilemap.h"
 #include "PixG.h"
 #include "PixMake.h"
+#include "displaykit/Assets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::setUp();
@@ -19,5 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzsupport::readerErrorsOnly([&] { map->walk(); });
     map->destroy();
     PixG::bitmap->reset();
+    // The kit keeps decoded images by id: forget this one so the next input is decoded.
+    displaykit::Assets::cache.clear();
     return 0;
 }

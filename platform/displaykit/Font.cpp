@@ -350,6 +350,7 @@ void Font::resetRegistry() {
     r.byName.clear();
     r.pending.clear();
     r.byId.clear();
+    r.faces.clear();
     r.builtinsDone = false;
 }
 

@@ -47,7 +47,7 @@ public:
     const std::shared_ptr<FontFace>& face() const { return face_; }
     const std::string& path() const { return path_; }
 
-    // Forgets registered fonts (tests).
+    // Forgets registered fonts and the font files opened so far (tests).
     static void resetRegistry();
 
 private:

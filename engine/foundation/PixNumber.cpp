@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <climits>
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
 
 int PixNumber::toIntSlow(double v) {
     if (std::isnan(v)) return INT_MIN;
@@ -66,4 +69,12 @@ double PixNumber::parseFloat(std::string_view text) {
         v = std::strtod(copy.c_str(), nullptr);
     }
     return negative ? -v : v;
+}
+
+double PixNumber::parseFloatC(std::string_view text) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    const std::string copy(text);
+    char* end = nullptr;
+    const double v = strtod_l(copy.c_str(), &end, cLocale);
+    return end == copy.c_str() ? NAN : v;
 }

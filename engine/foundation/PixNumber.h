@@ -13,6 +13,9 @@
 // - parseInt reads optional blanks, a sign, then decimal digits or a "0x" hex
 //   number, stopping at the first other character; no digits gives nullopt.
 //   parseFloat reads the longest leading decimal number; none gives NaN.
+//   parseFloatC reads what C's strtod reads in the C locale, whatever the
+//   process locale: also "inf", "infinity", "nan" and "0x" hexadecimal
+//   numbers after blanks and a sign; none gives NaN.
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -57,6 +60,7 @@ public:
 
     static std::optional<int> parseInt(std::string_view text);
     static double parseFloat(std::string_view text);
+    static double parseFloatC(std::string_view text);
 
 private:
     static int toIntSlow(double v);

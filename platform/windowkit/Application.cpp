@@ -53,6 +53,26 @@ uint32_t firstCodePoint(const char* s) {
     return cp;
 }
 
+// Decodes every code point of UTF-8 text (a malformed sequence ends it).
+std::vector<uint32_t> codePoints(const char* s) {
+    std::vector<uint32_t> out;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
+    while (*p) {
+        int extra = p[0] < 0x80 ? 0 : p[0] >= 0xF0 ? 3 : p[0] >= 0xE0 ? 2 : p[0] >= 0xC0 ? 1 : -1;
+        if (extra < 0) break;
+        uint32_t cp = extra ? p[0] & (0x3F >> extra) : p[0];
+        int i = 1;
+        for (; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) break;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if (i <= extra) break;
+        out.push_back(cp);
+        p += extra + 1;
+    }
+    return out;
+}
+
 }  // namespace
 
 Application::Application() {
@@ -143,7 +163,11 @@ Application::~Application() {
 Application* Application::current() { return gCurrent; }
 
 Window& Application::createWindow(const WindowAttributes& attributes) {
-    if (!window_) window_ = std::make_unique<Window>(attributes);
+    if (!window_) {
+        window_ = std::make_unique<Window>(attributes);
+        SDL_Window* own = SDL_GetWindowFromID(window_->id());
+        keyboardFocus_ = own && SDL_GetKeyboardFocus() == own;
+    }
     return *window_;
 }
 
@@ -223,16 +247,39 @@ int Application::touchId(int64_t fingerId, bool create) {
     return id;
 }
 
+bool Application::joinsText() const { return keyboardFocus_ && SDL_IsTextInputActive(); }
+
+void Application::dispatchText(const std::vector<uint32_t>& cps, size_t from) {
+    for (size_t i = from; i < cps.size() && window_; ++i) {
+        displaykit::KeyboardEvent ke(displaykit::KeyboardEvent::KEY_DOWN, true, false, cps[i], 0);
+        dispatchKey(ke);
+    }
+}
+
 void Application::handleKey(void* ev, bool down) {
     SDL_Event& e = *static_cast<SDL_Event*>(ev);
     if (!window_) return;
     const SDL_Keysym& ks = e.key.keysym;
     uint32_t keyCode, charCode;
+    std::vector<uint32_t> typed;
     auto held = heldKeys_.find(ks.scancode);
     if (!down && held != heldKeys_.end()) {
         keyCode = held->second.keyCode;
         charCode = held->second.charCode;
         heldKeys_.erase(held);
+    } else if (down && joinsText()) {
+        // The key's character is the text the system sends right after it, or none.
+        keyCode = e.key.repeat && held != heldKeys_.end() ? held->second.keyCode
+                                                          : KeyMap::keyCode(ks.sym, ks.scancode, ks.mod);
+        charCode = 0;
+        SDL_Event next;
+        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+            next.type == SDL_TEXTINPUT) {
+            SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+            typed = codePoints(next.text.text);
+            if (!typed.empty()) charCode = typed[0];
+        }
+        heldKeys_[ks.scancode] = KeyPair{keyCode, charCode};
     } else if (down && e.key.repeat && held != heldKeys_.end()) {
         keyCode = held->second.keyCode;
         charCode = held->second.charCode;
@@ -257,6 +304,7 @@ void Application::handleKey(void* ev, bool down) {
         (ks.mod & KMOD_SHIFT) != 0);
     ke.repeat = down && e.key.repeat != 0;
     dispatchKey(ke);
+    dispatchText(typed, 1);
 }
 
 void Application::handleEvent(void* ev) {
@@ -271,6 +319,10 @@ void Application::handleEvent(void* ev) {
             return;
         case SDL_KEYUP:
             handleKey(ev, false);
+            return;
+        case SDL_TEXTINPUT:
+            // Text no key-down took: a compose key or an input method.
+            if (window_ && joinsText()) dispatchText(codePoints(e.text.text), 0);
             return;
         case SDL_JOYDEVICEADDED:
         case SDL_JOYDEVICEREMOVED:
@@ -295,12 +347,14 @@ void Application::handleEvent(void* ev) {
                     }
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    keyboardFocus_ = true;
                     if (!focused_) {
                         focused_ = true;
                         EventDispatcher::broadcast(Event::ACTIVATE);
                     }
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    keyboardFocus_ = false;
                     if (focused_) {
                         focused_ = false;
                         EventDispatcher::broadcast(Event::DEACTIVATE);

@@ -16,6 +16,14 @@
 // PIX_FIXED_CLOCK=1 runs on a frame clock: frame n happens at n frame periods,
 // the timer and the mixer follow that clock and frames run back to back, so a
 // scripted run lands its keys on the same song times on every machine.
+//
+// Typed text: while the system's text input is on and the window has the
+// keyboard focus, a key-down carries as its charCode the first code point of
+// the text event that follows it in the same pump, and 0 when none follows
+// (Backspace, arrows, Control combinations); auto-repeats alike. Further code
+// points of one text event, and text that comes without a key (compose keys,
+// input methods), arrive as one "keyDown" each, with keyCode 0. Without text
+// input the charCode is the key's own character on a standard layout.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -91,6 +99,9 @@ private:
     void handleKey(void* sdlEvent, bool down);
     int touchId(int64_t fingerId, bool create);
     void dispatchKey(displaykit::KeyboardEvent& event);
+    // True while key-downs take their characters from the system's text events.
+    bool joinsText() const;
+    void dispatchText(const std::vector<uint32_t>& codePoints, size_t from);
     void playInputScript(uint64_t frame);
 
     struct ScriptedKey {
@@ -108,6 +119,9 @@ private:
     int exitCode_ = 0;
     uint64_t frames_ = 0;
     bool focused_ = true;
+    // The window holds the keyboard: known from the system when the window
+    // opens, then followed through its focus events.
+    bool keyboardFocus_ = false;
     bool buttonDown_[4] = {false, false, false, false};
     std::unordered_map<int, KeyPair> heldKeys_;  // by scancode: the pair its key-down carried
     std::unordered_map<int64_t, int> touchIds_;

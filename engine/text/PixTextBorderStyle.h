@@ -8,5 +8,7 @@ enum class PixTextBorderStyle { NONE, SHADOW, OUTLINE, OUTLINE_FAST };
 
 // "PixTextBorderStyle.SHADOW"
 std::string toString(PixTextBorderStyle style);
+// The case's own name: "NONE", "SHADOW", "OUTLINE" or "OUTLINE_FAST".
+std::string pixTextBorderStyleName(PixTextBorderStyle style);
 // The case of that name ("NONE", "SHADOW", "OUTLINE", "OUTLINE_FAST"), or none.
 std::optional<PixTextBorderStyle> pixTextBorderStyleByName(const std::string& name);

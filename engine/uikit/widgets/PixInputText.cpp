@@ -268,7 +268,7 @@ void PixInputText::calcFrame(bool runOnCpu) {
     const PixColor bc = PixColor(static_cast<uint32_t>(borderColor) | 0xFF000000u);
     const double bs = borderSize;
     const std::string key = "caret" + std::to_string(cw) + "x" + std::to_string(ch) +
-                            "c:" + std::to_string(signed32(cc)) + "b:" + ::toString(borderStyle) + "," +
+                            "c:" + std::to_string(signed32(cc)) + "b:" + pixTextBorderStyleName(borderStyle) + "," +
                             PixNumber::toString(bs) + "," + std::to_string(signed32(bc));
     auto paint = [&](double px, double py, PixColor c) {
         if (!caret->graphic || !caret->graphic->bitmap) return;

@@ -35,13 +35,7 @@ struct Box {
     ~Box() { box->destroy(); }
 };
 
-class InputText : public coretest::GameTest {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        start();
-    }
-};
+class InputText : public FieldGameTest {};
 
 }  // namespace
 
@@ -304,11 +298,13 @@ TEST_F(InputText, CaretShowsOnFocusBlinksEveryHalfSecondAndDestroyStopsIt) {
 }
 
 TEST_F(InputText, EditsClampACaretLeftPastTheEnd) {
-    Box b("abcdef");
-    b.box->set_caretIndex(6);
+    Box b("abc");
+    b.box->set_caretIndex(3);
     b.box->set_text("ab");  // a program rewrote the text shorter
+    EXPECT_EQ(b.box->caretIndex, 3);
     press(BACKSPACE);
     EXPECT_EQ(b.box->text, "a");
+    EXPECT_EQ(b.box->caretIndex, 1);
     b.box->set_text("xy");
     b.box->caretIndex = 5;
     type("z");

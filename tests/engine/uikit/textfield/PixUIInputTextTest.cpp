@@ -68,6 +68,7 @@ TEST_F(UIInputText, EachEditSendsItsEventThenChangeAfterTheCallback) {
 
 TEST_F(UIInputText, WithoutBroadcastOnlyTheCallbackRunsAndParamsAreTheListOfTheMoment) {
     box->set_text("v");
+    box->set_caretIndex(1);
     box->set_params(Dynamic());
     EXPECT_EQ(box->get_params().toJson(), "[{\"name\":\"value\",\"value\":\"v\"}]");
     EXPECT_EQ(static_cast<IHasParams&>(*box).params.toJson(), box->get_params().toJson());

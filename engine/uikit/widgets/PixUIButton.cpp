@@ -65,11 +65,7 @@ const PixClass& PixUIButton::staticClass() {
         .method("destroy", &PixUIButton::destroy)
         .constructor([](const PixFunction::Args& args) {
             WidgetArgs a{args};
-            PixCallback<void()> onClick;
-            if (a.has(3)) {
-                Dynamic fn = a.at(3);
-                onClick = PixCallback<void()>([fn] { PixFunction::call(fn); });
-            }
+            PixCallback<void()> onClick = a.callback(3);
             return make<PixUIButton>(a.number(0, 0), a.number(1, 0), a.text(2), onClick, a.flag(4, true),
                                      a.flag(5, false), PixColor(uint32_t(a.integer(6, int(0xFFFFFFFFu)))));
         });

@@ -56,11 +56,7 @@ const PixClass& PixUICheckBox::staticClass() {
             .method("_clickCheck", &PixUICheckBox::_clickCheck)
             .constructor([](const PixFunction::Args& args) {
                 WidgetArgs a{args};
-                PixCallback<void()> onClick;
-                if (a.has(7)) {
-                    Dynamic fn = a.at(7);
-                    onClick = PixCallback<void()>([fn] { PixFunction::call(fn); });
-                }
+                PixCallback<void()> onClick = a.callback(7);
                 return make<PixUICheckBox>(a.number(0, 0), a.number(1, 0), assetOf(a.at(2)), assetOf(a.at(3)),
                                            a.text(4), a.number(5, 100), a.at(6), onClick);
             })

@@ -12,11 +12,7 @@ const PixClass& PixUISpriteButton::staticClass() {
             .method("autoCenterLabel", &PixUISpriteButton::autoCenterLabel)
             .constructor([](const PixFunction::Args& args) {
                 WidgetArgs a{args};
-                PixCallback<void()> onClick;
-                if (a.has(3)) {
-                    Dynamic fn = a.at(3);
-                    onClick = PixCallback<void()>([fn] { PixFunction::call(fn); });
-                }
+                PixCallback<void()> onClick = a.callback(3);
                 return make<PixUISpriteButton>(a.number(0, 0), a.number(1, 0), a.at(2).as<PixSprite>(), onClick);
             })
             .build();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "PixCallback.h"
 #include "PixFunction.h"
 
 struct WidgetArgs {
@@ -14,6 +15,12 @@ struct WidgetArgs {
     double number(size_t i, double def) const { return has(i) ? args[i].asFloat() : def; }
     int integer(size_t i, int def) const { return has(i) ? args[i].asInt() : def; }
     bool flag(size_t i, bool def) const { return has(i) ? args[i].asBool() : def; }
+    // A function argument as a click callback; empty when absent.
+    PixCallback<void()> callback(size_t i) const {
+        if (!has(i)) return {};
+        Dynamic fn = args[i];
+        return PixCallback<void()>([fn] { PixFunction::call(fn); });
+    }
     std::optional<std::string> text(size_t i) const {
         if (!has(i)) return std::nullopt;
         return args[i].isString() ? args[i].str() : args[i].toString();

@@ -4,20 +4,26 @@
 #include "Note.h"
 #include "PixClass.h"
 #include "PixG.h"
-#include "PixInputStatus.h"
+#include "Conductor.h"
+#include "PixAnimationController.h"
+#include "PixGridOverlay.h"
 #include "PixInputText.h"
-#include "PixKey.h"
-#include "PixKeyboard.h"
 #include "PixMake.h"
+#include "PixMath.h"
+#include "PixMouse.h"
+#include "PixNumber.h"
+#include "PixPoint.h"
+#include "PixSave.h"
 #include "PixSound.h"
 #include "PixSprite.h"
 #include "PixText.h"
+#include "PixTrace.h"
 #include "PixUI.h"
 #include "PixUICheckBox.h"
 #include "PixUINumericStepper.h"
 #include "PixUITabMenu.h"
 #include "PlayState.h"
-#include "SoundFrontEnd.h"
+#include "StrNameLabel.h"
 
 int ChartingState::lastSection = 0;
 
@@ -64,15 +70,116 @@ const PixClass& ChartingState::staticClass() {
 PIX_REGISTER_CLASS(ChartingState)
 
 void ChartingState::create() {
-    _song = PlayState::SONG;
+    curSection = lastSection;
+
+    gridBG = PixGridOverlay::create(GRID_SIZE, GRID_SIZE, GRID_SIZE * 8, GRID_SIZE * 16);
+    add(gridBG);
+
+    leftIcon = make<HealthIcon>("hero");
+    rightIcon = make<HealthIcon>("rival");
+    leftIcon->scrollFactor->set(1, 1);
+    rightIcon->scrollFactor->set(1, 1);
+    leftIcon->setGraphicSize(0, 45);
+    rightIcon->setGraphicSize(0, 45);
+    add(leftIcon);
+    add(rightIcon);
+    leftIcon->setPosition(0, -100);
+    rightIcon->setPosition(gridBG->get_width() * 0.5, -100);
+
+    gridBlackLine = make<PixSprite>(gridBG->x + gridBG->get_width() * 0.5);
+    gridBlackLine->makeGraphic(2, PixNumber::toInt(gridBG->get_height()), PixColor(0xFF000000));
+    add(gridBlackLine);
+
+    curRenderedNotes = make<PixTypedGroup<Note>>();
+    curRenderedSustains = make<PixTypedGroup<PixSprite>>();
+
+    if (!PlayState::SONG.isNull()) {
+        _song = PlayState::SONG;
+    } else {
+        _song = Dynamic::record({{"song", "Test"},
+                                 {"notes", Dynamic::array()},
+                                 {"bpm", 150},
+                                 {"needsVoices", true},
+                                 {"player1", "hero"},
+                                 {"player2", "rival"},
+                                 {"speed", 1.0},
+                                 {"validScore", false}});
+    }
+
+    PixG::mouse->set_visible(true);
+    PixG::save->bind("quaverly", "corvo17");
+
+    tempBpm = chartTempo();
+
+    addSection();
+    // A chart shorter than the one last left opens on its last section.
+    const int sections = static_cast<int>(_song.get("notes").size());
+    if (curSection >= sections || curSection < 0) {
+        PIX_TRACE("no section " + std::to_string(curSection) + ", opening section " +
+                  std::to_string(sections - 1));
+        curSection = curSection < 0 ? 0 : sections - 1;
+    }
+    updateGrid();
+
+    loadSong(_song.get("song").str());
+    Conductor::changeBPM(chartTempo());
+    Conductor::mapBPMChanges(_song);
+
+    bpmTxt = make<PixText>(1000, 50, 0, "", 16);
+    bpmTxt->scrollFactor->set(0, 0);
+    add(bpmTxt);
+    strumLine = make<PixSprite>(0, 50);
+    strumLine->makeGraphic(PixNumber::toInt(PixG::width * 0.5), 4);
+    add(strumLine);
+    dummyArrow = make<PixSprite>();
+    dummyArrow->makeGraphic(GRID_SIZE, GRID_SIZE);
+    add(dummyArrow);
+
+    PixUITabMenu::Records tabs = {std::make_shared<StrNameLabel>("Song", "Song"),
+                                  std::make_shared<StrNameLabel>("Section", "Section"),
+                                  std::make_shared<StrNameLabel>("Note", "Note")};
+    UI_box = make<PixUITabMenu>(nullptr, std::nullopt, tabs, nullptr, true);
+    UI_box->resize(300, 400);
+    UI_box->set_x(PixG::width * 0.5);
+    UI_box->set_y(20);
+    add(UI_box);
+
+    addSongUI();
+    addSectionUI();
+    addNoteUI();
+
+    add(curRenderedNotes);
+    add(curRenderedSustains);
+
     BeatState::create();
 }
 
-void ChartingState::update(double elapsed) {
-    BeatState::update(elapsed);
-    if (PixG::keys && PixG::keys->checkStatus(PixKey::ENTER, PixInputStatus::JUST_PRESSED)) {
-        PlayState::SONG = _song;
-        if (PixG::sound->music) PixG::sound->music->stop();
-        PixG::switchState(make<PlayState>());
-    }
+double ChartingState::getYfromStrum(double strumTime) {
+    return PixMath::remapToRange(strumTime, 0, 16 * Conductor::stepCrochet, gridBG->y,
+                                 gridBG->y + gridBG->get_height());
+}
+
+double ChartingState::getStrumTime(double yPos) {
+    return PixMath::remapToRange(yPos, gridBG->y, gridBG->y + gridBG->get_height(), 0,
+                                 16 * Conductor::stepCrochet);
+}
+
+void ChartingState::updateHeads() {
+    const bool mustHit = check_mustHitSection && check_mustHitSection->checked;
+    leftIcon->animation->play(mustHit ? "hero" : "rival");
+    rightIcon->animation->play(mustHit ? "rival" : "hero");
+}
+
+Dynamic ChartingState::currentSection() const { return _song.get("notes").at(static_cast<size_t>(curSection)); }
+
+int ChartingState::sectionSteps(const Dynamic& section) {
+    const int steps = section.get("lengthInSteps").asInt();
+    return steps < 1 ? 16 : steps;
+}
+
+int ChartingState::chartTempo() const { return tempoOr(_song.get("bpm"), 1); }
+
+int ChartingState::tempoOr(const Dynamic& bpm, int fallback) {
+    const int tempo = bpm.asInt();
+    return tempo > 0 ? tempo : fallback;
 }

@@ -197,4 +197,18 @@ public:
     void loadAutosave();
     // Traces the chart's sections; nothing in the editor calls it.
     void loadLevel();
+
+    // --- Helpers shared by the editor's files.
+    // The chart entry a sprite of curRenderedNotes was drawn from, or null.
+    Dynamic entryOf(const std::shared_ptr<Note>& note) const;
+    // The section shown: the chart's "notes" at curSection (null when there is none).
+    Dynamic currentSection() const;
+    // A section's "lengthInSteps" as an integer; a length below 1 counts as 16 steps.
+    static int sectionSteps(const Dynamic& section);
+    // The mouse's world position lies strictly inside the shown section's grid.
+    bool mouseInGrid() const;
+    // The chart's "bpm" as an integer; a tempo below 1 counts as 1.
+    int chartTempo() const;
+    // A tempo value as an integer, or fallback when that is not above 0.
+    static int tempoOr(const Dynamic& bpm, int fallback);
 };

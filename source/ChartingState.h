@@ -108,6 +108,9 @@ public:
     // The chart entry each note sprite of curRenderedNotes was drawn from, so a
     // click finds the entry itself whatever the sprite's own time is.
     std::vector<std::pair<std::shared_ptr<Note>, Dynamic>> renderedEntries;
+    // The line under the tab box that tells the author why a file or audio
+    // command did nothing; made by the first message.
+    TextPtr messageTxt;
 
     ChartingState() = default;
 
@@ -197,6 +200,8 @@ public:
     void loadAutosave();
     // Traces the chart's sections; nothing in the editor calls it.
     void loadLevel();
+    // Shows the text on the message line (and traces it).
+    void showMessage(const std::string& text);
 
     // --- Helpers shared by the editor's files.
     // The chart entry a sprite of curRenderedNotes was drawn from, or null.

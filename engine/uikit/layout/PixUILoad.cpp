@@ -198,6 +198,7 @@ void PixUI::_loadSub(XmlNode data) {
         std::string tags = U::xml_str(data, "tags");
         if (!tags.empty()) _addTags(PixStringUtil::split(tags, ","), name);
     }
+    _loadTooltip(thing, data);
     auto sprite = std::dynamic_pointer_cast<PixSprite>(thing);
     if (group)
         group->add(sprite);

@@ -45,6 +45,7 @@
 #include "UpdateCheck.h"
 #include "GraphicTransTileDiamond.h"
 #include "VelkEngineData.h"
+#include "displaykit/FileReference.h"
 #include "modkit/ModKit.h"
 #include "windowkit/Assets.h"
 
@@ -116,6 +117,9 @@ void TitleState::create() {
     PixG::save->bind("quaverly", std::string("corvo17"));
     VelkEngineData::initSave();
     Highscore::load();
+    // Where the chart editor's saves go when there is no save dialog.
+    const Dynamic exportFolder = PixG::save->data.get("chartExportFolder");
+    displaykit::FileReference::setExportFolder(exportFolder.isString() ? exportFolder.str() : "");
 
     // A save that has stored week flags keeps the first week open; the stored list itself is
     // not read here, the play state writes it when a story week ends.

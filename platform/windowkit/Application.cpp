@@ -15,6 +15,7 @@
 #include "displaykit/InteractiveObject.h"
 #include "displaykit/KitError.h"
 #include "displaykit/Lib.h"
+#include "displaykit/MainThreadQueue.h"
 #include "displaykit/KeyboardEvent.h"
 #include "displaykit/Mixer.h"
 #include "displaykit/MouseEvent.h"
@@ -213,6 +214,8 @@ void Application::frame() {
         advanceFixedClock();
     else
         displaykit::Mixer::pump();
+    // Workers' results (a save dialog's answer, ...) reach the program between frames.
+    displaykit::MainThreadQueue::runPending();
     playInputScript(frames_ + 1);
     displaykit::EventDispatcher::broadcast(displaykit::Event::ENTER_FRAME);
     displaykit::EventDispatcher::broadcast(displaykit::Event::EXIT_FRAME);

@@ -72,7 +72,8 @@ public:
 
     // Dispatches every pending OS event.
     void pumpEvents();
-    // One frame: the mixer's pump (completed sounds report), "enterFrame" and
+    // One frame: the mixer's pump (completed sounds report), the work posted to
+    // the main thread, "enterFrame" and
     // "exitFrame" broadcast, then render and swap.
     void frame();
     uint64_t frameCount() const { return frames_; }

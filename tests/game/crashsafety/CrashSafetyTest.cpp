@@ -24,6 +24,9 @@
 #include "PixSave.h"
 #include "Replay.h"
 #include "VelkEngineData.h"
+#include "displaykit/FileReference.h"
+#include "displaykit/IOErrorEvent.h"
+#include "displaykit/MainThreadQueue.h"
 #include "displaykit/SharedObject.h"
 
 namespace fs = std::filesystem;
@@ -55,6 +58,26 @@ std::string filler(int round) {
     return std::string(size_t(20000 + round % 7 * 1000), char('a' + round % 26));
 }
 bool isFiller(const Dynamic& value, int round) { return value.isString() && value.str() == filler(round); }
+
+// A chart as the editor writes it, compact, whose round a torn copy cannot fake.
+std::string chartText(int round) {
+    Dynamic notes = Dynamic::array({});
+    for (int i = 0; i < 600; i++) notes.push(Dynamic::array({i * 100 + round, i % 8, round % 5 * 50}));
+    Dynamic section = Dynamic::record({{"lengthInSteps", 16}, {"sectionNotes", notes}, {"mustHitSection", true}});
+    Dynamic song = Dynamic::record(
+        {{"song", "Test"}, {"bpm", 150}, {"round", round}, {"notes", Dynamic::array({section})}});
+    return Dynamic::record({{"song", song}}).toJson();
+}
+// The round of a chart written by chartText, or -1 when the text is not one whole.
+int chartRound(const std::string& text) {
+    try {
+        Dynamic chart = Dynamic::parseJson(text);
+        const int round = chart.get("song").get("round").asInt();
+        return text == chartText(round) ? round : -1;
+    } catch (...) {
+        return -1;
+    }
+}
 
 class CrashSafetyTest : public ::testing::Test {
 protected:
@@ -264,6 +287,52 @@ TEST_F(CrashSafetyTest, ReplayFilesAreWholeOrAbsent) {
             EXPECT_EQ(record.get("songName").str(), "crash test") << name;
         }
         EXPECT_EQ(snapshot(folder), others);
+    }
+}
+
+TEST_F(CrashSafetyTest, ChartExportsAreTheOldOrTheNewChartWhole) {
+    // The editor's save without a display writes into the export folder.
+    unsetenv("CHART_EXPORT_DIR");
+    const std::string exportFile = folder + "/exports/test.json";
+    std::ofstream(writeAt(exportFile), std::ios::binary) << chartText(0);
+    const auto others = snapshot(folder, "exports/test.json");
+    for (int k = 0; k < kRounds; k++) {
+        ASSERT_TRUE(killDuringWrites(
+            [](int round) {
+                displaykit::FileReference file;
+                std::string outcome;
+                for (const char* type : {"complete", "cancel", "ioError"})
+                    file.addEventListener(type, [&outcome, type](displaykit::Event&) { outcome = type; });
+                file.save(chartText(round), "test.json");
+                while (outcome.empty()) {
+                    displaykit::MainThreadQueue::runPending();
+                    ::usleep(100);
+                }
+                if (outcome != "complete") throw std::runtime_error("export failed");
+            },
+            delayOf(k)));
+        EXPECT_GE(chartRound(readFile(exportFile)), 0) << "the export is torn";
+        EXPECT_EQ(snapshot(folder, "exports/test.json"), others);
+    }
+}
+
+TEST_F(CrashSafetyTest, EditorAutosaveKeepsAWholeChartInTheSlot) {
+    Dynamic data = restart();
+    data.set("autosave", chartText(0));
+    ASSERT_TRUE(PixG::save->flush());
+    const auto others = snapshot(folder, "corvo17/quaverly.json");
+    for (int k = 0; k < kRounds; k++) {
+        ASSERT_TRUE(killDuringWrites(
+            [](int round) {
+                PixG::save->data.set("autosave", chartText(round));
+                if (!PixG::save->flush()) throw std::runtime_error("flush failed");
+            },
+            delayOf(k)));
+        data = restart();
+        ASSERT_TRUE(data.get("autosave").isString());
+        EXPECT_GE(chartRound(data.get("autosave").str()), 0) << "the autosave is torn";
+        EXPECT_TRUE(data.get("newInput").asBool());
+        EXPECT_EQ(snapshot(folder, "corvo17/quaverly.json"), others);
     }
 }
 

@@ -60,6 +60,20 @@ TEST_F(ChartFiles, SongNamesThatAreNotOnePlainSegmentAreRefused) {
     EXPECT_EQ(filesBelow(root / "exports"), 0);
 }
 
+TEST_F(ChartFiles, AChartNamedOutsideItsFolderOpensWithoutAudio) {
+    auto ed = open(chart("../test", 150, {{true, {}}}));
+    EXPECT_NE(message().find("\"../test\" is not a plain name"), std::string::npos) << message();
+    ASSERT_NE(ed->vocals, nullptr);
+    EXPECT_EQ(ed->vocals->_sound, nullptr);
+    EXPECT_EQ(PixG::sound->music->_sound, nullptr);
+    // The editor runs on: play and pause the silent tracks.
+    ed->vocals->play();
+    PixG::sound->music->play();
+    frame();
+    ed->resetSection(true);
+    EXPECT_EQ(ed->curSection, 0);
+}
+
 TEST_F(ChartFiles, AudioOfTheChartWaitsPausedAndMissingVocalsAreSilent) {
     struct Case {
         const char* song;

@@ -19,6 +19,9 @@
 #include "PlayState.h"
 #include "Song.h"
 #include "SoundFrontEnd.h"
+#include "displaykit/FileReference.h"
+#include "displaykit/IOErrorEvent.h"
+#include "displaykit/MainThreadQueue.h"
 #include "displaykit/SharedObject.h"
 
 namespace {
@@ -27,6 +30,15 @@ std::string lowerCase(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return s;
+}
+
+bool isBlank(char c) { return (c > 8 && c < 14) || c == 32; }
+
+std::string trim(const std::string& s) {
+    size_t begin = 0, end = s.size();
+    while (begin < end && isBlank(s[begin])) ++begin;
+    while (end > begin && isBlank(s[end - 1])) --end;
+    return s.substr(begin, end - begin);
 }
 
 // The song name becomes a folder of the data and audio paths and the export's
@@ -52,6 +64,18 @@ std::string slotFile() {
 
 // The chart file text: {"song": chart}, compact.
 std::string chartText(const Dynamic& song) { return Dynamic::record({{"song", song}}).toJson(); }
+
+// Ends a save: the dialog object loses the editor's listeners and the field
+// lets it go. Its handlers run inside the object's own dispatch, so it is
+// released only once the main thread's pending work next runs.
+void dropSave(std::shared_ptr<displaykit::FileReference>& file) {
+    if (!file) return;
+    file->removeAllListeners(displaykit::Event::COMPLETE);
+    file->removeAllListeners(displaykit::Event::CANCEL);
+    file->removeAllListeners(displaykit::IOErrorEvent::IO_ERROR);
+    displaykit::MainThreadQueue::post([done = std::move(file)] {});
+    file = nullptr;
+}
 
 }  // namespace
 
@@ -119,6 +143,42 @@ void ChartingState::loadJson(const std::string& song) {
     }
     PlayState::SONG = chart;
     PixG::resetState();
+}
+
+void ChartingState::saveLevel() {
+    const std::string data = chartText(_song);
+    if (data.empty()) return;
+    const std::string name = _song.get("song").str();
+    if (!plainSegment(name)) {
+        showMessage(refusedName(name) + ": the chart was not saved.");
+        return;
+    }
+
+    // A dialog still open reports to nobody once it is replaced.
+    dropSave(_file);
+    _file = std::make_shared<displaykit::FileReference>();
+    std::weak_ptr<ChartingState> weak = sharedAs<ChartingState>();
+    _file->addEventListener(displaykit::Event::COMPLETE, [weak](displaykit::Event& e) {
+        if (auto self = weak.lock()) self->onSaveComplete(e);
+    });
+    _file->addEventListener(displaykit::Event::CANCEL, [weak](displaykit::Event& e) {
+        if (auto self = weak.lock()) self->onSaveCancel(e);
+    });
+    _file->addEventListener(displaykit::IOErrorEvent::IO_ERROR, [weak](displaykit::Event& e) {
+        if (auto self = weak.lock()) self->onSaveError(e);
+    });
+    _file->save(trim(data), lowerCase(name) + ".json");
+}
+
+// The three handlers share one body; a failed write is also shown.
+void ChartingState::onSaveComplete(displaykit::Event&) { dropSave(_file); }
+
+void ChartingState::onSaveCancel(displaykit::Event&) { dropSave(_file); }
+
+void ChartingState::onSaveError(displaykit::Event& event) {
+    dropSave(_file);
+    auto* error = dynamic_cast<displaykit::IOErrorEvent*>(&event);
+    showMessage("The chart could not be saved: " + (error ? error->text : event.type));
 }
 
 void ChartingState::autosaveSong() {

@@ -23,6 +23,7 @@
 #include "ChartingState.h"
 #include "PixText.h"
 #include "displaykit/AudioSource.h"
+#include "displaykit/MainThreadQueue.h"
 #include "displaykit/SharedObject.h"
 #include "windowkit/Assets.h"
 
@@ -128,6 +129,8 @@ protected:
     bool awaitSaveReport() {
         for (int i = 0; i < 2000 && editor->_file; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // What the application runs between frames.
+            displaykit::MainThreadQueue::runPending();
             frame();
         }
         return editor->_file == nullptr;

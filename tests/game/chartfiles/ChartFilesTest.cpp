@@ -3,7 +3,10 @@
 // back, and how each of them fails in front of the author.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "ChartFilesSupport.h"
@@ -37,9 +40,82 @@ int filesBelow(const std::filesystem::path& dir) {
     return n;
 }
 
+// An environment variable set (or, with null, removed) for one scope.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    EnvVar(const char* name, const std::string& value) : EnvVar(name, value.c_str()) {}
+    ~EnvVar() {
+        if (old_)
+            ::setenv(name_.c_str(), old_->c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
+    }
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
 class ChartFiles : public ChartFilesTest {};
 
 }  // namespace
+
+TEST_F(ChartFiles, SaveWritesTheAutosaveTextUnderTheSongsName) {
+    auto ed = open(nullptr);
+    ed->autosaveSong();
+    ed->saveLevel();
+    ASSERT_TRUE(awaitSaveReport());
+
+    const std::string written = readText(exportDir / "test.json");
+    EXPECT_EQ(written, PixG::save->data.get("autosave").str());
+    EXPECT_EQ(written, chartFileText(ed->_song));
+    EXPECT_EQ(written.rfind("{\"song\":{\"song\":\"Test\",", 0), 0u) << written;
+    EXPECT_EQ(written.find_first_of(" \n\t"), std::string::npos) << written;
+    EXPECT_EQ(message(), "");
+
+    // A second save works like the first and replaces the file.
+    ed->_song.set("speed", 2.5);
+    ed->saveLevel();
+    ASSERT_TRUE(awaitSaveReport());
+    EXPECT_EQ(Dynamic::parseJson(readText(exportDir / "test.json")).get("song").get("speed").asFloat(), 2.5);
+}
+
+TEST_F(ChartFiles, ACancelledDialogEndsTheSaveAndTheNextSaveWorks) {
+    auto ed = open(nullptr);
+    {
+        // A desktop whose save dialog is closed without an answer.
+        const auto bin = root / "bin";
+        std::filesystem::create_directories(bin);
+        std::ofstream(bin / "zenity") << "#!/bin/sh\nexit 1\n";
+        std::filesystem::permissions(bin / "zenity", std::filesystem::perms::owner_all);
+        EnvVar path("PATH", bin.string()), display("DISPLAY", ":77"), driver("SDL_VIDEODRIVER", nullptr);
+        ed->saveLevel();
+    }
+    ASSERT_TRUE(awaitSaveReport());
+    EXPECT_EQ(message(), "");
+    EXPECT_FALSE(std::filesystem::exists(exportDir / "test.json"));
+
+    ed->saveLevel();
+    ASSERT_TRUE(awaitSaveReport());
+    EXPECT_EQ(readText(exportDir / "test.json"), chartFileText(ed->_song));
+}
+
+TEST_F(ChartFiles, AFailedExportIsShownAndClearsTheDialog) {
+    // The export folder is a file: nothing can be written there.
+    std::filesystem::remove_all(exportDir);
+    std::ofstream(exportDir) << "not a folder";
+    auto ed = open(nullptr);
+    ed->saveLevel();
+    ASSERT_TRUE(awaitSaveReport());
+    EXPECT_NE(message().find("The chart could not be saved"), std::string::npos) << message();
+}
 
 TEST_F(ChartFiles, SongNamesThatAreNotOnePlainSegmentAreRefused) {
     auto ed = open(nullptr);
@@ -49,9 +125,12 @@ TEST_F(ChartFiles, SongNamesThatAreNotOnePlainSegmentAreRefused) {
         if (ed->messageTxt) ed->messageTxt->set_text("");
         ed->_song.set("song", name);
 
+        ed->saveLevel();
+        EXPECT_EQ(ed->_file, nullptr);
+        EXPECT_NE(message().find("is not a plain name"), std::string::npos) << message();
+
         ed->loadSong(name);
         EXPECT_EQ(ed->vocals, vocals);
-        EXPECT_NE(message().find("is not a plain name"), std::string::npos) << message();
 
         ed->loadJson(name);
         frame();

@@ -66,7 +66,8 @@ void ChartingState::addSongUI() {
     });
     auto reloadSong = make<PixButton>(saveButton->x + saveButton->get_width() + 10, saveButton->y,
                                       std::string("Reload Audio"), [weak] {
-                                          if (auto self = weak.lock()) self->loadSong(self->_song.get("song").str());
+                                          if (auto self = weak.lock())
+                                              self->loadSong(self->_song.get("song").str());
                                       });
     auto reloadSongJson =
         make<PixButton>(reloadSong->x, saveButton->y + 30, std::string("Reload JSON"), [weak] {

@@ -47,7 +47,8 @@ void ChartingState::addSectionUI() {
         if (auto self = weak.lock()) self->swapSection();
     });
 
-    check_mustHitSection = make<PixUICheckBox>(10, 30, nullptr, nullptr, std::string("Must hit section"), 100);
+    check_mustHitSection =
+        make<PixUICheckBox>(10, 30, nullptr, nullptr, std::string("Must hit section"), 100);
     check_mustHitSection->name = "check_mustHit";
     check_mustHitSection->set_checked(true);
 

@@ -141,7 +141,8 @@ TEST_F(ChartPages, VoiceSwitchAndSingerListsWriteTheChart) {
 }
 
 TEST_F(ChartPages, ResetEmptiesEverySectionAndReturnsToTheStart) {
-    auto ed = open(chart("Test", 120, {{true, {{0, 1, 0}, {250, 2, 0}}}, {false, {}}, {true, {{4100, 7, 50}}}}));
+    auto ed =
+        open(chart("Test", 120, {{true, {{0, 1, 0}, {250, 2, 0}}}, {false, {}}, {true, {{4100, 7, 50}}}}));
     ed->changeSection(2);
     ASSERT_EQ(PixG::sound->music->get_time(), 4000);
     click("Song", "Reset");
@@ -158,8 +159,8 @@ TEST_F(ChartPages, StepperEventsWriteTheChartWithTheirClamps) {
         const char* page;
         const char* name;
         double typed;
-        double shown;      // the stepper's value after the event
-        const char* key;   // what changed in the chart, "" for the editor's tempo
+        double shown;     // the stepper's value after the event
+        const char* key;  // what changed in the chart, "" for the editor's tempo
         double stored;
     };
     const Case cases[] = {

@@ -113,6 +113,22 @@ TEST_F(ChartingTest, PlaybackPagesOnAndAppendsASectionWhileTheMusicPlays) {
     EXPECT_NEAR(s->strumLine->y, 20, 40);
 }
 
+TEST_F(ChartingTest, ASeekPastSeveralSectionsPagesOnOneSectionAFrame) {
+    // 150 bpm: 5000 ms is step 50, beat 12, in the fourth section.
+    auto s = open(chart(150, {{true, {}}}));
+    music()->set_time(5000);
+    for (int shown : {1, 2, 3, 3}) {
+        step();
+        EXPECT_EQ(s->curSection, shown);
+    }
+    EXPECT_EQ(s->_song.get("notes").size(), 4u);
+    EXPECT_DOUBLE_EQ(music()->get_time(), 5000);
+    // Seeking back never moves the view back by itself.
+    music()->set_time(100);
+    step();
+    EXPECT_EQ(s->curSection, 3);
+}
+
 TEST_F(ChartingTest, TheReadoutShowsTimeLengthSectionAndStep) {
     // 60 bpm: 250 ms a step; 12 345 ms lies in step 49.
     auto s = open(chart(60, {{true, {}}, {true, {}}, {true, {}}, {true, {}}}));

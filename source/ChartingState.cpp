@@ -24,6 +24,7 @@
 #include "PixUITabMenu.h"
 #include "PlayState.h"
 #include "StrNameLabel.h"
+#include "displaykit/FileReference.h"
 
 int ChartingState::lastSection = 0;
 
@@ -31,6 +32,9 @@ const PixClass& ChartingState::staticClass() {
     using C = ChartingState;
     static const PixClass& cls = PixClass::define<ChartingState>("ChartingState")
                                      .extends<BeatState>()
+                                     .custom(
+                                         "_file", [](const C& s) { return Dynamic::opaque(s._file); },
+                                         [](C& s, const Dynamic& d) { s._file = d.opaqueAs<displaykit::FileReference>(); })
                                      .field("UI_box", &C::UI_box)
                                      .field("curSection", &C::curSection)
                                      .field("bpmTxt", &C::bpmTxt)

@@ -6,6 +6,7 @@
 #include "HealthIcon.h"
 #include "PixAnimation.h"
 #include "PixAnimationController.h"
+#include "PixClass.h"
 #include "PixSprite.h"
 #include "PixText.h"
 #include "PixUITabMenu.h"
@@ -103,6 +104,24 @@ TEST_F(ChartingTest, ASectionPastTheChartsEndOpensOnItsLastSection) {
     EXPECT_EQ(s->curRenderedNotes->length, 0);
     step();
     EXPECT_EQ(s->curSection, 2);
+}
+
+TEST_F(ChartingTest, TheEditorListsItsFieldsByNameInDeclarationOrder) {
+    const std::vector<std::string> own = {
+        "_file",          "UI_box",        "curSection",           "bpmTxt",          "strumLine",
+        "curSong",        "amountSteps",   "bullshitUI",           "writingNotesText", "highlight",
+        "GRID_SIZE",      "dummyArrow",    "curRenderedNotes",     "curRenderedSustains", "gridBG",
+        "_song",          "typingShit",    "curSelectedNote",      "tempBpm",         "gridBlackLine",
+        "vocals",         "leftIcon",      "rightIcon",            "stepperLength",   "check_mustHitSection",
+        "check_changeBPM", "stepperSectionBPM", "check_altAnim",   "stepperSusLength", "tab_group_note",
+        "updatedSection", "writingNotes",  "daSpacing"};
+    const auto names = ChartingState::staticClass().fieldNames();
+    ASSERT_GE(names.size(), own.size());
+    EXPECT_EQ(std::vector<std::string>(names.end() - own.size(), names.end()), own);
+    auto s = make<ChartingState>();
+    EXPECT_EQ(s->curSong, "Dudivadaz");
+    EXPECT_EQ(s->GRID_SIZE, 40);
+    EXPECT_DOUBLE_EQ(s->daSpacing, 0.3);
 }
 
 TEST_F(ChartingTest, GridHeightAndSectionTimeMapOntoEachOther) {

@@ -33,6 +33,14 @@ class FontDef;
 class IFireTongue;
 class IResizable;
 class PixPoint;
+class PixUI9SliceSprite;
+class PixUIBar;
+class PixUIInputText;
+class PixUILine;
+class PixUIRegion;
+class PixUISprite;
+class PixUIText;
+class PixUITileTest;
 namespace displaykit {
 class BitmapData;
 }
@@ -217,6 +225,30 @@ public:
     void _alignThing(XmlNode data);
     void _doAlign(const std::vector<std::string>& objects, const std::string& axis, double spacing,
                   bool resize, const PixPoint& bounds, bool allowGrow = true, bool allowShrink = true);
+
+    // --- Element builders: text, pictures, shapes and bars. Each takes the
+    // resolved node and builds its widget at (0, 0).
+
+    std::shared_ptr<PixUIText> _loadText(XmlNode data);
+    std::shared_ptr<PixUIInputText> _loadInputText(XmlNode data);
+    std::shared_ptr<PixUISprite> _loadSprite(XmlNode data);
+    // Null when the width or height is 0; the code "tab_menu" gives the flat
+    // chrome image to a panel without a source.
+    std::shared_ptr<PixUI9SliceSprite> _load9SliceSprite(XmlNode data, const std::string& loadCode = "");
+    std::shared_ptr<PixUIRegion> _loadRegion(XmlNode data);
+    std::shared_ptr<PixUITileTest> _loadTileTest(XmlNode data);
+    // The tile flags of the node's "tile" word.
+    static int _loadTileRule(XmlNode data);
+    // Appends the node's "list" children to cursorLists.
+    void _loadCursor(XmlNode data);
+    std::shared_ptr<PixUISprite> _loadBox(XmlNode data);
+    std::shared_ptr<PixUILine> _loadLine(XmlNode data);
+    std::shared_ptr<PixUIBar> _loadBar(XmlNode data);
+
+    // --- Element builders: buttons, tooltips, choices, drop-downs, steppers
+    // and tab menus.
+
+    // --- End of the element builders.
 
     // --- Modes, changes, parameters and failure checks.
 

@@ -16,6 +16,12 @@
 #include "PixStringUtil.h"
 #include "PixTrace.h"
 #include "PixUI.h"
+#include "PixUI9SliceSprite.h"
+#include "PixUIBar.h"
+#include "PixUIInputText.h"
+#include "PixUILine.h"
+#include "PixUIText.h"
+#include "PixUITileTest.h"
 #include "PixUILoadError.h"
 #include "PixUIRegion.h"
 #include "U.h"
@@ -231,6 +237,25 @@ PixUI::WidgetPtr PixUI::_loadThing(const std::string& type, XmlNode data) {
         return nullptr;
     }
     if (type == "layout" || type == "ui") return _loadLayout(info);
+
+    // Text, pictures, shapes and bars.
+    if (type == "text") return _loadText(info);
+    if (type == "input_text") return _loadInputText(info);
+    if (type == "sprite") return _loadSprite(info);
+    if (type == "chrome" || type == "nine_slice" || type == "nine_slice_sprite" || type == "nineslice" ||
+        type == "nineslicesprite")
+        return _load9SliceSprite(info);
+    if (type == "region") return _loadRegion(info);
+    if (type == "tile_test") return _loadTileTest(info);
+    if (type == "box") return _loadBox(info);
+    if (type == "line") return _loadLine(info);
+    if (type == "bar") return _loadBar(info);
+
+    // Buttons, tooltips, choices, drop-downs, steppers and tab menus.
+    // (their builders' lines go here)
+    // End of the kit's own element kinds.
+
+    // Kinds the kit does not build are asked of the owner.
     std::shared_ptr<IEventGetter> owner = _ptr.lock();
     if (!owner) return nullptr;
     Dynamic written = Dynamic::array({Dynamic::opaque(std::make_shared<XmlNode>(data))});
@@ -299,6 +324,7 @@ void PixUI::_postLoadThing(const std::string& type, XmlNode data) {
         if (thing) _loadPosition(data, thing);
         return;
     }
+    if (type == "cursor") _loadCursor(data);
     if (!thing && !group) return;
     if (thing) {
         if (auto* resizable = dynamic_cast<IResizable*>(thing.get())) {

@@ -1,0 +1,149 @@
+// Shape elements: hollow boxes and their shared bitmaps, lines and their axis
+// and thickness rules, and progress bars with their range, style and sizes.
+#include "BitmapFrontEnd.h"
+#include "LayoutTestSupport.h"
+#include "PixUIBar.h"
+#include "PixUILine.h"
+#include "PixUILoadError.h"
+#include "displaykit/BitmapData.h"
+
+using namespace layouttest;
+
+namespace {
+
+class BuildShapeTest : public LoadTest {
+protected:
+    // Bars draw their pictures as a blitting game does.
+    bool savedBlit = false;
+    void SetUp() override {
+        LoadTest::SetUp();
+        savedBlit = PixG::renderBlit;
+        PixG::renderBlit = true;
+    }
+    void TearDown() override {
+        PixG::renderBlit = savedBlit;
+        LoadTest::TearDown();
+    }
+    template <class T>
+    std::shared_ptr<T> get(const PixUI::Ptr& ui, const std::string& key) {
+        return std::dynamic_pointer_cast<T>(ui->getAsset(key));
+    }
+};
+
+}  // namespace
+
+TEST_F(BuildShapeTest, BoxesOfOneLookShareOneHollowBitmap) {
+    auto ui = load(
+        "<data><box name='a'/><box name='b'/><box name='c' thickness='2'/>"
+        "<box name='wide' width='20'><min_size width='50'/></box><box name='clear' color=''/>"
+        "<box name='none' width='0' height='-3'/></data>");
+    auto a = get<PixUISprite>(ui, "a");
+    auto b = get<PixUISprite>(ui, "b");
+    auto c = get<PixUISprite>(ui, "c");
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(a->graphic->key, "10x10:-16777216:1");
+    EXPECT_EQ(a->graphic, b->graphic);
+    EXPECT_EQ(c->graphic->key, "10x10:-16777216:2");
+    EXPECT_NE(c->graphic, a->graphic);
+
+    const auto& pixels = *a->graphic->bitmap;
+    EXPECT_EQ(pixels.get_width(), 10);
+    EXPECT_EQ(pixels.getPixel32(0, 0), 0xFF000000u);
+    EXPECT_EQ(pixels.getPixel32(9, 5), 0xFF000000u);
+    EXPECT_EQ(pixels.getPixel32(1, 1), 0u);
+    EXPECT_EQ(pixels.getPixel32(8, 8), 0u);
+    EXPECT_EQ(c->graphic->bitmap->getPixel32(1, 1), 0xFF000000u);
+    EXPECT_EQ(c->graphic->bitmap->getPixel32(2, 2), 0u);
+
+    EXPECT_EQ(get<PixUISprite>(ui, "wide")->get_width(), 50);
+    EXPECT_EQ(get<PixUISprite>(ui, "clear")->graphic->bitmap->getPixel32(0, 0), 0u);
+    // Nothing asks for less than one pixel.
+    EXPECT_EQ(get<PixUISprite>(ui, "none")->get_width(), 1);
+    EXPECT_EQ(get<PixUISprite>(ui, "none")->get_height(), 1);
+}
+
+TEST_F(BuildShapeTest, LinesTakeTheirAxisLengthAndThickness) {
+    struct Case {
+        const char* attributes;
+        LineAxis axis;
+        double length, thickness;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"axis='horizontal' width='200' thickness='2'", LineAxis::HORIZONTAL, 200, 2, 200, 2},
+        {"axis='H' width='200' thickness='2'", LineAxis::HORIZONTAL, 200, 2, 200, 2},
+        {"axis='diagonal' width='30' height='40'", LineAxis::VERTICAL, 40, 30, 30, 40},
+        // Without a thickness the side across the line keeps its size.
+        {"axis='v' height='80'", LineAxis::VERTICAL, 80, 10, 10, 80},
+        {"width='50' height='3'", LineAxis::HORIZONTAL, 50, 3, 50, 3},
+        {"axis='vert' height='80' thickness='0'", LineAxis::VERTICAL, 80, 10, 10, 80},
+        {"axis='vert' height='0' width='0'", LineAxis::VERTICAL, 1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        auto line = get<PixUILine>(load(std::string("<data><line name='l' ") + c.attributes + "/></data>"), "l");
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->axis, c.axis);
+        EXPECT_EQ(line->length, c.length);
+        EXPECT_EQ(line->thickness, c.thickness);
+        EXPECT_EQ(line->get_width(), c.width);
+        EXPECT_EQ(line->get_height(), c.height);
+    }
+    try {
+        load("<data><line color='red-ish'/></data>");
+        ADD_FAILURE() << "a colour that is none loaded";
+    } catch (const PixUILoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("U.parseHex() unable to parse hex String red-ish"), std::string::npos);
+    }
+}
+
+TEST_F(BuildShapeTest, BarsTakeTheirSizeRangeAndStyle) {
+    auto ui = load(
+        "<data><bar name='bare'/><bar name='over' min='0' max='10' value='20'/>"
+        "<bar name='wide' width='50'/><bar name='tall' height='30'/>"
+        "<bar name='green' color='0xff00ff00' border_color='0xff0000ff' empty_color='0xff111111'/>"
+        "<bar name='grad' colors='0xff000000,0xffffffff' rotation='45' chunk_size='2'/>"
+        "<bar name='dir' fill_direction='RIGHT_TO_LEFT'/><bar name='hyphen' fill_direction='right-to-left'/>"
+        "<sprite name='p'/><bar name='follow' parent_ref='P' variable='alpha'/></data>");
+    auto bare = get<PixUIBar>(ui, "bare");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->get_width(), 100);
+    EXPECT_EQ(bare->get_height(), 10);
+    EXPECT_EQ(bare->value, 100);
+    ASSERT_TRUE(bare->style);
+    EXPECT_EQ(bare->style->filledColor, PixColor(0xffff0000));
+    EXPECT_FALSE(bare->style->borderColor);
+    EXPECT_EQ(bare->style->filledImgSrc, "");
+    EXPECT_EQ(bare->style->chunkSize, 1);
+    EXPECT_EQ(bare->style->gradRotation, 90);
+
+    EXPECT_EQ(get<PixUIBar>(ui, "over")->value, 10);
+    // A side not given takes the bar's default.
+    EXPECT_EQ(get<PixUIBar>(ui, "wide")->get_width(), 50);
+    EXPECT_EQ(get<PixUIBar>(ui, "wide")->get_height(), 10);
+    EXPECT_EQ(get<PixUIBar>(ui, "tall")->get_width(), 100);
+    EXPECT_EQ(get<PixUIBar>(ui, "tall")->get_height(), 30);
+
+    auto green = get<PixUIBar>(ui, "green");
+    EXPECT_EQ(green->style->filledColor, PixColor(0xff00ff00));
+    EXPECT_EQ(green->style->borderColor, PixColor(0xff0000ff));
+    EXPECT_EQ(green->style->emptyColor, PixColor(0xff111111));
+    auto grad = get<PixUIBar>(ui, "grad");
+    EXPECT_FALSE(grad->style->filledColor);
+    EXPECT_EQ(grad->style->filledColors, (std::vector<PixColor>{0xff000000, 0xffffffff}));
+    EXPECT_EQ(grad->style->gradRotation, 45);
+    EXPECT_EQ(grad->style->chunkSize, 2);
+
+    EXPECT_EQ(get<PixUIBar>(ui, "dir")->fillDirection, PixBarFillDirection::RIGHT_TO_LEFT);
+    EXPECT_EQ(get<PixUIBar>(ui, "hyphen")->fillDirection, PixBarFillDirection::LEFT_TO_RIGHT);
+    auto follow = get<PixUIBar>(ui, "follow");
+    EXPECT_EQ(follow->parent.object(), std::dynamic_pointer_cast<PixReflectable>(ui->getAsset("p")));
+    EXPECT_EQ(follow->parentVariable, "alpha");
+
+    try {
+        load("<data><bar min='5' max='5'/></data>");
+        ADD_FAILURE() << "an empty range loaded";
+    } catch (const PixUILoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("PixBar: max cannot be less than or equal to min"), std::string::npos);
+    }
+}

@@ -1,0 +1,143 @@
+// Text and input-text elements: defaults, size rounding, the input field's
+// case, filter, background and password words, and the retired spellings.
+#include "LayoutTestSupport.h"
+#include "PixInputText.h"
+#include "PixUIInputText.h"
+#include "PixUILoadError.h"
+#include "PixUIText.h"
+
+using namespace layouttest;
+
+namespace {
+
+class BuildTextTest : public LoadTest {
+protected:
+    std::shared_ptr<PixUIText> text(const PixUI::Ptr& ui, const std::string& key = "t") {
+        return std::dynamic_pointer_cast<PixUIText>(ui->getAsset(key));
+    }
+    std::shared_ptr<PixUIInputText> input(const PixUI::Ptr& ui, const std::string& key = "t") {
+        return std::dynamic_pointer_cast<PixUIInputText>(ui->getAsset(key));
+    }
+    // The load error's text, or "" when the document loads.
+    std::string loadError(const std::string& xml) {
+        try {
+            load(xml);
+        } catch (const PixUILoadError& e) {
+            return e.what();
+        }
+        return "";
+    }
+};
+
+}  // namespace
+
+TEST_F(BuildTextTest, ABareTextIsAHundredWideWhiteSizeEightInTheDefaultFont) {
+    auto ui = load("<data><text name='t' text='Hello'/></data>");
+    auto t = text(ui);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->get_fieldWidth(), 100);
+    EXPECT_EQ(t->get_size(), 8);
+    EXPECT_EQ(static_cast<uint32_t>(t->color) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(t->get_font(), make<PixUIText>()->get_font());
+    EXPECT_EQ(t->borderStyle, PixTextBorderStyle::NONE);
+    EXPECT_EQ(t->text, "Hello");
+    EXPECT_TRUE(t->params.isNull());
+    EXPECT_EQ(ui->getAsset("t")->name, "t");
+}
+
+TEST_F(BuildTextTest, SizesAreTruncatedAfterTheNodesRounding) {
+    struct Case {
+        const char* kind;
+        const char* round;
+        int size;
+    };
+    const Case cases[] = {{"text", "", 10}, {"text", "ceil", 11}, {"input_text", "", 10},
+                          {"input_text", "ceil", 11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " round=" + c.round);
+        std::string round = *c.round ? std::string(" round='") + c.round + "'" : "";
+        auto ui = load(std::string("<data><") + c.kind + " name='t' size='10.9'" + round + "/></data>");
+        auto built = std::dynamic_pointer_cast<PixText>(ui->getAsset("t"));
+        ASSERT_TRUE(built);
+        EXPECT_EQ(built->get_size(), c.size);
+    }
+}
+
+TEST_F(BuildTextTest, HeightParamsAndAlignmentAreApplied) {
+    auto ui = load(
+        "<data><text name='t' text='A' height='40' align='center'><param type='int' value='3'/></text>"
+        "<text name='u' text='B' height='0.5'/></data>");
+    auto t = text(ui);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->get_height(), 40);
+    EXPECT_EQ(t->get_alignment(), "center");
+    ASSERT_TRUE(t->params.isArray());
+    ASSERT_EQ(t->params.size(), 1u);
+    EXPECT_EQ(t->params[0].asInt(), 3);
+    // A height below 1 leaves the text its own height.
+    auto plain = make<PixUIText>(0, 0, 100, std::string("B"), 8);
+    EXPECT_EQ(text(ui, "u")->get_height(), plain->get_height());
+}
+
+TEST_F(BuildTextTest, InputFieldWordsMapToTheFieldsModes) {
+    struct Case {
+        const char* attributes;
+        int forceCase;
+        int filter;
+    };
+    const Case cases[] = {
+        {"", PixInputText::ALL_CASES, PixInputText::NO_FILTER},
+        {"force_case='UPPERCASE'", PixInputText::UPPER_CASE, PixInputText::NO_FILTER},
+        {"force_case='lower_case'", PixInputText::LOWER_CASE, PixInputText::NO_FILTER},
+        {"force_case='sideways'", PixInputText::ALL_CASES, PixInputText::NO_FILTER},
+        {"filter='Only_Numeric'", PixInputText::ALL_CASES, PixInputText::ONLY_NUMERIC},
+        {"filter='only_alpha'", PixInputText::ALL_CASES, PixInputText::ONLY_ALPHA},
+        {"filter='alpha_num'", PixInputText::ALL_CASES, PixInputText::ONLY_ALPHANUMERIC},
+        {"filter='hex'", PixInputText::ALL_CASES, PixInputText::NO_FILTER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        auto ui = load(std::string("<data><input_text name='t' ") + c.attributes + "/></data>");
+        auto field = input(ui);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->forceCase, c.forceCase);
+        EXPECT_EQ(field->filterMode, c.filter);
+    }
+    // A background that is no colour is transparent, without an error; "1" is true.
+    auto ui = load("<data><input_text name='t' text='abc' background='nope' password_mode='1'/></data>");
+    auto field = input(ui);
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->get_passwordMode());
+    EXPECT_EQ(static_cast<uint32_t>(field->backgroundColor), 0u);
+    EXPECT_EQ(field->get_fieldWidth(), 100);
+}
+
+TEST_F(BuildTextTest, RetiredSpellingsEndTheLoad) {
+    const std::string inputText = "PixUI._loadText(): <text> with input has been deprecated. Use <input_text> instead.";
+    const std::string oneLetter = "PixUI._loadInputText(): 1 letter values have been deprecated ";
+    struct Case {
+        const char* xml;
+        std::string message;  // "" when the document loads
+    };
+    const Case cases[] = {
+        {"<text input='true'/>", inputText},
+        {"<text input='1'/>", inputText},
+        {"<text input='false'/>", ""},
+        {"<input_text force_case='u'/>", oneLetter + "(force_case attribute)."},
+        {"<input_text force_case='L'/>", oneLetter + "(force_case attribute)."},
+        {"<input_text filter='a_n'/>", oneLetter + "(filter attribute)."},
+        {"<input_text filter='N'/>", oneLetter + "(filter attribute)."},
+        // The case word is read before the filter word.
+        {"<input_text force_case='u' filter='a'/>", oneLetter + "(force_case attribute)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        std::string error = loadError(std::string("<data>") + c.xml + "</data>");
+        if (c.message.empty()) {
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_NE(error.find("test.xml"), std::string::npos) << error;
+            EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        }
+    }
+}

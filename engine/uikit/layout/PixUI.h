@@ -230,6 +230,8 @@ public:
     // resolved node and builds its widget at (0, 0).
 
     std::shared_ptr<PixUIText> _loadText(XmlNode data);
+    // The node's font face, none when the asset lookup refuses it.
+    std::optional<std::string> _loadTextFace(XmlNode data);
     std::shared_ptr<PixUIInputText> _loadInputText(XmlNode data);
     std::shared_ptr<PixUISprite> _loadSprite(XmlNode data);
     // Null when the width or height is 0; the code "tab_menu" gives the flat
@@ -244,6 +246,12 @@ public:
     std::shared_ptr<PixUISprite> _loadBox(XmlNode data);
     std::shared_ptr<PixUILine> _loadLine(XmlNode data);
     std::shared_ptr<PixUIBar> _loadBar(XmlNode data);
+    // Reports an image or font the asset lookup refused for the element being
+    // built, naming the layout file and the element; the builder goes on
+    // without that asset.
+    void _assetRefused(const std::string& message) const;
+    // Why the asset lookup gives no image for the path; none when it gives one.
+    static std::optional<std::string> _imageRefusal(const std::string& path);
 
     // --- Element builders: buttons, tooltips, choices, drop-downs, steppers
     // and tab menus.

@@ -16,6 +16,8 @@
 #include "PixUISprite.h"
 #include "PixUITileTest.h"
 #include "U.h"
+#include "displaykit/Assets.h"
+#include "displaykit/KitError.h"
 #include "displaykit/Rectangle.h"
 
 namespace {
@@ -37,7 +39,13 @@ void clamp(const std::optional<SizeBounds>& bounds, int& w, int& h) {
 }  // namespace
 
 std::shared_ptr<PixUISprite> PixUI::_loadSprite(XmlNode data) {
-    std::string src = loadScaledSrc(data);
+    std::string src;
+    std::optional<std::string> refused;
+    try {
+        src = loadScaledSrc(data);
+    } catch (const displaykit::KitError& e) {
+        refused = e.what();
+    }
     std::optional<SizeBounds> bounds = calcMaxMinSize(data);
     PixPoint::Ptr ratioAxis = getResizeRatio(data, -1);
     const double ratio = ratioAxis->x;
@@ -48,14 +56,17 @@ std::shared_ptr<PixUISprite> PixUI::_loadSprite(XmlNode data) {
     clamp(bounds, w, h);
 
     std::shared_ptr<PixUISprite> sprite;
-    if (src.empty()) {
+    if (refused) {
+        // Drawn below.
+    } else if (src.empty()) {
         std::string colourText = U::xml_str(data, "color");
         PixColor colour = colourText.empty() ? PixColor(0) : *U::xml_color(data, "color", PixColor(0));
         sprite = make<PixUISprite>(0, 0);
-        // A rectangle without a size (or bounded below 1) is one transparent-or-tinted pixel.
+        // A rectangle without a size (or bounded below 1) is one pixel.
         sprite->makeGraphic(std::max(w, 1), std::max(h, 1), colour);
     } else if (w == -1 && h == -1) {
         sprite = make<PixUISprite>(0, 0, src);
+        if (!sprite->graphic || sprite->graphic->key != src) refused = _imageRefusal(src);
     } else {
         if (ratio != -1 && (w == -1 || h == -1)) {
             if (axis == -1) axis = w == -1 ? 0 : 1;
@@ -69,8 +80,18 @@ std::shared_ptr<PixUISprite> PixUI::_loadSprite(XmlNode data) {
         if (w == 0) w = 1;
         if (h == 0) h = 1;
         bool smooth = loadSmooth(data, true);
-        std::optional<std::string> key = U::loadScaledImage(U::xml_str(data, "src"), w, h, smooth);
-        sprite = make<PixUISprite>(0, 0, key ? PixGraphicSource(*key) : PixGraphicSource());
+        try {
+            std::optional<std::string> key = U::loadScaledImage(U::xml_str(data, "src"), w, h, smooth);
+            sprite = make<PixUISprite>(0, 0, key ? PixGraphicSource(*key) : PixGraphicSource());
+        } catch (const displaykit::KitError& e) {
+            refused = e.what();
+        }
+    }
+    if (refused) {
+        // An image the lookup refused leaves a transparent rectangle of the size.
+        _assetRefused(*refused);
+        sprite = make<PixUISprite>(0, 0);
+        sprite->makeGraphic(std::max(w, 1), std::max(h, 1), PixColor(0));
     }
     sprite->set_resize_point(point);
     sprite->set_resize_ratio(ratio);
@@ -85,9 +106,14 @@ std::shared_ptr<PixUI9SliceSprite> PixUI::_load9SliceSprite(XmlNode data, const 
     std::optional<SizeBounds> bounds = calcMaxMinSize(data);
     std::string src = U::xml_gfx(data, "src");
     const bool scaled = static_cast<bool>(data.firstElement("scale_src"));
+    std::optional<std::string> refused;
     if (scaled) {
         const std::string unscaled = src;
-        src = loadScaledSrc(data, "src", "scale_src");
+        try {
+            src = loadScaledSrc(data, "src", "scale_src");
+        } catch (const displaykit::KitError& e) {
+            refused = e.what();
+        }
         // The unscaled image leaves the cache at cleanup unless something shows it.
         if (src != unscaled) addToCleanup(unscaled);
     }
@@ -111,8 +137,30 @@ std::shared_ptr<PixUI9SliceSprite> PixUI::_load9SliceSprite(XmlNode data, const 
     }
     const bool smooth = U::xml_bool(data, "smooth", false);
     const int tile = _loadTileRule(data);
-    return make<PixUI9SliceSprite>(0, 0, graphic, rect, slice9, tile, smooth, key, ratioAxis->x, point,
-                                   PixNumber::toInt(ratioAxis->y), false, PixColor::fromInt(colour));
+    if (!refused) {
+        try {
+            return make<PixUI9SliceSprite>(0, 0, graphic, rect, slice9, tile, smooth, key, ratioAxis->x, point,
+                                           PixNumber::toInt(ratioAxis->y), false, PixColor::fromInt(colour));
+        } catch (const displaykit::KitError& e) {
+            refused = e.what();
+        }
+    }
+    // An image the lookup refused leaves the panel with the default image and slicing.
+    _assetRefused(*refused);
+    return make<PixUI9SliceSprite>(0, 0, PixGraphicSource(), rect, std::nullopt, tile, smooth, std::string(),
+                                   ratioAxis->x, point, PixNumber::toInt(ratioAxis->y), false,
+                                   PixColor::fromInt(colour));
+}
+
+std::optional<std::string> PixUI::_imageRefusal(const std::string& path) {
+    if (displaykit::Assets::exists(path, "IMAGE")) return std::nullopt;
+    try {
+        // The kit's own images are drawn when no file holds them.
+        if (U::registryBitmap(path)) return std::nullopt;
+    } catch (const displaykit::KitError& e) {
+        return std::string(e.what());
+    }
+    return "there is no image \"" + path + "\"";
 }
 
 int PixUI::_loadTileRule(XmlNode data) {

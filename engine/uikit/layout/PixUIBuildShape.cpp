@@ -17,6 +17,7 @@
 #include "PixUISprite.h"
 #include "U.h"
 #include "displaykit/BitmapData.h"
+#include "displaykit/KitError.h"
 #include "displaykit/Rectangle.h"
 
 namespace {
@@ -139,9 +140,16 @@ std::shared_ptr<PixUIBar> PixUI::_loadBar(XmlNode data) {
     style->filledColors = U::xml_colorArray(data, "filled_colors");
     style->emptyColors = U::xml_colorArray(data, "empty_colors");
     if (!style->filledColors) style->filledColors = U::xml_colorArray(data, "colors");
-    style->filledImgSrc = loadScaledSrc(data, "src_filled");
-    style->emptyImgSrc = loadScaledSrc(data, "src_empty");
-    if (style->filledImgSrc->empty()) style->filledImgSrc = loadScaledSrc(data, "src");
+    std::optional<std::string> refused;
+    try {
+        style->filledImgSrc = loadScaledSrc(data, "src_filled");
+        style->emptyImgSrc = loadScaledSrc(data, "src_empty");
+        if (style->filledImgSrc->empty()) style->filledImgSrc = loadScaledSrc(data, "src");
+    } catch (const displaykit::KitError& e) {
+        refused = e.what();
+    }
+    for (std::optional<std::string>* image : {&style->filledImgSrc, &style->emptyImgSrc})
+        if (!refused && !(*image)->empty()) refused = _imageRefusal(**image);
     style->chunkSize = U::xml_i(data, "chunk_size", 1);
     style->gradRotation = U::xml_i(data, "rotation", 90);
     if (style->filledImgSrc->empty() && !style->filledColor && !style->filledColors)
@@ -152,7 +160,21 @@ std::shared_ptr<PixUIBar> PixUI::_loadBar(XmlNode data) {
     if (h < 1) h = h == -1 ? 10 : 1;
     auto bar = make<PixUIBar>(0, 0, direction, w, h, parent ? Dynamic(parent) : Dynamic(), variable, min, max,
                               style->borderColor.has_value());
-    bar->set_style(style);
+    if (!refused) {
+        try {
+            bar->set_style(style);
+        } catch (const displaykit::KitError& e) {
+            refused = e.what();
+        }
+    }
+    if (refused) {
+        // Images the lookup refused leave the bar drawn in its colours.
+        _assetRefused(*refused);
+        style->filledImgSrc = std::string();
+        style->emptyImgSrc = std::string();
+        if (!style->filledColor && !style->filledColors) style->filledColor = PixColor(0xffff0000);
+        bar->set_style(style);
+    }
     bar->set_value(value);
     return bar;
 }

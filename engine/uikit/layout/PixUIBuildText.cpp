@@ -10,6 +10,8 @@
 #include "PixUIInputText.h"
 #include "PixUIText.h"
 #include "U.h"
+#include "displaykit/Assets.h"
+#include "displaykit/KitError.h"
 
 namespace {
 
@@ -43,11 +45,24 @@ int filterOf(const PixUI::XmlNode& data) {
 
 }  // namespace
 
+std::optional<std::string> PixUI::_loadTextFace(XmlNode data) {
+    std::optional<std::string> face = _loadFontFace(data);
+    if (!face || displaykit::Assets::exists(*face, "FONT")) return face;
+    try {
+        displaykit::Assets::getFont(*face);
+        return face;
+    } catch (const displaykit::KitError& e) {
+        // A font the lookup refuses leaves the text in the default font.
+        _assetRefused(e.what());
+    }
+    return std::nullopt;
+}
+
 std::shared_ptr<PixUIText> PixUI::_loadText(XmlNode data) {
     std::string text = _loadString(data, "text");
     int width = PixNumber::toInt(_loadWidth(data, 100));
     int height = PixNumber::toInt(_loadHeight(data, -1));
-    std::optional<std::string> face = _loadFontFace(data);
+    std::optional<std::string> face = _loadTextFace(data);
     if (U::xml_bool(data, "input", false))
         throw PixError("PixUI._loadText(): <text> with input has been deprecated. Use <input_text> instead.");
     std::optional<std::string> align = alignmentOf(data);
@@ -71,7 +86,7 @@ std::shared_ptr<PixUIInputText> PixUI::_loadInputText(XmlNode data) {
     std::string text = _loadString(data, "text");
     int width = PixNumber::toInt(_loadWidth(data, 100));
     int height = PixNumber::toInt(_loadHeight(data, -1));
-    std::optional<std::string> face = _loadFontFace(data);
+    std::optional<std::string> face = _loadTextFace(data);
     std::optional<std::string> align = alignmentOf(data);
     int size = PixNumber::toInt(_loadHeight(data, 8, "size"));
     int colour = _loadColor(data);

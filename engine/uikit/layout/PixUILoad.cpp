@@ -264,6 +264,11 @@ PixUI::WidgetPtr PixUI::_loadThing(const std::string& type, XmlNode data) {
     return std::dynamic_pointer_cast<IPixUIWidget>(answer.object());
 }
 
+void PixUI::_assetRefused(const std::string& message) const {
+    PIX_TRACE(fileOf(_loadingElement ? _loadingElement : _data) + ": " + describe(_loadingElement) + ": " +
+              message + ", left out");
+}
+
 void PixUI::_loadGlobals(XmlNode data, const WidgetPtr& thing) {
     auto* basic = dynamic_cast<PixBasic*>(thing.get());
     if (!basic) return;

@@ -15,10 +15,18 @@ namespace {
 
 class BuildPictureTest : public LoadTest {
 protected:
+    bool savedBlit = false;
     void SetUp() override {
         LoadTest::SetUp();
         // 40 x 20, so a scaled copy differs from the source.
         addImage("assets/gfx/pic.png", 40, 20, 0xFF3366CCu);
+        // Bars draw their pictures as a blitting game does.
+        savedBlit = PixG::renderBlit;
+        PixG::renderBlit = true;
+    }
+    void TearDown() override {
+        PixG::renderBlit = savedBlit;
+        LoadTest::TearDown();
     }
     template <class T>
     std::shared_ptr<T> get(const PixUI::Ptr& ui, const std::string& key) {
@@ -154,6 +162,23 @@ TEST_F(BuildPictureTest, TileTestsRegionsAndCursorLists) {
     ASSERT_EQ(ui->cursorLists->size(), 2u);
     EXPECT_EQ((*ui->cursorLists)[0], PixUI::WidgetList{ui->getAsset("a")});
     EXPECT_EQ((*ui->cursorLists)[1], PixUI::WidgetList{ui->getAsset("c")});
+}
+
+TEST_F(BuildPictureTest, AnImageOutsideTheAssetsIsRefusedNamingTheLayout) {
+    TraceCapture trace;
+    PixUI::Ptr ui;
+    ASSERT_NO_THROW(ui = load(
+                        "<data><sprite name='s' src='raw:../x'/><chrome name='c' src='raw:../x'/>"
+                        "<sprite name='w' src='raw:../x' width='20' height='8'/>"
+                        "<bar name='b' src='raw:../x'/><text name='t' text='A' font='raw:../x'/>"
+                        "<sprite name='ok'/></data>"));
+    EXPECT_TRUE(ui->hasAsset("ok"));
+    for (const char* key : {"s", "c", "w", "b", "t"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(ui->hasAsset(key));
+        EXPECT_TRUE(trace.any("test.xml", std::string("name=\"") + key + "\"")) << ::testing::PrintToString(trace.messages);
+    }
+    EXPECT_TRUE(trace.any("test.xml", "../x"));
 }
 
 TEST_F(BuildPictureTest, CleanupKeepsTheSourceOfAScaledPanelWhileSomethingShowsIt) {

@@ -256,6 +256,25 @@ public:
     // --- Element builders: buttons, tooltips, choices, drop-downs, steppers
     // and tab menus.
 
+    // A text-label button, or a sprite-label one when the node has a "sprite"
+    // child; never null. "tab_menu" as the load code gives a tab's images and
+    // white labels.
+    std::shared_ptr<IPixUIButton> _loadButton(XmlNode data, bool attachParams = true, bool isToggle = false,
+                                              const std::string& loadCode = "");
+    // Registers the node's first "tooltip" child for the widget (a check box's
+    // for its button) with the innermost UI state's tooltip manager.
+    void _loadTooltip(const WidgetPtr& widget, XmlNode data);
+    // A "tooltip" element (or a definition) read over "default:tooltip" and its own "use_def".
+    std::shared_ptr<TooltipData> _loadTooltipData(XmlNode data);
+    void _loadTooltipStyle(XmlNode data, const std::shared_ptr<TooltipData>& tooltip);
+    // One title or body source: the "tooltip" node itself, a "title" or a "body" child.
+    void _loadTooltipText(XmlNode data, const std::string& attribute, const std::shared_ptr<TooltipData>& tooltip);
+    std::shared_ptr<PixUICheckBox> _loadCheckBox(XmlNode data);
+    std::shared_ptr<PixUIRadioGroup> _loadRadioGroup(XmlNode data);
+    std::shared_ptr<PixUIDropDownMenu> _loadDropDownMenu(XmlNode data);
+    std::shared_ptr<PixUINumericStepper> _loadNumericStepper(XmlNode data, bool attachParams = true);
+    std::shared_ptr<PixUITabMenu> _loadTabMenu(XmlNode data);
+
     // --- End of the element builders.
 
     // --- Modes, changes, parameters and failure checks.
@@ -398,28 +417,6 @@ public:
     // A font asset path without extension (U::fontStr after the localisation hook).
     static std::string fontStr(const std::string& name,
                                const std::optional<std::string>& style = std::string());
-
-    // --- Buttons, tooltips, check boxes and radio groups, drop-down menus,
-    // numeric steppers and tab menus (each builder gets the resolved node).
-
-    // A text-label button, or a sprite-label one when the node has a "sprite"
-    // child; never null. "tab_menu" as the load code gives a tab's images and
-    // white labels.
-    std::shared_ptr<IPixUIButton> _loadButton(XmlNode data, bool attachParams = true, bool isToggle = false,
-                                              const std::string& loadCode = "");
-    // Registers the node's first "tooltip" child for the widget (a check box's
-    // for its button) with the innermost UI state's tooltip manager.
-    void _loadTooltip(const WidgetPtr& widget, XmlNode data);
-    // A "tooltip" element (or a definition) read over "default:tooltip" and its own "use_def".
-    std::shared_ptr<TooltipData> _loadTooltipData(XmlNode data);
-    void _loadTooltipStyle(XmlNode data, const std::shared_ptr<TooltipData>& tooltip);
-    // One title or body source: the "tooltip" node itself, a "title" or a "body" child.
-    void _loadTooltipText(XmlNode data, const std::string& attribute, const std::shared_ptr<TooltipData>& tooltip);
-    std::shared_ptr<PixUICheckBox> _loadCheckBox(XmlNode data);
-    std::shared_ptr<PixUIRadioGroup> _loadRadioGroup(XmlNode data);
-    std::shared_ptr<PixUIDropDownMenu> _loadDropDownMenu(XmlNode data);
-    std::shared_ptr<PixUINumericStepper> _loadNumericStepper(XmlNode data, bool attachParams = true);
-    std::shared_ptr<PixUITabMenu> _loadTabMenu(XmlNode data);
 
 private:
     // The member list of a group (or layout), or null once it is destroyed.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "BitmapFrontEnd.h"
+#include "IPixUIButton.h"
 #include "IResizable.h"
 #include "PixG.h"
 #include "PixGraphic.h"
@@ -18,6 +19,11 @@
 #include "PixUI.h"
 #include "PixUI9SliceSprite.h"
 #include "PixUIBar.h"
+#include "PixUICheckBox.h"
+#include "PixUIDropDownMenu.h"
+#include "PixUINumericStepper.h"
+#include "PixUIRadioGroup.h"
+#include "PixUITabMenu.h"
 #include "PixUIInputText.h"
 #include "PixUILine.h"
 #include "PixUIText.h"
@@ -251,8 +257,16 @@ PixUI::WidgetPtr PixUI::_loadThing(const std::string& type, XmlNode data) {
     if (type == "line") return _loadLine(info);
     if (type == "bar") return _loadBar(info);
 
-    // Buttons, tooltips, choices, drop-downs, steppers and tab menus.
-    // (their builders' lines go here)
+    // Buttons, choices, drop-downs, steppers and tab menus.
+    if (type == "button") return std::dynamic_pointer_cast<IPixUIWidget>(_loadButton(info));
+    if (type == "button_toggle") return std::dynamic_pointer_cast<IPixUIWidget>(_loadButton(info, true, true));
+    if (type == "checkbox") return _loadCheckBox(info);
+    if (type == "radio_group") return _loadRadioGroup(info);
+    if (type == "dropdown" || type == "dropdown_menu" || type == "pulldown" || type == "pulldown_menu")
+        return _loadDropDownMenu(info);
+    if (type == "num_stepper" || type == "numeric_stepper" || type == "numstepper")
+        return _loadNumericStepper(info);
+    if (type == "tab_menu") return _loadTabMenu(info);
     // End of the kit's own element kinds.
 
     // Kinds the kit does not build are asked of the owner.

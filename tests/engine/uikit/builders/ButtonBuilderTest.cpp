@@ -192,3 +192,21 @@ TEST_F(ButtonBuilderTest, ATabWithoutTextStyleHasWhiteLabelsAndIsNotCentredAgain
     auto styled = text("<tab label='One'><text color='0xff00ff00'/></tab>", true, "tab_menu");
     EXPECT_EQ(styled->up_color, static_cast<int>(0xff00ff00));
 }
+
+TEST_F(ButtonBuilderTest, TheLayoutReleasesTheFramesAButtonCutButNotTheSkinItShows) {
+    auto button = text("<button><graphic name='all' image='strip' src_w='18' src_h='18' slice9='6,6,11,11'/></button>");
+    ASSERT_TRUE(ui->_assetsToCleanUp);
+    std::vector<std::string> frames = *ui->_assetsToCleanUp;
+    ASSERT_EQ(frames.size(), 3u);
+    for (const auto& key : frames) EXPECT_TRUE(PixG::bitmap->checkCache(key)) << key;
+    ASSERT_TRUE(button->graphic && button->graphic->key);
+    const std::string skin = *button->graphic->key;
+    // A frame another sprite shows stays as well.
+    auto other = make<PixUISprite>(0, 0, frames[0]);
+    ui->cleanup();
+    EXPECT_TRUE(PixG::bitmap->checkCache(frames[0]));
+    EXPECT_FALSE(PixG::bitmap->checkCache(frames[1]));
+    EXPECT_FALSE(PixG::bitmap->checkCache(frames[2]));
+    EXPECT_TRUE(PixG::bitmap->checkCache(skin));
+    EXPECT_EQ(button->get_width(), 80);
+}

@@ -3,7 +3,6 @@
 // children (or a tab's images, or the kit's default skin), its label style
 // and label offset.
 #include <cmath>
-#include <filesystem>
 
 #include "IPixUIButton.h"
 #include "PixMake.h"
@@ -33,18 +32,6 @@ using AssetList = std::vector<std::string>;
 std::string fileOf(const XmlNode& node) {
     std::string source = node.sourceName();
     return source.empty() ? "layout" : source;
-}
-
-// An image whose path leaves the game's assets (a mod's layout may name one)
-// is refused: noted against the layout, and the graphic has no image.
-bool refused(const XmlNode& data, const std::string& image, const std::string& path) {
-    const std::filesystem::path p(path);
-    bool outside = p.is_absolute();
-    for (const auto& part : p) outside = outside || part == "..";
-    if (!outside) return false;
-    PIX_TRACE("PixUI._loadButton(): " + fileOf(data) + ": the image \"" + image +
-              "\" is refused, its path leaves the game's assets");
-    return true;
 }
 
 // The state slot a graphic's name selects: 0 normal, 1 highlight, 2 pressed;
@@ -116,7 +103,13 @@ void loadSkin(PixUI& ui, PixUITypedButton<T>& button, const XmlNode& data, int W
     for (const XmlNode& child : graphics) {
         const std::string name = U::xml_name(child);
         std::string image = U::xml_str(child, "image");
-        if (!image.empty() && refused(data, image, U::gfx(image))) image.clear();
+        // An image the asset lookup refuses (a mod's layout may name one
+        // outside the game's assets) is reported and left out of its slot.
+        if (!image.empty())
+            if (std::optional<std::string> why = PixUI::_imageRefusal(U::gfx(image))) {
+                ui._assetRefused(*why);
+                image.clear();
+            }
         const Slice slice = PixStringUtil::toIntArray(U::xml_str(child, "slice9"));
         tile = tileOf(U::xml_str(child, "tile", true));
         const bool toggled = isToggle && U::xml_bool(child, "toggle", false);

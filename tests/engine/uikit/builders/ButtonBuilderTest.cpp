@@ -111,10 +111,14 @@ TEST_F(ButtonBuilderTest, AGraphicTheLayoutCannotUseIsReportedWithTheFileAndTheB
     EXPECT_NE(message.find("assets/xml/test.xml"), std::string::npos) << message;
 
     // An image outside the game's assets is refused, and the slot is empty.
-    auto outside = text("<button><graphic name='up' image='raw:../x'/><graphic name='over' image='over'/></button>");
+    ui->load(doc("<data><button name='b'><graphic name='up' image='raw:../x'/><graphic name='over' image='over'/>"
+                 "</button></data>"));
+    auto outside = std::dynamic_pointer_cast<PixUIButton>(ui->getAsset("b"));
+    ASSERT_TRUE(outside);
     EXPECT_EQ(*outside->_slice9_assets, (std::vector<std::string>{"", OVER, ""}));
-    message = tracedWith("raw:../x");
+    message = tracedWith("../x.png");
     EXPECT_NE(message.find("assets/xml/test.xml"), std::string::npos) << message;
+    EXPECT_NE(message.find("<button name=\"b\">"), std::string::npos) << message;
 }
 
 TEST_F(ButtonBuilderTest, LabelOffsetsTakeTextBeforeLabelAttributes) {

@@ -57,6 +57,11 @@ std::string fileOf(const PixUI::XmlNode& node) {
     return source.empty() ? "layout" : source;
 }
 
+// Each level of nested layouts hands the group's point settings (scroll
+// factor, scale, ...) down through every level below it, x and y apart, so
+// the cost doubles with each level: a document nesting deeper is refused.
+constexpr int kMaxNesting = 12;
+
 }  // namespace
 
 void PixUI::load(XmlNode data) {
@@ -74,6 +79,11 @@ void PixUI::load(XmlNode data) {
     _modeOrder.clear();
     _loadingElement = XmlNode();
     try {
+        int depth = 0;
+        for (Ptr up = _superIndexUI.lock(); up; up = up->_superIndexUI.lock()) depth++;
+        if (depth > kMaxNesting)
+            throw PixUILoadError(fileOf(data) + ": " + describe(data) + ": layouts nested deeper than " +
+                                 std::to_string(kMaxNesting) + " levels");
         if (!_superIndexUI.lock()) {
             WidgetPtr screen = make<PixUIRegion>(0, 0, PixG::width, PixG::height);
             screen->name = std::string("screen");

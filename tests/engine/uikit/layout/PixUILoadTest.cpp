@@ -175,3 +175,20 @@ TEST_F(PixUILoadTest, ANestedLayoutIndexesItsOwnAndFindsItsMakersThings) {
     EXPECT_EQ(panel->getAsset("t")->get_width(), 33);
     EXPECT_EQ(owner->count("finish_load"), 2);  // the nested one tells its maker, which passes it on
 }
+
+TEST_F(PixUILoadTest, LayoutsNestedTooDeepAreRefusedNamingTheFile) {
+    auto nested = [](int levels) {
+        std::string xml = "<data>";
+        for (int i = 0; i < levels; i++) xml += "<layout name='l" + std::to_string(i) + "'>";
+        xml += "<thing name='deepest'/>";
+        for (int i = 0; i < levels; i++) xml += "</layout>";
+        return xml + "</data>";
+    };
+    EXPECT_NO_THROW(load(nested(12)));
+    try {
+        load(nested(13));
+        FAIL() << "a layout nested 13 levels deep loaded";
+    } catch (const PixUILoadError& e) {
+        EXPECT_EQ(e.message(), "assets/xml/test.xml: <layout name=\"l12\">: layouts nested deeper than 12 levels");
+    }
+}

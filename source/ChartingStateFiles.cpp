@@ -23,23 +23,9 @@
 #include "displaykit/IOErrorEvent.h"
 #include "displaykit/MainThreadQueue.h"
 #include "displaykit/SharedObject.h"
+#include "TextUtil.h"
 
 namespace {
-
-std::string lowerCase(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-bool isBlank(char c) { return (c > 8 && c < 14) || c == 32; }
-
-std::string trim(const std::string& s) {
-    size_t begin = 0, end = s.size();
-    while (begin < end && isBlank(s[begin])) ++begin;
-    while (end > begin && isBlank(s[end - 1])) --end;
-    return s.substr(begin, end - begin);
-}
 
 // The song name becomes a folder of the data and audio paths and the export's
 // file name, so it must be one plain path segment: nothing that climbs out of
@@ -128,7 +114,7 @@ void ChartingState::loadSong(const std::string& daSong) {
 }
 
 void ChartingState::loadJson(const std::string& song) {
-    const std::string name = lowerCase(song);
+    const std::string name = TextUtil::lowerCase(song);
     if (!plainSegment(name)) {
         showMessage(refusedName(song) + ": no chart was read.");
         return;
@@ -167,7 +153,7 @@ void ChartingState::saveLevel() {
     _file->addEventListener(displaykit::IOErrorEvent::IO_ERROR, [weak](displaykit::Event& e) {
         if (auto self = weak.lock()) self->onSaveError(e);
     });
-    _file->save(trim(data), lowerCase(name) + ".json");
+    _file->save(TextUtil::trim(data), TextUtil::lowerCase(name) + ".json");
 }
 
 // The three handlers share one body; a failed write is also shown.

@@ -24,16 +24,6 @@
 #include "SoundFrontEnd.h"
 #include "TextUtil.h"
 
-namespace {
-
-std::string lowerCase(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-}  // namespace
-
 void ChartingState::addSongUI() {
     std::weak_ptr<ChartingState> weak = sharedAs<ChartingState>();
 
@@ -71,7 +61,7 @@ void ChartingState::addSongUI() {
                                       });
     auto reloadSongJson =
         make<PixButton>(reloadSong->x, saveButton->y + 30, std::string("Reload JSON"), [weak] {
-            if (auto self = weak.lock()) self->loadJson(lowerCase(self->_song.get("song").str()));
+            if (auto self = weak.lock()) self->loadJson(TextUtil::lowerCase(self->_song.get("song").str()));
         });
     auto resetButton = make<PixButton>(10, 140, std::string("Reset"), [weak] {
         auto self = weak.lock();

@@ -38,13 +38,6 @@ const PixClass& FreeplayState::staticClass() {
 }
 PIX_REGISTER_CLASS(FreeplayState)
 
-namespace {
-std::string lowerCase(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-}  // namespace
-
 void FreeplayState::init(DataPtr TransIn, DataPtr TransOut) {
     songs.clear();
     curSelected = 0;
@@ -160,7 +153,7 @@ void FreeplayState::update(double elapsed) {
 
 void FreeplayState::startSong() {
     const SongMetadata& row = songs[curSelected];
-    const std::string name = lowerCase(row.songName);
+    const std::string name = TextUtil::lowerCase(row.songName);
     const std::string chart = Highscore::formatSong(name, curDifficulty);
     PIX_TRACE(chart);
 

@@ -4,6 +4,7 @@
 #include "PixAnimationController.h"
 #include "PixAtlasFrames.h"
 #include "PixClass.h"
+#include "TextUtil.h"
 
 const PixClass& LetterSprite::staticClass() {
     static const PixClass& cls = PixClass::define<LetterSprite>("LetterSprite")
@@ -19,11 +20,6 @@ const std::string LetterSprite::numbers = "1234567890";
 const std::string LetterSprite::symbols = "|~#$%()*+-:;<=>@[]^_.,'!?";
 
 namespace {
-std::string lowerCase(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 std::string upperCase(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -49,7 +45,7 @@ void LetterSprite::createBold(const std::string& letter) {
 }
 
 void LetterSprite::createLetter(const std::string& letter) {
-    const char* letterCase = letter != lowerCase(letter) ? "capital" : "lowercase";
+    const char* letterCase = letter != TextUtil::lowerCase(letter) ? "capital" : "lowercase";
     show(letter, letter + " " + letterCase);
     updateHitbox();
     set_y(110 - height);

@@ -8,6 +8,7 @@
 #include "PixRandom.h"
 #include "PixTimer.h"
 #include "SoundFrontEnd.h"
+#include "TextUtil.h"
 
 const PixClass& LetterText::staticClass() {
     static const PixClass& cls = PixClass::define<LetterText>("LetterText")
@@ -26,11 +27,6 @@ const PixClass& LetterText::staticClass() {
 PIX_REGISTER_CLASS(LetterText)
 
 namespace {
-std::string lowerCase(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 bool contains(const std::string& set, const std::string& c) { return set.find(c) != std::string::npos; }
 }  // namespace
 
@@ -62,7 +58,7 @@ void LetterText::addText() {
     double xPos = 0;
     for (const std::string& character : splitWords) {
         if (character == " " || character == "-") lastWasSpace = true;
-        if (!contains(LetterSprite::letters, lowerCase(character))) continue;
+        if (!contains(LetterSprite::letters, TextUtil::lowerCase(character))) continue;
         if (lastSprite) xPos = (lastSprite->x - x) + lastSprite->get_width();
         if (lastWasSpace) {
             xPos += 40;
@@ -108,7 +104,7 @@ void LetterText::startTypedText() {
 
             const bool isNumber = contains(LetterSprite::numbers, character);
             const bool isSymbol = contains(LetterSprite::symbols, character);
-            if (contains(LetterSprite::letters, lowerCase(character)) || isNumber || isSymbol) {
+            if (contains(LetterSprite::letters, TextUtil::lowerCase(character)) || isNumber || isSymbol) {
                 if (row.lastSprite && !row.xPosResetted) {
                     row.lastSprite->updateHitbox();
                     p.xPos += row.lastSprite->get_width() + 3;

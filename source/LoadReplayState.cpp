@@ -27,6 +27,7 @@
 #include "Song.h"
 #include "SoundFrontEnd.h"
 #include "displaykit/Assets.h"
+#include "TextUtil.h"
 
 namespace fs = std::filesystem;
 
@@ -42,10 +43,6 @@ const PixClass& LoadReplayState::staticClass() {
 PIX_REGISTER_CLASS(LoadReplayState)
 
 namespace {
-std::string lowerCase(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool plainSongName(const std::string& name) {
     if (name.empty()) return false;
@@ -96,7 +93,7 @@ void LoadReplayState::addWeek(const std::vector<std::string>& weekSongs, int wee
 int LoadReplayState::getWeekNumbFromSong(const std::string& song) const {
     int week = 0;
     for (const SongMetadata& s : songs)
-        if (lowerCase(s.songName) == song) week = s.week;
+        if (TextUtil::lowerCase(s.songName) == song) week = s.week;
     return week;
 }
 

@@ -5,6 +5,7 @@
 #include "PixRandom.h"
 #include "PixStartup.h"
 #include "displaykit/Assets.h"
+#include "TextUtil.h"
 
 std::string Paths::SOUND_EXT = "ogg";
 std::optional<std::string> Paths::currentLevel;
@@ -14,15 +15,6 @@ void Paths::initStatics() {
     currentLevel.reset();
 }
 PIX_STARTUP(PixStartup::GAME, 10, "Paths", Paths::initStatics, nullptr)
-
-namespace {
-std::string lowerCase(const std::string& s) {
-    std::string out = s;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-}  // namespace
 
 std::string Paths::getPath(const std::string& file, const std::string& type, const Library& library) {
     if (library) return getLibraryPath(file, library);
@@ -47,7 +39,7 @@ std::string Paths::getLibraryPathForce(const std::string& file, const std::strin
 
 std::string Paths::getPreloadPath(const std::string& file) { return "assets/" + file; }
 
-void Paths::setCurrentLevel(const std::string& name) { currentLevel = lowerCase(name); }
+void Paths::setCurrentLevel(const std::string& name) { currentLevel = TextUtil::lowerCase(name); }
 
 std::string Paths::file(const std::string& file, const std::string& type, const Library& library) {
     return getPath(file, type, library);
@@ -78,11 +70,11 @@ std::string Paths::music(const std::string& key, const Library& library) {
 }
 
 std::string Paths::inst(const std::string& song) {
-    return "songs:assets/songs/" + lowerCase(song) + "/Inst." + SOUND_EXT;
+    return "songs:assets/songs/" + TextUtil::lowerCase(song) + "/Inst." + SOUND_EXT;
 }
 
 std::string Paths::voices(const std::string& song) {
-    return "songs:assets/songs/" + lowerCase(song) + "/Voices." + SOUND_EXT;
+    return "songs:assets/songs/" + TextUtil::lowerCase(song) + "/Voices." + SOUND_EXT;
 }
 
 std::string Paths::image(const std::string& key, const Library& library) {

@@ -31,13 +31,9 @@
 #include "PresenceClient.h"
 #include "SoundFrontEnd.h"
 #include "WiggleEffect.h"
+#include "TextUtil.h"
 
 namespace {
-
-std::string lowerCase(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string animName(const PixSprite& sprite) {
     auto anim = sprite.animation ? sprite.animation->get_curAnim() : nullptr;
@@ -141,7 +137,7 @@ void PlayState::beatHit() {
 
     // 4, 5. Zoom pulses.
     auto cam = PixG::camera;
-    if (cam && lowerCase(curSong) == "glamour" && curBeat >= 168 && curBeat <= 199 && camZooming &&
+    if (cam && TextUtil::lowerCase(curSong) == "glamour" && curBeat >= 168 && curBeat <= 199 && camZooming &&
         cam->zoom < 1.35) {
         cam->set_zoom(cam->zoom + 0.015);
         if (camHUD) camHUD->set_zoom(camHUD->zoom + 0.03);

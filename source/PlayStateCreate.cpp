@@ -46,12 +46,6 @@
 
 namespace {
 
-std::string lowerCase(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 // A saved option read as a Bool; a missing one is false.
 bool option(const char* key) {
     if (!PixG::save || !PixG::save->data.isRecord()) return false;
@@ -100,7 +94,7 @@ bool PlayState::ensureChart() {
 }
 
 bool PlayState::loadDialogue() {
-    const std::string song = lowerCase(chartText("song"));
+    const std::string song = TextUtil::lowerCase(chartText("song"));
     if (song == "tutorial") {
         dialogue = {"Hey you're pretty cute.", "Use the arrow keys to keep up \nwith me singing."};
     } else if (song == "skiddle") {
@@ -340,7 +334,7 @@ void PlayState::create() {
 
     startingSong = true;
 
-    const std::string song = lowerCase(curSong);
+    const std::string song = TextUtil::lowerCase(curSong);
     if (isStoryMode && haveDialogue && contains(kAcademyIntros, song)) {
         academyIntro(doof);
     } else if (isStoryMode && haveDialogue && song == "lilies") {

@@ -27,14 +27,9 @@
 #include "Song.h"
 #include "SoundFrontEnd.h"
 #include "StoryMenuState.h"
+#include "TextUtil.h"
 
 namespace {
-
-std::string lowerCase(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 std::string chartSong() { return PixDynamicConvert<std::string>::from(PlayState::SONG.get("song")); }
 
@@ -44,7 +39,7 @@ constexpr int kWeekMedal = 60961;
 }  // namespace
 
 std::string PlayState::storyChartName(const std::string& entry, int difficulty) {
-    std::string name = lowerCase(entry);
+    std::string name = TextUtil::lowerCase(entry);
     if (difficulty == 0) name += "-easy";
     if (difficulty == 2) name += "-hard";
     return name;
@@ -91,7 +86,7 @@ void PlayState::endWeek(bool validScore) {
     transIn = defaultTransIn;
     transOut = defaultTransOut;
 
-    const std::string song = lowerCase(chartSong());
+    const std::string song = TextUtil::lowerCase(chartSong());
     auto& save = PixG::save->data;
     if (song == "strikes") save.set("secretWeek", true);
 
@@ -122,7 +117,7 @@ void PlayState::nextStorySong() {
     PIX_TRACE("LOADING NEXT SONG");
     PIX_TRACE(nextChart);
 
-    if (lowerCase(chartSong()) == "mulled") {
+    if (TextUtil::lowerCase(chartSong()) == "mulled") {
         const double zoom = PixG::camera->zoom;
         auto blackShit = make<PixSprite>(-PixG::width * zoom, -PixG::height * zoom);
         blackShit->makeGraphic(PixG::width * 3, PixG::height * 3, PixColor::BLACK);

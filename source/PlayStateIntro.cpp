@@ -18,14 +18,9 @@
 #include "PixTimer.h"
 #include "PlayState.h"
 #include "SoundFrontEnd.h"
+#include "TextUtil.h"
 
 namespace {
-
-std::string lowerCase(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 std::string chartText(const char* key) {
     return PixDynamicConvert<std::string>::from(PlayState::SONG.get(key));
@@ -49,7 +44,7 @@ void PlayState::academyIntro(std::shared_ptr<DialogueBox> dialogueBox) {
     senpaiEvil->screenCenter();
     add(black);
 
-    const std::string song = lowerCase(chartText("song"));
+    const std::string song = TextUtil::lowerCase(chartText("song"));
     if (song == "lilies" || song == "brambles") {
         remove(black);
         if (song == "brambles") add(red);

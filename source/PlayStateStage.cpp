@@ -16,14 +16,9 @@
 #include "PixSprite.h"
 #include "PlayState.h"
 #include "SoundFrontEnd.h"
+#include "TextUtil.h"
 
 namespace {
-
-std::string lowerCase(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 struct StageChoice {
     std::vector<std::string> songs;
@@ -50,7 +45,7 @@ const std::vector<StageChoice>& stageChoices() {
 }
 
 const StageChoice* choiceFor(const std::string& song) {
-    const std::string key = lowerCase(song);
+    const std::string key = TextUtil::lowerCase(song);
     for (const auto& choice : stageChoices())
         for (const auto& s : choice.songs)
             if (s == key) return &choice;
@@ -256,7 +251,7 @@ void PlayState::buildStage() {
 
         bgGirls = make<CrowdDancers>(-100, 190);
         bgGirls->scrollFactor->set(0.9, 0.9);
-        if (lowerCase(song) == "lilies") bgGirls->getScared();
+        if (TextUtil::lowerCase(song) == "lilies") bgGirls->getScared();
         bgGirls->setGraphicSize(PixNumber::toInt(bgGirls->get_width() * daPixelZoom));
         bgGirls->updateHitbox();
         add(bgGirls);

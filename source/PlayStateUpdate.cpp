@@ -38,6 +38,7 @@
 #include "PresenceClient.h"
 #include "SoundFrontEnd.h"
 #include "TweenOptions.h"
+#include "TextUtil.h"
 
 namespace {
 
@@ -48,11 +49,6 @@ bool option(const char* key) {
 
 std::string chartText(const char* key) {
     return PixDynamicConvert<std::string>::from(PlayState::SONG.get(key));
-}
-
-std::string lowerCase(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 bool justPressed(int key) { return PixG::keys && PixG::keys->checkStatus(key, PixInputStatus::JUST_PRESSED); }
@@ -194,7 +190,7 @@ void PlayState::update(double elapsed) {
                 camFollow->set_x(dad.x - 100);
             }
             if (rival->curCharacter == "diva" && vocals) vocals->set_volume(1);
-            if (lowerCase(chartText("song")) == "tutorial") tweenCamIn();
+            if (TextUtil::lowerCase(chartText("song")) == "tutorial") tweenCamIn();
         }
         const Mid bf = midpoint(*hero);
         if (mustHit && camFollow->x != bf.x - 100) {
@@ -207,7 +203,7 @@ void PlayState::update(double elapsed) {
                 camFollow->set_x(bf.x - 200);
                 camFollow->set_y(bf.y - 200);
             }
-            if (lowerCase(chartText("song")) == "tutorial")
+            if (TextUtil::lowerCase(chartText("song")) == "tutorial")
                 PixTween::tween(Dynamic(PixG::camera), Dynamic::record({{"zoom", 1}}),
                                 Conductor::stepCrochet * 4 / 1000, TweenOptions().ease(PixEase::elasticInOut));
         }

@@ -14,6 +14,7 @@
 #include "PixTrace.h"
 #include "displaykit/KitError.h"
 #include "displaykit/SafeFile.h"
+#include "TextUtil.h"
 
 namespace fs = std::filesystem;
 
@@ -52,12 +53,6 @@ namespace {
 const char* const kDirections[] = {"left", "down", "up", "right"};
 // The order in which one frame's events are recorded.
 const int kRecordOrder[] = {2, 3, 1, 0};
-
-std::string lowerCase(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 long long nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -136,7 +131,7 @@ std::string Replay::SaveReplay(const Dynamic& chart, int songDiff) {
                                     {"keyReleases", eventList(replay, "keyReleases")},
                                     {"replayGameVer", version},
                                     {"songDiff", songDiff},
-                                    {"songName", lowerCase(song)}});
+                                    {"songName", TextUtil::lowerCase(song)}});
     const std::string data = json.toJson();
 
     const std::string file = std::string(folder) + "/" + fileNameFor(song, time);

@@ -6,6 +6,7 @@
 #include "PixTrace.h"
 #include "displaykit/KitError.h"
 #include "windowkit/Assets.h"
+#include "TextUtil.h"
 
 const PixClass& Song::staticClass() {
     static const PixClass& cls = PixClass::define<Song>("Song")
@@ -32,22 +33,6 @@ void Song::init(const std::string& Song_, const Dynamic& Notes, int Bpm) {
 }
 
 namespace {
-
-std::string lowerCase(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-// Blanks as the text helpers trim them: tab to carriage return, and space.
-bool isBlank(char c) { return (c > 8 && c < 14) || c == 32; }
-
-std::string trim(const std::string& s) {
-    size_t begin = 0, end = s.size();
-    while (begin < end && isBlank(s[begin])) ++begin;
-    while (end > begin && isBlank(s[end - 1])) --end;
-    return s.substr(begin, end - begin);
-}
 
 // What no reader can use is refused: "notes" that is not a list, a section
 // that is not an object or whose "sectionNotes" is there but not a list, a
@@ -100,7 +85,7 @@ void keepPlayableTempos(Dynamic& song) {
 }  // namespace
 
 Dynamic Song::loadFromJson(const std::string& jsonInput, const std::optional<std::string>& folder) {
-    const std::string key = "data/" + lowerCase(folder.value_or("")) + "/" + lowerCase(jsonInput) + ".json";
+    const std::string key = "data/" + TextUtil::lowerCase(folder.value_or("")) + "/" + TextUtil::lowerCase(jsonInput) + ".json";
     const std::string id = Paths::getPath(key, "TEXT");
     std::string rawJson;
     try {
@@ -108,7 +93,7 @@ Dynamic Song::loadFromJson(const std::string& jsonInput, const std::optional<std
     } catch (const displaykit::KitError& e) {
         throw PixError("Chart \"" + id + "\" could not be read: " + e.what());
     }
-    rawJson = trim(rawJson);
+    rawJson = TextUtil::trim(rawJson);
     // Whatever follows the last closing brace (a NUL byte, a stray character) is cut away.
     const size_t lastBrace = rawJson.rfind('}');
     if (lastBrace == std::string::npos)

@@ -32,6 +32,7 @@
 #include "PresenceClient.h"
 #include "Song.h"
 #include "SoundFrontEnd.h"
+#include "TextUtil.h"
 
 std::vector<bool> StoryMenuState::weekUnlocked(9, true);
 
@@ -54,10 +55,6 @@ const PixClass& StoryMenuState::staticClass() {
 PIX_REGISTER_CLASS(StoryMenuState)
 
 namespace {
-std::string lowerCase(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 std::string upperCase(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -290,7 +287,7 @@ void StoryMenuState::selectWeek() {
 
     PlayState::storyDifficulty = curDifficulty;
 
-    const std::string firstSong = lowerCase(PlayState::storyPlaylist[0]);
+    const std::string firstSong = TextUtil::lowerCase(PlayState::storyPlaylist[0]);
     PlayState::SONG = Song::loadFromJson(firstSong + diffic, firstSong);
     PlayState::storyWeek = curWeek;
     PlayState::campaignScore = 0;

@@ -12,14 +12,20 @@ PIX_STARTUP(PixStartup::GAME, 12, "TextUtil", TextUtil::initStatics, nullptr)
 namespace {
 // Tab, line feed, vertical tab, form feed, carriage return and space.
 bool isSpace(char c) { return c == ' ' || (c >= 9 && c <= 13); }
-
-std::string trim(const std::string& s) {
-    size_t begin = 0, end = s.size();
-    while (begin < end && isSpace(s[begin])) begin++;
-    while (end > begin && isSpace(s[end - 1])) end--;
-    return s.substr(begin, end - begin);
-}
 }  // namespace
+
+std::string TextUtil::lowerCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string TextUtil::trim(const std::string& text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && isSpace(text[begin])) begin++;
+    while (end > begin && isSpace(text[end - 1])) end--;
+    return text.substr(begin, end - begin);
+}
 
 std::vector<std::string> TextUtil::textFileLines(const std::string& path) {
     return stringLines(windowkit::Assets::getText(path));

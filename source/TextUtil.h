@@ -1,6 +1,6 @@
 // The small text and list helpers the game's states share: text assets and
-// strings read as trimmed lines, the name of the story difficulty and runs of
-// consecutive integers.
+// strings read as trimmed lines, ASCII lower case and trimming, the name of
+// the story difficulty and runs of consecutive integers.
 #pragma once
 #include <optional>
 #include <string>
@@ -19,6 +19,11 @@ public:
     static std::vector<std::string> textFileLines(const std::string& path);
     // The same for a string.
     static std::vector<std::string> stringLines(const std::string& text);
+    // The text with A to Z turned into a to z; every other byte kept.
+    static std::string lowerCase(std::string text);
+    // The text without the tabs, line ends, vertical tabs, form feeds,
+    // carriage returns and spaces at either end.
+    static std::string trim(const std::string& text);
     // The name of PlayState::storyDifficulty; none when it is outside difficultyArray.
     static std::optional<std::string> difficultyString();
     // min, min + 1, ..., max - 1; empty when min >= max.

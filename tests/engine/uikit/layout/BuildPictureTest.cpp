@@ -13,24 +13,12 @@ using namespace layouttest;
 
 namespace {
 
-class BuildPictureTest : public LoadTest {
+class BuildPictureTest : public BuildTest {
 protected:
-    bool savedBlit = false;
     void SetUp() override {
-        LoadTest::SetUp();
+        BuildTest::SetUp();
         // 40 x 20, so a scaled copy differs from the source.
         addImage("assets/gfx/pic.png", 40, 20, 0xFF3366CCu);
-        // Bars draw their pictures as a blitting game does.
-        savedBlit = PixG::renderBlit;
-        PixG::renderBlit = true;
-    }
-    void TearDown() override {
-        PixG::renderBlit = savedBlit;
-        LoadTest::TearDown();
-    }
-    template <class T>
-    std::shared_ptr<T> get(const PixUI::Ptr& ui, const std::string& key) {
-        return std::dynamic_pointer_cast<T>(ui->getAsset(key));
     }
 };
 

@@ -11,24 +11,7 @@ using namespace layouttest;
 
 namespace {
 
-class BuildShapeTest : public LoadTest {
-protected:
-    // Bars draw their pictures as a blitting game does.
-    bool savedBlit = false;
-    void SetUp() override {
-        LoadTest::SetUp();
-        savedBlit = PixG::renderBlit;
-        PixG::renderBlit = true;
-    }
-    void TearDown() override {
-        PixG::renderBlit = savedBlit;
-        LoadTest::TearDown();
-    }
-    template <class T>
-    std::shared_ptr<T> get(const PixUI::Ptr& ui, const std::string& key) {
-        return std::dynamic_pointer_cast<T>(ui->getAsset(key));
-    }
-};
+using BuildShapeTest = BuildTest;
 
 }  // namespace
 

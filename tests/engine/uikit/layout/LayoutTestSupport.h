@@ -198,4 +198,24 @@ protected:
     }
 };
 
+// Loading the element builders' documents: bars draw their pictures as a
+// blitting game does, and assets are looked up by type.
+class BuildTest : public LoadTest {
+protected:
+    bool savedBlit = false;
+    void SetUp() override {
+        LoadTest::SetUp();
+        savedBlit = PixG::renderBlit;
+        PixG::renderBlit = true;
+    }
+    void TearDown() override {
+        PixG::renderBlit = savedBlit;
+        LoadTest::TearDown();
+    }
+    template <class T>
+    std::shared_ptr<T> get(const PixUI::Ptr& ui, const std::string& key) {
+        return std::dynamic_pointer_cast<T>(ui->getAsset(key));
+    }
+};
+
 }  // namespace layouttest

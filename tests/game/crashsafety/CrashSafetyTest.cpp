@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "ChartingState.h"
 #include "Dynamic.h"
 #include "Highscore.h"
 #include "PixG.h"
@@ -324,8 +325,12 @@ TEST_F(CrashSafetyTest, EditorAutosaveKeepsAWholeChartInTheSlot) {
     for (int k = 0; k < kRounds; k++) {
         ASSERT_TRUE(killDuringWrites(
             [](int round) {
-                PixG::save->data.set("autosave", chartText(round));
-                if (!PixG::save->flush()) throw std::runtime_error("flush failed");
+                // The editor's own autosave of its chart.
+                auto editor = make<ChartingState>();
+                editor->_song = Dynamic::parseJson(chartText(round)).get("song");
+                editor->autosaveSong();
+                // A failed autosave is shown on the editor's message line.
+                if (editor->messageTxt) throw std::runtime_error("autosave failed");
             },
             delayOf(k)));
         data = restart();

@@ -120,7 +120,10 @@ protected:
     }
 
     fs::path bin_, program_, dir_;
-    std::vector<std::string> extraEnv_;  // more variables for the program's environment
+    // More variables for the program's environment. Every run is on the frame
+    // clock, so its keys land on the same frames of the game however busy the
+    // machine is.
+    std::vector<std::string> extraEnv_ = {"PIX_FIXED_CLOCK=1"};
 };
 
 }  // namespace
@@ -241,8 +244,6 @@ std::vector<std::string> replayFiles(const fs::path& folder) {
 }  // namespace
 
 TEST_F(EndToEnd, AFreePlaySongPlayedToItsEndStoresItsScoreAndAReplayTheReplayMenuPlaysBack) {
-    // On the frame clock every run lands its keys on the same song times.
-    extraEnv_ = {"PIX_FIXED_CLOCK=1"};
     const fs::path chartFile = bin_ / "assets" / "data" / "tutorial" / "tutorial.json";
     Dynamic song = Dynamic::parseJson(readAll(chartFile))["song"];
     ASSERT_GT(song["notes"].size(), 0u);
@@ -351,7 +352,6 @@ size_t count(const std::string& text, const std::string& part) {
 }  // namespace
 
 TEST_F(EndToEnd, SevenInASongOpensTheChartEditorAndEnterPlaysTheEditedChart) {
-    extraEnv_ = {"PIX_FIXED_CLOCK=1"};
     // Free play into the tutorial as above (made at frame 1287), then SEVEN.
     std::vector<std::string> script = {"200 ENTER down", "202 ENTER up",  "260 ENTER down", "262 ENTER up",
                                        "720 DOWN down",  "722 DOWN up",   "750 ENTER down", "752 ENTER up",

@@ -20,24 +20,6 @@
 #include "displaykit/KitError.h"
 #include "displaykit/Rectangle.h"
 
-namespace {
-
-// The width and height held to the bounds, each truncated; the minimum is
-// tested first.
-void clamp(const std::optional<SizeBounds>& bounds, int& w, int& h) {
-    if (!bounds) return;
-    if (w < bounds->min_width)
-        w = PixNumber::toInt(bounds->min_width);
-    else if (bounds->max_width < w)
-        w = PixNumber::toInt(bounds->max_width);
-    if (h < bounds->min_height)
-        h = PixNumber::toInt(bounds->min_height);
-    else if (bounds->max_height < h)
-        h = PixNumber::toInt(bounds->max_height);
-}
-
-}  // namespace
-
 std::shared_ptr<PixUISprite> PixUI::_loadSprite(XmlNode data) {
     std::string src;
     std::optional<std::string> refused;
@@ -53,7 +35,7 @@ std::shared_ptr<PixUISprite> PixUI::_loadSprite(XmlNode data) {
     PixPoint::Ptr point = _loadCompass(data, "resize_point");
     int w = PixNumber::toInt(_loadWidth(data, -1));
     int h = PixNumber::toInt(_loadHeight(data, -1));
-    clamp(bounds, w, h);
+    if (bounds) bounds->clamp(w, h);
 
     std::shared_ptr<PixUISprite> sprite;
     if (refused) {
@@ -123,7 +105,7 @@ std::shared_ptr<PixUI9SliceSprite> PixUI::_load9SliceSprite(XmlNode data, const 
 
     int w = PixNumber::toInt(_loadWidth(data));
     int h = PixNumber::toInt(_loadHeight(data));
-    clamp(bounds, w, h);
+    if (bounds) bounds->clamp(w, h);
     if (w == 0 || h == 0) return nullptr;
     displaykit::Rectangle rect(0, 0, w, h);
     std::optional<std::vector<int>> slice9 = PixStringUtil::toIntArray(U::xml_str(data, "slice9"));

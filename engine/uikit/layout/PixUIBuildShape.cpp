@@ -24,17 +24,6 @@ namespace {
 
 constexpr double INF = std::numeric_limits<double>::infinity();
 
-void clamp(const SizeBounds& bounds, int& w, int& h) {
-    if (w < bounds.min_width)
-        w = PixNumber::toInt(bounds.min_width);
-    else if (bounds.max_width < w)
-        w = PixNumber::toInt(bounds.max_width);
-    if (h < bounds.min_height)
-        h = PixNumber::toInt(bounds.min_height);
-    else if (bounds.max_height < h)
-        h = PixNumber::toInt(bounds.max_height);
-}
-
 // The "color" of a box or line: lower-cased, opaque black by default, "" transparent.
 PixColor shapeColour(const PixUI::XmlNode& data) {
     std::string text = U::xml_str(data, "color", true, std::string("0xff000000"));
@@ -68,7 +57,7 @@ std::shared_ptr<PixUISprite> PixUI::_loadBox(XmlNode data) {
     SizeBounds bounds = calcMaxMinSize(data).value_or(SizeBounds{-INF, -INF, INF, INF});
     int w = PixNumber::toInt(_loadWidth(data));
     int h = PixNumber::toInt(_loadHeight(data));
-    clamp(bounds, w, h);
+    bounds.clamp(w, h);
     // A box always has at least one pixel.
     w = std::max(w, 1);
     h = std::max(h, 1);
@@ -100,7 +89,7 @@ std::shared_ptr<PixUILine> PixUI::_loadLine(XmlNode data) {
     }
     int w = PixNumber::toInt(_loadWidth(data));
     int h = PixNumber::toInt(_loadHeight(data));
-    clamp(bounds, w, h);
+    bounds.clamp(w, h);
     w = std::max(w, 1);
     h = std::max(h, 1);
     const PixColor colour = shapeColour(data);

@@ -115,6 +115,10 @@ void ChartingState::create() {
 
     tempBpm = chartTempo();
 
+    // Every section holds a note list from here on, one read without any too.
+    const Dynamic opened = _song.get("notes");
+    for (size_t i = 0; i < opened.size(); i++) sectionNotes(opened.at(i));
+
     addSection();
     // A chart shorter than the one last left opens on its last section.
     const int sections = static_cast<int>(_song.get("notes").size());
@@ -179,6 +183,22 @@ Dynamic ChartingState::currentSection() const { return _song.get("notes").at(sta
 int ChartingState::sectionSteps(const Dynamic& section) {
     const int steps = section.get("lengthInSteps").asInt();
     return steps < 1 ? 16 : steps;
+}
+
+int ChartingState::drawnSteps(const Dynamic& section) {
+    const int steps = sectionSteps(section);
+    return steps < MAX_SECTION_STEPS ? steps : MAX_SECTION_STEPS;
+}
+
+Dynamic ChartingState::sectionNotes(const Dynamic& section) {
+    auto record = section.recordPtr();
+    if (!record) return Dynamic();
+    Dynamic* notes = record->find("sectionNotes");
+    if (!notes || notes->isNull()) {
+        record->set("sectionNotes", Dynamic::array());
+        notes = record->find("sectionNotes");
+    }
+    return *notes;
 }
 
 int ChartingState::chartTempo() const { return tempoOr(_song.get("bpm"), 1); }

@@ -49,6 +49,8 @@ public:
 
     // The section shown when the editor was last left with ENTER; create starts on it.
     static int lastSection;
+    // The most steps the "section_length" stepper offers, and the longest section drawn.
+    static constexpr int MAX_SECTION_STEPS = 999;
 
     // --- Instance fields, in declaration order.
     // The save dialog of a chart export in progress, or null.
@@ -210,6 +212,12 @@ public:
     Dynamic currentSection() const;
     // A section's "lengthInSteps" as an integer; a length below 1 counts as 16 steps.
     static int sectionSteps(const Dynamic& section);
+    // The length a section is drawn with: sectionSteps, at most the section
+    // stepper's maximum, so that no chart asks for an endless grid.
+    static int drawnSteps(const Dynamic& section);
+    // A section's "sectionNotes" list; a section record without one (or with
+    // null there) is given an empty list first, so a note can always be added.
+    static Dynamic sectionNotes(const Dynamic& section);
     // The mouse's world position lies strictly inside the shown section's grid.
     bool mouseInGrid() const;
     // The chart's "bpm" as an integer; a tempo below 1 counts as 1.

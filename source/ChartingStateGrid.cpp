@@ -1,6 +1,8 @@
 // The chart editor's note grid: drawing the shown section and the mouse and
 // key edits of its notes.
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "ChartingState.h"
 #include "Conductor.h"
@@ -41,7 +43,9 @@ bool removeEntry(const Dynamic& list, const Dynamic& entry) {
 void ChartingState::updateGrid() {
     const Dynamic section = currentSection();
     const Dynamic notes = section.get("sectionNotes");
-    const int steps = sectionSteps(section);
+    // However long the chart says the section is, the grid and what is drawn
+    // on it stop at the longest section the stepper offers.
+    const int steps = drawnSteps(section);
 
     remove(gridBG);
     gridBG = PixGridOverlay::create(GRID_SIZE, GRID_SIZE, GRID_SIZE * 8, GRID_SIZE * steps);
@@ -81,7 +85,7 @@ void ChartingState::updateGrid() {
         note->sustainLength = sustain;
         note->setGraphicSize(GRID_SIZE, GRID_SIZE);
         note->updateHitbox();
-        note->set_x(std::floor(column * GRID_SIZE));
+        note->set_x(std::floor(static_cast<double>(column) * GRID_SIZE));
         note->set_y(std::floor(PixMath::remapToRange(std::fmod(time - start, span), 0, Conductor::stepCrochet * 16,
                                                       gridBG->y, gridBG->y + gridBG->get_height())));
         curRenderedNotes->add(note);
@@ -89,7 +93,9 @@ void ChartingState::updateGrid() {
 
         if (sustain > 0) {
             auto tail = make<PixSprite>(note->x + GRID_SIZE * 0.5, note->y + GRID_SIZE);
-            tail->makeGraphic(8, PixNumber::floorInt(PixMath::remapToRange(sustain, 0, span, 0, gridBG->get_height())));
+            // A tail never reaches past the grid's height, however long the sustain.
+            const double length = PixMath::remapToRange(sustain, 0, span, 0, gridBG->get_height());
+            tail->makeGraphic(8, PixNumber::floorInt(std::min(length, gridBG->get_height())));
             curRenderedSustains->add(tail);
         }
     }
@@ -98,7 +104,11 @@ void ChartingState::updateGrid() {
 void ChartingState::addNote() {
     const double time = getStrumTime(dummyArrow->y) + sectionStartTime();
     const int column = PixNumber::floorInt(static_cast<double>(PixG::mouse->x) / GRID_SIZE);
-    Dynamic notes = currentSection().get("sectionNotes");
+    Dynamic notes = sectionNotes(currentSection());
+    if (!notes.isArray()) {
+        PIX_TRACE("section " + std::to_string(curSection) + " has no note list: no note added");
+        return;
+    }
 
     notes.push(Dynamic::array({time, column, 0}));
     curSelectedNote = notes.at(notes.size() - 1);

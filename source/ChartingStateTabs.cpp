@@ -157,6 +157,16 @@ void ChartingState::updateSectionUI() {
 
 void ChartingState::generateUI() {
     if (!bullshitUI) bullshitUI = make<PixTypedGroup<PixBasic>>();
-    while (!bullshitUI->members.empty()) bullshitUI->remove(bullshitUI->members.front(), true);
+    // First slot first, each taken out; an empty slot has no member to remove
+    // and is taken out on its own.
+    auto& slots = bullshitUI->members;
+    while (!slots.empty()) {
+        if (slots.front()) {
+            bullshitUI->remove(slots.front(), true);
+        } else {
+            slots.erase(slots.begin());
+            bullshitUI->length = static_cast<int>(slots.size());
+        }
+    }
     bullshitUI->add(make<PixText>(UI_box->x + 20, UI_box->y + 20, 0));
 }

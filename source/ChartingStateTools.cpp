@@ -31,8 +31,14 @@ void ChartingState::copySection(int count) {
         return;
     }
     const Dynamic from = sections.at(static_cast<size_t>(source)).get("sectionNotes");
-    Dynamic to = sections.at(static_cast<size_t>(target))["sectionNotes"];
-    const double shift = Conductor::stepCrochet * PixNumber::mul(sectionSteps(sections.at(target)), count);
+    Dynamic to = sectionNotes(sections.at(static_cast<size_t>(target)));
+    if (!to.isArray()) {
+        PIX_TRACE("section " + std::to_string(target) + " has no note list: nothing copied");
+        return;
+    }
+    // Formed in doubles: a chart's length times the count may lie beyond any Int.
+    const double shift = Conductor::stepCrochet *
+                         (static_cast<double>(sectionSteps(sections.at(static_cast<size_t>(target)))) * count);
     // Walks the notes there were at the start: the target may be the source's own list.
     const size_t n = from.size();
     for (size_t i = 0; i < n; i++) {

@@ -53,7 +53,8 @@ void ChartingState::update(double elapsed) {
                                  controls->get_RIGHT_P()};
         for (int i = 0; i < 4; i++) {
             if (!pressed[i]) continue;
-            Dynamic notes = currentSection().get("sectionNotes");
+            Dynamic notes = sectionNotes(currentSection());
+            if (!notes.isArray()) break;
             const size_t n = notes.size();
             for (size_t j = 0; j < n; j++) {
                 const Dynamic entry = notes.at(j);
@@ -74,13 +75,13 @@ void ChartingState::update(double elapsed) {
         }
     }
 
-    const double sectionMs = Conductor::stepCrochet * sectionSteps(currentSection());
+    const double sectionMs = Conductor::stepCrochet * drawnSteps(currentSection());
     strumLine->set_y(getYfromStrum(std::fmod(Conductor::songPosition - sectionStartTime(), sectionMs)));
 
     // Playback runs on into the next section, appending one at the chart's end.
     if (curBeat % 4 == 0 && curStep >= 16 * (curSection + 1)) {
         PIX_TRACE(curStep);
-        PIX_TRACE(PixNumber::mul(currentSection().get("lengthInSteps").asInt(), curSection + 1));
+        PIX_TRACE(static_cast<double>(currentSection().get("lengthInSteps").asInt()) * (curSection + 1));
         PIX_TRACE("DUMBSHIT");
         if (_song.get("notes").at(static_cast<size_t>(curSection) + 1).isNull()) addSection();
         changeSection(curSection + 1, false);
@@ -189,5 +190,5 @@ bool ChartingState::mouseInGrid() const {
     const int x = PixG::mouse->x;
     const int y = PixG::mouse->y;
     return x > gridBG->x && x < gridBG->x + gridBG->get_width() && y > gridBG->y &&
-           y < gridBG->y + GRID_SIZE * sectionSteps(currentSection());
+           y < gridBG->y + GRID_SIZE * drawnSteps(currentSection());
 }

@@ -1,6 +1,7 @@
 #include "Conductor.h"
 
 #include "PixCallback.h"
+#include "PixNumber.h"
 #include "PixStartup.h"
 #include "PixTrace.h"
 
@@ -60,7 +61,8 @@ void Conductor::mapBPMChanges(const Dynamic& song) {
             }
         }
         const int deltaSteps = section.get("lengthInSteps").asInt();
-        totalSteps += deltaSteps;
+        // Sections of a loaded chart may add up beyond any Int: the count wraps as Ints do.
+        totalSteps = PixNumber::add(totalSteps, deltaSteps);
         totalPos += (60.0 / curBPM) * 1000 * 0.25 * deltaSteps;
     }
     PIX_TRACE("new BPM map BUDDY " + getStatic("bpmChangeMap").toString());

@@ -37,8 +37,10 @@ namespace {
 // What no reader can use is refused: "notes" that is not a list, a section
 // that is not an object or whose "sectionNotes" is there but not a list, a
 // note that is not three numbers, a song without a tempo of at least 1. A
-// section without "sectionNotes" holds no notes, and any noteData is read as
-// lane = noteData mod 4 (the owner flips above 3), so neither is refused.
+// section without "sectionNotes" (or with null there) holds no notes: it is
+// given an empty list, so every reader and the editor find one. Any noteData
+// is read as lane = noteData mod 4 (the owner flips above 3), so it is not
+// refused either.
 void checkChart(const Dynamic& song) {
     if (song.get("bpm").asInt() < 1)
         throw PixError("the chart's \"bpm\" is not a tempo of at least 1: " + song.get("bpm").toString());
@@ -49,7 +51,10 @@ void checkChart(const Dynamic& song) {
         const std::string where = "section " + std::to_string(i);
         if (!section.isRecord()) throw PixError(where + " is not an object");
         const Dynamic sectionNotes = section.get("sectionNotes");
-        if (sectionNotes.isNull()) continue;
+        if (sectionNotes.isNull()) {
+            section.recordPtr()->set("sectionNotes", Dynamic::array());
+            continue;
+        }
         if (!sectionNotes.isArray()) throw PixError(where + ": \"sectionNotes\" is not a list of notes");
         for (size_t j = 0; j < sectionNotes.size(); ++j) {
             const Dynamic note = sectionNotes.at(j);

@@ -121,7 +121,8 @@ void ConsoleUtil::registerFunction(const std::string& alias, const Dynamic& func
 
 std::vector<std::string> ConsoleUtil::getFields(const Dynamic& value) {
     std::vector<std::string> names;
-    // Strings, arrays and kit handles are objects without a registered class: nothing to list.
+    // Strings and arrays list their built-in classes' fields and methods; kit
+    // handles have no class to list.
     if (isReflectiveObject(value)) names = PixReflect::propertyNames(value);
     auto constructs = std::find(names.begin(), names.end(), "__constructs__");
     if (constructs != names.end()) names.erase(constructs);

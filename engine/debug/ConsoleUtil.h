@@ -57,7 +57,8 @@ public:
     // Stores a function under the alias; ignores any other value.
     static void registerFunction(const std::string& alias, const Dynamic& function);
     // The field names of a value for display: a class's statics, an object's
-    // fields and methods, a record's keys; accessors listed once under their
+    // fields and methods, a string's or an array's (length and their methods),
+    // a record's keys; accessors listed once under their
     // property's name; sorted with sortFields.
     static std::vector<std::string> getFields(const Dynamic& value);
     // Names without a leading "_" first, then the others, each group sorted

@@ -1,6 +1,6 @@
 // The failure a console script raises: a syntax error while parsing, or an
 // evaluation error (an undefined name, a field of null, a call of a value that
-// is not a function). The kind tells them apart; detail names the character,
+// is not a function, an operator on a value it does not apply to). The kind tells them apart; detail names the character,
 // token, variable or field concerned.
 #pragma once
 #include <string>
@@ -17,6 +17,7 @@ public:
         EUnknownVariable,
         EInvalidAccess,
         EInvalidCall,
+        EInvalidOp,
     };
 
     Kind kind;
@@ -42,6 +43,8 @@ public:
                 return "Invalid access to field " + detail;
             case Kind::EInvalidCall:
                 return "Invalid call: " + detail + " is not a function";
+            case Kind::EInvalidOp:
+                return "Invalid operator " + detail + " on a value that is not a number";
         }
         return detail;
     }

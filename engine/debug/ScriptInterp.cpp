@@ -156,6 +156,11 @@ Dynamic ScriptInterp::expr(const ScriptExpr::Ptr& e) {
             for (const auto& item : e->items) list.push(expr(item));
             return list;
         }
+        case ScriptExpr::Kind::Neg: {
+            Dynamic value = expr(e->target);
+            if (!value.isNumber()) throw ScriptError(ScriptError::Kind::EInvalidOp, "-", e->pos);
+            return ScriptExpr::negate(value);
+        }
     }
     return Dynamic();
 }

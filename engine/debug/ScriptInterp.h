@@ -30,8 +30,9 @@ public:
     void init();
 
     // Evaluates one expression; throws ScriptError on an undefined name, a
-    // field of null or a call of a value that is not a function, and lets
-    // through whatever a called function throws.
+    // field of null, a call of a value that is not a function or a minus on a
+    // value that is not a number, and lets through whatever a called function
+    // throws.
     Dynamic expr(const ScriptExpr::Ptr& e);
 
     // Reads field of object: a record's key, a class value's static, an

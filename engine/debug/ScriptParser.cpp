@@ -39,6 +39,7 @@ enum class Tok {
     Semicolon,
     Colon,
     Assign,
+    Minus,
     Lt,
     Gt
 };
@@ -208,6 +209,9 @@ std::vector<Token> tokenize(const std::string& s) {
                 case '=':
                     t.tok = Tok::Assign;
                     break;
+                case '-':
+                    t.tok = Tok::Minus;
+                    break;
                 case '<':
                     t.tok = Tok::Lt;
                     break;
@@ -329,13 +333,34 @@ private:
 
     Ptr expression() {
         Depth d(*this, peek().pos);
-        Ptr left = postfix(primary());
+        Ptr left = unary();
         if (peek().tok != Tok::Assign) return left;
         const Token& eq = next();
         if (left->kind != Kind::Ident && left->kind != Kind::Field) unexpected(eq);
         auto e = std::make_shared<ScriptExpr>(Kind::Assign, left->pos);
         e->target = left;
         e->right = expression();
+        return e;
+    }
+
+    // A value, or a value after minus signs: on a number literal the minus
+    // makes the negative constant (-2147483648 is the least Int), otherwise a
+    // negation evaluated at run time.
+    Ptr unary() {
+        if (peek().tok != Tok::Minus) return postfix(primary());
+        Depth d(*this, peek().pos);
+        const int pos = next().pos;
+        const Token& literal = peek();
+        const bool wholeLiteral = literal.tok == Tok::Float && literal.text.find_first_of(".eExX") == std::string::npos;
+        Ptr operand = unary();
+        if (operand->kind == Kind::Const && operand->value.isNumber()) {
+            auto e = std::make_shared<ScriptExpr>(Kind::Const, pos);
+            e->value = wholeLiteral && operand->value.asFloat() == 2147483648.0 ? Dynamic(INT_MIN)
+                                                                                : ScriptExpr::negate(operand->value);
+            return e;
+        }
+        auto e = std::make_shared<ScriptExpr>(Kind::Neg, pos);
+        e->target = operand;
         return e;
     }
 

@@ -1,5 +1,6 @@
 #include "PixReflect.h"
 
+#include "PixBuiltinClass.h"
 #include "PixClass.h"
 #include "PixError.h"
 
@@ -32,11 +33,13 @@ bool PixFieldHandle::set(const Dynamic& value) const {
 
 bool PixReflect::hasField(const Dynamic& target, std::string_view name) {
     if (target.isRecord()) return target.has(name);
+    if (const PixBuiltinClass* builtin = PixBuiltinClass::of(target)) return builtin->hasField(name);
     return fieldOf(target, name) != nullptr;
 }
 
 Dynamic PixReflect::getField(const Dynamic& target, std::string_view name) {
     if (target.isRecord()) return target.get(name);
+    if (const PixBuiltinClass* builtin = PixBuiltinClass::of(target)) return builtin->getField(target, name);
     const PixField* f = fieldOf(target, name);
     return f && f->get ? f->get(*target.object()) : Dynamic();
 }
@@ -54,6 +57,7 @@ bool PixReflect::setField(const Dynamic& target, std::string_view name, const Dy
 
 std::vector<std::string> PixReflect::fields(const Dynamic& target) {
     if (target.isRecord()) return target.keys();
+    if (const PixBuiltinClass* builtin = PixBuiltinClass::of(target)) return builtin->fieldNames();
     if (auto obj = target.object()) return obj->pixClass().fieldNames();
     return {};
 }
@@ -111,6 +115,7 @@ bool PixReflect::setPath(const Dynamic& target, std::string_view path, const Dyn
 
 Dynamic PixReflect::getProperty(const Dynamic& target, std::string_view name) {
     if (target.isRecord()) return target.get(name);
+    if (const PixBuiltinClass* builtin = PixBuiltinClass::of(target)) return builtin->getProperty(target, name);
     if (const PixClass* cls = PixClass::fromValue(target)) {
         const PixStatic* st = cls->findStatic(name);
         return st && st->get ? st->get() : Dynamic();
@@ -147,6 +152,7 @@ Dynamic PixReflect::callMethod(const Dynamic& target, std::string_view name, con
 
 std::vector<std::string> PixReflect::propertyNames(const Dynamic& target) {
     if (target.isRecord()) return target.keys();
+    if (const PixBuiltinClass* builtin = PixBuiltinClass::of(target)) return builtin->instanceFieldNames();
     if (const PixClass* cls = PixClass::fromValue(target)) return cls->staticNames();
     if (auto obj = target.object()) return obj->pixClass().instanceFieldNames();
     return {};

@@ -12,6 +12,9 @@
 //   name: on an object its fields (through their accessors) and its methods
 //   (read as bound function values, see PixFunction.h); on a class value
 //   (PixClass::value) its statics; on a record its keys.
+// - Strings and arrays answer the fields and methods of their built-in
+//   classes (PixBuiltinClass.h): `length` as a read-only field, the methods as
+//   functions bound to the value.
 #pragma once
 #include <optional>
 #include <string>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,102 @@ TEST_F(ConsoleUtilTest, CommandsReadWriteAndCallThroughReflection) {
     EXPECT_EQ(ConsoleUtil::interp->variables.find("g")->str(), "global");
 }
 
+TEST_F(ConsoleUtilTest, StringsAndArraysAnswerTheirClassFieldsAndMethods) {
+    struct Case {
+        const char* command;
+        const char* json;  // the value the command gives, as JSON
+    };
+    const Case cases[] = {
+        {"\"abc\".length", "3"},
+        {"[1,2].length", "2"},
+        {"[].length", "0"},
+        // Positions count characters, not bytes.
+        {"\"h\u00e9llo\".length", "5"},
+        {"\"h\u00e9llo\".charAt(2)", "\"l\""},
+        {"\"abc\".charAt(3)", "\"\""},
+        {"\"abc\".charCodeAt(0)", "97"},
+        {"\"abc\".charCodeAt(9)", "null"},
+        {"\"a,b,,c\".split(\",\")", "[\"a\",\"b\",\"\",\"c\"]"},
+        {"\"ab\".split(\"\")", "[\"a\",\"b\"]"},
+        {"\"abcdef\".substr(2)", "\"cdef\""},
+        {"\"abcdef\".substr(1, 9)", "\"bcdef\""},
+        {"\"abcdef\".substring(4, 1)", "\"bcd\""},
+        {"\"abcabc\".indexOf(\"c\", 3)", "5"},
+        {"\"abcabc\".indexOf(\"z\")", "-1"},
+        {"\"abcabc\".lastIndexOf(\"a\")", "3"},
+        {"\"abcabc\".lastIndexOf(\"a\", 2)", "0"},
+        {"\"MiXed 1\".toLowerCase()", "\"mixed 1\""},
+        {"\"MiXed 1\".toUpperCase()", "\"MIXED 1\""},
+        {"\"abc\".toString()", "\"abc\""},
+        {"\"abc\".missing", "null"},
+        {"[3,1,2].indexOf(2)", "2"},
+        {"[3,1,3].lastIndexOf(3)", "2"},
+        {"[1,2].contains(2)", "true"},
+        {"[1,2,3].slice(1)", "[2,3]"},
+        {"[1,'x'].join(\"-\")", "\"1-x\""},
+        {"[1].concat([2,3])", "[1,2,3]"},
+        {"[1,[2]].toString()", "\"[1,[2]]\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ConsoleUtil::runCommand(c.command).toJson(), c.json) << c.command;
+
+    // An array's methods change that very list; a string's length cannot be written.
+    Dynamic list = Dynamic::array({1, 2});
+    ConsoleUtil::registerObject("a", list);
+    EXPECT_EQ(ConsoleUtil::runCommand("a.push(3)").asInt(), 3);
+    ConsoleUtil::runCommand("a.insert(0, 0)");
+    EXPECT_EQ(list.toJson(), "[0,1,2,3]");
+    EXPECT_EQ(ConsoleUtil::runCommand("a.splice(1, 2)").toJson(), "[1,2]");
+    EXPECT_EQ(ConsoleUtil::runCommand("a.pop()").asInt(), 3);
+    EXPECT_EQ(ConsoleUtil::runCommand("a.remove(0)"), Dynamic(true));
+    EXPECT_EQ(ConsoleUtil::runCommand("a.length").asInt(), 0);
+    EXPECT_TRUE(ConsoleUtil::runCommand("a.shift()").isNull());
+    EXPECT_EQ(errorOf("\"abc\".length = 1"), std::make_pair(Kind::EInvalidAccess, std::string("length")));
+
+    // The field listing holds the class's fields and methods.
+    EXPECT_EQ(ConsoleUtil::getFields("abc"),
+              (std::vector<std::string>{"charAt", "charCodeAt", "indexOf", "lastIndexOf", "length", "split",
+                                        "substr", "substring", "toLowerCase", "toString", "toUpperCase"}));
+    std::vector<std::string> arrayFields = ConsoleUtil::getFields(Dynamic::array());
+    for (const char* name : {"length", "push", "pop", "splice", "join", "indexOf"})
+        EXPECT_EQ(std::count(arrayFields.begin(), arrayFields.end(), name), 1) << name;
+}
+
+TEST_F(ConsoleUtilTest, NegativeNumbersAndUnaryMinus) {
+    auto thing = make<ConsoleThing>();
+    ConsoleUtil::registerObject("o", thing);
+    EXPECT_EQ(ConsoleUtil::runCommand("o.speed = -5").asFloat(), -5.0);
+    EXPECT_EQ(thing->speed, -5.0);
+    EXPECT_EQ(thing->setterCalls, 1);
+
+    struct Case {
+        const char* command;
+        Dynamic value;
+    };
+    const Case cases[] = {
+        {"-5", -5},
+        {"-2.5", -2.5},
+        {"- 7", -7},
+        {"--3", 3},
+        {"-0x10", -16},
+        {"-2147483648", INT_MIN},
+        {"-(-2147483648)", 2147483648.0},
+        {"-o.speed", 5.0},
+        {"-\"abc\".length", -3},
+        {"-(4)", -4},
+        {"1e-3", 0.001},
+    };
+    for (const Case& c : cases) {
+        Dynamic v = ConsoleUtil::runCommand(c.command);
+        EXPECT_EQ(v.type(), c.value.type()) << c.command;
+        EXPECT_EQ(v, c.value) << c.command;
+    }
+    EXPECT_EQ(ConsoleUtil::runCommand("[-1, {a: -2.5}]").toJson(), "[-1,{\"a\":-2.5}]");
+    EXPECT_EQ(ConsoleUtil::runCommand("\"abcdef\".substr(-3, 2)").str(), "de");
+    EXPECT_EQ(ConsoleUtil::runCommand("[1,2,3].slice(-2)").toJson(), "[2,3]");
+    ConsoleUtil::runCommand("var v = -1");
+    EXPECT_EQ(ConsoleUtil::runCommand("v").asInt(), -1);
+}
+
 TEST_F(ConsoleUtilTest, FacadeStaticsAndFrontEndRegistrations) {
     // The console front end hands its registrations over once the console exists.
     PixG::console->registerClass(PixG::staticClass());
@@ -238,6 +335,10 @@ TEST_F(ConsoleUtilTest, FieldsOfNullAndOtherErrorsReachTheCaller) {
         {"a b", Kind::EUnexpected, "'b'"},
         {"'open", Kind::EUnterminatedString, ""},
         {"1 + 2", Kind::EInvalidChar, "+"},
+        {"5 - 3", Kind::EUnexpected, "'-'"},
+        {"-'abc'", Kind::EInvalidOp, "-"},
+        {"-n", Kind::EInvalidOp, "-"},
+        {"o = -", Kind::EUnexpected, "end of script"},
         {"var", Kind::EUnexpected, "end of script"},
         {"f(", Kind::EUnexpected, "end of script"},
         {"3 = 4", Kind::EUnexpected, "'='"},

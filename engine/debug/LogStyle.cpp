@@ -47,6 +47,11 @@ const PixClass& LogStyle::staticClass() {
                     auto fn = d.opaqueAs<Callback>();
                     s.callbackFunction = fn ? *fn : Callback();
                 })
+            .staticField("NORMAL", &LogStyle::NORMAL)
+            .staticField("WARNING", &LogStyle::WARNING)
+            .staticField("ERROR", &LogStyle::ERROR)
+            .staticField("NOTICE", &LogStyle::NOTICE)
+            .staticField("CONSOLE", &LogStyle::CONSOLE)
             .build();
     return cls;
 }

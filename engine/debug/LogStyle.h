@@ -1,6 +1,7 @@
 // How one kind of log entry is presented: prefix, colour (six hex digits
 // RRGGBB), font size and style, a sound, whether the console opens, and a
-// function to call. The five built-in styles are made at start-up.
+// function to call. The five built-in styles are made at start-up; they are
+// statics of the class, read and replaced by name too.
 #pragma once
 #include <memory>
 #include <optional>

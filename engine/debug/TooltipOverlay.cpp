@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "DebuggerUtil.h"
+#include "PixClass.h"
 #include "PixNumber.h"
 #include "displaykit/Bitmap.h"
 #include "displaykit/BitmapData.h"
@@ -16,6 +17,32 @@ using displaykit::BitmapData;
 using displaykit::MouseEvent;
 
 TooltipOverlay::~TooltipOverlay() = default;
+
+const PixClass& TooltipOverlay::staticClass() {
+    using T = TooltipOverlay;
+    static const PixClass& cls = PixClass::define<TooltipOverlay>(CLASS_NAME)
+                                     .constructor<std::shared_ptr<displaykit::Sprite>, std::string, double, double>()
+                                     .field("_width", &T::_width)
+                                     .field("_height", &T::_height)
+                                     .field("_background", &T::_background)
+                                     .field("_shadow", &T::_shadow)
+                                     .field("textField", &T::textField)
+                                     .field("owner", &T::owner)
+                                     .field("maxSize", &T::maxSize)
+                                     .method("setText", &T::setText)
+                                     .method("setVisible", &T::setVisible)
+                                     .method("toggleVisible", &T::toggleVisible)
+                                     .method("reposition", &T::reposition)
+                                     .method("resize", &T::resize)
+                                     .method("putOnTop", &T::putOnTop)
+                                     .method("updateSize", &T::updateSize)
+                                     .method("ensureOnScreen", &T::ensureOnScreen)
+                                     .method("update", &T::update)
+                                     .method("destroy", &T::destroy)
+                                     .build();
+    return cls;
+}
+PIX_REGISTER_CLASS(TooltipOverlay)
 
 void TooltipOverlay::init(std::shared_ptr<displaykit::Sprite> target, const std::string& text, double width,
                           double height) {
@@ -34,7 +61,7 @@ void TooltipOverlay::init(std::shared_ptr<displaykit::Sprite> target, const std:
     set_visible(false);
     if (owner) {
         // The owner may outlive the overlay: its listeners reach the overlay weakly.
-        std::weak_ptr<TooltipOverlay> self = std::static_pointer_cast<TooltipOverlay>(shared_from_this());
+        std::weak_ptr<TooltipOverlay> self = std::static_pointer_cast<TooltipOverlay>(displaykit::DisplayObject::shared_from_this());
         auto handler = [self](MouseEvent& e) {
             if (auto overlay = self.lock()) overlay->handleMouseEvents(e);
         };
@@ -72,7 +99,7 @@ void TooltipOverlay::resize(double width, double height) {
 }
 
 void TooltipOverlay::putOnTop() {
-    if (auto* parent = get_parent()) parent->addChild(shared_from_this());
+    if (auto* parent = get_parent()) parent->addChild(displaykit::DisplayObject::shared_from_this());
 }
 
 void TooltipOverlay::updateSize() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "PixReflectable.h"
 #include "displaykit/EventDispatcher.h"
 #include "displaykit/Point.h"
 #include "displaykit/Sprite.h"
@@ -15,8 +16,13 @@ class MouseEvent;
 class TextField;
 }  // namespace displaykit
 
-class TooltipOverlay : public displaykit::Sprite {
+// Reflectable as well as a kit sprite: its fields are read and written by
+// name; shared handles come from the sprite side.
+class TooltipOverlay : public displaykit::Sprite, public PixReflectable {
+    PIX_CLASS(TooltipOverlay)
 public:
+    using PixSharedBase = displaykit::DisplayObject;
+
     static constexpr const char* CLASS_NAME = "pix.system.debug.TooltipOverlay";
     static constexpr uint32_t BG_COLOR = 0xFF3A3A3A;
     static constexpr double TEXT_ALPHA = 0.8;

@@ -1,11 +1,22 @@
 #include "LogitechID.h"
 
+#include "PixClass.h"
 #include "PixGamepadAnalogStick.h"
 #include "PixMake.h"
 #include "PixStartup.h"
 
 std::shared_ptr<PixGamepadAnalogStick> LogitechID::LEFT_ANALOG_STICK;
 std::shared_ptr<PixGamepadAnalogStick> LogitechID::RIGHT_ANALOG_STICK;
+
+// Of the raw ids only the stick descriptors are reached by name.
+const PixClass& LogitechID::staticClass() {
+    static const PixClass& cls = PixClass::define<LogitechID>("pix.input.gamepad.id.LogitechID")
+                                     .staticField("LEFT_ANALOG_STICK", &LogitechID::LEFT_ANALOG_STICK)
+                                     .staticField("RIGHT_ANALOG_STICK", &LogitechID::RIGHT_ANALOG_STICK)
+                                     .build();
+    return cls;
+}
+PIX_REGISTER_CLASS(LogitechID)
 
 namespace {
 std::shared_ptr<PixGamepadAnalogStick> stick(int x, int y, int up, int down, int left, int right) {

@@ -4,9 +4,12 @@
 #pragma once
 #include <memory>
 
+#include "PixReflectable.h"
+
 class PixGamepadAnalogStick;
 
 class LogitechID {
+    PIX_STATICS(LogitechID)
 public:
     LogitechID() = delete;
 

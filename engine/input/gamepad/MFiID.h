@@ -3,9 +3,12 @@
 #pragma once
 #include <memory>
 
+#include "PixReflectable.h"
+
 class PixGamepadAnalogStick;
 
 class MFiID {
+    PIX_STATICS(MFiID)
 public:
     MFiID() = delete;
 

@@ -1,5 +1,6 @@
 #include "MayflashWiiRemoteID.h"
 
+#include "PixClass.h"
 #include "PixGamepadAnalogStick.h"
 #include "PixMake.h"
 #include "PixStartup.h"
@@ -7,6 +8,17 @@
 std::shared_ptr<PixGamepadAnalogStick> MayflashWiiRemoteID::REMOTE_DPAD;
 std::shared_ptr<PixGamepadAnalogStick> MayflashWiiRemoteID::LEFT_ANALOG_STICK;
 std::shared_ptr<PixGamepadAnalogStick> MayflashWiiRemoteID::RIGHT_ANALOG_STICK;
+
+// Of the raw ids only the stick descriptors are reached by name.
+const PixClass& MayflashWiiRemoteID::staticClass() {
+    static const PixClass& cls = PixClass::define<MayflashWiiRemoteID>("pix.input.gamepad.id.MayflashWiiRemoteID")
+                                     .staticField("REMOTE_DPAD", &MayflashWiiRemoteID::REMOTE_DPAD)
+                                     .staticField("LEFT_ANALOG_STICK", &MayflashWiiRemoteID::LEFT_ANALOG_STICK)
+                                     .staticField("RIGHT_ANALOG_STICK", &MayflashWiiRemoteID::RIGHT_ANALOG_STICK)
+                                     .build();
+    return cls;
+}
+PIX_REGISTER_CLASS(MayflashWiiRemoteID)
 
 namespace {
 std::shared_ptr<PixGamepadAnalogStick> stick(int x, int y, int up, int down, int left, int right) {

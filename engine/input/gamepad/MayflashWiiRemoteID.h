@@ -5,9 +5,12 @@
 #pragma once
 #include <memory>
 
+#include "PixReflectable.h"
+
 class PixGamepadAnalogStick;
 
 class MayflashWiiRemoteID {
+    PIX_STATICS(MayflashWiiRemoteID)
 public:
     MayflashWiiRemoteID() = delete;
 

@@ -1,11 +1,22 @@
 #include "OUYAID.h"
 
+#include "PixClass.h"
 #include "PixGamepadAnalogStick.h"
 #include "PixMake.h"
 #include "PixStartup.h"
 
 std::shared_ptr<PixGamepadAnalogStick> OUYAID::LEFT_ANALOG_STICK;
 std::shared_ptr<PixGamepadAnalogStick> OUYAID::RIGHT_ANALOG_STICK;
+
+// Of the raw ids only the stick descriptors are reached by name.
+const PixClass& OUYAID::staticClass() {
+    static const PixClass& cls = PixClass::define<OUYAID>("pix.input.gamepad.id.OUYAID")
+                                     .staticField("LEFT_ANALOG_STICK", &OUYAID::LEFT_ANALOG_STICK)
+                                     .staticField("RIGHT_ANALOG_STICK", &OUYAID::RIGHT_ANALOG_STICK)
+                                     .build();
+    return cls;
+}
+PIX_REGISTER_CLASS(OUYAID)
 
 namespace {
 std::shared_ptr<PixGamepadAnalogStick> stick(int x, int y, int up, int down, int left, int right) {

@@ -3,9 +3,12 @@
 #pragma once
 #include <memory>
 
+#include "PixReflectable.h"
+
 class PixGamepadAnalogStick;
 
 class OUYAID {
+    PIX_STATICS(OUYAID)
 public:
     OUYAID() = delete;
 

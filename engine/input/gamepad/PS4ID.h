@@ -3,9 +3,12 @@
 #pragma once
 #include <memory>
 
+#include "PixReflectable.h"
+
 class PixGamepadAnalogStick;
 
 class PS4ID {
+    PIX_STATICS(PS4ID)
 public:
     PS4ID() = delete;
 

@@ -3,9 +3,12 @@
 #pragma once
 #include <memory>
 
+#include "PixReflectable.h"
+
 class PixGamepadAnalogStick;
 
 class PSVitaID {
+    PIX_STATICS(PSVitaID)
 public:
     PSVitaID() = delete;
 

@@ -3,9 +3,12 @@
 #pragma once
 #include <memory>
 
+#include "PixReflectable.h"
+
 class PixGamepadAnalogStick;
 
 class SwitchJoyconLeftID {
+    PIX_STATICS(SwitchJoyconLeftID)
 public:
     SwitchJoyconLeftID() = delete;
 

@@ -1,10 +1,20 @@
 #include "SwitchJoyconRightID.h"
 
+#include "PixClass.h"
 #include "PixGamepadAnalogStick.h"
 #include "PixMake.h"
 #include "PixStartup.h"
 
 std::shared_ptr<PixGamepadAnalogStick> SwitchJoyconRightID::LEFT_ANALOG_STICK;
+
+// Of the raw ids only the stick descriptors are reached by name.
+const PixClass& SwitchJoyconRightID::staticClass() {
+    static const PixClass& cls = PixClass::define<SwitchJoyconRightID>("pix.input.gamepad.id.SwitchJoyconRightID")
+                                     .staticField("LEFT_ANALOG_STICK", &SwitchJoyconRightID::LEFT_ANALOG_STICK)
+                                     .build();
+    return cls;
+}
+PIX_REGISTER_CLASS(SwitchJoyconRightID)
 
 namespace {
 std::shared_ptr<PixGamepadAnalogStick> stick(int x, int y, int up, int down, int left, int right) {

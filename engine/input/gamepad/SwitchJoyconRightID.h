@@ -3,9 +3,12 @@
 #pragma once
 #include <memory>
 
+#include "PixReflectable.h"
+
 class PixGamepadAnalogStick;
 
 class SwitchJoyconRightID {
+    PIX_STATICS(SwitchJoyconRightID)
 public:
     SwitchJoyconRightID() = delete;
 

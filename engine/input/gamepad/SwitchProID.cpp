@@ -1,11 +1,22 @@
 #include "SwitchProID.h"
 
+#include "PixClass.h"
 #include "PixGamepadAnalogStick.h"
 #include "PixMake.h"
 #include "PixStartup.h"
 
 std::shared_ptr<PixGamepadAnalogStick> SwitchProID::LEFT_ANALOG_STICK;
 std::shared_ptr<PixGamepadAnalogStick> SwitchProID::RIGHT_ANALOG_STICK;
+
+// Of the raw ids only the stick descriptors are reached by name.
+const PixClass& SwitchProID::staticClass() {
+    static const PixClass& cls = PixClass::define<SwitchProID>("pix.input.gamepad.id.SwitchProID")
+                                     .staticField("LEFT_ANALOG_STICK", &SwitchProID::LEFT_ANALOG_STICK)
+                                     .staticField("RIGHT_ANALOG_STICK", &SwitchProID::RIGHT_ANALOG_STICK)
+                                     .build();
+    return cls;
+}
+PIX_REGISTER_CLASS(SwitchProID)
 
 namespace {
 std::shared_ptr<PixGamepadAnalogStick> stick(int x, int y, int up, int down, int left, int right) {

@@ -3,9 +3,12 @@
 #pragma once
 #include <memory>
 
+#include "PixReflectable.h"
+
 class PixGamepadAnalogStick;
 
 class SwitchProID {
+    PIX_STATICS(SwitchProID)
 public:
     SwitchProID() = delete;
 

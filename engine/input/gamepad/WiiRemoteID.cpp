@@ -1,5 +1,6 @@
 #include "WiiRemoteID.h"
 
+#include "PixClass.h"
 #include "PixGamepadAnalogStick.h"
 #include "PixMake.h"
 #include "PixStartup.h"
@@ -7,6 +8,17 @@
 std::shared_ptr<PixGamepadAnalogStick> WiiRemoteID::REMOTE_DPAD;
 std::shared_ptr<PixGamepadAnalogStick> WiiRemoteID::LEFT_ANALOG_STICK;
 std::shared_ptr<PixGamepadAnalogStick> WiiRemoteID::RIGHT_ANALOG_STICK;
+
+// Of the raw ids only the stick descriptors are reached by name.
+const PixClass& WiiRemoteID::staticClass() {
+    static const PixClass& cls = PixClass::define<WiiRemoteID>("pix.input.gamepad.id.WiiRemoteID")
+                                     .staticField("REMOTE_DPAD", &WiiRemoteID::REMOTE_DPAD)
+                                     .staticField("LEFT_ANALOG_STICK", &WiiRemoteID::LEFT_ANALOG_STICK)
+                                     .staticField("RIGHT_ANALOG_STICK", &WiiRemoteID::RIGHT_ANALOG_STICK)
+                                     .build();
+    return cls;
+}
+PIX_REGISTER_CLASS(WiiRemoteID)
 
 namespace {
 std::shared_ptr<PixGamepadAnalogStick> stick(int x, int y, int up, int down, int left, int right) {

@@ -4,9 +4,12 @@
 #pragma once
 #include <memory>
 
+#include "PixReflectable.h"
+
 class PixGamepadAnalogStick;
 
 class WiiRemoteID {
+    PIX_STATICS(WiiRemoteID)
 public:
     WiiRemoteID() = delete;
 

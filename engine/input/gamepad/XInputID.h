@@ -3,9 +3,12 @@
 #pragma once
 #include <memory>
 
+#include "PixReflectable.h"
+
 class PixGamepadAnalogStick;
 
 class XInputID {
+    PIX_STATICS(XInputID)
 public:
     XInputID() = delete;
 

@@ -2,8 +2,11 @@
 // construction with arguments, and the engine names reached that way.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "BitmapLogFrontEnd.h"
 #include "ConsoleFrontEnd.h"
@@ -31,6 +34,22 @@
 #include "WatchFrontEnd.h"
 #include "Window.h"
 #include "XInputID.h"
+#include "LogStyle.h"
+#include "LogitechID.h"
+#include "MFiID.h"
+#include "MayflashWiiRemoteID.h"
+#include "OUYAID.h"
+#include "PS4ID.h"
+#include "PSVitaID.h"
+#include "PixGamepadAnalogStick.h"
+#include "SwitchJoyconLeftID.h"
+#include "SwitchJoyconRightID.h"
+#include "SwitchProID.h"
+#include "TooltipOverlay.h"
+#include "WiiRemoteID.h"
+#include "displaykit/Point.h"
+#include "displaykit/Sprite.h"
+#include "displaykit/TextField.h"
 #include "displaykit/Lib.h"
 #include "displaykit/Stage.h"
 
@@ -297,4 +316,87 @@ TEST(ReflectByNameTest, TouchListsByFieldName) {
     touches->_inactiveTouches->clear();
     touches->_touchesCache->clear();
     touches->destroy();
+}
+
+TEST(ReflectByNameTest, LogStylesAndStickDescriptorsAreStaticsReplaceableByName) {
+    struct Row {
+        const char* cls;
+        const char* name;
+        std::function<std::shared_ptr<PixReflectable>()> held;  // the static as the engine holds it
+        bool style;                                              // else a stick descriptor
+    };
+#define STYLE(N) {"pix.system.debug.log.LogStyle", #N, [] { return std::shared_ptr<PixReflectable>(LogStyle::N); }, true}
+#define STICK(C, N) {"pix.input.gamepad.id." #C, #N, [] { return std::shared_ptr<PixReflectable>(C::N); }, false}
+    const Row rows[] = {
+        STYLE(NORMAL), STYLE(WARNING), STYLE(ERROR), STYLE(NOTICE), STYLE(CONSOLE),
+        STICK(XInputID, LEFT_ANALOG_STICK), STICK(XInputID, RIGHT_ANALOG_STICK),
+        STICK(PS4ID, LEFT_ANALOG_STICK), STICK(PS4ID, RIGHT_ANALOG_STICK),
+        STICK(PSVitaID, LEFT_ANALOG_STICK), STICK(PSVitaID, RIGHT_ANALOG_STICK),
+        STICK(LogitechID, LEFT_ANALOG_STICK), STICK(LogitechID, RIGHT_ANALOG_STICK),
+        STICK(OUYAID, LEFT_ANALOG_STICK), STICK(OUYAID, RIGHT_ANALOG_STICK),
+        STICK(MFiID, LEFT_ANALOG_STICK), STICK(MFiID, RIGHT_ANALOG_STICK),
+        STICK(SwitchProID, LEFT_ANALOG_STICK), STICK(SwitchProID, RIGHT_ANALOG_STICK),
+        STICK(SwitchJoyconLeftID, LEFT_ANALOG_STICK), STICK(SwitchJoyconRightID, LEFT_ANALOG_STICK),
+        STICK(WiiRemoteID, REMOTE_DPAD), STICK(WiiRemoteID, LEFT_ANALOG_STICK),
+        STICK(WiiRemoteID, RIGHT_ANALOG_STICK), STICK(MayflashWiiRemoteID, REMOTE_DPAD),
+        STICK(MayflashWiiRemoteID, LEFT_ANALOG_STICK), STICK(MayflashWiiRemoteID, RIGHT_ANALOG_STICK),
+    };
+#undef STYLE
+#undef STICK
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.cls) + "." + r.name);
+        Dynamic cls = classOf(r.cls);
+        const std::shared_ptr<PixReflectable> original = r.held();
+        ASSERT_NE(original, nullptr);
+        EXPECT_EQ(PixReflect::getProperty(cls, r.name).object(), original);
+        Dynamic replacement = r.style ? Dynamic(make<LogStyle>("[X] ", "123456"))
+                                      : Dynamic(make<PixGamepadAnalogStick>(7, 8));
+        EXPECT_TRUE(PixReflect::setProperty(cls, r.name, replacement));
+        EXPECT_EQ(r.held(), replacement.object());
+        EXPECT_EQ(PixReflect::getProperty(cls, r.name).object(), replacement.object());
+        EXPECT_TRUE(PixReflect::setProperty(cls, r.name, Dynamic(original)));
+        EXPECT_EQ(r.held(), original);
+    }
+    // Of a raw-id class only the stick descriptors answer by name.
+    Dynamic xinput = classOf("pix.input.gamepad.id.XInputID");
+    EXPECT_TRUE(PixReflect::getProperty(xinput, "A").isNull());
+    EXPECT_EQ(PixClass::fromValue(xinput)->staticNames(),
+              (std::vector<std::string>{"LEFT_ANALOG_STICK", "RIGHT_ANALOG_STICK"}));
+}
+
+TEST(ReflectByNameTest, TooltipOverlayFieldsReadAndWrittenByName) {
+    auto owner = std::make_shared<displaykit::Sprite>();
+    const PixClass* cls = PixClass::byName("pix.system.debug.TooltipOverlay");
+    ASSERT_NE(cls, nullptr);
+    Dynamic tip = PixReflect::createInstance(*cls, {Dynamic::opaque(owner), "Mover tool"});
+    auto overlay = tip.as<TooltipOverlay>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->owner, owner);
+    EXPECT_EQ(overlay->textField->get_text(), "Mover tool");
+
+    const std::vector<std::string> fields = {"_width", "_height", "_background", "_shadow",
+                                             "textField", "owner", "maxSize"};
+    EXPECT_EQ(PixReflect::fields(tip), fields);
+    for (const std::string& name : fields) {
+        SCOPED_TRACE(name);
+        const Dynamic value = PixReflect::getField(tip, name);
+        EXPECT_FALSE(value.isNull());
+        EXPECT_TRUE(PixReflect::setField(tip, name, value));
+        EXPECT_EQ(PixReflect::getField(tip, name), value);
+    }
+    EXPECT_TRUE(PixReflect::setProperty(tip, "_width", 77));
+    EXPECT_EQ(overlay->_width, 77);
+    // A fixed size written by name, then the box sized by name.
+    auto size = std::make_shared<displaykit::Point>(120, 30);
+    EXPECT_TRUE(PixReflect::setField(tip, "maxSize", Dynamic::opaque(size)));
+    EXPECT_EQ(overlay->maxSize, size);
+    PixReflect::callMethod(tip, "updateSize");
+    EXPECT_EQ(PixReflect::getField(tip, "_width").asInt(), 128);
+    EXPECT_EQ(PixReflect::getField(tip, "_height").asInt(), 38);
+    PixReflect::callMethod(tip, "resize", {10, -20});
+    EXPECT_EQ(overlay->_height, 28);
+    EXPECT_TRUE(PixReflect::setField(tip, "owner", nullptr));
+    EXPECT_EQ(overlay->owner, nullptr);
+    PixReflect::callMethod(tip, "destroy");
+    EXPECT_EQ(overlay->textField, nullptr);
 }

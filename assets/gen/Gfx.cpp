@@ -4,7 +4,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -205,6 +207,41 @@ double textWidth(cairo_t* cr, const std::string& s, Font font, double size) {
     cairo_text_extents(cr, s.c_str(), &e);
     cairo_restore(cr);
     return e.x_advance;
+}
+
+void InkBox::unite(const InkBox& o) {
+    if (o.empty()) return;
+    if (empty()) {
+        *this = o;
+        return;
+    }
+    x0 = std::min(x0, o.x0), y0 = std::min(y0, o.y0), x1 = std::max(x1, o.x1), y1 = std::max(y1, o.y1);
+}
+
+InkBox inkOf(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* d = cairo_image_surface_get_data(s);
+    InkBox box{w, h, 0, 0};
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(d + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x)
+            if (row[x] >> 24) {
+                box.x0 = std::min(box.x0, x), box.x1 = std::max(box.x1, x + 1);
+                box.y0 = std::min(box.y0, y), box.y1 = std::max(box.y1, y + 1);
+            }
+    }
+    return box.empty() ? InkBox{} : box;
+}
+
+TextInk textInk(cairo_t* cr, const std::string& s, Font font, double size) {
+    cairo_save(cr);
+    useFont(cr, font, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, s.c_str(), &e);
+    cairo_restore(cr);
+    return {e.x_bearing, e.y_bearing, e.width, e.height};
 }
 
 void textPath(cairo_t* cr, const std::string& s, Font font, double size, double x, double y, double align) {

@@ -85,10 +85,24 @@ void text(cairo_t* cr, const std::string& s, Font font, double size, double x, d
           double align = 0.0, double outline = 0.0, const Color& outlineColor = {0, 0, 0, 1});
 // The advance width of a text.
 double textWidth(cairo_t* cr, const std::string& s, Font font, double size);
+// The ink box of a text set at the origin (x from the pen, y up is negative).
+struct TextInk {
+    double x, y, w, h;
+};
+TextInk textInk(cairo_t* cr, const std::string& s, Font font, double size);
 // Makes the text's outline the current path (for effects).
 void textPath(cairo_t* cr, const std::string& s, Font font, double size, double x, double y,
               double align = 0.0);
 std::string fontFile(Font font);
+
+// The ink box of a surface: the smallest rectangle holding every pixel that is
+// not fully transparent (empty, x0 = x1 = 0, when there is none).
+struct InkBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    void unite(const InkBox& o);
+};
+InkBox inkOf(cairo_surface_t* s);
 }  // namespace gfx
 
 }  // namespace gen

@@ -1,4 +1,5 @@
 // Menu, title, story-menu, pause-screen and dialogue pictures.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -70,16 +71,18 @@ void title() {
             Pose p = makePose(m, 0, t, l, false);
             p.sit = 1;
             cairo_t* cr = c.cr();
-            double w = 430, h = 230;
-            gfx::roundRect(cr, 350 - w / 2, 690 - h, w, h, 20);
+            // The frame stands 50 px below the screen's top: the speaker's foot
+            // (frame row 660) stays 10 px above the bottom edge.
+            double w = 430, h = 230, floor = 660;
+            gfx::roundRect(cr, 350 - w / 2, floor - h, w, h, 20);
             gfx::fillStroke(cr, Color::hex(0x3a3550), l.outline, l.outlineW);
             for (int s = -1; s <= 1; s += 2) {
-                gfx::circle(cr, 350 + s * 105, 690 - h * 0.45, 72 * (1 + 0.05 * std::sin(t * M_PI)));
+                gfx::circle(cr, 350 + s * 105, floor - h * 0.45, 72 * (1 + 0.05 * std::sin(t * M_PI)));
                 gfx::fillStroke(cr, Color::hex(0x1a1826), l.outline, l.outlineW);
-                gfx::circle(cr, 350 + s * 105, 690 - h * 0.45, 35);
+                gfx::circle(cr, 350 + s * 105, floor - h * 0.45, 35);
                 gfx::fillStroke(cr, Color::hex(0x4a4566), l.outline, 4);
             }
-            drawPuppet(cr, l, p, 350, 690 - h + l.legLen * 0.5);
+            drawPuppet(cr, l, p, 350, floor - h + l.legLen * 0.5);
             a.addNumbered("palDance", i, c.release());
         }
         a.writeSparrow();
@@ -90,37 +93,47 @@ void title() {
             Canvas c(980, 720);
             cairo_t* cr = c.cr();
             double k = 1 + 0.06 * std::exp(-i * 0.45);
-            cairo_translate(cr, 490, 360);
+            // The title sets this frame at (-150, -100): the star is drawn in the
+            // part of it that lands on the screen, above the banner at y 576.
+            cairo_translate(cr, 490, 396);
             cairo_scale(cr, k, k);
             cairo_rotate(cr, -0.06);
-            gfx::star(cr, 0, 0, 340, 250, 14, 0.1);
+            gfx::star(cr, 0, 0, 270, 200, 14, 0.1);
             gfx::fillStroke(cr, Color::hex(0xff5ab0), Color::hex(0x1a1020), 12);
             const char* lines[3] = {"ORVIK", "TAMSEL", "QUAVERLY"};
             const uint32_t cols[3] = {0x42e0ff, 0xffe040, 0x7cff5a};
             for (int j = 0; j < 3; ++j)
-                gfx::text(cr, lines[j], Font::SansBold, 112 - j * 6, 0, -110 + j * 125, Color::hex(cols[j]),
-                          0.5, 14, Color::hex(0x1a1020));
+                gfx::text(cr, lines[j], Font::SansBold, 92 - j * 5, 0, -88 + j * 103, Color::hex(cols[j]), 0.5,
+                          12, Color::hex(0x1a1020));
             a.addNumbered("logo bumpin", i, c.release());
         }
         a.writeSparrow();
         Preview::add("ui", "logoBumpin", a.sheet());
     }
     {
+        // The banner stands at (100, 576): its frame, and the lettering with its
+        // edge well inside it, keep to the 1180 x 144 left of and above the
+        // screen's edges.
         Atlas a("default", "titleEnter");
+        const std::string word = "PRESS ENTER TO BEGIN";
+        const int W = 1080, H = 136;
+        const double edge = 8, margin = 12;
+        Canvas probe(8, 8);
+        const gfx::TextInk at80 = gfx::textInk(probe.cr(), word, Font::SansBold, 80);
+        const double size = 80 * std::min((W - 2 * (edge + margin)) / at80.w, (H - 2 * (edge + margin)) / -at80.y);
+        const gfx::TextInk ink = gfx::textInk(probe.cr(), word, Font::SansBold, size);
+        const double x = (W - ink.w) / 2 - ink.x, y = (H - ink.h) / 2 - ink.y;
+        auto banner = [&](const Color& fill) {
+            Canvas c(W, H);
+            gfx::text(c.cr(), word, Font::SansBold, size, x, y, fill, 0, edge, Color::hex(0x1a1020));
+            return c.release();
+        };
         for (int i = 0; i < 6; ++i) {
             double pulse = 0.5 + 0.5 * std::sin(i / 6.0 * 2 * M_PI);
-            Canvas c(1160, 160);
-            gfx::text(c.cr(), "PRESS ENTER TO BEGIN", Font::SansBold, 92, 580, 115,
-                      Color::hex(0x42e0ff).mix(Color::hex(0xffffff), pulse * 0.5), 0.5, 10,
-                      Color::hex(0x1a1020));
-            a.addNumbered("Press Enter to Begin", i, c.release());
+            a.addNumbered("Press Enter to Begin", i, banner(Color::hex(0x42e0ff).mix(Color::hex(0xffffff), pulse * 0.5)));
         }
-        for (int i = 0; i < 4; ++i) {
-            Canvas c(1160, 160);
-            gfx::text(c.cr(), "PRESS ENTER TO BEGIN", Font::SansBold, 92, 580, 115,
-                      i % 2 ? Color::hex(0xffffff) : Color::hex(0xffe040), 0.5, 10, Color::hex(0x1a1020));
-            a.addNumbered("ENTER PRESSED", i, c.release());
-        }
+        for (int i = 0; i < 4; ++i)
+            a.addNumbered("ENTER PRESSED", i, banner(i % 2 ? Color::hex(0xffffff) : Color::hex(0xffe040)));
         a.writeSparrow();
     }
     {
@@ -153,22 +166,114 @@ void mainMenuItems() {
     Preview::add("ui", "main menu", a.sheet());
 }
 
+// A surface cut to its ink and set with the ink's middle at (cx, cy) of a
+// new W x H frame. Takes the surface.
+cairo_surface_t* placed(cairo_surface_t* s, int W, int H, double cx, double cy) {
+    const gfx::InkBox ink = gfx::inkOf(s);
+    Canvas c(W, H);
+    if (!ink.empty()) {
+        cairo_set_source_surface(c.cr(), s, std::round(cx - (ink.x0 + ink.x1) / 2.0),
+                                 std::round(cy - (ink.y0 + ink.y1) / 2.0));
+        cairo_paint(c.cr());
+    }
+    cairo_surface_destroy(s);
+    return c.release();
+}
+
+// A word in outlined letters over a drop shadow, on a loose canvas; every
+// measure follows the size.
+cairo_surface_t* shadedWord(const std::string& word, double size, const Color& fill, const Color& edge) {
+    Canvas probe(8, 8);
+    const gfx::TextInk ink = gfx::textInk(probe.cr(), word, Font::SansBold, size);
+    Canvas c(static_cast<int>(ink.w + size), static_cast<int>(size * 1.6));
+    const double x = size * 0.4 - ink.x, y = size * 1.15;
+    gfx::text(c.cr(), word, Font::SansBold, size, x + size * 0.06, y + size * 0.09, Color::hex(0x1a1020, 0.6), 0,
+              size * 0.13, Color::hex(0x1a1020, 0.6));
+    gfx::text(c.cr(), word, Font::SansBold, size, x, y, fill, 0, size * 0.1, edge);
+    return c.release();
+}
+
 void storyMenu() {
-    // Week titles: white letters with a dark edge (the menu tints nothing; the
-    // selected title blinks cyan by colour multiplication, so white keeps it clean).
+    // The story menu sets its pictures by its own numbers (on the 1280-wide
+    // screen): the week titles are centred and the selected one settles at y
+    // 480, the one above it at 360 under the band that ends at 456. The first
+    // title (week 0's) places the difficulty selector beside it, at y 476: the
+    // left arrow at the title's right edge + 10, the word 130 further, shown
+    // 20 px left of that for EASY and HARD and 70 for NORMAL, and the right
+    // arrow at the word's x + 50 + the width the word sprite takes from the
+    // atlas's first frame. So the titles are cut to their lettering (and 96
+    // rows tall, all of which stay under the band), the first frame of the
+    // atlas is EASY's, as wide as leaves the right arrow on the screen, and
+    // each word is sized and set in its frame to stand between the arrows.
+    const int screenW = 1280, titleH = 96;
     const char* names[8] = {"TUTORIAL", "WEEK 1", "WEEK 2", "WEEK 3", "WEEK 4", "WEEK 5", "WEEK 6", "WEEK 7"};
+    auto title = [&](const char* name, double size) {
+        cairo_surface_t* s = shadedWord(name, size, Color::hex(0xffffff), Color::hex(0x2a2040));
+        const gfx::InkBox ink = gfx::inkOf(s);
+        return placed(s, ink.x1 - ink.x0 + 4, titleH, (ink.x1 - ink.x0 + 4) / 2.0, titleH / 2.0);
+    };
+    // The widest title, week 0's, at 356 px: the selector then ends 4 px inside the screen.
+    double titleSize = 100;
+    {
+        cairo_surface_t* s = title(names[0], titleSize);
+        titleSize = std::min(64.0, titleSize * 352 / (cairo_image_surface_get_width(s) - 4));
+        cairo_surface_destroy(s);
+    }
+    int firstTitleW = 0;
     for (int i = 0; i < 8; ++i) {
-        Canvas probe(8, 8);
-        double w = gfx::textWidth(probe.cr(), names[i], Font::SansBold, 80);
-        Canvas c(static_cast<int>(w + 60), 120);
-        gfx::text(c.cr(), names[i], Font::SansBold, 80, (w + 60) / 2 + 4, 96, Color::hex(0x1a1020, 0.6), 0.5,
-                  9, Color::hex(0x1a1020, 0.6));
-        gfx::text(c.cr(), names[i], Font::SansBold, 80, (w + 60) / 2, 90, Color::hex(0xffffff), 0.5, 7,
-                  Color::hex(0x2a2040));
-        Out::writePng("default", "images/storymenu/week" + std::to_string(i) + ".png", c.surface());
+        cairo_surface_t* s = title(names[i], titleSize);
+        if (i == 0) firstTitleW = cairo_image_surface_get_width(s);
+        Out::writePng("default", "images/storymenu/week" + std::to_string(i) + ".png", s);
+        cairo_surface_destroy(s);
     }
     {
         Atlas a("default", "campaign_menu_UI_assets");
+        const int arrowW = 76, arrowH = 110;
+        auto arrow = [&](int dir, bool pushed) {
+            Canvas c(arrowW + 40, arrowH + 40);
+            gfx::arrowPath(c.cr(), arrowW / 2.0 + 20, arrowH / 2.0 + 20, pushed ? 56 : 64, dir);
+            cairo_set_line_join(c.cr(), CAIRO_LINE_JOIN_ROUND);
+            gfx::fillStroke(c.cr(), pushed ? Color::hex(0xffffff) : Color::hex(0xffe040), Color::hex(0x1a1020), 6);
+            return placed(c.release(), arrowW, arrowH, arrowW / 2.0, arrowH / 2.0);
+        };
+        cairo_surface_t* probe = arrow(0, false);
+        const gfx::InkBox arrowInk = gfx::inkOf(probe);
+        cairo_surface_destroy(probe);
+        // Where the arrows and words land on the screen.
+        const double left = (screenW - firstTitleW) / 2.0 + firstTitleW + 10;
+        const int easyW = static_cast<int>(std::min(200.0, std::floor(screenW - 4 - arrowInk.x1 - 180 - left)));
+        const double right = left + 180 + easyW;
+        const double gapL = left + arrowInk.x1 + 8, gapR = right + arrowInk.x0 - 8;
+        struct Word {
+            const char* text;
+            uint32_t color;
+            double frameX;  // where the frame lands: the word's x less its offset
+        } words[3] = {{"EASY", 0x7cff5a, left + 110}, {"NORMAL", 0xffe040, left + 60}, {"HARD", 0xff4040, left + 110}};
+        const int wordH = 80;
+        double wordSize = 60;
+        for (const Word& w : words) {
+            cairo_surface_t* s = shadedWord(w.text, 100, Color::hex(w.color), Color::hex(0x1a1020));
+            const gfx::InkBox ink = gfx::inkOf(s);
+            cairo_surface_destroy(s);
+            const double lo = std::max(w.frameX, gapL);
+            const double hi = w.frameX == left + 60 ? gapR : std::min(w.frameX + easyW, gapR);
+            wordSize = std::min(wordSize, 100 * (hi - lo) / (ink.x1 - ink.x0));
+        }
+        for (const Word& w : words) {
+            cairo_surface_t* s = shadedWord(w.text, wordSize, Color::hex(w.color), Color::hex(0x1a1020));
+            const gfx::InkBox ink = gfx::inkOf(s);
+            const double inkW = ink.x1 - ink.x0;
+            const bool normal = w.frameX == left + 60;
+            const double lo = std::max(w.frameX, gapL) + inkW / 2;
+            const double hi = (normal ? gapR : std::min(w.frameX + easyW, gapR)) - inkW / 2;
+            const double middle = std::clamp((gapL + gapR) / 2, lo, std::max(lo, hi)) - w.frameX;
+            const int frameW = normal ? static_cast<int>(std::ceil(middle + inkW / 2 + 2)) : easyW;
+            a.addNumbered(w.text, 0, placed(s, frameW, wordH, middle, arrowH / 2.0 - 15));
+        }
+        for (int i = 0; i < 2; ++i) a.addNumbered("arrow left", i, arrow(0, false));
+        for (int i = 0; i < 2; ++i) a.addNumbered("arrow push left", i, arrow(0, true));
+        for (int i = 0; i < 2; ++i) a.addNumbered("arrow right", i, arrow(3, false));
+        for (int i = 0; i < 2; ++i) a.addNumbered("arrow push right", i, arrow(3, true));
         {
             Canvas c(80, 100);
             cairo_t* cr = c.cr();
@@ -180,21 +285,6 @@ void storyMenu() {
             gfx::fillStroke(cr, Color::hex(0xffd040), Color::hex(0x1a1020), 5);
             a.addNumbered("lock", 0, c.release());
         }
-        auto arrow = [](int dir, bool pushed) {
-            Canvas c(90, 110);
-            gfx::arrowPath(c.cr(), 45, 55, pushed ? 74 : 86, dir);
-            gfx::fillStroke(c.cr(), pushed ? Color::hex(0xffffff) : Color::hex(0xffe040),
-                            Color::hex(0x1a1020), 7);
-            return c.release();
-        };
-        for (int i = 0; i < 2; ++i) a.addNumbered("arrow left", i, arrow(0, false));
-        for (int i = 0; i < 2; ++i) a.addNumbered("arrow push left", i, arrow(0, true));
-        for (int i = 0; i < 2; ++i) a.addNumbered("arrow right", i, arrow(3, false));
-        for (int i = 0; i < 2; ++i) a.addNumbered("arrow push right", i, arrow(3, true));
-        const char* d[3] = {"EASY", "NORMAL", "HARD"};
-        const uint32_t dc[3] = {0x7cff5a, 0xffe040, 0xff4040};
-        for (int j = 0; j < 3; ++j)
-            a.addNumbered(d[j], 0, bubbleText(d[j], 70, Color::hex(dc[j]), Color::hex(0x1a1020), 0, 0));
         a.writeSparrow();
     }
     {
@@ -214,8 +304,10 @@ void storyMenu() {
                     {"duo-frost", "Duo Frost Idle", Move::Idle, 12},
                     {"idol", "IDOL idle Black Lines", Move::Idle, 12},
                     {"brontel", "Brontel Idle BLACK LINES", Move::Idle, 12}};
+        std::vector<std::vector<cairo_surface_t*>> drawn;
         for (auto& m : menu) {
             std::string key = m.key;
+            drawn.emplace_back();
             Look l = lookFor(key);
             // The menu shows "rival" and "pal" at half size and "hero" at 0.9: fit the yellow band.
             if (key == "idol") l = scaledLook(l, 1 / 0.16);
@@ -250,9 +342,57 @@ void storyMenu() {
                 } else {
                     drawPuppet(c.cr(), l, p, W / 2.0, h - 5);
                 }
-                a.addNumbered(m.prefix, i, c.release());
+                drawn.back().push_back(c.release());
             }
         }
+        // The week's own figure shows in slot 0, which the story menu made as
+        // "rival" at half size, 70 px below the screen's top: a week's animation
+        // there is shown at a set share of the slot's width (1.4 for week 6, 0.99
+        // for the frost duo, 1 for the rest) whatever its frame's width, scaled
+        // about the middle of the rival's frame and lifted by its offset (200 px
+        // for the rival, the diva and the duo, none for week 6, 100 for the
+        // others). So a frame's width sets the figure's scale, and the figure's
+        // rows in its frame where it stands. A figure that would leave the band
+        // (y 56 to 456) is drawn again in a frame made for it, standing from
+        // y 100 to 446.
+        {
+            const double rivalH = lookFor("rival").height;
+            const int rivalW = static_cast<int>(rivalH * 1.15), rivalFrameH = static_cast<int>(rivalH * 1.2);
+            const int slotW = static_cast<int>(rivalW * 0.5);
+            const double pivot = rivalFrameH / 2.0, top = 100, bottom = 446;
+            for (size_t e = 0; e < drawn.size(); ++e) {
+                const std::string key = menu[e].key;
+                if (key == "hero" || key == "pal" || key == "rival") continue;
+                const double lift = key == "diva" || key == "duo-frost" ? 200 : key == "idol" ? 0 : 100;
+                const double share = key == "idol" ? 1.4 : key == "duo-frost" ? 0.99 : 1;
+                const int shownW = static_cast<int>(slotW * share);
+                gfx::InkBox ink;
+                for (auto* f : drawn[e]) ink.unite(gfx::inkOf(f));
+                const double k0 = static_cast<double>(shownW) / cairo_image_surface_get_width(drawn[e][0]);
+                const double y0 = 70 - lift + pivot + (ink.y0 - pivot) * k0, y1 = y0 + (ink.y1 - ink.y0) * k0;
+                if (y0 >= 56 + 4 && y1 <= 456 - 4) continue;
+                // The smallest scale that keeps the figure's first row inside its frame.
+                const double wanted = std::max(0.05, (pivot + 70 - lift - top) / pivot) * 1.02;
+                const int frameW = static_cast<int>(std::lround(shownW / wanted));
+                const double k = static_cast<double>(shownW) / frameW;
+                const double firstRow = pivot - (70 - lift + pivot - top) / k, rows = (bottom - top) / k;
+                const double q = rows / (ink.y1 - ink.y0);
+                const int frameH = static_cast<int>(std::ceil(firstRow + rows + 4));
+                for (auto*& f : drawn[e]) {
+                    Canvas c(frameW, frameH);
+                    cairo_t* cr = c.cr();
+                    cairo_translate(cr, frameW / 2.0 - q * (ink.x0 + ink.x1) / 2, firstRow - q * ink.y0);
+                    cairo_scale(cr, q, q);
+                    cairo_set_source_surface(cr, f, 0, 0);
+                    cairo_paint(cr);
+                    cairo_surface_destroy(f);
+                    f = c.release();
+                }
+            }
+        }
+        for (size_t e = 0; e < drawn.size(); ++e)
+            for (size_t i = 0; i < drawn[e].size(); ++i)
+                a.addNumbered(menu[e].prefix, static_cast<int>(i), drawn[e][i]);
         a.writeSparrow();
         Preview::add("ui", "story menu figures", a.sheet());
     }

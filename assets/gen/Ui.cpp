@@ -1,7 +1,11 @@
 // Play-field pictures: notes and receptors, pixel arrow sheets, ratings,
 // combo digits, count-in words, the health bar, the icon grid and the
 // sprite-letter alphabet.
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "Atlas.h"
 #include "Generators.h"
@@ -242,10 +246,23 @@ void iconGrid() {
         {29, "brontel3", true},    {30, "pie", false},       {31, "pie", true},       {32, "umbra", false},
         {33, "umbra", true},       {34, "sprout", false},    {35, "sprout", true},    {36, "shade", false},
         {37, "shade", true}};
-    Canvas c(1500, 600);
-    cairo_t* cr = c.cr();
+    // Each face is drawn on a loose canvas first, then fitted into the part of
+    // its cell that stays clear of everything around it: 8 px of transparent
+    // gutter at the sides (a smoothed icon samples no neighbour), rows 24 to
+    // 112 in height. The play state sets its icons' middle on the health bar
+    // and the score line 46 px below the bar's top, which the cell's rows from
+    // 121 down would reach (113 while an icon swells on a beat); with the bar at
+    // the top of the screen the cell's first 21 rows stand above it.
+    const double boxX0 = 8, boxX1 = 142, boxY0 = 24, boxY1 = 112;
+    const int loose = 300, pixelLoose = 25;
+    struct Drawn {
+        cairo_surface_t* s;
+        bool pixel;
+        gfx::InkBox ink;
+    };
+    std::vector<Drawn> drawn;
+    std::map<std::string, gfx::InkBox> keyInk;
     for (auto& e : cells) {
-        double x = (e.cell % 10) * 150, y = (e.cell / 10) * 150;
         std::string key = e.key;
         Look l = lookFor(key);
         bool pixel = isPixelKey(key);
@@ -259,37 +276,63 @@ void iconGrid() {
         l.facing = 1;  // icons face right; the player's icon is mirrored by its animation
         double scale = 52.0 / l.headR;
         if (l.body == Body::Monster) scale = 45.0 / l.headR;
+        cairo_surface_t* s = nullptr;
         if (pixel) {
-            // Pixel faces: draw small and blow up without smoothing.
-            Canvas small(25, 25, false);
+            // Pixel faces: drawn small, blown up later without smoothing.
+            Canvas small(pixelLoose, pixelLoose, false);
             Look sl = scaledLook(l, 1);
             sl.outlineW = 1;
             drawHead(small.cr(), sl, p, 12.5, 14, 8.0 / l.headR);
-            cairo_save(cr);
-            cairo_translate(cr, x, y);
-            cairo_scale(cr, 6, 6);
-            cairo_set_source_surface(cr, small.surface(), 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-            cairo_paint(cr);
-            cairo_restore(cr);
-            continue;
+            s = small.release();
+        } else {
+            Canvas c(loose, loose);
+            cairo_t* cr = c.cr();
+            const double x = (loose - 150) / 2.0, y = (loose - 150) / 2.0;
+            if (key == "duo-frost") {
+                Look d = secondLook(key);
+                d.facing = 1;
+                drawHead(cr, l, p, x + 50, y + 82, 34.0 / l.headR);
+                drawHead(cr, d, p, x + 100, y + 82, 34.0 / d.headR);
+            } else if (key == "ghoul") {
+                Look d = secondLook(key);
+                d.facing = 1;
+                drawHead(cr, d, p, x + 98, y + 82, 36.0 / d.headR);
+                drawHead(cr, l, p, x + 55, y + 80, 38.0 / l.headR);
+            } else {
+                drawHead(cr, l, p, x + 75, y + 82, scale);
+            }
+            s = c.release();
         }
-        if (key == "duo-frost") {
-            Look d = secondLook(key);
-            d.facing = 1;
-            drawHead(cr, l, p, x + 50, y + 82, 34.0 / l.headR);
-            drawHead(cr, d, p, x + 100, y + 82, 34.0 / d.headR);
-            continue;
-        }
-        if (key == "ghoul") {
-            Look d = secondLook(key);
-            d.facing = 1;
-            drawHead(cr, d, p, x + 98, y + 82, 36.0 / d.headR);
-            drawHead(cr, l, p, x + 55, y + 80, 38.0 / l.headR);
-            continue;
-        }
-        drawHead(cr, l, p, x + 75, y + 82, scale);
+        drawn.push_back({s, pixel, gfx::inkOf(s)});
+        keyInk[key].unite(drawn.back().ink);
     }
+    Canvas c(1500, 600);
+    cairo_t* cr = c.cr();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const Cell& e = cells[i];
+        const Drawn& d = drawn[i];
+        // One fit per key, so a side's normal and losing faces match in size and place.
+        const gfx::InkBox& ink = keyInk[e.key];
+        if (ink.empty()) continue;
+        const double iw = ink.x1 - ink.x0, ih = ink.y1 - ink.y0;
+        double k = std::min({1.0, (boxX1 - boxX0) / iw, (boxY1 - boxY0) / ih});
+        if (d.pixel) k = std::floor(std::min((boxX1 - boxX0) / iw, (boxY1 - boxY0) / ih));
+        const double cellX = (e.cell % 10) * 150, cellY = (e.cell / 10) * 150;
+        cairo_save(cr);
+        cairo_rectangle(cr, cellX + boxX0, cellY + boxY0, boxX1 - boxX0, boxY1 - boxY0);
+        cairo_clip(cr);
+        // The ink's middle on the box's middle, in whole pixels for pixel art.
+        double tx = cellX + (boxX0 + boxX1) / 2 - k * (ink.x0 + iw / 2);
+        double ty = cellY + (boxY0 + boxY1) / 2 - k * (ink.y0 + ih / 2);
+        if (d.pixel) tx = std::round(tx), ty = std::round(ty);
+        cairo_translate(cr, tx, ty);
+        cairo_scale(cr, k, k);
+        cairo_set_source_surface(cr, d.s, 0, 0);
+        if (d.pixel) cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    for (auto& d : drawn) cairo_surface_destroy(d.s);
     Out::writePng("default", "images/iconGrid.png", c.surface());
     Preview::add("ui", "iconGrid", c.surface());
 }
@@ -297,9 +340,10 @@ void iconGrid() {
 // The sprite-letter alphabet: bold, capital and lower-case letters, digits and symbols.
 void letters() {
     Atlas a("default", "letters");
-    auto glyph = [&](const std::string& s, bool bold, int frame, double size, Color fill) {
+    // Plain glyphs (capitals, lower case, digits, symbols): dark with a light edge.
+    auto glyph = [&](const std::string& s, int frame, double size) {
         Canvas probe(8, 8);
-        Font f = bold ? Font::SansBold : Font::SansBold;
+        const Font f = Font::SansBold;
         double w = gfx::textWidth(probe.cr(), s, f, size) + size * 0.22;
         int W = static_cast<int>(w) + 8, H = static_cast<int>(size * 1.3);
         Canvas c(W, H);
@@ -307,35 +351,50 @@ void letters() {
         double wob = (frame - 1) * size * 0.02;
         cairo_translate(cr, W / 2.0, H * 0.78 + wob);
         cairo_rotate(cr, (frame - 1) * 0.025);
-        if (bold) {
-            gfx::text(cr, s, f, size, 0, 0, fill, 0.5, size * 0.09, Color::hex(0x111111));
-        } else {
-            gfx::text(cr, s, f, size, 0, 0, Color::hex(0x111111), 0.5, size * 0.04, Color::hex(0xffffff));
-        }
+        gfx::text(cr, s, f, size, 0, 0, Color::hex(0x111111), 0.5, size * 0.04, Color::hex(0xffffff));
+        return c.release();
+    };
+    // Bold glyphs make the menus' rows. A frame is the letter's ink, its outline
+    // and two pixels each side, since a row sets each letter at the right edge
+    // of the one before; the tops of capitals share one line two pixels under
+    // the frame's top. At 44 px a row of two dozen letters fits across the
+    // screen, and a row's letters keep to the upper 43 pixels of the 44 between
+    // the lowest row the menus show (y 657.6) and their bottom text line.
+    auto bold = [&](const std::string& s, int frame) {
+        const double size = 44, edge = 4, cap = 0.729 * size;
+        Canvas probe(8, 8);
+        gfx::TextInk ink = gfx::textInk(probe.cr(), s, Font::SansBold, size);
+        const int W = static_cast<int>(std::ceil(ink.w + 2 * edge + 4));
+        const int H = static_cast<int>(std::ceil(cap + 2 * edge + 4 + size * 0.25));
+        Canvas c(W, H);
+        cairo_t* cr = c.cr();
+        cairo_translate(cr, W / 2.0, 2 + edge + cap + (frame - 1) * 0.4);
+        cairo_rotate(cr, (frame - 1) * 0.02);
+        gfx::text(cr, s, Font::SansBold, size, -(ink.x + ink.w / 2), 0, Color::hex(0xffffff), 0, edge,
+                  Color::hex(0x111111));
         return c.release();
     };
     for (char ch = 'a'; ch <= 'z'; ++ch) {
         std::string lo(1, ch), up(1, static_cast<char>(ch - 32));
         for (int i = 0; i < 3; ++i) {
-            a.addNumbered(up + " bold", i, glyph(up, true, i, 72, Color::hex(0xffffff)));
-            a.addNumbered(up + " capital", i, glyph(up, false, i, 60, Color::hex(0x111111)));
-            a.addNumbered(lo + " lowercase", i, glyph(lo, false, i, 60, Color::hex(0x111111)));
+            a.addNumbered(up + " bold", i, bold(up, i));
+            a.addNumbered(up + " capital", i, glyph(up, i, 60));
+            a.addNumbered(lo + " lowercase", i, glyph(lo, i, 60));
         }
     }
     for (char ch = '0'; ch <= '9'; ++ch)
         for (int i = 0; i < 3; ++i)
-            a.addNumbered(std::string(1, ch), i, glyph(std::string(1, ch), false, i, 60, {}));
+            a.addNumbered(std::string(1, ch), i, glyph(std::string(1, ch), i, 60));
     struct Sym {
         const char* ch;
         const char* name;
     } syms[] = {{"!", "exclamation point"}, {"'", "apostraphie"}, {".", "period"}, {"?", "question mark"}};
     for (auto& s : syms)
-        for (int i = 0; i < 3; ++i) a.addNumbered(s.name, i, glyph(s.ch, false, i, 60, {}));
+        for (int i = 0; i < 3; ++i) a.addNumbered(s.name, i, glyph(s.ch, i, 60));
     const std::string symbols = "|~#$%()*+-:;<=>@[]^_.,'!?";
     for (char ch : symbols)
         for (int i = 0; i < 3; ++i)
-            a.addNumbered(std::string(1, ch) + " bold", i,
-                          glyph(std::string(1, ch), true, i, 72, Color::hex(0xffffff)));
+            a.addNumbered(std::string(1, ch) + " bold", i, bold(std::string(1, ch), i));
     a.writeSparrow();
     Preview::add("ui", "letters", a.sheet());
 }

@@ -154,11 +154,11 @@ BitmapPtr disc(double radius, double inner, uint32_t color, uint32_t fill) {
     return b;
 }
 
-BitmapPtr tab(uint32_t face) {
+BitmapPtr tab(uint32_t face, uint32_t light) {
     auto b = blank(18, 18);
     b->fillRect(Rectangle(0, 0, 18, 18), RIM);
     b->fillRect(Rectangle(1, 1, 16, 17), face);
-    b->fillRect(Rectangle(1, 1, 16, 1), 0xFFFFFFFF);
+    b->fillRect(Rectangle(1, 1, 16, 1), light);
     return b;
 }
 
@@ -243,12 +243,13 @@ const std::map<std::string, std::function<BitmapPtr()>>& painters() {
         {PixUIAssets::IMG_CHECK_BOX, checkBox},
         {PixUIAssets::IMG_CHROME, [] { return chrome(18, 0xFFC8CCD2, 0xFFE8ECF0, 0xFF9CA2AA, false); }},
         {PixUIAssets::IMG_CHROME_LIGHT, [] { return chrome(18, 0xFFE4E8EC, 0xFFFFFFFF, 0xFFB8BEC6, false); }},
-        {PixUIAssets::IMG_CHROME_FLAT, [] { return chrome(12, 0xFFC8CCD2, 0xFFC8CCD2, 0xFFC8CCD2, false); }},
+        // A tab menu's panel and tabs are dark: the kit gives tabs and check boxes white labels.
+        {PixUIAssets::IMG_CHROME_FLAT, [] { return chrome(12, 0xFF4C5564, 0xFF4C5564, 0xFF4C5564, false); }},
         {PixUIAssets::IMG_CHROME_INSET, [] { return chrome(12, 0xFFA8AEB6, 0xFFE0E4E8, 0xFF787E86, true); }},
         {PixUIAssets::IMG_RADIO, [] { return disc(5, 4.2, RIM, 0xFFFFFFFF); }},
         {PixUIAssets::IMG_RADIO_DOT, [] { return disc(2.5, 9, INK, INK); }},
-        {PixUIAssets::IMG_TAB, [] { return tab(0xFFE4E8EC); }},
-        {PixUIAssets::IMG_TAB_BACK, [] { return tab(0xFFB0B6BE); }},
+        {PixUIAssets::IMG_TAB, [] { return tab(0xFF4C5564, 0xFF7A8698); }},
+        {PixUIAssets::IMG_TAB_BACK, [] { return tab(0xFF2C323B, 0xFF4A5260); }},
         {PixUIAssets::IMG_BOX, box},
         {PixUIAssets::IMG_DROPDOWN, dropdownMark},
         {PixUIAssets::IMG_PLUS, [] { return plusMinus(true); }},

@@ -41,7 +41,12 @@ Window::Window(const WindowAttributes& attributes) : attributes_(attributes) {
     if (attributes.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (attributes.borderless) flags |= SDL_WINDOW_BORDERLESS;
     flags |= attributes.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    if (attributes.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Headless, the offscreen driver's "desktop" is 1024 x 768, and its GL
+    // surface keeps the size the window was made with: full screen would
+    // letterbox the game into a frame the surface does not hold.
+    headless_ = !System::hasDisplay();
+    headlessFullscreen_ = headless_ && attributes.fullscreen;
+    if (attributes.fullscreen && !headless_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (attributes.maximized) flags |= SDL_WINDOW_MAXIMIZED;
     if (attributes.minimized) flags |= SDL_WINDOW_MINIMIZED;
     if (attributes.alwaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
@@ -125,13 +130,17 @@ void Window::setTitle(const std::string& title) {
 }
 
 bool Window::get_fullscreen() const {
+    if (headless_) return headlessFullscreen_;
     return (SDL_GetWindowFlags(sdl(sdlWindow_)) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) !=
            0;
 }
 
 void Window::setFullscreen(bool on) {
     bool was = get_fullscreen();
-    SDL_SetWindowFullscreen(sdl(sdlWindow_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (headless_)
+        headlessFullscreen_ = on;
+    else
+        SDL_SetWindowFullscreen(sdl(sdlWindow_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     stage_->setDisplayStateFromWindow(on ? displaykit::StageDisplayState::FULL_SCREEN_INTERACTIVE
                                          : displaykit::StageDisplayState::NORMAL);
     if (was != get_fullscreen()) {

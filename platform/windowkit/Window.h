@@ -47,6 +47,8 @@ public:
     void resize(int width, int height);
     void move(int x, int y);
     void setTitle(const std::string& title);
+    // Without a display (a headless run) there is no screen to fill: full
+    // screen is then a state of the stage alone and the window keeps its size.
     bool get_fullscreen() const;
     void setFullscreen(bool on);
     void setDisplayState(displaykit::StageDisplayState state);
@@ -69,6 +71,8 @@ private:
     void* sdlWindow_ = nullptr;
     void* glContext_ = nullptr;
     uint32_t id_ = 0;
+    bool headless_ = false;
+    bool headlessFullscreen_ = false;
 };
 
 }  // namespace windowkit

@@ -24,7 +24,7 @@ void ChartingState::addSectionUI() {
     auto tab_group_section = make<PixUI>(PixUI::XmlNode(), UI_box);
     tab_group_section->name = "Section";
 
-    stepperLength = make<PixUINumericStepper>(10, 10, 4, 0, 0, 999, 0);
+    stepperLength = make<PixUINumericStepper>(10, 10, 4, 0, 0, MAX_SECTION_STEPS, 0);
     stepperLength->set_value(currentSection().get("lengthInSteps").asFloat());
     stepperLength->name = "section_length";
 

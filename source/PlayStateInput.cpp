@@ -57,6 +57,29 @@ const Dynamic* events(const std::shared_ptr<Replay>& rep, const char* key) {
 }
 int count(const Dynamic* list) { return list ? static_cast<int>(list->size()) : 0; }
 
+// How far ahead of the clock a recorded event may lie and still be replayed.
+constexpr double kReplayMargin = 10;
+
+// Replays the events of one recorded list that are due at the clock, in list
+// order from index on, moving index past each: an event is due once the clock
+// has reached its time, or when its time lies less than lookAhead ahead (both
+// rounded to one decimal). lookAhead is half a step, at most the margin, so an
+// event goes to the step whose clock is nearest its time, and one that no step
+// came near (a slow frame) goes to the first step after it. The lane of each
+// replayed event is set in lanes; the rest are cleared.
+void replayDue(const Dynamic& list, int& index, double lookAhead, std::array<bool, 4>& lanes) {
+    lanes = {};
+    const double clock = PixMath::roundDecimal(Conductor::songPosition, 1);
+    for (const int n = count(&list); index < n; ++index) {
+        const Dynamic event = list.at(static_cast<size_t>(index));
+        const double ahead = PixMath::roundDecimal(event.get("time").asFloat(), 1) - clock;
+        if (ahead > 0 && ahead >= lookAhead) break;
+        const std::string key = PixDynamicConvert<std::string>::from(event.get("key"));
+        for (int lane = 0; lane < 4; ++lane)
+            if (key == kWords[lane]) lanes[lane] = true;
+    }
+}
+
 }  // namespace
 
 bool PlayState::NearlyEquals(double a, double b, double margin) const {
@@ -94,19 +117,16 @@ void PlayState::keyShit() {
     const Dynamic* presses = events(rep, "keyPresses");
     const Dynamic* releases = events(rep, "keyReleases");
     if (loadRep) {
-        // 2. Playback: the recorded events of this frame stand in for the keys.
+        // 2. Playback: the recorded events due in this step stand in for the
+        // keys, all of them (a chord is several presses of one time), each list
+        // on its own; a list that is used up leaves its flags to the controls.
         held = {};
-        if (repPresses < count(presses) && repReleases < count(releases)) {
-            const Dynamic press = presses->at(static_cast<size_t>(repPresses));
-            const Dynamic release = releases->at(static_cast<size_t>(repReleases));
-            const bool pressNow = NearlyEquals(press.get("time").asFloat(), Conductor::songPosition);
-            const bool releaseNow = NearlyEquals(release.get("time").asFloat(), Conductor::songPosition);
-            const std::string pressKey = PixDynamicConvert<std::string>::from(press.get("key"));
-            const std::string releaseKey = PixDynamicConvert<std::string>::from(release.get("key"));
-            for (int lane = 0; lane < 4; ++lane) {
-                pressed[lane] = pressNow && pressKey == kWords[lane];
-                released[lane] = releaseNow && releaseKey == kWords[lane];
-            }
+        const bool pressesLeft = repPresses < count(presses);
+        const bool releasesLeft = repReleases < count(releases);
+        if (pressesLeft || releasesLeft) {
+            const double lookAhead = std::min(kReplayMargin, PixG::elapsed * 1000 / 2);
+            if (pressesLeft) replayDue(*presses, repPresses, lookAhead, pressed);
+            if (releasesLeft) replayDue(*releases, repReleases, lookAhead, released);
             upHold = pressed[UP] || !released[UP];
             downHold = pressed[DOWN] || !released[DOWN];
             rightHold = pressed[RIGHT] || !released[RIGHT];
@@ -124,7 +144,8 @@ void PlayState::keyShit() {
 
     // 5. Presses.
     if (anyPressed && hero && !hero->stunned && generatedMusic && notes) {
-        repPresses++;
+        // While playing back, the index has already moved past this step's presses.
+        if (!loadRep) repPresses++;
         hero->holdTimer = 0;
 
         std::vector<std::shared_ptr<Note>> possibleNotes;
@@ -202,7 +223,7 @@ void PlayState::keyShit() {
                 }
                 if (released[id]) {
                     spr->animation->play("static");
-                    repReleases++;
+                    if (!loadRep) repReleases++;
                 }
             }
             if (animName(*spr) == "confirm" && !startsWith(curStage, "academy")) {

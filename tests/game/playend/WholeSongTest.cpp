@@ -6,6 +6,7 @@
 
 #include "FreeplayState.h"
 #include "PixSound.h"
+#include "PixText.h"
 #include "PlayEndTestSupport.h"
 #include "Replay.h"
 #include "displaykit/KeyboardEvent.h"
@@ -106,5 +107,132 @@ TEST_F(WholeSongTest, AFreePlaySongEndsWithOneReplayAndItsScore) {
     EXPECT_EQ(watched->songScore, score);
     EXPECT_EQ(Highscore::songScores[Highscore::formatSong("Tutorial", 1)], score);
 }
+
+// A whole song of single notes and chords of two, three and four keys, some
+// held, played by key events early, on time and late (some notes left alone),
+// at 120 and at 60 update steps a second; its replay file, read back, plays the
+// same run again.
+class ReplayedSongTest : public WholeSongTest, public ::testing::WithParamInterface<int> {
+protected:
+    struct Group {
+        double time;
+        std::vector<int> lanes;
+        bool hold;
+        double offset;  // press time - note time
+        bool pressed;
+    };
+    // One group every 500 ms (a beat at 120 bpm), in a repeating pattern.
+    static std::vector<Group> groups() {
+        const std::vector<std::vector<int>> chords = {{0}, {1, 2}, {0, 1, 3}, {0, 1, 2, 3}, {2}, {3, 0},
+                                                      {1}, {2, 3, 1}, {3}, {0, 2}};
+        const double offsets[] = {0, 25, -35, 65, -60, 100, 12, -5, 45, -20, 70, 30, -50};
+        std::vector<Group> out;
+        for (int i = 0; i < 100; i++) {
+            Group g{2000.0 + 500 * i, chords[i % 10], i % 7 == 3, offsets[i % 13], i % 17 != 5};
+            // A hold is pressed near its time (its pieces are then hit in the same steps
+            // as in playback, which holds every lane) and kept until its last piece.
+            if (g.hold) g.offset = std::min(std::abs(g.offset), 30.0);
+            if (g.hold) g.pressed = true;
+            out.push_back(g);
+        }
+        return out;
+    }
+    static Dynamic song() {
+        std::vector<playtest::N> notes;
+        for (const auto& g : groups())
+            for (int lane : g.lanes) notes.push_back({g.time, static_cast<double>(lane), g.hold ? 375.0 : 0});
+        return chart("Tutorial", 120, {{true, notes}}, "hero", "pal", false);
+    }
+    struct Result {
+        int score, sicks, goods, bads, shits, misses, combo, totalPlayed;
+        double accuracy, health, totalNotesHit;
+        std::string line;
+    };
+    static Result result(const PlayState& s) {
+        return {s.songScore,   PlayState::sicks,  PlayState::goods,   PlayState::bads,
+                PlayState::shits, PlayState::misses, s.combo,       s.totalPlayed,
+                s.accuracy,    s.health,          s.totalNotesHit, s.scoreTxt->text};
+    }
+
+    int stepMs10 = 0;  // ten times the step length, in ms
+    std::vector<int> pattern;
+    size_t next = 0;
+    // One frame of the repeating pattern: one update step each.
+    void tick() {
+        frame(pattern[next]);
+        next = (next + 1) % pattern.size();
+    }
+    // Runs the state until the game has left it; with keys, presses and lets go
+    // of each group's keys at its times.
+    void run(const std::shared_ptr<PlayState>& s, bool keys) {
+        struct Action {
+            double at;
+            std::vector<int> lanes;
+            bool down;
+        };
+        std::vector<Action> actions;
+        if (keys)
+            for (const auto& g : groups()) {
+                if (!g.pressed) continue;
+                actions.push_back({g.time + g.offset, g.lanes, true});
+                actions.push_back({g.hold ? g.time + 400 : g.time + g.offset + 50, g.lanes, false});
+            }
+        std::stable_sort(actions.begin(), actions.end(), [](const Action& a, const Action& b) { return a.at < b.at; });
+        size_t done = 0;
+        next = 0;
+        for (int i = 0; i < 20000 && PixG::get_state() == s; i++) {
+            // A key goes down or up before the step whose clock first reaches its time.
+            while (done < actions.size() && Conductor::songPosition + stepMs10 / 10.0 >= actions[done].at) {
+                for (int lane : actions[done].lanes) key(kLaneKey[lane], actions[done].down);
+                done++;
+            }
+            tick();
+        }
+        EXPECT_NE(PixG::get_state(), s) << "the song did not end";
+        EXPECT_EQ(done, actions.size());
+    }
+};
+
+TEST_P(ReplayedSongTest, ItsReplayPlaysTheSameRun) {
+    const int rate = GetParam();
+    PixG::fixedTimestep = true;
+    PixG::set_updateFramerate(rate);
+    PixG::set_drawFramerate(rate);
+    pattern = rate == 120 ? std::vector<int>{8, 8, 9} : std::vector<int>{17, 17, 16};
+    stepMs10 = 10000 / rate;
+    setOption("accuracyDisplay", true);
+
+    auto recorded = play(song());
+    run(recorded, true);
+    const Result first = result(*recorded);
+    EXPECT_GT(first.sicks, 0);
+    EXPECT_GT(first.goods, 0);
+    EXPECT_GT(first.bads, 0);
+
+    const auto files = replayFiles();
+    ASSERT_EQ(files.size(), 1u);
+    PlayState::rep = Replay::LoadReplay(files[0].filename().string());
+    ASSERT_TRUE(PlayState::rep->loaded);
+    PlayState::loadRep = true;
+    auto watched = play(song());
+    run(watched, false);
+    const Result again = result(*watched);
+
+    EXPECT_EQ(again.sicks, first.sicks);
+    EXPECT_EQ(again.goods, first.goods);
+    EXPECT_EQ(again.bads, first.bads);
+    EXPECT_EQ(again.shits, first.shits);
+    EXPECT_EQ(again.misses, first.misses);
+    EXPECT_EQ(again.score, first.score);
+    EXPECT_EQ(again.combo, first.combo);
+    EXPECT_EQ(again.totalPlayed, first.totalPlayed);
+    EXPECT_EQ(again.totalNotesHit, first.totalNotesHit);
+    EXPECT_EQ(again.accuracy, first.accuracy);
+    EXPECT_EQ(again.health, first.health);
+    EXPECT_EQ(again.line, first.line);
+    EXPECT_EQ(replayFiles().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(StepsASecond, ReplayedSongTest, ::testing::Values(120, 60));
 
 }  // namespace

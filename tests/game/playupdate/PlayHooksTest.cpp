@@ -220,6 +220,67 @@ TEST_F(PlayHooksTest, ARecordedRunPlaysItselfBack) {
     EXPECT_EQ(PlayState::misses, 0);
 }
 
+// Playback takes every recorded event whose time has come in the step: the
+// several presses and releases of a chord, and an event that a slow frame
+// jumped over, after which the later events still play.
+TEST_F(PlayHooksTest, PlaybackReplaysEveryEventThatIsDue) {
+    struct Event {
+        const char* key;
+        double time;
+    };
+    struct Case {
+        const char* what;
+        std::vector<N> notes;
+        std::vector<Event> presses, releases;
+        double slowFrom;  // a 50 ms step from this clock (0: none)
+    };
+    const std::vector<Case> cases = {
+        {"a chord of three, then one note",
+         {{1000, 0}, {1000, 1}, {1000, 2}, {1500, 3}},
+         {{"up", 1000}, {"down", 1000}, {"left", 1000}, {"right", 1500}},
+         {{"up", 1010}, {"down", 1010}, {"left", 1010}, {"right", 1510}},
+         0},
+        {"a press no step comes near",
+         {{1000, 0}, {1500, 1}, {2000, 2}},
+         {{"left", 1000}, {"down", 1500}, {"up", 2000}},
+         {{"left", 1010}, {"down", 1510}, {"up", 2010}},
+         980},
+    };
+    auto list = [](const std::vector<Event>& events) {
+        Dynamic::Array a;
+        for (const auto& e : events) a.push_back(Dynamic::record({{"key", e.key}, {"time", e.time}}));
+        return Dynamic(a);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rep = make<Replay>("handmade.velkReplay");
+        rep->replay.set("keyPresses", list(c.presses));
+        rep->replay.set("keyReleases", list(c.releases));
+        PlayState::rep = rep;
+        PlayState::loadRep = true;
+        auto s = start(playerChart(c.notes));
+        if (c.slowFrom > 0) {
+            stepTo(c.slowFrom);
+            step(50);
+        }
+        if (c.notes.size() == 4) {
+            stepTo(1000);
+            for (int lane = 0; lane < 3; ++lane)
+                EXPECT_EQ(*s->playerStrums->members[lane]->animation->get_curAnim()->name, "confirm") << lane;
+            step();
+            for (int lane = 0; lane < 3; ++lane)
+                EXPECT_EQ(*s->playerStrums->members[lane]->animation->get_curAnim()->name, "static") << lane;
+        }
+        stepTo(2600);
+        EXPECT_EQ(PlayState::sicks, static_cast<int>(c.notes.size()));
+        EXPECT_EQ(s->notes->length, 0);
+        EXPECT_TRUE(s->unspawnNotes.empty());
+        EXPECT_NEAR(s->health, 1 + 0.1 * static_cast<double>(c.notes.size()), 1e-9);
+        EXPECT_EQ(PlayState::repPresses, static_cast<int>(c.presses.size()));
+        EXPECT_EQ(PlayState::repReleases, static_cast<int>(c.releases.size()));
+    }
+}
+
 TEST_F(PlayHooksTest, AReplayThatFailedToLoadPlaysNothing) {
     PlayState::rep = Replay::LoadReplay("no-such-replay.velkReplay");
     PlayState::loadRep = true;

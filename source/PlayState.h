@@ -280,6 +280,12 @@ private:
     bool destroyed_ = false;
     // create found no chart and asked for the menu: nothing of the song exists.
     bool noChart_ = false;
+    // Where the chart's music would end (ms), from its sections and last note.
+    double chartEnd_ = 0;
+    // The song started without its instrumental: it ends when the clock
+    // reaches songLength instead of on the instrumental's completion.
+    bool silentInstrumental_ = false;
+    bool silentEnded_ = false;
     std::weak_ptr<PlayState> weakSelf();
     // The stage set-up of create: curStage, defaultCamZoom, the scenery in
     // back-to-front order and the stage fields.

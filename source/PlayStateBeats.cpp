@@ -88,8 +88,11 @@ void PlayState::resyncVocals() {
     auto music = PixG::sound->music;
     if (!music) return;
     if (vocals) vocals->pause();
-    music->play();
-    Conductor::songPosition = music->get_time();
+    // Without an instrumental the clock is the song's own: the vocals follow it.
+    if (music->_sound) {
+        music->play();
+        Conductor::songPosition = music->get_time();
+    }
     if (vocals) {
         vocals->set_time(Conductor::songPosition);
         vocals->play();
@@ -101,8 +104,9 @@ void PlayState::resyncVocals() {
 
 void PlayState::stepHit() {
     BeatState::stepHit();
-    // Without an instrumental there is nothing to drift from.
-    if (auto music = PixG::sound->music) {
+    // Without an instrumental (none, or one whose file is missing) there is
+    // nothing to drift from, and the song's length stays the chart's.
+    if (auto music = PixG::sound->music; music && music->_sound) {
         if (music->get_time() > Conductor::songPosition + 20 ||
             music->get_time() < Conductor::songPosition - 20)
             resyncVocals();

@@ -42,8 +42,27 @@ std::string chartText(const char* key) {
     return PixDynamicConvert<std::string>::from(PlayState::SONG.get(key));
 }
 
-// More steps than an hour of song at 300 bpm.
-constexpr int kMaxPieces = 72000;
+// The sustain pieces one chart may make, whatever the number of its holds:
+// more than a quarter of an hour of one lane held at 300 bpm (a real chart
+// makes a few hundred). A damaged chart of absurd holds is cut short here, so
+// generating any chart stays within a fixed memory and time.
+constexpr int kMaxPieces = 20000;
+
+// Where a chart's music would end, for a song that has no instrumental to
+// end it: the end of its last section (each lasting its lengthInSteps at the
+// tempo in force, as the conductor maps them), or, when later, the end of the
+// hit window of its last note.
+double chartEnd(const Dynamic& song, double lastNoteTime) {
+    int bpm = song.get("bpm").asInt();
+    double end = 0;
+    const Dynamic sections = song.get("notes");
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const Dynamic section = sections.at(i);
+        if (section.get("changeBPM").asBool() && section.find("bpm")) bpm = section.get("bpm").asInt();
+        if (bpm > 0) end += 60000.0 / bpm / 4 * section.get("lengthInSteps").asInt();
+    }
+    return std::max(end, lastNoteTime + Conductor::safeZoneOffset);
+}
 
 bool isPixelStage(const std::string& stage) { return stage == "academy" || stage == "academyEvil"; }
 
@@ -71,6 +90,8 @@ void PlayState::generateSong(const std::string&) {
     add(notes);
 
     const double halfWidth = PixG::width / 2.0;
+    int piecesLeft = kMaxPieces;
+    double piecesAsked = 0;
     const Dynamic sections = SONG.get("notes");
     for (size_t i = 0; i < sections.size(); ++i) {
         const Dynamic section = sections.at(i);
@@ -93,15 +114,13 @@ void PlayState::generateSong(const std::string&) {
             head->scrollFactor->set(0, 0);
             unspawnNotes.push_back(head);
 
-            // A hold longer than any song (a damaged chart) is cut short rather
-            // than made into millions of pieces.
+            // Holds take their pieces from the chart's budget in chart order;
+            // once it is spent, later holds keep only their heads.
             const double steps = sustain / Conductor::stepCrochet;
-            int pieces =
-                steps > 0 ? PixNumber::floorInt(std::min(steps, static_cast<double>(kMaxPieces))) : 0;
-            if (steps > kMaxPieces)
-                PIX_TRACE("the hold at " + PixNumber::toString(time) + " ms lasts " +
-                          PixNumber::toString(steps) + " steps; only " + std::to_string(kMaxPieces) +
-                          " are made");
+            const double whole = steps >= 1 ? std::floor(steps) : 0;
+            piecesAsked += whole;
+            const int pieces = static_cast<int>(std::min(whole, static_cast<double>(piecesLeft)));
+            piecesLeft -= pieces;
             for (int k = 0; k < pieces; ++k) {
                 previous = unspawnNotes.back();
                 auto piece = make<Note>(time + Conductor::stepCrochet * k + Conductor::stepCrochet, lane,
@@ -117,9 +136,14 @@ void PlayState::generateSong(const std::string&) {
         }
     }
 
+    if (piecesAsked > kMaxPieces)
+        PIX_TRACE("The holds of the chart \"" + curSong + "\" ask for " + PixNumber::toString(piecesAsked) +
+                  " sustain pieces; only " + std::to_string(kMaxPieces) + " are made");
+
     std::stable_sort(
         unspawnNotes.begin(), unspawnNotes.end(),
         [](const std::shared_ptr<Note>& a, const std::shared_ptr<Note>& b) { return sortByShit(a, b) < 0; });
+    chartEnd_ = chartEnd(SONG, unspawnNotes.empty() ? 0 : unspawnNotes.back()->strumTime);
     generatedMusic = true;
 }
 
@@ -243,7 +267,8 @@ void PlayState::startSong() {
     previousFrameTime = PixG::game ? PixG::game->ticks : 0;
     lastReportedPlayheadPosition = 0;
 
-    if (!paused) PixG::sound->playMusic(Paths::inst(chartText("song")), 1, false);
+    const std::string instrumental = Paths::inst(chartText("song"));
+    if (!paused) PixG::sound->playMusic(instrumental, 1, false);
     if (auto music = PixG::sound->music) {
         std::weak_ptr<PlayState> weak = weakSelf();
         music->onComplete = [weak] {
@@ -262,6 +287,13 @@ void PlayState::startSong() {
     }
 
     songLength = PixG::sound->music ? PixG::sound->music->get_length() : 0;
+    // A chart started without its instrumental (the chart editor allows it)
+    // plays on its own clock and ends with the chart.
+    if (auto music = PixG::sound->music; !paused && music && !music->_sound) {
+        PIX_TRACE("The instrumental " + instrumental + " is missing; the song keeps its own time");
+        silentInstrumental_ = true;
+        songLength = chartEnd_;
+    }
 
     PresenceClient::changePresence(
         detailsText + " " + chartText("song") + " (" + storyDifficultyText + ") " + generateRanking(),

@@ -173,6 +173,11 @@ void PlayState::update(double elapsed) {
                 songTime = (songTime + Conductor::songPosition) / 2;
                 Conductor::lastSongPos = Conductor::songPosition;
             }
+            // No instrumental completes this song: its end is the chart's.
+            if (silentInstrumental_ && !silentEnded_ && Conductor::songPosition >= songLength) {
+                silentEnded_ = true;
+                endSong();
+            }
         }
     }
 

@@ -425,6 +425,36 @@ TEST_F(PlayStateSetUpTest, EveryGeneratedHardChartCountsIn) {
     }
 }
 
+// A damaged chart of 1,000 holds of a million seconds each: the sustain
+// pieces of the whole chart stay within one bound (20,000), handed out in chart
+// order, with one trace naming the chart; the song still counts in.
+TEST_F(PlayStateSetUpTest, AbsurdHoldsAreBoundedForTheWholeChart) {
+    TraceCapture traces;
+    // As on a GL window: sprites bake no frame pixels of their own.
+    PixG::renderBlit = false;
+    PixG::renderTile = true;
+    std::vector<N> holds;
+    for (int i = 0; i < 1000; ++i) holds.push_back({1000.0 + 10 * i, static_cast<double>(i % 8), 1e9});
+    auto s = play(chart("Fixture", 120, {{true, holds}}));
+    size_t heads = 0, pieces = 0;
+    for (const auto& n : s->unspawnNotes) (n->isSustainNote ? pieces : heads)++;
+    for (const auto& n : s->notes->members) (n->isSustainNote ? pieces : heads)++;
+    EXPECT_EQ(heads, 1000u);
+    EXPECT_EQ(pieces, 20000u);
+    // The first hold takes the whole budget: its pieces run on from it, one step apart.
+    double last = 0;
+    for (const auto& n : s->unspawnNotes)
+        if (n->isSustainNote && n->noteData == 0) last = std::max(last, n->strumTime);
+    EXPECT_DOUBLE_EQ(last, 1000 + 20000 * 125.0);
+    int named = 0;
+    for (const auto& l : traces.lines) named += l.find("\"Fixture\"") != std::string::npos;
+    EXPECT_EQ(named, 1);
+
+    frames(60, 50);
+    EXPECT_TRUE(s->startedCountdown);
+    EXPECT_GT(Conductor::songPosition, -5 * Conductor::crochet);
+}
+
 TEST_F(PlayStateSetUpTest, WithoutAChartThePlayStateReturnsToItsMenu) {
     // No chart set and no "tutorial" chart to fall back on.
     windowkit::Assets::reset();

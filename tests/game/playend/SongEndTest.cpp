@@ -77,6 +77,23 @@ TEST_F(SongEndTest, FreePlayWritesTheReplayStoresTheScoreAndReturnsToFreePlay) {
     EXPECT_TRUE(requestedIs<FreeplayState>());
 }
 
+// No song of that name has an instrumental: the clock is the song's own, and
+// the end of the chart's three sections (3 x 16 steps of 125 ms) ends it.
+TEST_F(SongEndTest, ASongWithoutItsInstrumentalPlaysToItsEndOnItsOwnClock) {
+    TraceCapture traces;
+    state = play(chart("Fixture", 120, {{true, {{1000, 1}}}, {false, {{1500, 2}}}, {true, {}}}, "hero", "pal",
+                       false));
+    ASSERT_TRUE(until([&] { return requested() != nullptr; }, 1000, 10)) << Conductor::songPosition;
+    EXPECT_TRUE(requestedIs<FreeplayState>());
+    EXPECT_GE(Conductor::songPosition, 6000);
+    EXPECT_LT(Conductor::songPosition, 6000 + 10);
+    EXPECT_GE(state->curStep, 47);
+    int named = 0;
+    for (const auto& l : traces.lines) named += l.find("songs:assets/songs/fixture/Inst.ogg") != std::string::npos;
+    EXPECT_EQ(named, 1);
+    EXPECT_TRUE(traces.any("WENT BACK TO FREEPLAY??"));
+}
+
 TEST_F(SongEndTest, WatchingAReplayWritesNoFileButStoresTheScore) {
     PlayState::loadRep = true;
     PlayState::rep = make<Replay>("replay-x.velkReplay");

@@ -18,6 +18,12 @@ const PixClass& BeatState::staticClass() {
                                      .field("curStep", &BeatState::curStep)
                                      .field("curBeat", &BeatState::curBeat)
                                      .property("controls", &BeatState::get_controls)
+                                     .method("create", &BeatState::create)
+                                     .method("update", &BeatState::update)
+                                     .method("updateCurStep", &BeatState::updateCurStep)
+                                     .method("updateBeat", &BeatState::updateBeat)
+                                     .method("stepHit", &BeatState::stepHit)
+                                     .method("beatHit", &BeatState::beatHit)
                                      .build();
     return cls;
 }

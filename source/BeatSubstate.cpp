@@ -13,6 +13,12 @@ const PixClass& BeatSubstate::staticClass() {
                                      .field("curStep", &BeatSubstate::curStep)
                                      .field("curBeat", &BeatSubstate::curBeat)
                                      .property("controls", &BeatSubstate::get_controls)
+                                     .method("create", &PixSubState::create)
+                                     .method("update", &BeatSubstate::update)
+                                     .method("updateCurStep", &BeatSubstate::updateCurStep)
+                                     .method("updateBeat", &BeatSubstate::updateBeat)
+                                     .method("stepHit", &BeatSubstate::stepHit)
+                                     .method("beatHit", &BeatSubstate::beatHit)
                                      .build();
     return cls;
 }

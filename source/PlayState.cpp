@@ -11,8 +11,8 @@
 #include "Hero.h"
 #include "Note.h"
 #include "PixBar.h"
-#include "PixCallback.h"
 #include "PixCamera.h"
+#include "PixFunction.h"
 #include "PixClass.h"
 #include "PixEase.h"
 #include "PixG.h"
@@ -24,6 +24,7 @@
 #include "PixRandom.h"
 #include "PixSound.h"
 #include "PixSprite.h"
+#include "PixSubState.h"
 #include "PixStartup.h"
 #include "PixText.h"
 #include "PixTimer.h"
@@ -59,10 +60,9 @@ double PlayState::timeCurrently = 0;
 double PlayState::timeCurrentlyR = 0;
 
 namespace {
-// A no-argument operation of the state as a callable value (held weakly).
-Dynamic operation(const PlayState& state, void (PlayState::*method)()) {
-    auto self = const_cast<PlayState&>(state).sharedAs<PlayState>();
-    return Dynamic::opaque(std::make_shared<PixCallback<void()>>(PixCallback<void()>::bind(self, method)));
+// Argument i of a call by name, or fallback when the call leaves it out.
+Dynamic argOr(const PixFunction::Args& args, size_t i, Dynamic fallback) {
+    return i < args.size() ? args[i] : fallback;
 }
 }  // namespace
 
@@ -158,18 +158,67 @@ const PixClass& PlayState::staticClass() {
             .field("lightningStrikeBeat", &P::lightningStrikeBeat)
             .field("lightningOffset", &P::lightningOffset)
             .field("curLight", &P::curLight)
-            .custom(
-                "create", [](const P& s) { return operation(s, &P::create); }, nullptr)
-            .custom(
-                "startCountdown", [](const P& s) { return operation(s, &P::startCountdown); }, nullptr)
-            .custom(
-                "startSong", [](const P& s) { return operation(s, &P::startSong); }, nullptr)
-            .custom(
-                "tweenCamIn", [](const P& s) { return operation(s, &P::tweenCamIn); }, nullptr)
-            .custom(
-                "endSong", [](const P& s) { return operation(s, &P::endSong); }, nullptr)
-            .custom(
-                "resetFastCar", [](const P& s) { return operation(s, &P::resetFastCar); }, nullptr)
+            // The operations, in declaration order, each a callable value by name.
+            .method("create", &P::create)
+            .method("academyIntro", &P::academyIntro)
+            .method("startCountdown", &P::startCountdown)
+            .method("startSong", &P::startSong)
+            .method("generateSong", &P::generateSong)
+            .customMethod("sortByShit",
+                          [](P&, const PixFunction::Args& a) {
+                              auto note = [&](size_t i) { return argOr(a, i, nullptr).as<Note>(); };
+                              auto x = note(0), y = note(1);
+                              return Dynamic(x && y ? sortByShit(x, y) : 0);
+                          })
+            .method("generateStaticArrows", &P::generateStaticArrows)
+            .method("tweenCamIn", &P::tweenCamIn)
+            .method("openSubState", &P::openSubState)
+            .method("closeSubState", &P::closeSubState)
+            .method("resyncVocals", &P::resyncVocals)
+            .method("truncateFloat", &P::truncateFloat)
+            .method("generateRanking", &P::generateRanking)
+            .method("update", &P::update)
+            .method("endSong", &P::endSong)
+            .method("popUpScore", &P::popUpScore)
+            .customMethod("NearlyEquals",
+                          [](P& s, const PixFunction::Args& a) {
+                              return Dynamic(s.NearlyEquals(argOr(a, 0, nullptr).asFloat(),
+                                                            argOr(a, 1, nullptr).asFloat(),
+                                                            argOr(a, 2, 10).asFloat()));
+                          })
+            .method("keyShit", &P::keyShit)
+            .customMethod("noteMiss",
+                          [](P& s, const PixFunction::Args& a) {
+                              s.noteMiss(argOr(a, 0, 1).asInt());
+                              return Dynamic();
+                          })
+            .method("badNoteCheck", &P::badNoteCheck)
+            .method("updateAccuracy", &P::updateAccuracy)
+            .method("getKeyPresses", &P::getKeyPresses)
+            // The control list is an array of four Bools, left, down, up, right.
+            .customMethod("noteCheck",
+                          [](P& s, const PixFunction::Args& a) {
+                              std::array<bool, 4> lanes{};
+                              const Dynamic list = argOr(a, 0, nullptr);
+                              for (size_t i = 0; i < lanes.size(); ++i) lanes[i] = list.at(i).asBool();
+                              if (auto note = argOr(a, 1, nullptr).as<Note>()) s.noteCheck(lanes, note);
+                              return Dynamic();
+                          })
+            .customMethod("goodNoteHit",
+                          [](P& s, const PixFunction::Args& a) {
+                              if (auto note = argOr(a, 0, nullptr).as<Note>())
+                                  s.goodNoteHit(note, argOr(a, 1, true).asBool());
+                              return Dynamic();
+                          })
+            .method("resetFastCar", &P::resetFastCar)
+            .method("fastCarDrive", &P::fastCarDrive)
+            .method("trainStart", &P::trainStart)
+            .method("updateTrainPos", &P::updateTrainPos)
+            .method("trainReset", &P::trainReset)
+            .method("lightningStrikeShit", &P::lightningStrikeShit)
+            .method("stepHit", &P::stepHit)
+            .method("beatHit", &P::beatHit)
+            .constructor([](const PixFunction::Args& a) { return createWithArguments(a); })
             .build();
     return cls;
 }

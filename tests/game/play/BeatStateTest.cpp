@@ -2,14 +2,20 @@
 // tempo map, the hooks each base calls and the controls they hand out.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "../SaveTestSupport.h"
 #include "BeatState.h"
 #include "BeatSubstate.h"
 #include "BlankState.h"
 #include "Conductor.h"
+#include "PixFunction.h"
+#include "PixReflect.h"
 #include "PlayerSettings.h"
 #include "RunningGameTest.h"
+#include "TransitionData.h"
 
 namespace {
 
@@ -26,8 +32,36 @@ public:
 class ProbeSubstate : public BeatSubstate {
 public:
     std::vector<int> beats;
+    int created = 0;
     void beatHit() override { beats.push_back(curStep); }
+    void create() override {
+        created++;
+        BeatSubstate::create();
+    }
 };
+
+// One operation called by name: the clock it runs at, its arguments and what it leaves behind.
+template <class S>
+struct ByName {
+    const char* name;
+    double clock;
+    int curStep;  // set before the call
+    PixFunction::Args args;
+    std::function<void(S&)> check;
+};
+
+template <class S>
+void callEachByName(const std::shared_ptr<S>& s, const std::vector<ByName<S>>& table) {
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        const Dynamic fn = PixReflect::getProperty(Dynamic(s), row.name);
+        ASSERT_TRUE(PixFunction::isFunction(fn));
+        Conductor::songPosition = row.clock;
+        s->curStep = row.curStep;
+        PixFunction::call(fn, row.args);
+        row.check(*s);
+    }
+}
 
 class BeatStateTest : public RunningGameTest {
 protected:
@@ -113,6 +147,49 @@ TEST_F(BeatStateTest, ControlsArePlayerOnes) {
     ASSERT_NE(PlayerSettings::player1, nullptr);
     EXPECT_EQ(state->get_controls(), PlayerSettings::player1->controls);
     EXPECT_EQ(sub->get_controls(), PlayerSettings::player1->controls);
+}
+
+// Both bases answer create, update, updateCurStep, updateBeat, stepHit and
+// beatHit by name, and a subclass's overrides are what the names reach.
+TEST_F(BeatStateTest, TheBasesOperationsAnswerByName) {
+    Conductor::changeBPM(100);  // a step is 150 ms
+    TraceCapture traces;
+    using V = std::vector<int>;
+    auto state = make<ProbeState>(make<TransitionData>());
+    callEachByName<ProbeState>(
+        state, {
+                   {"create", 0, 0, {}, [&](ProbeState&) { EXPECT_TRUE(traces.any("reg ")); }},
+                   {"updateCurStep", 1350, 0, {}, [](ProbeState& p) {
+                        EXPECT_EQ(p.curStep, 9);
+                        EXPECT_EQ(p.curBeat, 0);
+                    }},
+                   {"updateBeat", 1350, 9, {}, [](ProbeState& p) { EXPECT_EQ(p.curBeat, 2); }},
+                   {"stepHit", 0, 8, {}, [](ProbeState& p) {
+                        EXPECT_EQ(p.steps, V{8});
+                        EXPECT_EQ(p.beats, V{8});
+                    }},
+                   {"beatHit", 0, 3, {}, [](ProbeState& p) { EXPECT_EQ(p.beats, (V{8, 3})); }},
+                   {"update", 1800, 8, {Dynamic(0.0)}, [](ProbeState& p) {
+                        EXPECT_EQ(p.curStep, 12);
+                        EXPECT_EQ(p.curBeat, 3);
+                        EXPECT_EQ(p.steps, (V{8, 12}));
+                        EXPECT_EQ(p.beats, (V{8, 3, 12}));
+                    }},
+               });
+
+    auto sub = make<ProbeSubstate>();
+    callEachByName<ProbeSubstate>(
+        sub, {
+                 {"create", 0, 0, {}, [](ProbeSubstate& p) { EXPECT_EQ(p.created, 1); }},
+                 {"updateCurStep", 1350, 0, {}, [](ProbeSubstate& p) { EXPECT_EQ(p.curStep, 9); }},
+                 {"updateBeat", 1350, 9, {}, [](ProbeSubstate& p) { EXPECT_EQ(p.curBeat, 2); }},
+                 {"stepHit", 0, 8, {}, [](ProbeSubstate& p) { EXPECT_EQ(p.beats, V{8}); }},
+                 {"beatHit", 0, 5, {}, [](ProbeSubstate& p) { EXPECT_EQ(p.beats, (V{8, 5})); }},
+                 {"update", 1800, 8, {Dynamic(0.0)}, [](ProbeSubstate& p) {
+                      EXPECT_EQ(p.curStep, 12);
+                      EXPECT_EQ(p.beats, (V{8, 5, 12}));
+                  }},
+             });
 }
 
 }  // namespace

@@ -75,6 +75,17 @@ TEST(PlayStateModelTest, CreatedByNameWithOrWithoutTransitions) {
     auto withIn = PlayState::createWithArguments({Dynamic(in), Dynamic(5)});
     EXPECT_EQ(withIn->transIn, in);
     EXPECT_EQ(withIn->transOut, PixTransitionableState::defaultTransOut);
+
+    // By name with an argument list, as the engine makes states: the arguments reach the state.
+    auto out = make<TransitionData>();
+    auto byName = std::dynamic_pointer_cast<PlayState>(cls->create({Dynamic(in), Dynamic(out)}));
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName->transIn, in);
+    EXPECT_EQ(byName->transOut, out);
+    auto viaReflect = PixReflect::createInstance(*cls, {Dynamic(), Dynamic(out)}).as<PlayState>();
+    ASSERT_NE(viaReflect, nullptr);
+    EXPECT_EQ(viaReflect->transIn, PixTransitionableState::defaultTransIn);
+    EXPECT_EQ(viaReflect->transOut, out);
 }
 
 TEST(PlayStateModelTest, StaticsStartAtTheirStartUpValues) {

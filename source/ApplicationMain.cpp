@@ -115,15 +115,29 @@ int ApplicationMain::create(const Dynamic& config) {
     for (const std::string& name : ManifestResources::preloadLibraryNames) app.preloader.addLibraryName(name);
     app.preloader.load();
 
-    int exitCode = app.exec();
-
     // The game goes while the kits it listens to still exist: off the stage,
-    // and the facade back to its start-up values without it.
-    std::shared_ptr<displaykit::Sprite> root = displaykit::Lib::current();
-    root->removeChildren();
-    if (auto display = preloader.display(); display && display->get_parent())
-        display->get_parent()->removeChild(display.get());
-    PixG::staticInit();
+    // and the facade back to its start-up values without it. So it does on
+    // every way out of the loop, an error escaping a frame among them.
+    auto teardown = [&preloader] {
+        std::shared_ptr<displaykit::Sprite> root = displaykit::Lib::current();
+        root->removeChildren();
+        if (auto display = preloader.display(); display && display->get_parent())
+            display->get_parent()->removeChild(display.get());
+        PixG::staticInit();
+    };
+    int exitCode = 0;
+    try {
+        exitCode = app.exec();
+    } catch (...) {
+        // The loop's error is the one reported; one from the teardown of a
+        // game left mid-frame is not.
+        try {
+            teardown();
+        } catch (...) {
+        }
+        throw;
+    }
+    teardown();
     return exitCode;
 }
 

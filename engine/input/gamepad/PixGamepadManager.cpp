@@ -38,16 +38,24 @@ PixGamepadManager::PixGamepadManager() : _gamepads(std::vector<std::shared_ptr<P
 
 PixGamepadManager::~PixGamepadManager() {
     // A manager dropped without destroy must not leave listeners that reach it.
-    if (_gameInput && (addedToken_ || removedToken_)) {
-        _gameInput->removeEventListener(displaykit::GameInputEvent::DEVICE_ADDED, addedToken_);
-        _gameInput->removeEventListener(displaykit::GameInputEvent::DEVICE_REMOVED, removedToken_);
+    stopListening();
+}
+
+void PixGamepadManager::stopListening() {
+    if (auto input = listened_.lock()) {
+        input->removeEventListener(displaykit::GameInputEvent::DEVICE_ADDED, addedToken_);
+        input->removeEventListener(displaykit::GameInputEvent::DEVICE_REMOVED, removedToken_);
     }
+    listened_.reset();
+    addedToken_ = removedToken_ = 0;
 }
 
 void PixGamepadManager::init() {
     _activeGamepads.clear();
     _gamepads = std::vector<std::shared_ptr<PixGamepad>>();
+    stopListening();
     if (!_gameInput) return;
+    listened_ = _gameInput;
     std::weak_ptr<PixGamepadManager> self = sharedAs<PixGamepadManager>();
     addedToken_ = _gameInput->addEventListenerAs<displaykit::GameInputEvent>(
         displaykit::GameInputEvent::DEVICE_ADDED, [self](displaykit::GameInputEvent& e) {
@@ -196,11 +204,7 @@ void PixGamepadManager::destroy() {
     firstActive = nullptr;
     lastActive = nullptr;
     _gamepads.reset();
-    if (_gameInput) {
-        _gameInput->removeEventListener(displaykit::GameInputEvent::DEVICE_ADDED, addedToken_);
-        _gameInput->removeEventListener(displaykit::GameInputEvent::DEVICE_REMOVED, removedToken_);
-    }
-    addedToken_ = removedToken_ = 0;
+    stopListening();
 }
 
 void PixGamepadManager::onDeviceAdded(displaykit::GameInputEvent& event) { addGamepad(event.device); }

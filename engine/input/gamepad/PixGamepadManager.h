@@ -94,6 +94,11 @@ public:
 private:
     template <class F>
     void eachGamepad(F f) const;
+    // The service init listened to. The static may be gone or replaced by the
+    // time the manager goes (at exit statics end in any order), so the
+    // listeners are taken off this one, and only while it still lives.
+    std::weak_ptr<displaykit::GameInput> listened_;
     uint64_t addedToken_ = 0;
     uint64_t removedToken_ = 0;
+    void stopListening();
 };

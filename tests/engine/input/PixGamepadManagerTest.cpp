@@ -1,5 +1,6 @@
-// The gamepad manager without a device service: ids and the two lists,
-// first and last active, queries over all gamepads, and model names.
+// The gamepad manager: ids and the two lists,
+// first and last active, queries over all gamepads, model names, and the
+// listeners on the game-input service.
 #include <gtest/gtest.h>
 
 #include "PixGamepad.h"
@@ -8,6 +9,8 @@
 #include "PixGamepadManager.h"
 #include "PixMake.h"
 #include "XInputID.h"
+#include "displaykit/GameInput.h"
+#include "displaykit/GameInputEvent.h"
 
 namespace {
 using S = PixInputStatus;
@@ -88,4 +91,36 @@ TEST(PixGamepadManagerTest, ModelFromDeviceName) {
         EXPECT_EQ(PixGamepadManager::getModelFromDeviceName(std::string(name)), model) << name;
     EXPECT_EQ(PixGamepadManager::getModelFromDeviceName(std::nullopt), M::UNKNOWN);
 }
+}  // namespace
+
+namespace {
+
+// At exit the statics end in any order: the game-input service the manager
+// listens to may be gone, or another may stand in the static, when the
+// manager goes. It takes its listeners off the service it added them to.
+TEST(PixGamepadManagerTest, ListenersLeaveTheServiceTheyWereAddedTo) {
+    using displaykit::GameInputEvent;
+    const auto saved = PixGamepadManager::_gameInput;
+    auto listened = std::make_shared<displaykit::GameInput>();
+    PixGamepadManager::_gameInput = listened;
+    auto manager = make<PixGamepadManager>();
+    manager->init();
+    ASSERT_TRUE(listened->hasEventListener(GameInputEvent::DEVICE_ADDED));
+
+    auto other = std::make_shared<displaykit::GameInput>();
+    PixGamepadManager::_gameInput = other;
+    manager = nullptr;
+    EXPECT_FALSE(listened->hasEventListener(GameInputEvent::DEVICE_ADDED));
+    EXPECT_FALSE(listened->hasEventListener(GameInputEvent::DEVICE_REMOVED));
+
+    // The service gone before the manager: nothing is reached.
+    manager = make<PixGamepadManager>();
+    manager->init();
+    PixGamepadManager::_gameInput = nullptr;
+    other = nullptr;
+    manager->destroy();
+    manager = nullptr;
+    PixGamepadManager::_gameInput = saved;
+}
+
 }  // namespace

@@ -235,6 +235,14 @@ void PixUICursor::clearWidgets() {
     if (_widgets) _widgets->clear();
 }
 
+void PixUICursor::forgetWidgets() {
+    _lists.clear();
+    _lists.push_back(WidgetListEntry{0, 0, 0, 0, std::make_shared<WidgetList>()});
+    listIndex = 0;
+    location = -1;
+    _updateCursor();
+}
+
 void PixUICursor::sortWidgets(SortMethod method, WidgetList* list) {
     if (!list) list = _widgets.get();
     if (!list) return;

@@ -98,6 +98,9 @@ public:
     void addWidgetsFromUI(const std::shared_ptr<PixUI>& ui);
     bool removeWidget(const Widget& widget, WidgetList* list = nullptr);
     void clearWidgets();
+    // Drops every list and widget: one empty list and no current widget, as
+    // after construction (for a layout that is rebuilt).
+    void forgetWidgets();
     void sortWidgets(SortMethod method, WidgetList* list = nullptr);
     Widget getCurrentWidget() const;
     int set_location(int i);

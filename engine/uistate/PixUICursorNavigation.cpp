@@ -117,7 +117,8 @@ void PixUICursor::_doInput(int X, int Y, int retryCount) {
 
 void PixUICursor::findVisibleLocation(int L, bool ForwardIfInvisible, bool Wrap) {
     set_location(L);
-    if (location == -1) return;
+    // No widget to start from: a backward search from below -1 would never end.
+    if (location < 0) return;
     bool wrapped = false;
     while (true) {
         const int length = _widgets ? static_cast<int>(_widgets->size()) : 0;

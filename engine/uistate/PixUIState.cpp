@@ -135,11 +135,12 @@ void PixUIState::onResize(int width, int height) {
 }
 
 void PixUIState::reloadUI(const Dynamic&) {
-    // The entries name the old layout's widgets, which go now; the new
-    // layout registers its own while it loads.
-    if (tooltips) tooltips->clear();
     if (_ui) {
         PixUI::Ptr old = _ui;
+        // The old layout's tooltips and their hit areas go with its widgets;
+        // those the screen registered for its own objects stay. The new
+        // layout registers its own while it loads.
+        if (tooltips) tooltips->removeWithin(old);
         remove(old, true);
         old->destroy();
         _ui = nullptr;
@@ -152,6 +153,14 @@ void PixUIState::reloadUI(const Dynamic&) {
     // the game on the first resize.
     if (_xml_id && !_xml_id->empty())
         if (PixUI::XmlNode layout = findLayout(*_xml_id, false)) _ui->load(layout);
+    // The cursor walks the new layout's widgets, drawn above it.
+    if (cursor) {
+        remove(cursor, true);
+        add(cursor);
+        cursor->forgetWidgets();
+        cursor->addWidgetsFromUI(_ui);
+        cursor->findVisibleLocation(0);
+    }
     if (tooltips) tooltips->init();
     _reload = false;
     _reload_countdown = 0;

@@ -96,10 +96,10 @@ void PixUISubState::onResize(int width, int height) {
 }
 
 void PixUISubState::reloadUI(const Dynamic&) {
-    // As in the UI state: the entries name the old layout's widgets.
-    if (tooltips) tooltips->clear();
     if (_ui) {
         PixUI::Ptr old = _ui;
+        // As in the UI state: the old layout's tooltips go, the screen's own stay.
+        if (tooltips) tooltips->removeWithin(old);
         remove(old, true);
         old->destroy();
         _ui = nullptr;
@@ -111,6 +111,14 @@ void PixUISubState::reloadUI(const Dynamic&) {
     PixUI::XmlNode layout;
     if (_xml_id && !_xml_id->empty()) layout = PixUIState::findLayout(*_xml_id, false);
     _ui->load(layout);
+    // The cursor walks the new layout's widgets, drawn above it.
+    if (cursor) {
+        remove(cursor, true);
+        add(cursor);
+        cursor->forgetWidgets();
+        cursor->addWidgetsFromUI(_ui);
+        cursor->findVisibleLocation(0);
+    }
     if (tooltips) tooltips->init();
     _reload = false;
     _reload_countdown = 0;

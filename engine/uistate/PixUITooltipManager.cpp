@@ -1,5 +1,7 @@
 #include "PixUITooltipManager.h"
 
+#include <unordered_set>
+
 #include "IPixUIButton.h"
 #include "PixClass.h"
 #include "PixDestroyUtil.h"
@@ -7,6 +9,8 @@
 #include "PixNumber.h"
 #include "PixObject.h"
 #include "PixTrace.h"
+#include "PixTypedGroup.h"
+#include "PixTypedSpriteGroup.h"
 #include "PixUIGroup.h"
 #include "PixUIState.h"
 #include "PixUISubState.h"
@@ -149,6 +153,48 @@ void PixUITooltipManager::clear() {
     }
 }
 
+namespace {
+// The container and everything inside it, through sprite groups and groups.
+void collectWithin(const std::shared_ptr<PixBasic>& basic, std::unordered_set<const PixBasic*>& into) {
+    if (!basic || !into.insert(basic.get()).second) return;
+    if (auto sprites = std::dynamic_pointer_cast<PixSpriteGroup>(basic)) {
+        for (const auto& member : sprites->get_members()) collectWithin(member, into);
+    } else if (auto group = std::dynamic_pointer_cast<PixGroup>(basic)) {
+        for (const auto& member : group->members) collectWithin(member, into);
+    }
+}
+}  // namespace
+
+void PixUITooltipManager::removeWithin(const std::shared_ptr<PixBasic>& container) {
+    if (!container) return;
+    std::unordered_set<const PixBasic*> within;
+    collectWithin(container, within);
+    auto inside = [&within](const EntryPtr& e) {
+        if (!e) return false;
+        if (e->obj) return within.count(e->obj.get()) != 0;
+        auto button = std::dynamic_pointer_cast<PixBasic>(e->btn);
+        return button && within.count(button.get()) != 0;
+    };
+    for (int i = static_cast<int>(list.size()) - 1; i >= 0; i--) {
+        EntryPtr e = list[static_cast<size_t>(i)];
+        if (!inside(e)) continue;
+        if (i == current) hide(i);
+        list.erase(list.begin() + i);
+        if (current > i) current--;
+        // A plain object's entry owns the hit-area button made for it.
+        if (e->obj) {
+            if (auto hitArea = std::dynamic_pointer_cast<PixBasic>(e->btn)) {
+                if (state)
+                    state->remove(hitArea, true);
+                else if (subState)
+                    subState->remove(hitArea, true);
+                hitArea->destroy();
+            }
+        }
+        e->destroy();
+    }
+}
+
 void PixUITooltipManager::update(double elapsed) {
     const size_t count = list.size();
     for (size_t n = 0; n < count && n < list.size(); n++) {
@@ -231,9 +277,10 @@ void PixUITooltipManager::show(int index) {
             if (fixed) {
                 fixedPosition->anchor->anchorThing(*tooltip, *fixedPosition->object);
             } else {
-                // The arrow is turned to the flipped side too, so that when it
-                // shows it points at the widget.
-                tooltip->set_anchor(tooltip->anchor);
+                // A shown arrow is turned to the flipped side, so that it points
+                // at the widget. A hidden one stays where it was: turned, it
+                // would still push the box off the widget by its width.
+                if (showTooltipArrow) tooltip->set_anchor(tooltip->anchor);
                 tooltip->show(object, d.title, d.body, autoSizeVertical, autoSizeHorizontal, showTooltipArrow);
             }
         }

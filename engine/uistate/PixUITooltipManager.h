@@ -104,6 +104,10 @@ public:
     void remove(const std::shared_ptr<PixObject>& thing);
     // Hides the shown tooltip, then destroys and drops every entry, last first.
     void clear();
+    // Drops the entries of the container and of everything inside it, however
+    // deep (a layout about to go), hiding the shown one; the hit-area buttons
+    // made for them leave the screen and are destroyed. Other entries stay.
+    void removeWithin(const std::shared_ptr<PixBasic>& container);
     // The per-step hover logic.
     void update(double elapsed);
     void show(int index);

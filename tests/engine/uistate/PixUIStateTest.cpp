@@ -1,9 +1,15 @@
 // The UI state: its root layout and the layout lookup in create, UI
 // variables and the text fallback handed to the layout, the rebuild after a
-// resize, events and requests from widgets, focus and text lookups.
+// resize with the cursor on the new layout, events and requests from widgets,
+// focus and text lookups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "IFireTongue.h"
+#include "PixKey.h"
+#include "PixKeyboard.h"
+#include "PixUICursor.h"
 #include "PixSubState.h"
 #include "PixUISprite.h"
 #include "UIStateTestSupport.h"
@@ -128,6 +134,44 @@ TEST_F(PixUIStateTest, ALayoutCreateCouldNotReadDoesNotEndTheGameOnResize) {
     ASSERT_TRUE(state->_ui);
     EXPECT_TRUE(state->_ui->_data.isNull());
     EXPECT_FALSE(state->_reload);
+}
+
+TEST_F(PixUIStateTest, ARebuildGivesTheCursorTheNewLayoutsWidgetsDrawnAboveIt) {
+    addText("assets/xml/menu.xml",
+            "<data><button name='a' x='100' y='100' label='A'/><button name='b' x='100' y='200' label='B'/></data>");
+    auto state = make<RecordingUIState>();
+    state->_xml_id = "menu";
+    state->_makeCursor = true;
+    state->reload_ui_on_resize = true;
+    switchTo(state);
+    ASSERT_TRUE(state->cursor);
+    for (int rebuild = 0; rebuild < 2; ++rebuild) {
+        auto old = state->_ui;
+        state->onResize(1280, 720);
+        frame();
+        ASSERT_NE(state->_ui, old);
+    }
+    auto& members = state->members;
+    const auto at = [&](const std::shared_ptr<PixBasic>& thing) {
+        return std::find(members.begin(), members.end(), thing) - members.begin();
+    };
+    EXPECT_LT(at(state->_ui), at(state->cursor));
+    EXPECT_LT(at(state->cursor), static_cast<long>(members.size()));
+    auto first = state->_ui->getAsset("a");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(state->cursor->getCurrentWidget(), first);
+    EXPECT_TRUE(state->cursor->visible);
+
+    // ENTER clicks the new layout's widget; a mouse move puts the cursor on another.
+    PixG::keys->updateKeyStates(PixKey::ENTER, true);
+    frame();
+    PixG::keys->updateKeyStates(PixKey::ENTER, false);
+    frame();
+    EXPECT_EQ(state->count("cursor_click"), 1);
+    displaykit::Lib::stage()->setMousePosition(110, 205);
+    frame();
+    frame();
+    EXPECT_EQ(state->cursor->getCurrentWidget(), state->_ui->getAsset("b"));
 }
 
 TEST_F(PixUIStateTest, DestroyTakesTheLayoutDown) {

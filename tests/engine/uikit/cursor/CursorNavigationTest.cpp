@@ -178,6 +178,20 @@ TEST_F(CursorNavigationTest, FindVisibleLocation) {
     EXPECT_TRUE(events.empty());
 }
 
+TEST_F(CursorNavigationTest, FindVisibleLocationStopsAtOnceForAnyNegativeLocation) {
+    add(0, 0);
+    add(100, 0);
+    for (bool forward : {true, false})
+        for (int start : {-1, -2, -40}) {
+            cursor->findVisibleLocation(0);
+            ASSERT_EQ(cursor->location, 0);
+            cursor->findVisibleLocation(start, forward);
+            EXPECT_EQ(cursor->location, start) << start << (forward ? " forward" : " backward");
+            EXPECT_FALSE(cursor->visible) << start << (forward ? " forward" : " backward");
+        }
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(CursorNavigationTest, JumpToXYTakesTheNearestCentreWithInclusiveEdges) {
     auto big = add(0, 0, 100, 100), small = add(60, 60, 40, 40);
     auto hidden = add(300, 0, 50, 50);

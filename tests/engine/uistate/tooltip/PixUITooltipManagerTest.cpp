@@ -161,7 +161,7 @@ TEST_F(PixUITooltipManagerTest, ATooltipLeavingTheScreenIsFlippedAndTheFlipStays
     manager->add(nearLeft, data());
     ASSERT_EQ(stepsUntilShown(nearLeft), 3);
     auto& tip = *manager->tooltip;
-    EXPECT_GE(tip.x, nearLeft->x + nearLeft->width);
+    EXPECT_EQ(tip._bkg->x, nearLeft->x + nearLeft->width);
     EXPECT_EQ(manager->defaultAnchor->x->side, "right");
     EXPECT_EQ(manager->defaultAnchor->x->flush, "left");
     // The second layout uses the manager's arrow switch, off by default.
@@ -174,7 +174,8 @@ TEST_F(PixUITooltipManagerTest, ATooltipLeavingTheScreenIsFlippedAndTheFlipStays
     auto nearRight = button(1250, 300);
     manager->add(nearRight, data());
     ASSERT_EQ(stepsUntilShown(nearRight), 3);
-    EXPECT_EQ(tip._arrow->x + tip._arrow->width, nearRight->x);
+    // The box (its arrow hidden) ends at the widget's left edge.
+    EXPECT_EQ(tip._bkg->x + tip._bkg->width, nearRight->x);
     EXPECT_EQ(manager->defaultAnchor->x->side, "left");
     EXPECT_EQ(manager->defaultAnchor->x->flush, "right");
 }
@@ -191,6 +192,38 @@ TEST_F(PixUITooltipManagerTest, AFlippedTooltipWithTheArrowOnPointsAtTheWidget) 
     manager->set_showTooltipArrow(false);
     EXPECT_FALSE(tip._arrow->visible);
     EXPECT_FALSE(tip._arrowBkg->visible);
+}
+
+TEST_F(PixUITooltipManagerTest, AFlippedTooltipWithoutTheArrowTouchesItsWidget) {
+    struct Case {
+        const char* name;
+        double x;
+        Anchor::Ptr anchor;  // null: the manager's default, left of the widget
+        bool boxOnTheRight;
+    };
+    const Case cases[] = {
+        {"left edge, flipped to the right", 10, nullptr, true},
+        {"right edge, flipped to the left", 1250, std::make_shared<Anchor>(0, 0, "right", "top", "left", "top"), false},
+    };
+    for (const Case& c : cases) {
+        manager = make<PixUITooltipManager>(nullptr, nullptr);
+        auto widget = button(c.x, 300);
+        auto d = data();
+        d->anchor = c.anchor;
+        manager->add(widget, d);
+        ASSERT_EQ(stepsUntilShown(widget), 3) << c.name;
+        auto& tip = *manager->tooltip;
+        auto& box = *tip._bkg;
+        EXPECT_FALSE(tip._arrow->visible) << c.name;
+        if (c.boxOnTheRight)
+            EXPECT_EQ(box.x, widget->x + widget->width) << c.name;
+        else
+            EXPECT_EQ(box.x + box.width, widget->x) << c.name;
+        EXPECT_GE(tip.x, 0) << c.name;
+        EXPECT_LE(tip.x + tip.get_width(), PixG::width) << c.name;
+        widget->hover(false);
+        step();
+    }
 }
 
 TEST_F(PixUITooltipManagerTest, RegisteringAgainReplacesTheDataOfTheOneEntry) {

@@ -1,11 +1,14 @@
 // The tooltip manager inside the UI screens: made by create, updated with
-// the screen, the shown tooltip a member of it, cleared and made ready again
-// when the layout is rebuilt, released with the screen.
+// the screen, the shown tooltip a member of it, the old layout's entries and
+// hit areas dropped and the screen's own kept when the layout is rebuilt,
+// released with the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "PixUIState.h"
+#include "PixUIText.h"
 #include "PixUISubState.h"
 #include "PixUITooltipManager.h"
 #include "TooltipTestSupport.h"
@@ -97,14 +100,43 @@ TEST_F(UIStateTooltipTest, AHitAreaButtonJoinsTheState) {
     EXPECT_TRUE(isMember(*state, hitArea));
 }
 
-TEST_F(UIStateTooltipTest, RebuildingTheLayoutClearsTheTooltipsAndMakesThemReady) {
+TEST_F(UIStateTooltipTest, ARebuildDropsTheOldLayoutsTooltipsAndKeepsTheScreensOwn) {
+    std::vector<std::weak_ptr<PixBasic>> made;
+    PixUITooltipManager::hitAreaFactory = [&](double w, double h) {
+        auto button = make<TestButton>(0, 0, static_cast<int>(w), static_cast<int>(h));
+        made.push_back(button);
+        return std::static_pointer_cast<IPixUIButton>(button);
+    };
     auto state = make<PixUIState>();
     state->reload_ui_on_resize = true;
     state->create();
-    auto button = make<TestButton>(600, 300);
-    state->add(button);
-    state->tooltips->add(button, data());
-    rest(*state, *button, 3);
+    // The screen's own button, outside the layout.
+    auto own = make<TestButton>(600, 300);
+    state->add(own);
+    state->tooltips->add(own, data("Own"));
+    // What a layout registers while it loads: a button, and a plain object
+    // through a hit-area button.
+    std::weak_ptr<TestButton> oldButton;
+    auto loadLayout = [&] {
+        auto button = make<TestButton>(100, 100);
+        auto picture = make<PixSprite>(100, 200);
+        picture->makeGraphic(30, 30, 0xFF00FF00);
+        state->_ui->add(button);
+        state->_ui->add(picture);
+        state->tooltips->add(button, data("Layout button"));
+        state->tooltips->add(picture, data("Layout picture"));
+        oldButton = button;
+    };
+    auto hitAreasOfState = [&] {
+        int n = 0;
+        for (const auto& m : made)
+            if (auto basic = m.lock(); basic && isMember(*state, basic)) n++;
+        return n;
+    };
+    loadLayout();
+    ASSERT_EQ(state->tooltips->list.size(), 3u);
+    // The layout's button shows its tooltip when the rebuild comes.
+    rest(*state, *oldButton.lock(), 3);
     ASSERT_TRUE(state->tooltips->isVisible());
 
     // The default style of the new layout is taken again after the rebuild.
@@ -113,16 +145,29 @@ TEST_F(UIStateTooltipTest, RebuildingTheLayoutClearsTheTooltipsAndMakesThemReady
         reads++;
         return TooltipData::Ptr();
     };
-    state->onResize(800, 600);
-    state->update(STEP);
-    EXPECT_FALSE(state->_reload);
-    EXPECT_TRUE(state->tooltips->list.empty());
-    EXPECT_FALSE(state->tooltips->isVisible());
-    EXPECT_FALSE(isMember(*state, state->tooltips->tooltip));
+    std::vector<int> counts;
+    for (int rebuild = 0; rebuild < 2; ++rebuild) {
+        state->onResize(800, 600);
+        state->update(STEP);
+        EXPECT_FALSE(state->_reload);
+        // Only the screen's own entry is left, and no hit area of the old layout.
+        ASSERT_EQ(state->tooltips->list.size(), 1u);
+        EXPECT_EQ(state->tooltips->list[0]->btn.get(), static_cast<IPixUIButton*>(own.get()));
+        EXPECT_EQ(hitAreasOfState(), 0);
+        EXPECT_FALSE(state->tooltips->isVisible());
+        EXPECT_FALSE(isMember(*state, state->tooltips->tooltip));
+        loadLayout();
+        counts.push_back(hitAreasOfState());
+    }
+    EXPECT_EQ(counts, (std::vector<int>{1, 1}));
     EXPECT_EQ(reads, 0);  // the empty layout has no "default:tooltip"
-    // Nothing is left that still points at the old layout's widgets.
-    rest(*state, *button, 5);
-    EXPECT_FALSE(state->tooltips->isVisible());
+
+    // The screen's own tooltip still shows.
+    own->hover(false);
+    rest(*state, *own, 3);
+    ASSERT_TRUE(state->tooltips->isVisible());
+    EXPECT_EQ(state->tooltips->current, 0);
+    EXPECT_EQ(state->tooltips->tooltip->_titleText->text, "Own");
 }
 
 TEST_F(UIStateTooltipTest, TheLayoutsDefaultTooltipGivesTheDefaultStyle) {

@@ -32,6 +32,7 @@
 #include "Song.h"
 #include "SoundFrontEnd.h"
 #include "StoryMenuState.h"
+#include "TextUtil.h"
 #include "TitleState.h"
 #include "TweenOptions.h"
 
@@ -135,7 +136,10 @@ void MainMenuState::create() {
 
 void MainMenuState::update(double elapsed) {
     auto& pressed = PixG::keys->pressed;
-    if (pressed->get_D() && pressed->get_J() && pressed->get_F()) startHiddenWeek();
+    if (pressed->get_D() && pressed->get_J() && pressed->get_F())
+        startHiddenWeek();
+    else
+        hiddenWeekRefused = false;
 
     if (PixG::sound->music && PixG::sound->music->get_volume() < 0.8)
         PixG::sound->music->set_volume(PixG::sound->music->get_volume() + 0.5 * PixG::elapsed);
@@ -215,12 +219,24 @@ void MainMenuState::changeItem(int step) {
 }
 
 void MainMenuState::startHiddenWeek() {
-    PlayState::storyPlaylist = {"rib-rumble", "darker", "nightmare", "strikes"};
+    const std::vector<std::string> playlist = {"rib-rumble", "darker", "nightmare", "strikes"};
+    const std::string first = TextUtil::lowerCase(playlist[0]);
+    // The chart first: a broken one (a mod's, as a rule) keeps the menu as it is.
+    Dynamic song;
+    try {
+        song = Song::loadFromJson(first + "-hard", first);
+    } catch (const std::exception& e) {
+        if (!hiddenWeekRefused) {
+            PIX_TRACE(std::string(e.what()));
+            PixG::sound->play(Paths::sound("cancelMenu"));
+            hiddenWeekRefused = true;
+        }
+        return;
+    }
+    PlayState::storyPlaylist = playlist;
     PlayState::isStoryMode = true;
     PlayState::storyDifficulty = 2;
-    std::string first = PlayState::storyPlaylist[0];
-    for (char& c : first) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    PlayState::SONG = Song::loadFromJson(first + "-hard", first);
+    PlayState::SONG = song;
     PlayState::storyWeek = 8;
     PlayState::campaignScore = 0;
     PixG::switchState(LoadingState::getNextState(make<PlayState>(), true));

@@ -26,6 +26,9 @@ public:
     std::shared_ptr<PixObject> camFollow;
     // An item other than "donate" was confirmed: navigation is over.
     bool selectedSomethin = false;
+    // The hidden week's first chart could not be read while D+J+F are held:
+    // traced and refused once, until the keys are let go.
+    bool hiddenWeekRefused = false;
 
     // The engine edition's version and the game's.
     static std::string velkEngineVer;

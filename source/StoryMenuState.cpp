@@ -255,7 +255,10 @@ void StoryMenuState::update(double elapsed) {
             if (controls->get_RIGHT_P()) changeDifficulty(1);
             if (controls->get_LEFT_P()) changeDifficulty(-1);
         }
-        if (controls->get_ACCEPT()) selectWeek();
+        if (controls->get_ACCEPT())
+            selectWeek();
+        else
+            chartRefused = false;
     }
 
     if (get_controls()->get_BACK() && !movedBack && !selectedWeek) {
@@ -270,6 +273,24 @@ void StoryMenuState::update(double elapsed) {
 void StoryMenuState::selectWeek() {
     if (!isUnlocked(curWeek)) return;
 
+    std::string diffic;
+    if (curDifficulty == 0) diffic = "-easy";
+    if (curDifficulty == 2) diffic = "-hard";
+
+    // The chart first: a broken one (a mod's, as a rule) keeps the menu as it is.
+    const std::string firstSong = TextUtil::lowerCase(weekData[curWeek][0]);
+    Dynamic song;
+    try {
+        song = Song::loadFromJson(firstSong + diffic, firstSong);
+    } catch (const std::exception& e) {
+        if (!chartRefused) {
+            PIX_TRACE(std::string(e.what()));
+            PixG::sound->play(Paths::sound("cancelMenu"));
+            chartRefused = true;
+        }
+        return;
+    }
+
     if (!stopspamming) {
         PixG::sound->play(Paths::sound("confirmMenu"));
         grpWeekText->members[curWeek]->startFlashing();
@@ -281,14 +302,8 @@ void StoryMenuState::selectWeek() {
     PlayState::isStoryMode = true;
     selectedWeek = true;
 
-    std::string diffic;
-    if (curDifficulty == 0) diffic = "-easy";
-    if (curDifficulty == 2) diffic = "-hard";
-
     PlayState::storyDifficulty = curDifficulty;
-
-    const std::string firstSong = TextUtil::lowerCase(PlayState::storyPlaylist[0]);
-    PlayState::SONG = Song::loadFromJson(firstSong + diffic, firstSong);
+    PlayState::SONG = song;
     PlayState::storyWeek = curWeek;
     PlayState::campaignScore = 0;
     make<PixTimer>()->start(

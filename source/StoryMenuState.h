@@ -46,6 +46,9 @@ public:
     bool selectedWeek = false;
     // The first confirmation's sound, flash and cheer have been given.
     bool stopspamming = false;
+    // The week's first chart could not be read on this press of confirm: traced
+    // and refused once, until confirm is let go.
+    bool chartRefused = false;
     int lerpScore = 0;
     int intendedScore = 0;
 

@@ -1,5 +1,6 @@
 // The story menu: its weeks and track lists, moving through weeks and
-// difficulties, the shown week score, back, locked weeks and starting a week.
+// difficulties, the shown week score, back, locked weeks, starting a week and
+// a week whose chart is broken.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "PixPoint.h"
 #include "PixSprite.h"
 #include "PixText.h"
+#include "PixTrace.h"
 #include "Song.h"
 
 using menutest::MenuTest;
@@ -230,4 +232,44 @@ TEST_F(MenuTest, StoryMenuTutorialWeekLoadsTheTutorialChart) {
     EXPECT_EQ(PlayState::storyPlaylist, (std::vector<std::string>{"Tutorial"}));
     EXPECT_EQ(PlayState::storyDifficulty, 1);
     EXPECT_EQ(PlayState::storyWeek, 0);
+}
+
+TEST_F(MenuTest, StoryMenuStaysWhenTheWeeksFirstChartIsBroken) {
+    // A mod's damaged chart for the tutorial week.
+    const std::filesystem::path broken = dir / "tutorial.json";
+    std::ofstream(broken, std::ios::binary) << "{\"song\": [1, 2}";
+    const std::string file = broken.string();
+    windowkit::Assets::setOverlay(
+        [file](const std::string& id) { return id == "assets/data/tutorial/tutorial.json" ? file : ""; });
+    std::vector<std::string> lines;
+    PixTrace::setSilent(false);
+    PixTrace::setHandler([&](const std::string& m, const PixTracePos&) { lines.push_back(m); });
+
+    auto menu = open<StoryMenuState>();
+    // Confirm held for three steps: one trace and one cancel sound.
+    press(PixKey::ENTER);
+    step(3);
+    release(PixKey::ENTER);
+    step();
+    PixTrace::setHandler({});
+    PixTrace::setSilent(true);
+    std::vector<std::string> chart;
+    for (const auto& line : lines)
+        if (line.find("tutorial.json") != std::string::npos) chart.push_back(line);
+    ASSERT_EQ(chart.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_NE(chart[0].find("not valid JSON"), std::string::npos) << chart[0];
+    EXPECT_EQ(playing("cancelMenu"), 1);
+    EXPECT_EQ(playing("confirmMenu"), 0);
+    EXPECT_FALSE(menu->selectedWeek);
+    EXPECT_FALSE(menu->grpWeekText->members[0]->isFlashing);
+    EXPECT_FALSE(PlayState::isStoryMode);
+    EXPECT_TRUE(PlayState::storyPlaylist.empty());
+    step(130);
+    EXPECT_EQ(requested(), nullptr);
+
+    // The menu goes on: another week starts.
+    tap({PixKey::DOWN});
+    tap({PixKey::ENTER});
+    EXPECT_TRUE(menu->selectedWeek);
+    EXPECT_EQ(PlayState::storyWeek, 1);
 }

@@ -1,7 +1,11 @@
 // The main menu over the generated assets on a hand-driven clock: its items,
-// version line and key scheme, moving the highlight, "donate", confirming.
+// version line and key scheme, moving the highlight, "donate", confirming,
+// and the hidden week whose chart is broken.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,10 +27,17 @@
 #include "PixSplash.h"
 #include "PixSprite.h"
 #include "PixText.h"
+#include "PixSound.h"
+#include "PixTrace.h"
 #include "PixTransitionableState.h"
+#include "PixTypedGroup.h"
+#include "PlayState.h"
 #include "PlayerSettings.h"
+#include "SoundFrontEnd.h"
+#include "displaykit/Assets.h"
 #include "displaykit/Lib.h"
 #include "displaykit/Mixer.h"
+#include "windowkit/Assets.h"
 
 class MainMenuTest : public ::testing::Test {
 protected:
@@ -126,4 +137,45 @@ TEST_F(MainMenuTest, DonateOpensThePageAndTheMenuStays) {
     EXPECT_FALSE(menu()->selectedSomethin);
     tap({PixKey::DOWN});
     EXPECT_EQ(highlighted(), "options");
+}
+
+TEST_F(MainMenuTest, TheHiddenWeekWithABrokenChartKeepsTheMenu) {
+    const std::filesystem::path broken =
+        std::filesystem::path(PIX_BINARY_DIR) / "test-data" / ("hidden-week-" + std::to_string(::getpid()) + ".json");
+    std::filesystem::create_directories(broken.parent_path());
+    std::ofstream(broken, std::ios::binary) << "not a chart";
+    const std::string file = broken.string();
+    windowkit::Assets::setOverlay([file](const std::string& id) {
+        return id == "assets/data/rib-rumble/rib-rumble-hard.json" ? file : "";
+    });
+    PlayState::initStatics();
+    start();
+    auto m = menu();
+    std::vector<std::string> lines;
+    PixTrace::setSilent(false);
+    PixTrace::setHandler([&](const std::string& line, const PixTracePos&) { lines.push_back(line); });
+    // D, J and F held for three frames: one trace, one cancel sound.
+    for (int k : {PixKey::D, PixKey::J, PixKey::F}) PixG::keys->updateKeyStates(k, true);
+    frames(3);
+    for (int k : {PixKey::D, PixKey::J, PixKey::F}) PixG::keys->updateKeyStates(k, false);
+    frames(2);
+    PixTrace::setHandler({});
+    PixTrace::setSilent(true);
+    windowkit::Assets::setOverlay(nullptr);
+    std::filesystem::remove(broken);
+
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("rib-rumble-hard.json"), std::string::npos) << lines[0];
+    const auto cancel = displaykit::Assets::getSound(Paths::sound("cancelMenu"));
+    int cancels = 0;
+    for (const auto& s : PixG::sound->list->members) cancels += s && s->_sound == cancel;
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(menu(), m);
+    EXPECT_TRUE(game->_requestedState == nullptr || game->_requestedState == game->_state);
+    EXPECT_FALSE(PlayState::isStoryMode);
+    EXPECT_TRUE(PlayState::storyPlaylist.empty());
+    // The menu goes on.
+    tap({PixKey::DOWN});
+    EXPECT_EQ(highlighted(), "freeplay");
+    PlayState::initStatics();
 }

@@ -1,6 +1,7 @@
 #include "PixAssets.h"
 
 #include "GraphicVirtualInput.h"
+#include "PixAssetLoader.h"
 #include "PixAtlasFrames.h"
 #include "PixClass.h"
 #include "PixGraphic.h"
@@ -76,7 +77,7 @@ void PixAssets::drawLogo(displaykit::Graphics& graphics) {
 
 std::shared_ptr<displaykit::BitmapData> PixAssets::getBitmapData(const std::string& id) {
     if (!displaykit::Assets::exists(id)) return nullptr;
-    return displaykit::Assets::getBitmapData(id, false);
+    return PixAssetLoader::getBitmapData(id, false);
 }
 
 std::shared_ptr<displaykit::BitmapData> PixAssets::getBitmapFromClass(const PixBitmapClass& source) {
@@ -86,7 +87,7 @@ std::shared_ptr<displaykit::BitmapData> PixAssets::getBitmapFromClass(const PixB
 std::shared_ptr<displaykit::Sound> PixAssets::getSound(const std::string& id) {
     std::string path = id + ".ogg";
     if (!displaykit::Assets::exists(path)) return nullptr;
-    return displaykit::Assets::getSound(path, true);
+    return PixAssetLoader::getSound(path, true);
 }
 
 std::shared_ptr<PixAtlasFrames> PixAssets::getVirtualInputFrames() {

@@ -4,6 +4,7 @@
 
 #include "BitmapFrontEnd.h"
 #include "LabelValuePair.h"
+#include "PixAssetLoader.h"
 #include "PixAtlasFrames.h"
 #include "PixBitmapClass.h"
 #include "PixClass.h"
@@ -59,7 +60,7 @@ BitmapFrontEnd& cache() { return *PixG::bitmap; }
 
 std::shared_ptr<BitmapData> loadAsset(const std::string& id) {
     if (!displaykit::Assets::exists(id)) return nullptr;
-    return displaykit::Assets::getBitmapData(id, false);
+    return PixAssetLoader::getBitmapData(id, false);
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "LabelValuePair.h"
 #include "NumTween.h"
+#include "PixAssetLoader.h"
 #include "PixClass.h"
 #include "PixG.h"
 #include "PixObject.h"
@@ -117,7 +118,7 @@ PixSound::Ptr PixSound::loadEmbedded(const SoundSource& embeddedSound, bool Loop
         case SoundSource::Kind::ID: {
             const std::string& id = embeddedSound.id();
             if (displaykit::Assets::exists(id, "SOUND") || displaykit::Assets::exists(id, "MUSIC"))
-                _sound = displaykit::Assets::getSound(id, true);
+                _sound = PixAssetLoader::getSound(id, true);
             break;
         }
         case SoundSource::Kind::NONE:

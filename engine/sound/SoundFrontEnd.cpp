@@ -1,5 +1,6 @@
 #include "SoundFrontEnd.h"
 
+#include "PixAssetLoader.h"
 #include "PixClass.h"
 #include "PixG.h"
 #include "PixGame.h"
@@ -115,7 +116,7 @@ std::shared_ptr<PixSound> SoundFrontEnd::stream(std::optional<std::string> url, 
 std::shared_ptr<displaykit::Sound> SoundFrontEnd::cache(const std::string& embeddedSound) {
     if (displaykit::Assets::exists(embeddedSound, "SOUND") ||
         displaykit::Assets::exists(embeddedSound, "MUSIC"))
-        return displaykit::Assets::getSound(embeddedSound, true);
+        return PixAssetLoader::getSound(embeddedSound, true);
     return nullptr;
 }
 

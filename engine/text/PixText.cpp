@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "BitmapFrontEnd.h"
+#include "PixAssetLoader.h"
 #include "PixAssets.h"
 #include "PixAtlas.h"
 #include "PixClass.h"
@@ -179,7 +180,7 @@ std::optional<std::string> PixText::set_font(const std::optional<std::string>& v
     textField->set_embedFonts(true);
     if (value) {
         std::shared_ptr<displaykit::Font> asset;
-        if (displaykit::Assets::exists(*value, "FONT")) asset = displaykit::Assets::getFont(*value);
+        if (displaykit::Assets::exists(*value, "FONT")) asset = PixAssetLoader::getFont(*value);
         _defaultFormat->font = asset ? asset->fontName : *value;
     } else {
         _defaultFormat->font = PixAssets::FONT_DEFAULT;

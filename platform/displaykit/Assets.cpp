@@ -1,7 +1,10 @@
 #include "displaykit/Assets.h"
 
+#include <filesystem>
+
 #include "displaykit/AudioSource.h"
 #include "displaykit/BitmapData.h"
+#include "displaykit/DecodeError.h"
 #include "displaykit/Font.h"
 #include "displaykit/KitError.h"
 #include "displaykit/Sound.h"
@@ -54,7 +57,16 @@ std::shared_ptr<BitmapData> Assets::getBitmapData(const std::string& id, bool us
         auto it = cache.bitmaps.find(id);
         if (it != cache.bitmaps.end()) return it->second;
     }
-    auto bmp = BitmapData::fromFile(fileOf(id, AssetType::IMAGE, "IMAGE"));
+    const std::string path = fileOf(id, AssetType::IMAGE, "IMAGE");
+    std::shared_ptr<BitmapData> bmp;
+    try {
+        bmp = BitmapData::fromFile(path);
+    } catch (const KitError& e) {
+        // There, but not an image that decodes: damaged. Not there: missing.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) throw DecodeError(e.what());
+        throw;
+    }
     if (useCache && cache.enabled) cache.bitmaps[id] = bmp;
     return bmp;
 }
@@ -82,7 +94,12 @@ std::shared_ptr<Font> Assets::getFont(const std::string& id, bool useCache) {
         if (it != cache.fonts.end()) return it->second;
     }
     auto f = Font::fromAsset(id);
-    if (!f) throw missing("FONT", id);
+    if (!f) {
+        // A listed file that did not open says why: damaged, or not there.
+        auto r = windowkit::Assets::resolve(id, AssetType::FONT);
+        if (std::string path = r.library ? r.library->getPath(r.id) : ""; !path.empty()) Font::fromFile(path);
+        throw missing("FONT", id);
+    }
     Font::registerFont(f);
     if (useCache && cache.enabled) cache.fonts[id] = f;
     return f;

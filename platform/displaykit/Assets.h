@@ -1,7 +1,8 @@
 // The display kit's asset access over the windowing kit's libraries: bitmaps,
 // sounds, music, fonts and text by id ("library:path"), with a cache of what
 // was loaded. Asking for an asset that does not exist throws KitError naming
-// the type and the id.
+// the type and the id; an image, sound or font whose file is there but does
+// not decode throws DecodeError (a KitError) naming the file and the reason.
 #pragma once
 #include <map>
 #include <memory>

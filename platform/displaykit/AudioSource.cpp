@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "displaykit/DecodeError.h"
 #include "displaykit/KitError.h"
 #include "displaykit/Mixer.h"
 
@@ -15,17 +16,19 @@ namespace displaykit {
 
 namespace {
 
-std::string openError(const std::string& path, int code) {
+// A file that is not there is a plain kit error; one that is there but does
+// not open as Ogg Vorbis is a damaged file.
+[[noreturn]] void throwOpenError(const std::string& path, int code) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return "Sound file not found: " + path;
+    if (!std::filesystem::exists(path, ec)) throw KitError("Sound file not found: " + path);
     switch (code) {
         case OV_ENOTVORBIS:
-            return "Sound file is not Ogg Vorbis: " + path;
+            throw DecodeError("Sound file is not Ogg Vorbis: " + path);
         case OV_EVERSION:
         case OV_EBADHEADER:
-            return "Sound file has a damaged Vorbis header: " + path;
+            throw DecodeError("Sound file has a damaged Vorbis header: " + path);
         default:
-            return "Sound file cannot be read: " + path;
+            throw DecodeError("Sound file cannot be read: " + path);
     }
 }
 
@@ -52,7 +55,7 @@ void decodeAll(OggVorbis_File* vf, const std::string& path, std::vector<float>& 
         long n = ov_read_float(vf, &pcm, 4096, &section);
         if (n == 0) break;
         if (n == OV_HOLE) continue;
-        if (n < 0) throw KitError("Sound file is damaged: " + path);
+        if (n < 0) throw DecodeError("Sound file is damaged: " + path);
         vorbis_info* vi = ov_info(vf, section);
         int ch = vi ? vi->channels : 1;
         size_t at = out.size();
@@ -165,7 +168,7 @@ void AudioSource::decodeOpened(OggVorbis_File* vf, const std::string& name) {
 std::shared_ptr<AudioSource> AudioSource::decodeFile(const std::string& path) {
     OggVorbis_File vf;
     int rc = ov_fopen(path.c_str(), &vf);
-    if (rc != 0) throw KitError(openError(path, rc));
+    if (rc != 0) throwOpenError(path, rc);
     auto src = std::make_shared<AudioSource>();
     src->path_ = path;
     src->decodeOpened(&vf, path);
@@ -210,8 +213,8 @@ std::shared_ptr<AudioSource> AudioSource::decodeBytes(const uint8_t* bytes, size
     OggVorbis_File vf;
     int rc = ov_open_callbacks(&memory, &vf, nullptr, 0, callbacks);
     if (rc != 0)
-        throw KitError(rc == OV_ENOTVORBIS ? "Sound data is not Ogg Vorbis: " + name
-                                           : "Sound data cannot be read: " + name);
+        throw DecodeError(rc == OV_ENOTVORBIS ? "Sound data is not Ogg Vorbis: " + name
+                                              : "Sound data cannot be read: " + name);
     auto src = std::make_shared<AudioSource>();
     src->decodeOpened(&vf, name);
     return src;
@@ -220,7 +223,7 @@ std::shared_ptr<AudioSource> AudioSource::decodeBytes(const uint8_t* bytes, size
 std::shared_ptr<AudioSource> AudioSource::streamFile(const std::string& path) {
     OggVorbis_File vf;
     int rc = ov_fopen(path.c_str(), &vf);
-    if (rc != 0) throw KitError(openError(path, rc));
+    if (rc != 0) throwOpenError(path, rc);
     vorbis_info* vi = ov_info(&vf, -1);
     long rate = vi ? vi->rate : 0;
     ogg_int64_t total = ov_pcm_total(&vf, -1);

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "displaykit/FontFace.h"
+#include "displaykit/DecodeError.h"
 #include "displaykit/KitError.h"
 #include "windowkit/Assets.h"
 
@@ -239,7 +240,7 @@ std::shared_ptr<Font> Font::fromFile(const std::string& path, const std::string&
     if (!face) {
         std::error_code ec;
         if (!fs::exists(path, ec)) throw KitError("Font file not found: " + path);
-        throw KitError("Font file cannot be read: " + path);
+        throw DecodeError("Font file cannot be read: " + path);
     }
     auto f = std::make_shared<Font>();
     f->path_ = path;

@@ -1,0 +1,49 @@
+#include "PixAssetLoader.h"
+
+#include <unordered_set>
+
+#include "PixTrace.h"
+#include "displaykit/Assets.h"
+#include "displaykit/BitmapData.h"
+#include "displaykit/DecodeError.h"
+#include "displaykit/Font.h"
+#include "displaykit/Sound.h"
+
+namespace {
+// Never freed, so lookups made while the program ends still find it.
+std::unordered_set<std::string>& reported() {
+    static auto* ids = new std::unordered_set<std::string>();
+    return *ids;
+}
+}  // namespace
+
+void PixAssetLoader::reportDamaged(const std::string& id, const std::string& reason) {
+    if (reported().insert(id).second) PIX_TRACE("Asset \"" + id + "\" is damaged and left out: " + reason);
+}
+
+std::shared_ptr<displaykit::BitmapData> PixAssetLoader::getBitmapData(const std::string& id, bool useCache) {
+    try {
+        return displaykit::Assets::getBitmapData(id, useCache);
+    } catch (const displaykit::DecodeError& e) {
+        reportDamaged(id, e.what());
+        return nullptr;
+    }
+}
+
+std::shared_ptr<displaykit::Sound> PixAssetLoader::getSound(const std::string& id, bool useCache) {
+    try {
+        return displaykit::Assets::getSound(id, useCache);
+    } catch (const displaykit::DecodeError& e) {
+        reportDamaged(id, e.what());
+        return nullptr;
+    }
+}
+
+std::shared_ptr<displaykit::Font> PixAssetLoader::getFont(const std::string& id, bool useCache) {
+    try {
+        return displaykit::Assets::getFont(id, useCache);
+    } catch (const displaykit::DecodeError& e) {
+        reportDamaged(id, e.what());
+        return nullptr;
+    }
+}

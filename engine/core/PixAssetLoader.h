@@ -1,0 +1,28 @@
+// The display kit's images, sounds and fonts as the engine's lookups take
+// them: a file that is there but damaged (not a PNG, a cut sound, a font the
+// font library refuses) counts as a missing asset. The lookup answers null,
+// so the caller's own rule for a missing asset applies, and the file is
+// traced once, with the reason. A file the libraries list but that is not
+// there at all is still an error.
+#pragma once
+#include <memory>
+#include <string>
+
+namespace displaykit {
+class BitmapData;
+class Font;
+class Sound;
+}  // namespace displaykit
+
+class PixAssetLoader {
+public:
+    PixAssetLoader() = delete;
+
+    static std::shared_ptr<displaykit::BitmapData> getBitmapData(const std::string& id, bool useCache = true);
+    static std::shared_ptr<displaykit::Sound> getSound(const std::string& id, bool useCache = true);
+    static std::shared_ptr<displaykit::Font> getFont(const std::string& id, bool useCache = true);
+
+private:
+    // Traces the damaged asset the first time it is met.
+    static void reportDamaged(const std::string& id, const std::string& reason);
+};

@@ -6,7 +6,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache lld
   libsdl2-dev libgl-dev libegl-dev libgles-dev mesa-common-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libfreetype-dev libpng-dev libvorbis-dev libogg-dev
   libpugixml-dev nlohmann-json3-dev libpcre2-dev libmbedtls-dev

@@ -404,6 +404,6 @@ PixClass::Builder<T> PixClass::define(std::string name) {
 #define PIX_REGISTER_CLASS_CAT(a, b) PIX_REGISTER_CLASS_CAT2(a, b)
 #define PIX_REGISTER_CLASS(T)                                                                              \
     namespace {                                                                                            \
-    [[maybe_unused]] const bool PIX_REGISTER_CLASS_CAT(pixClassRegistered_, __LINE__) = (T::staticClass(), \
+    [[maybe_unused]] const bool PIX_REGISTER_CLASS_CAT(pixClassRegistered_, __COUNTER__) = (T::staticClass(), \
                                                                                          true);            \
     }

@@ -47,6 +47,6 @@ public:
 #define PIX_STARTUP(stage, order, name, init, shutdownFn)                                             \
     namespace {                                                                                       \
     [[maybe_unused]] const bool PIX_STARTUP_CAT(pixStartupRegistered_,                                \
-                                                __LINE__) = PixStartup::add(stage, order, name, init, \
+                                                __COUNTER__) = PixStartup::add(stage, order, name, init, \
                                                                             shutdownFn);              \
     }

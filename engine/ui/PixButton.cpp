@@ -40,3 +40,5 @@ void PixButton::resetHelpers() {
         label->set_size(label->get_size());
     }
 }
+
+template class PixTypedButton<PixText>;

@@ -10,6 +10,9 @@
 #include "PixText.h"
 #include "PixTypedButton.h"
 
+// The text-labelled button is compiled once, in PixButton.cpp.
+extern template class PixTypedButton<PixText>;
+
 class PixButton : public PixTypedButton<PixText> {
 public:
     using Ptr = std::shared_ptr<PixButton>;

@@ -30,3 +30,5 @@ PixSpriteButton::Ptr PixSpriteButton::createTextLabel(const std::optional<std::s
     if (g) label->set_frames(PixImageFrame::fromGraphic(g));
     return me;
 }
+
+template class PixTypedButton<PixSprite>;

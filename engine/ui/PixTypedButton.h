@@ -340,3 +340,6 @@ private:
     displaykit::ListenerToken _upToken = 0;
     Ptr self() { return sharedAs<PixTypedButton>(); }
 };
+
+// The sprite-labelled button is compiled once, in PixSpriteButton.cpp.
+extern template class PixTypedButton<PixSprite>;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "ChildProcess.h"
 #include "displaykit/KitError.h"
 #include "displaykit/SharedObject.h"
 
@@ -16,31 +17,47 @@ using displaykit::SharedObjectFlushStatus;
 
 namespace {
 
-// Runs `body` in a child process and returns its exit status.
-template <typename F>
-int inChild(F body) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        body();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
+std::string uniqueName(const char* base) { return std::string(base) + std::to_string(getpid()); }
+
+bool exitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+// A process that stores a record and flushes it.
+PIX_TEST_CHILD(shared_object_flush) {
+    auto so = SharedObject::getLocal(args.at(0), "corvo/game");
+    (*so->get_data())["volume"] = 0.5;
+    (*so->get_data())["mute"] = true;
+    (*so->get_data())["name"] = "";
+    return so->flush() == SharedObjectFlushStatus::FLUSHED ? 0 : 3;
 }
 
-std::string uniqueName(const char* base) { return std::string(base) + std::to_string(getpid()); }
+// A process that changes a record and ends as an uncaught error ends the
+// program, without a flush.
+PIX_TEST_CHILD(shared_object_exit) {
+    auto so = SharedObject::getLocal(args.at(0));
+    (*so->get_data())["score"] = 1234;
+    std::exit(255);
+}
+
+// A process that rewrites a large record for ever, telling the pipe once its
+// second write is done.
+PIX_TEST_CHILD(shared_object_writer) {
+    const int ready = std::stoi(args.at(1));
+    auto so = SharedObject::getLocal(args.at(0));
+    auto& d = *so->get_data();
+    d["version"] = 1;
+    d["blob"] = std::string(200000, 'a');
+    so->flush();
+    for (int v = 2;; ++v) {
+        d["version"] = v;
+        d["blob"] = std::string(200000 + v, char('a' + v % 26));
+        so->flush();
+        if (v == 2 && write(ready, "x", 1) != 1) return 4;
+    }
+}
 
 TEST(SharedObject, DataFlushedInOneProcessIsReadInTheNext) {
     std::string name = uniqueName("slot");
-    int st = inChild([&] {
-        auto so = SharedObject::getLocal(name, "corvo/game");
-        (*so->get_data())["volume"] = 0.5;
-        (*so->get_data())["mute"] = true;
-        (*so->get_data())["name"] = "";
-        if (so->flush() != SharedObjectFlushStatus::FLUSHED) _exit(3);
-    });
-    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    ASSERT_TRUE(exitedWith(pixtest::runChild("shared_object_flush", {name}), 0));
     auto so = SharedObject::getLocal(name, "/corvo/game/");
     EXPECT_EQ(so, SharedObject::getLocal(name, "corvo/game"));
     EXPECT_NE(so, SharedObject::getLocal(name));
@@ -62,12 +79,7 @@ TEST(SharedObject, DataFlushedInOneProcessIsReadInTheNext) {
 
 TEST(SharedObject, WrittenAtExitOnTheErrorPath) {
     std::string name = uniqueName("atexit");
-    int st = inChild([&] {
-        auto so = SharedObject::getLocal(name);
-        (*so->get_data())["score"] = 1234;
-        std::exit(255);  // as an uncaught error ends the program, without a flush
-    });
-    ASSERT_TRUE(WIFEXITED(st));
+    ASSERT_TRUE(WIFEXITED(pixtest::runChild("shared_object_exit", {name})));
     EXPECT_EQ((*SharedObject::getLocal(name)->get_data())["score"].get<int>(), 1234);
 }
 
@@ -75,22 +87,9 @@ TEST(SharedObject, KilledWriterLeavesACompleteFile) {
     std::string name = uniqueName("killed");
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        auto so = SharedObject::getLocal(name);
-        auto& d = *so->get_data();
-        d["version"] = 1;
-        d["blob"] = std::string(200000, 'a');
-        so->flush();
-        for (int v = 2;; ++v) {
-            d["version"] = v;
-            d["blob"] = std::string(200000 + v, char('a' + v % 26));
-            so->flush();
-            if (v == 2) (void)!write(fds[1], "x", 1);
-        }
-    }
+    pid_t pid = pixtest::startChild("shared_object_writer", {name, std::to_string(fds[1])});
     close(fds[1]);
+    ASSERT_GT(pid, 0);
     char c;
     ASSERT_EQ(read(fds[0], &c, 1), 1);
     kill(pid, SIGKILL);

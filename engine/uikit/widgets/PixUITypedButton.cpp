@@ -24,3 +24,7 @@ using PixUITextTypedButton = PixUITypedButton<PixUIText>;
 using PixSpriteTypedButton = PixUITypedButton<PixSprite>;
 PIX_REGISTER_CLASS(PixUITextTypedButton)
 PIX_REGISTER_CLASS(PixSpriteTypedButton)
+
+template class PixTypedButton<PixUIText>;
+template class PixUITypedButton<PixUIText>;
+template class PixUITypedButton<PixSprite>;

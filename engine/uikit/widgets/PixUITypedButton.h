@@ -838,3 +838,9 @@ const PixClass& PixUITypedButton<T>::staticClass() {
             .build();
     return cls;
 }
+
+// The kit's buttons over their two label kinds are compiled once, in
+// PixUITypedButton.cpp.
+extern template class PixTypedButton<PixUIText>;
+extern template class PixUITypedButton<PixUIText>;
+extern template class PixUITypedButton<PixSprite>;

@@ -10,25 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "PixSave.h"
 #include "displaykit/SharedObject.h"
 
 namespace {
-
-// Runs body in a child process, which then ends as body leaves it (exit, _exit or an
-// uncaught exception); returns the child's wait status.
-template <class F>
-int inChild(F body) {
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        body();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
-}
 
 std::string uniqueName(const std::string& base) {
     static int counter = 0;
@@ -44,6 +30,47 @@ std::string readFile(const std::string& file) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+
+bool exitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+// A run that stores two keys with a flush and ends without any write at exit.
+PIX_TEST_CHILD(save_flush_then_quit) {
+    PixSave save;
+    if (!save.bind(args.at(0), std::string("game"))) return 2;
+    save.data.set("weeks", Dynamic::array({true, false}));
+    save.data.set("volume", 0.25);
+    if (!save.flush()) return 3;
+    _exit(0);  // no write at exit: only the flush stored the data
+}
+
+// A run that leaves a key in one slot, rebinds, leaves one in the next and exits.
+PIX_TEST_CHILD(save_rebind_then_exit) {
+    PixSave save;
+    save.bind(args.at(0));
+    save.data.set("mute", true);
+    // Rebinding writes nothing now; the kit's write at exit stores the first slot.
+    save.bind(args.at(1));
+    save.data.set("volume", 0.75);
+    std::exit(0);
+}
+
+// A run that an escaping exception ends: the error path writes too.
+PIX_TEST_CHILD(save_then_terminate) {
+    PixSave save;
+    save.bind(args.at(0));
+    save.data.set("combo", 42);
+    std::terminate();
+}
+
+// A run that reads the slot after an erase and a write.
+PIX_TEST_CHILD(save_read_after_erase) {
+    PixSave next;
+    if (!next.bind(args.at(0))) return 2;
+    if (next.data.has("old")) return 3;
+    if (next.data.get("fresh").asInt() != 2) return 4;
+    return 0;
 }
 
 }  // namespace
@@ -129,15 +156,8 @@ TEST(PixSave, AFailedWriteIsReportedAndKeepsTheData) {
 
 TEST(PixSave, DataFlushedByOneProcessIsSeenByTheNext) {
     std::string name = uniqueName("next");
-    int st = inChild([&] {
-        PixSave save;
-        if (!save.bind(name, std::string("game"))) _exit(2);
-        save.data.set("weeks", Dynamic::array({true, false}));
-        save.data.set("volume", 0.25);
-        if (!save.flush()) _exit(3);
-        _exit(0);  // no write at exit: only the flush stored the data
-    });
-    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
+    int st = pixtest::runChild("save_flush_then_quit", {name});
+    ASSERT_TRUE(exitedWith(st, 0)) << st;
     PixSave save;
     ASSERT_TRUE(save.bind(name, std::string("game")));
     EXPECT_EQ(save.data.get("volume").asFloat(), 0.25);
@@ -148,24 +168,11 @@ TEST(PixSave, DataFlushedByOneProcessIsSeenByTheNext) {
 
 TEST(PixSave, KeysLeftByARebindReachTheStoreAtExit) {
     std::string first = uniqueName("first"), second = uniqueName("second"), failing = uniqueName("failing");
-    int st = inChild([&] {
-        PixSave save;
-        save.bind(first);
-        save.data.set("mute", true);
-        // Rebinding writes nothing now; the kit's write at exit stores the first slot.
-        save.bind(second);
-        save.data.set("volume", 0.75);
-        std::exit(0);
-    });
-    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    int st = pixtest::runChild("save_rebind_then_exit", {first, second});
+    ASSERT_TRUE(exitedWith(st, 0)) << st;
 
-    st = inChild([&] {
-        PixSave save;
-        save.bind(failing);
-        save.data.set("combo", 42);
-        std::terminate();  // as an exception escaping the program: the error path writes too
-    });
-    ASSERT_FALSE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    st = pixtest::runChild("save_then_terminate", {failing});
+    ASSERT_FALSE(exitedWith(st, 0)) << st;
 
     PixSave a, b, c;
     ASSERT_TRUE(a.bind(first));
@@ -221,14 +228,8 @@ TEST(PixSave, WritesAfterEraseAreStored) {
     save.data.set("fresh", 2);
     ASSERT_TRUE(save.flush());
 
-    int st = inChild([&] {
-        PixSave next;
-        if (!next.bind(name)) _exit(2);
-        if (next.data.has("old")) _exit(3);
-        if (next.data.get("fresh").asInt() != 2) _exit(4);
-        _exit(0);
-    });
-    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << WEXITSTATUS(st);
+    int st = pixtest::runChild("save_read_after_erase", {name});
+    EXPECT_TRUE(exitedWith(st, 0)) << WEXITSTATUS(st);
 }
 
 TEST(PixSave, StatusNames) {

@@ -1,6 +1,7 @@
 // The game's writes survive a crash at any point: a child process makes one
 // kind of write over and over and is killed with SIGKILL after a different
-// delay each round; the data folder is then read as a fresh start reads it.
+// delay each round (a fresh run of the test program, so nothing a thread
+// of this one holds reaches it); the data folder is then read as a fresh start reads it.
 // The file written must hold the previous or the new content, whole, and
 // every other file of the folder must be as it was. A save slot that is
 // already damaged is reported, kept aside and replaced by the defaults.
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "ChartingState.h"
+#include "ChildProcess.h"
 #include "Dynamic.h"
 #include "Highscore.h"
 #include "PixG.h"
@@ -80,6 +82,103 @@ int chartRound(const std::string& text) {
     }
 }
 
+// The slot as a fresh start binds it, with the option defaults filled in.
+void bindSlot() {
+    PixG::save = make<PixSave>();
+    if (!PixG::save->bind("quaverly", std::string("corvo17"))) throw std::runtime_error("slot not bound");
+    VelkEngineData::initSave();
+}
+
+// The kinds of write a child process makes over and over: what it loads
+// first, then write(1), write(2), ...
+struct Writes {
+    void (*prepare)();
+    void (*write)(int round);
+};
+
+const std::map<std::string, Writes>& writesByName() {
+    static const std::map<std::string, Writes> table = {
+        {"slot",
+         {&bindSlot,
+          [](int round) {
+              PixG::save->data.set("round", round);
+              PixG::save->data.set("blob", filler(round));
+              if (!PixG::save->flush()) throw std::runtime_error("flush failed");
+          }}},
+        {"highscore",
+         {[] {
+              bindSlot();
+              Highscore::songScores.clear();
+              Highscore::load();
+          },
+          [](int round) {
+              Highscore::saveScore("song" + std::to_string(round % 400), 1000 + round, 1);
+              Highscore::setScore("round", round);
+          }}},
+        {"options",
+         {&bindSlot,
+          [](int round) {
+              Dynamic& options = PixG::save->data;
+              options.set("downscroll", round % 2 == 1);
+              options.set("offset", round);
+              options.set("blob", filler(round));
+              if (!PixG::save->flush()) throw std::runtime_error("flush failed");
+          }}},
+        {"replay",
+         {[] {},
+          [](int round) {
+              auto replay = make<Replay>("na");
+              for (int i = 0; i < 2000; i++)
+                  replay->recordKeys({true, false, round % 2 == 0, false}, {false, true, false, false}, i);
+              replay->SaveReplay(Dynamic::record({{"song", "Crash Test"}}), round % 3);
+          }}},
+        {"chart_export",
+         {[] {},
+          [](int round) {
+              displaykit::FileReference file;
+              std::string outcome;
+              for (const char* type : {"complete", "cancel", "ioError"})
+                  file.addEventListener(type, [&outcome, type](displaykit::Event&) { outcome = type; });
+              file.save(chartText(round), "test.json");
+              while (outcome.empty()) {
+                  displaykit::MainThreadQueue::runPending();
+                  ::usleep(100);
+              }
+              if (outcome != "complete") throw std::runtime_error("export failed");
+          }}},
+        {"autosave",
+         {&bindSlot,
+          [](int round) {
+              // The editor's own autosave of its chart.
+              auto editor = make<ChartingState>();
+              editor->_song = Dynamic::parseJson(chartText(round)).get("song");
+              editor->autosaveSong();
+              // A failed autosave is shown on the editor's message line.
+              if (editor->messageTxt) throw std::runtime_error("autosave failed");
+          }}},
+    };
+    return table;
+}
+
+// The writer: args are the kind of write and the descriptor to tell once the
+// first write is complete. It inherits the test's folder and data folder.
+PIX_TEST_CHILD(crash_writes) {
+    const Writes& writes = writesByName().at(args.at(0));
+    const int ready = std::stoi(args.at(1));
+    try {
+        writes.prepare();
+        for (int round = 1;; round++) {
+            writes.write(round);
+            if (round == 1) {
+                char c = 1;
+                if (::write(ready, &c, 1) != 1) return 4;
+            }
+        }
+    } catch (...) {
+        return 3;
+    }
+}
+
 class CrashSafetyTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -126,35 +225,22 @@ protected:
     Dynamic restart() {
         PixG::save->destroy();
         displaykit::SharedObject::resetRegistry();
-        PixG::save = make<PixSave>();
-        EXPECT_TRUE(PixG::save->bind("quaverly", std::string("corvo17")));
-        VelkEngineData::initSave();
+        bindSlot();
         return PixG::save->data;
     }
 
-    // Runs write(1), write(2), ... in a child process and kills it with SIGKILL
-    // `delayUs` microseconds after its first write is complete. Returns false
-    // when the child ended otherwise (a write threw, or it crashed).
-    bool killDuringWrites(const std::function<void(int)>& write, int delayUs) {
+    // Runs the named kind of write in a child process and kills it with
+    // SIGKILL `delayUs` microseconds after its first write is complete.
+    // Returns false when the child ended otherwise (a write threw, or it crashed).
+    bool killDuringWrites(const std::string& kind, int delayUs) {
         int ready[2];
         if (::pipe(ready) != 0) return false;
-        const pid_t child = ::fork();
-        if (child < 0) return false;
-        if (child == 0) {
-            ::close(ready[0]);
-            try {
-                for (int round = 1;; round++) {
-                    write(round);
-                    if (round == 1) {
-                        char c = 1;
-                        if (::write(ready[1], &c, 1) != 1) ::_exit(4);
-                    }
-                }
-            } catch (...) {
-                ::_exit(3);
-            }
-        }
+        const pid_t child = pixtest::startChild("crash_writes", {kind, std::to_string(ready[1])});
         ::close(ready[1]);
+        if (child < 0) {
+            ::close(ready[0]);
+            return false;
+        }
         char c = 0;
         const bool started = ::read(ready[0], &c, 1) == 1;
         ::close(ready[0]);
@@ -186,13 +272,7 @@ TEST_F(CrashSafetyTest, SaveSlotFlushLeavesTheOldOrTheNewRecordWhole) {
     ASSERT_TRUE(PixG::save->flush());
     const auto others = snapshot(folder, "corvo17/quaverly.json");
     for (int k = 0; k < kRounds; k++) {
-        ASSERT_TRUE(killDuringWrites(
-            [](int round) {
-                PixG::save->data.set("round", round);
-                PixG::save->data.set("blob", filler(round));
-                if (!PixG::save->flush()) throw std::runtime_error("flush failed");
-            },
-            delayOf(k)));
+        ASSERT_TRUE(killDuringWrites("slot", delayOf(k)));
         Dynamic data = restart();
         const int round = data.get("round").asInt();
         EXPECT_TRUE(isFiller(data.get("blob"), round)) << "round " << round << " torn after a kill";
@@ -214,12 +294,7 @@ TEST_F(CrashSafetyTest, HighScoreWritesKeepEveryScoreOfTheTable) {
     Highscore::setScore("round", 0);
     const auto others = snapshot(folder, "corvo17/quaverly.json");
     for (int k = 0; k < kRounds; k++) {
-        ASSERT_TRUE(killDuringWrites(
-            [](int round) {
-                Highscore::saveScore("song" + std::to_string(round % 400), 1000 + round, 1);
-                Highscore::setScore("round", round);
-            },
-            delayOf(k)));
+        ASSERT_TRUE(killDuringWrites("highscore", delayOf(k)));
         restart();
         Highscore::songScores.clear();
         Highscore::load();
@@ -242,15 +317,7 @@ TEST_F(CrashSafetyTest, OptionWritesLeaveEveryOptionReadable) {
     ASSERT_TRUE(PixG::save->flush());
     const auto others = snapshot(folder, "corvo17/quaverly.json");
     for (int k = 0; k < kRounds; k++) {
-        ASSERT_TRUE(killDuringWrites(
-            [](int round) {
-                Dynamic& options = PixG::save->data;
-                options.set("downscroll", round % 2 == 1);
-                options.set("offset", round);
-                options.set("blob", filler(round));
-                if (!PixG::save->flush()) throw std::runtime_error("flush failed");
-            },
-            delayOf(k)));
+        ASSERT_TRUE(killDuringWrites("options", delayOf(k)));
         data = restart();
         const int offset = data.get("offset").asInt();
         EXPECT_TRUE(isFiller(data.get("blob"), offset)) << "options of round " << offset << " torn";
@@ -265,14 +332,7 @@ TEST_F(CrashSafetyTest, ReplayFilesAreWholeOrAbsent) {
     const auto others = snapshot(folder);
     const std::string kept = readFile(std::string(Replay::folder) + "/replay-old-time1.velkReplay");
     for (int k = 0; k < kRounds; k++) {
-        ASSERT_TRUE(killDuringWrites(
-            [](int round) {
-                auto replay = make<Replay>("na");
-                for (int i = 0; i < 2000; i++)
-                    replay->recordKeys({true, false, round % 2 == 0, false}, {false, true, false, false}, i);
-                replay->SaveReplay(Dynamic::record({{"song", "Crash Test"}}), round % 3);
-            },
-            delayOf(k)));
+        ASSERT_TRUE(killDuringWrites("replay", delayOf(k)));
         for (const auto& e : fs::directory_iterator(Replay::folder)) {
             const std::string name = e.path().filename().string();
             if (name.ends_with(".tmp")) continue;
@@ -298,20 +358,7 @@ TEST_F(CrashSafetyTest, ChartExportsAreTheOldOrTheNewChartWhole) {
     std::ofstream(writeAt(exportFile), std::ios::binary) << chartText(0);
     const auto others = snapshot(folder, "exports/test.json");
     for (int k = 0; k < kRounds; k++) {
-        ASSERT_TRUE(killDuringWrites(
-            [](int round) {
-                displaykit::FileReference file;
-                std::string outcome;
-                for (const char* type : {"complete", "cancel", "ioError"})
-                    file.addEventListener(type, [&outcome, type](displaykit::Event&) { outcome = type; });
-                file.save(chartText(round), "test.json");
-                while (outcome.empty()) {
-                    displaykit::MainThreadQueue::runPending();
-                    ::usleep(100);
-                }
-                if (outcome != "complete") throw std::runtime_error("export failed");
-            },
-            delayOf(k)));
+        ASSERT_TRUE(killDuringWrites("chart_export", delayOf(k)));
         EXPECT_GE(chartRound(readFile(exportFile)), 0) << "the export is torn";
         EXPECT_EQ(snapshot(folder, "exports/test.json"), others);
     }
@@ -323,16 +370,7 @@ TEST_F(CrashSafetyTest, EditorAutosaveKeepsAWholeChartInTheSlot) {
     ASSERT_TRUE(PixG::save->flush());
     const auto others = snapshot(folder, "corvo17/quaverly.json");
     for (int k = 0; k < kRounds; k++) {
-        ASSERT_TRUE(killDuringWrites(
-            [](int round) {
-                // The editor's own autosave of its chart.
-                auto editor = make<ChartingState>();
-                editor->_song = Dynamic::parseJson(chartText(round)).get("song");
-                editor->autosaveSong();
-                // A failed autosave is shown on the editor's message line.
-                if (editor->messageTxt) throw std::runtime_error("autosave failed");
-            },
-            delayOf(k)));
+        ASSERT_TRUE(killDuringWrites("autosave", delayOf(k)));
         data = restart();
         ASSERT_TRUE(data.get("autosave").isString());
         EXPECT_GE(chartRound(data.get("autosave").str()), 0) << "the autosave is torn";

@@ -1,5 +1,6 @@
 // The PNG decoder of the platform layer as every image asset reaches it: the
-// bytes of an image asset decoded into a bitmap through the graphic cache.
+// bytes decoded straight and premultiplied, the check of the file's chunks,
+// and an image asset decoded into a bitmap through the graphic cache.
 #include <cstddef>
 #include <cstdint>
 
@@ -18,6 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::readerErrorsOnly([&] {
         windowkit::Image image = windowkit::Image::decodePNG(data, size, "fuzz.png");
         (void)image.pixels.size();
+    });
+    fuzzsupport::readerErrorsOnly([&] {
+        int width = 0, height = 0;
+        auto pixels = windowkit::Image::decodePNGPremultiplied(data, size, "fuzz.png", width, height);
+        (void)pixels;
+    });
+    fuzzsupport::readerErrorsOnly([&] {
+        int width = 0, height = 0;
+        windowkit::Image::readPNGSize(data, size, "fuzz.png", width, height);
     });
     fuzzsupport::readerErrorsOnly([] {
         auto graphic = PixG::bitmap->add(std::string("assets/images/fuzz.png"));

@@ -2,11 +2,79 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
 
 #include "displaykit/BitmapDataChannel.h"
+#include "displaykit/KitError.h"
 #include "windowkit/Image.h"
+#include "windowkit/WorkerPool.h"
 
 namespace displaykit {
+
+// The PNG bytes a bitmap was decoded from, kept to decode its pixels again.
+struct BitmapData::Source {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+
+// A decode into the premultiplied form, run by a worker or, when none has
+// started it yet, by the main thread that needs it.
+struct BitmapData::Decode {
+    std::shared_ptr<const Source> source;
+    std::mutex lock;
+    std::condition_variable finished;
+    bool started = false, done = false;
+    int width = 0, height = 0;
+    std::unique_ptr<uint32_t[]> pixels;
+    std::string error;
+
+    // A worker's turn: nothing when the main thread took the decode.
+    void runOnWorker() {
+        {
+            std::lock_guard<std::mutex> g(lock);
+            if (started) return;
+            started = true;
+        }
+        execute();
+    }
+    // The main thread: the decode itself, or waiting for the worker's.
+    void finish() {
+        {
+            std::unique_lock<std::mutex> g(lock);
+            if (started) {
+                finished.wait(g, [this] { return done; });
+                return;
+            }
+            started = true;
+        }
+        execute();
+    }
+
+private:
+    void execute() {
+        std::unique_ptr<uint32_t[]> decoded;
+        int w = 0, h = 0;
+        std::string why;
+        try {
+            decoded = windowkit::Image::decodePNGPremultiplied(source->bytes.data(), source->bytes.size(),
+                                                               source->name, w, h);
+        } catch (const std::exception& e) {
+            why = e.what();
+        }
+        {
+            std::lock_guard<std::mutex> g(lock);
+            pixels = std::move(decoded);
+            width = w;
+            height = h;
+            error = std::move(why);
+            done = true;
+        }
+        finished.notify_all();
+    }
+};
 
 namespace {
 
@@ -70,43 +138,165 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
     pixels_.assign(static_cast<size_t>(width_) * height_, fix(fillColor));
 }
 
+BitmapData::BitmapData(int width, int height, std::vector<uint32_t> pixels)
+    : width_(std::max(0, width)), height_(std::max(0, height)), transparent_(true), pixels_(std::move(pixels)) {}
+
 BitmapData::~BitmapData() = default;
 
 std::shared_ptr<BitmapData> BitmapData::fromImage(const windowkit::Image& image) {
-    auto b = std::make_shared<BitmapData>(image.width, image.height, true, 0);
-    if (image.pixels.size() == b->pixels_.size()) b->pixels_ = image.pixels;
+    return fromImage(windowkit::Image(image));
+}
+
+std::shared_ptr<BitmapData> BitmapData::fromImage(windowkit::Image&& image) {
+    std::shared_ptr<BitmapData> b(new BitmapData(image.width, image.height, std::move(image.pixels)));
+    // An image whose pixels do not match its size is transparent.
+    if (b->pixels_.size() != static_cast<size_t>(b->width_) * b->height_)
+        b->pixels_.assign(static_cast<size_t>(b->width_) * b->height_, 0);
     return b;
 }
 
 std::shared_ptr<BitmapData> BitmapData::fromPNGBytes(const std::vector<uint8_t>& bytes,
                                                      const std::string& name) {
-    return fromImage(windowkit::Image::decodePNG(bytes, name));
+    auto source = std::make_shared<Source>(Source{name, bytes});
+    int w = 0, h = 0;
+    auto pixels = windowkit::Image::decodePNGPremultiplied(bytes.data(), bytes.size(), name, w, h);
+    std::shared_ptr<BitmapData> b(new BitmapData(w, h, std::vector<uint32_t>()));
+    b->premultiplied_ = std::move(pixels);
+    b->source_ = std::move(source);
+    return b;
 }
 
 std::shared_ptr<BitmapData> BitmapData::fromFile(const std::string& path) {
-    return fromImage(windowkit::Image::fromFile(path));
+    auto source = std::make_shared<Source>(Source{path, windowkit::Image::readFile(path)});
+    int w = 0, h = 0;
+    windowkit::Image::readPNGSize(source->bytes.data(), source->bytes.size(), path, w, h);
+    std::shared_ptr<BitmapData> b(new BitmapData(w, h, std::vector<uint32_t>()));
+    b->source_ = source;
+    b->decode_ = std::make_shared<Decode>();
+    b->decode_->source = std::move(source);
+    windowkit::WorkerPool::run([decode = b->decode_] { decode->runOnWorker(); });
+    return b;
+}
+
+void BitmapData::finishDecode() const {
+    if (!decode_) return;
+    std::shared_ptr<Decode> decode = std::move(decode_);
+    decode->finish();
+    const size_t count = static_cast<size_t>(width_) * height_;
+    if (decode->error.empty() && decode->width == width_ && decode->height == height_) {
+        premultiplied_ = std::move(decode->pixels);
+        return;
+    }
+    std::fprintf(stderr, "BitmapData: %s\n",
+                 decode->error.empty() ? ("Could not decode image \"" + decode->source->name + "\": its size changed")
+                                            .c_str()
+                                       : decode->error.c_str());
+    source_.reset();
+    pixels_.assign(count, 0);
+}
+
+std::vector<uint32_t>& BitmapData::cpu() const {
+    const size_t count = static_cast<size_t>(width_) * height_;
+    if (pixels_.size() != count) {
+        finishDecode();
+        if (pixels_.size() != count && source_) {
+            try {
+                windowkit::Image image = windowkit::Image::decodePNG(source_->bytes, source_->name);
+                if (image.pixels.size() == count) pixels_ = std::move(image.pixels);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "BitmapData: %s\n", e.what());
+            }
+        }
+        if (pixels_.size() != count) {
+            // The PNG cannot give them again: the premultiplied image is all there is.
+            pixels_.assign(count, 0);
+            if (premultiplied_) {
+                const auto* p = reinterpret_cast<const uint8_t*>(premultiplied_.get());
+                for (size_t i = 0; i < count; ++i, p += 4) {
+                    const uint32_t a = p[3];
+                    if (a == 0) continue;
+                    auto ch = [a](uint32_t c) { return std::min(255u, (c * 255 + a / 2) / a); };
+                    pixels_[i] = (a << 24) | (ch(p[0]) << 16) | (ch(p[1]) << 8) | ch(p[2]);
+                }
+            }
+            source_.reset();
+        }
+    }
+    pixelsUsed_ = true;
+    return pixels_;
+}
+
+std::vector<uint32_t>& BitmapData::writable() {
+    cpu();
+    source_.reset();
+    premultiplied_.reset();
+    return pixels_;
+}
+
+const uint32_t* BitmapData::premultipliedPixels(std::vector<uint32_t>& scratch) const {
+    finishDecode();
+    const size_t count = static_cast<size_t>(width_) * height_;
+    if (premultiplied_) return premultiplied_.get();
+    if (pixels_.size() != count && source_) {
+        // Dropped after an earlier upload (another renderer wants it): straight from the PNG.
+        try {
+            int w = 0, h = 0;
+            auto pixels = windowkit::Image::decodePNGPremultiplied(source_->bytes.data(), source_->bytes.size(),
+                                                                  source_->name, w, h);
+            if (w == width_ && h == height_) {
+                premultiplied_ = std::move(pixels);
+                return premultiplied_.get();
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "BitmapData: %s\n", e.what());
+        }
+    }
+    const bool used = pixelsUsed_;
+    const std::vector<uint32_t>& px = cpu();
+    pixelsUsed_ = used;
+    scratch.resize(count);
+    auto* o = reinterpret_cast<uint8_t*>(scratch.data());
+    for (size_t i = 0; i < count; ++i, o += 4) {
+        const uint32_t p = px[i], a = p >> 24;
+        if (a == 255) {
+            o[0] = (p >> 16) & 0xFF;
+            o[1] = (p >> 8) & 0xFF;
+            o[2] = p & 0xFF;
+        } else {
+            o[0] = static_cast<uint8_t>((((p >> 16) & 0xFF) * a + 127) / 255);
+            o[1] = static_cast<uint8_t>((((p >> 8) & 0xFF) * a + 127) / 255);
+            o[2] = static_cast<uint8_t>(((p & 0xFF) * a + 127) / 255);
+        }
+        o[3] = static_cast<uint8_t>(a);
+    }
+    return scratch.data();
+}
+
+void BitmapData::uploaded() const {
+    premultiplied_.reset();
+    if (source_ && !pixelsUsed_) std::vector<uint32_t>().swap(pixels_);
 }
 
 uint32_t BitmapData::getPixel(int x, int y) const {
     if (!inside(x, y)) return 0;
-    return pixels_[static_cast<size_t>(y) * width_ + x] & 0xFFFFFF;
+    return cpu()[static_cast<size_t>(y) * width_ + x] & 0xFFFFFF;
 }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
     if (!inside(x, y)) return 0;
-    return pixels_[static_cast<size_t>(y) * width_ + x];
+    return cpu()[static_cast<size_t>(y) * width_ + x];
 }
 
 void BitmapData::setPixel(int x, int y, uint32_t rgb) {
     if (!inside(x, y)) return;
-    uint32_t& p = pixels_[static_cast<size_t>(y) * width_ + x];
+    uint32_t& p = writable()[static_cast<size_t>(y) * width_ + x];
     p = (p & 0xFF000000u) | (rgb & 0xFFFFFF);
     ++version_;
 }
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
     if (!inside(x, y)) return;
-    pixels_[static_cast<size_t>(y) * width_ + x] = fix(argb);
+    writable()[static_cast<size_t>(y) * width_ + x] = fix(argb);
     ++version_;
 }
 
@@ -114,9 +304,10 @@ void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
     IntRect r = clipRect(rect, width_, height_);
     if (r.empty()) return;
     uint32_t c = fix(argb);
+    std::vector<uint32_t>& px = writable();
     for (int y = r.y0; y < r.y1; ++y)
-        std::fill(pixels_.begin() + static_cast<size_t>(y) * width_ + r.x0,
-                  pixels_.begin() + static_cast<size_t>(y) * width_ + r.x1, c);
+        std::fill(px.begin() + static_cast<size_t>(y) * width_ + r.x0,
+                  px.begin() + static_cast<size_t>(y) * width_ + r.x1, c);
     ++version_;
 }
 
@@ -160,19 +351,20 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
 
     // The same bitmap as source and destination: read from a copy of the area.
     std::vector<uint32_t> temp;
-    const uint32_t* src = source.pixels_.data();
+    const uint32_t* src = source.cpu().data();
     long srcStride = source.width_;
+    std::vector<uint32_t>& dst = writable();
     if (&source == this) {
         temp.resize(static_cast<size_t>(sw) * sh);
         for (long y = 0; y < sh; ++y)
-            std::copy_n(pixels_.begin() + (sy + y) * width_ + sx, sw, temp.begin() + y * sw);
+            std::copy_n(dst.begin() + (sy + y) * width_ + sx, sw, temp.begin() + y * sw);
         src = temp.data();
         srcStride = sw;
         sx = sy = 0;
     }
     for (long y = 0; y < sh; ++y) {
         const uint32_t* srow = src + (sy + y) * srcStride + sx;
-        uint32_t* drow = pixels_.data() + (dy + y) * width_ + dx;
+        uint32_t* drow = dst.data() + (dy + y) * width_ + dx;
         for (long x = 0; x < sw; ++x) {
             uint32_t s = srow[x];
             if (alphaBitmap) {
@@ -221,12 +413,14 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
     sh = std::min<long>(sh, height_ - dy);
     if (sw <= 0 || sh <= 0) return;
     std::vector<uint32_t> src(static_cast<size_t>(sw) * sh);
+    const std::vector<uint32_t>& from = source.cpu();
     for (long y = 0; y < sh; ++y)
-        std::copy_n(source.pixels_.begin() + (sy + y) * source.width_ + sx, sw, src.begin() + y * sw);
+        std::copy_n(from.begin() + (sy + y) * source.width_ + sx, sw, src.begin() + y * sw);
+    std::vector<uint32_t>& dst = writable();
     for (long y = 0; y < sh; ++y)
         for (long x = 0; x < sw; ++x) {
             uint32_t v = (src[y * sw + x] >> ss) & 0xFF;
-            uint32_t& d = pixels_[(dy + y) * width_ + dx + x];
+            uint32_t& d = dst[(dy + y) * width_ + dx + x];
             d = (d & ~(0xFFu << ds)) | (v << ds);
         }
     ++version_;
@@ -241,9 +435,10 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& t) 
         if (v >= 255) return 255u;
         return static_cast<uint32_t>(v);
     };
+    std::vector<uint32_t>& px = writable();
     for (int y = r.y0; y < r.y1; ++y)
         for (int x = r.x0; x < r.x1; ++x) {
-            uint32_t& p = pixels_[static_cast<size_t>(y) * width_ + x];
+            uint32_t& p = px[static_cast<size_t>(y) * width_ + x];
             uint32_t a = ch(p >> 24, t.alphaMultiplier, t.alphaOffset);
             uint32_t rr = ch((p >> 16) & 0xFF, t.redMultiplier, t.redOffset);
             uint32_t g = ch((p >> 8) & 0xFF, t.greenMultiplier, t.greenOffset);
@@ -258,9 +453,10 @@ ByteArray BitmapData::getPixels(const Rectangle& rect) const {
     IntRect r = clipRect(rect, width_, height_);
     if (r.empty()) return out;
     out.data.reserve(static_cast<size_t>(r.x1 - r.x0) * (r.y1 - r.y0) * 4);
+    const std::vector<uint32_t>& px = cpu();
     for (int y = r.y0; y < r.y1; ++y)
         for (int x = r.x0; x < r.x1; ++x) {
-            uint32_t p = pixels_[static_cast<size_t>(y) * width_ + x];
+            uint32_t p = px[static_cast<size_t>(y) * width_ + x];
             out.data.push_back(p >> 24);
             out.data.push_back((p >> 16) & 0xFF);
             out.data.push_back((p >> 8) & 0xFF);
@@ -272,13 +468,14 @@ ByteArray BitmapData::getPixels(const Rectangle& rect) const {
 void BitmapData::setPixels(const Rectangle& rect, ByteArray& input) {
     IntRect r = clipRect(rect, width_, height_);
     if (r.empty()) return;
+    std::vector<uint32_t>& px = writable();
     for (int y = r.y0; y < r.y1; ++y)
         for (int x = r.x0; x < r.x1; ++x) {
             if (input.get_bytesAvailable() < 4) {
                 ++version_;
                 return;
             }
-            pixels_[static_cast<size_t>(y) * width_ + x] = fix(input.readUnsignedInt());
+            px[static_cast<size_t>(y) * width_ + x] = fix(input.readUnsignedInt());
         }
     ++version_;
 }
@@ -287,22 +484,34 @@ std::vector<uint32_t> BitmapData::getVector(const Rectangle& rect) const {
     std::vector<uint32_t> out;
     IntRect r = clipRect(rect, width_, height_);
     if (r.empty()) return out;
+    const std::vector<uint32_t>& px = cpu();
     for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) out.push_back(pixels_[static_cast<size_t>(y) * width_ + x]);
+        for (int x = r.x0; x < r.x1; ++x) out.push_back(px[static_cast<size_t>(y) * width_ + x]);
     return out;
 }
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
-    auto b = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
+    // A clone shares the PNG and starts as this bitmap is now, without using its pixels.
+    finishDecode();
+    std::shared_ptr<BitmapData> b(new BitmapData(width_, height_, std::vector<uint32_t>()));
+    b->transparent_ = transparent_;
     b->pixels_ = pixels_;
+    if (premultiplied_) {
+        const size_t count = static_cast<size_t>(width_) * height_;
+        b->premultiplied_.reset(new uint32_t[count]);
+        std::copy_n(premultiplied_.get(), count, b->premultiplied_.get());
+    }
+    b->source_ = source_;
     b->disposed_ = disposed_;
     return b;
 }
 
 void BitmapData::dispose() {
     width_ = height_ = 0;
-    pixels_.clear();
-    pixels_.shrink_to_fit();
+    std::vector<uint32_t>().swap(pixels_);
+    premultiplied_.reset();
+    source_.reset();
+    decode_.reset();
     disposed_ = true;
     texture_.reset();
     ++version_;

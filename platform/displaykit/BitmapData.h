@@ -1,6 +1,11 @@
-// A bitmap kept on the CPU as non-premultiplied ARGB32 (0xAARRGGBB), the form
-// every pixel operation reads and writes. The renderer uploads it as a
-// premultiplied texture, and again only after the pixels changed (`version`).
+// A bitmap whose pixel operations read and write non-premultiplied ARGB32
+// (0xAARRGGBB). The renderer uploads it as a premultiplied texture, and again
+// only after the pixels changed (`version`).
+// A bitmap decoded from a PNG starts as the premultiplied image the texture
+// takes, with no CPU pixels; once the renderer has uploaded it that image is
+// dropped too. The first pixel operation (a read or a write) decodes the CPU
+// pixels again from the bitmap's PNG, and from then on they stay. Bitmaps made
+// any other way always keep their pixels.
 // After `dispose` the bitmap is 0 × 0 and every operation does nothing.
 #pragma once
 #include <cstdint>
@@ -36,10 +41,17 @@ public:
 
     // A transparent bitmap with the image's pixels.
     static std::shared_ptr<BitmapData> fromImage(const windowkit::Image& image);
+    static std::shared_ptr<BitmapData> fromImage(windowkit::Image&& image);
     // Decodes PNG bytes; throws KitError naming `name` when they are not a PNG image.
     static std::shared_ptr<BitmapData> fromPNGBytes(const std::vector<uint8_t>& bytes,
                                                     const std::string& name);
-    // Reads and decodes a PNG file; throws KitError naming the file.
+    // Reads a PNG file and checks its chunks now, and decodes it on a worker
+    // thread: the bitmap has its size at once and its pixels when they are
+    // first used (drawn or read), waiting for the decode only then, so the
+    // files of a screen decode side by side. Throws KitError naming the file
+    // when it cannot be read or is not a whole PNG (cut, or a checksum that
+    // does not match); damage found later, inside the compressed data, is
+    // reported on standard error naming the file and leaves it transparent.
     static std::shared_ptr<BitmapData> fromFile(const std::string& path);
 
     int get_width() const { return width_; }
@@ -93,21 +105,48 @@ public:
 
     // Raw pixels, row by row, width × height entries. Writing through
     // `mutablePixels` must be followed by `markChanged`.
-    const uint32_t* pixels() const { return pixels_.data(); }
-    uint32_t* mutablePixels() { return pixels_.data(); }
+    const uint32_t* pixels() const { return cpu().data(); }
+    uint32_t* mutablePixels() { return writable().data(); }
     void markChanged() { ++version_; }
     // Changes whenever the pixels change; the renderer re-uploads on a new value.
     uint64_t version() const { return version_; }
 
+    // For the renderer: the pixels as premultiplied RGBA8 (red first in
+    // memory), width × height words: the decoded image itself while it is
+    // kept, else converted into `scratch`.
+    const uint32_t* premultipliedPixels(std::vector<uint32_t>& scratch) const;
+    // For the renderer: the pixels of this version are on the GPU. The decoded
+    // image goes, and so do CPU pixels that nothing has used since the decode.
+    void uploaded() const;
+    // Whether the CPU pixels exist now (they are made on demand).
+    bool hasCpuPixels() const { return !pixels_.empty() || width_ == 0 || height_ == 0; }
+
 private:
+    struct Source;
+    struct Decode;
     friend class GLTexture;
+    BitmapData(int width, int height, std::vector<uint32_t> pixels);
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     uint32_t fix(uint32_t argb) const { return transparent_ ? argb : (argb | 0xFF000000u); }
+    // The decode on a worker, finished (run here when no worker has started it).
+    void finishDecode() const;
+    // The CPU pixels, decoded again from the source when they were dropped.
+    std::vector<uint32_t>& cpu() const;
+    // The CPU pixels for writing: from now on they are the only copy.
+    std::vector<uint32_t>& writable();
 
     int width_, height_;
     bool transparent_;
     bool disposed_ = false;
-    std::vector<uint32_t> pixels_;
+    mutable std::vector<uint32_t> pixels_;
+    // The decoded premultiplied image (width × height words), kept until it is uploaded.
+    mutable std::unique_ptr<uint32_t[]> premultiplied_;
+    // The PNG the pixels came from, while they are unchanged.
+    mutable std::shared_ptr<const Source> source_;
+    // Its decode on a worker, until it is taken.
+    mutable std::shared_ptr<Decode> decode_;
+    // The CPU pixels were used: they stay.
+    mutable bool pixelsUsed_ = false;
     uint64_t version_ = 1;
     // The renderer's texture of this bitmap; its own type, opaque here.
     mutable std::shared_ptr<GLTexture> texture_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -268,15 +269,63 @@ bool disjointBounds(std::vector<Rectangle> boxes) {
 
 }  // namespace
 
+// Batches written one after another into one large buffer, each through a
+// mapping of just its own range that does not wait for GL; when the buffer is
+// full it is orphaned (GL keeps the old storage while draws still read it) and
+// writing starts again at its head. Nothing is allocated per batch.
+class StreamBuffer {
+public:
+    GLuint id = 0;
+
+    StreamBuffer(GLenum target, size_t capacity) : target_(target), capacity_(capacity) {}
+    void create() { glGenBuffers(1, &id); }
+    void destroy() {
+        if (id) glDeleteBuffers(1, &id);
+        id = 0;
+    }
+    // Copies the bytes in (the buffer stays bound) and returns their offset in it.
+    size_t write(const void* data, size_t bytes) {
+        glBindBuffer(target_, id);
+        if (!allocated_ || used_ + bytes > capacity_) {
+            while (capacity_ < bytes) capacity_ *= 2;
+            glBufferData(target_, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+            allocated_ = true;
+            used_ = 0;
+        }
+        const size_t at = used_;
+        void* p = glMapBufferRange(target_, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes),
+                                   GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+        if (p) {
+            std::memcpy(p, data, bytes);
+            glUnmapBuffer(target_);
+        } else {
+            glBufferSubData(target_, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), data);
+        }
+        // The next batch starts on a 64-byte boundary.
+        used_ = (at + bytes + 63) & ~size_t(63);
+        return at;
+    }
+
+private:
+    GLenum target_;
+    size_t capacity_;
+    size_t used_ = 0;
+    bool allocated_ = false;
+};
+
 struct GLRenderer::Impl : public RenderSession {
     GLRenderer* owner = nullptr;
     uint64_t generation = 0;
-    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint vao = 0;
+    StreamBuffer vertexStream{GL_ARRAY_BUFFER, size_t(8) << 20};
+    StreamBuffer indexStream{GL_ELEMENT_ARRAY_BUFFER, size_t(2) << 20};
     GLuint kitProgram = 0;
     GLint kitMatrix = -1, kitTexture = -1;
     GLint kitAttr[6] = {-1, -1, -1, -1, -1, -1};
     GLuint whiteTexture = 0;
     GLuint fbo = 0;
+    // The fence after the last frame handed to the window.
+    GLsync frameFence = nullptr;
 
     // The pending batch.
     enum class Kind { NONE, KIT, SHADER };
@@ -312,6 +361,7 @@ struct GLRenderer::Impl : public RenderSession {
 
     int draws = 0;
     int uploads = 0;
+    std::vector<uint32_t> uploadScratch;
 
     // Gradient fills drawn as textures in the gradient's own square, made once per style.
     struct GradientTexture {
@@ -330,8 +380,8 @@ struct GLRenderer::Impl : public RenderSession {
         kitMatrix = glGetUniformLocation(kitProgram, "uMatrix");
         kitTexture = glGetUniformLocation(kitProgram, "uTexture");
         glGenVertexArrays(1, &vao);
-        glGenBuffers(1, &vbo);
-        glGenBuffers(1, &ibo);
+        vertexStream.create();
+        indexStream.create();
         glGenTextures(1, &whiteTexture);
         glBindTexture(GL_TEXTURE_2D, whiteTexture);
         uint32_t white = 0xFFFFFFFF;
@@ -342,11 +392,12 @@ struct GLRenderer::Impl : public RenderSession {
 
     void shutdown() {
         if (kitProgram) glDeleteProgram(kitProgram);
-        if (vbo) glDeleteBuffers(1, &vbo);
-        if (ibo) glDeleteBuffers(1, &ibo);
+        vertexStream.destroy();
+        indexStream.destroy();
         if (vao) glDeleteVertexArrays(1, &vao);
         if (whiteTexture) glDeleteTextures(1, &whiteTexture);
         if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (frameFence) glDeleteSync(frameFence);
     }
 
     void beginTarget(int stageW, int stageH, int pixelW, int pixelH, bool flip) {
@@ -418,35 +469,23 @@ struct GLRenderer::Impl : public RenderSession {
 
     void upload(GLTexture& t, const BitmapData& bitmap) {
         int w = bitmap.get_width(), h = bitmap.get_height();
-        std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-        const uint32_t* px = bitmap.pixels();
-        for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) {
-            uint32_t p = px[i];
-            uint32_t a = p >> 24;
-            uint8_t* o = &rgba[i * 4];
-            if (a == 255) {
-                o[0] = (p >> 16) & 0xFF;
-                o[1] = (p >> 8) & 0xFF;
-                o[2] = p & 0xFF;
-            } else {
-                o[0] = static_cast<uint8_t>((((p >> 16) & 0xFF) * a + 127) / 255);
-                o[1] = static_cast<uint8_t>((((p >> 8) & 0xFF) * a + 127) / 255);
-                o[2] = static_cast<uint8_t>(((p & 0xFF) * a + 127) / 255);
-            }
-            o[3] = static_cast<uint8_t>(a);
-        }
+        // A decoded image is already in the texture's form; other pixels are converted.
+        const uint32_t* rgba = bitmap.premultipliedPixels(uploadScratch);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (t.width != w || t.height != h) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
             t.width = w;
             t.height = h;
             t.filter = t.wrapS = t.wrapT = -1;
         } else {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         }
         t.version = bitmap.version();
+        bitmap.uploaded();
+        // Small conversions reuse the buffer; a large one gives its memory back.
+        if (uploadScratch.capacity() > (1u << 20)) std::vector<uint32_t>().swap(uploadScratch);
         ++uploads;
     }
 
@@ -529,11 +568,8 @@ struct GLRenderer::Impl : public RenderSession {
             return;
         }
         applyBlend(blend);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(float), vertices.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(),
-                     GL_STREAM_DRAW);
+        const size_t vertexAt = vertexStream.write(vertices.data(), vertices.size() * sizeof(float));
+        const size_t indexAt = indexStream.write(indices.data(), indices.size() * sizeof(uint32_t));
         for (GLuint i = 0; i < 16; ++i) glDisableVertexAttribArray(i);
         GLsizei bytes = static_cast<GLsizei>(stride * sizeof(float));
         auto attrib = [&](GLint loc, int comps, int offset) {
@@ -541,7 +577,7 @@ struct GLRenderer::Impl : public RenderSession {
             glEnableVertexAttribArray(loc);
             glVertexAttribPointer(
                 loc, comps, GL_FLOAT, GL_FALSE, bytes,
-                reinterpret_cast<const void*>(static_cast<uintptr_t>(offset * sizeof(float))));
+                reinterpret_cast<const void*>(static_cast<uintptr_t>(vertexAt + offset * sizeof(float))));
         };
         if (kind == Kind::KIT) {
             glUseProgram(kitProgram);
@@ -640,7 +676,8 @@ struct GLRenderer::Impl : public RenderSession {
             attrib(p.aColorMultiplier, 4, 5);
             attrib(p.aColorOffset, 4, 9);
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<uintptr_t>(indexAt)));
         ++draws;
         vertices.clear();
         indices.clear();
@@ -1257,6 +1294,16 @@ GLRenderer::~GLRenderer() {
 }
 
 GLRenderer* GLRenderer::current() { return gCurrent; }
+
+void GLRenderer::fenceFrame() {
+    Impl& r = *impl_;
+    GLsync previous = r.frameFence;
+    r.frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (!previous) return;
+    // Flushed, so the wait ends; a GPU that never signals lets the program go on after 5 s.
+    glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(5'000'000'000));
+    glDeleteSync(previous);
+}
 
 void GLRenderer::renderStage(Stage& stage, int drawableWidth, int drawableHeight) {
     Impl& r = *impl_;

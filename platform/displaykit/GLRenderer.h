@@ -41,6 +41,11 @@ public:
                         const ColorTransform* colorTransform, std::optional<BlendMode> blendMode,
                         const Rectangle* clipRect, bool smoothing);
 
+    // After a frame went to the window: waits until the GL work of the frame
+    // before it is done, so a program that starts its frames back to back (on
+    // a frame clock) keeps at most one frame queued behind the one drawn.
+    void fenceFrame();
+
     // GL draw calls of the last renderStage (stencil clip updates included).
     int drawCalls() const { return lastDrawCalls_; }
     uint64_t totalDrawCalls() const { return totalDrawCalls_; }

@@ -11,6 +11,7 @@
 
 #include "displaykit/BitmapData.h"
 #include "displaykit/EventDispatcher.h"
+#include "displaykit/GLRenderer.h"
 #include "displaykit/GameInput.h"
 #include "displaykit/InteractiveObject.h"
 #include "displaykit/KitError.h"
@@ -233,6 +234,8 @@ void Application::frame() {
         img.saveToFile(screenshotPath_);
     }
     window_->swap();
+    // On the frame clock nothing else waits for GL: without this, frames queue up without bound.
+    if (fixedClock_) window_->renderer().fenceFrame();
     if (exitAfterFrames_ && frames_ >= exitAfterFrames_) quit(0);
 }
 

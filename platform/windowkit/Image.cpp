@@ -1,7 +1,9 @@
 #include "windowkit/Image.h"
 
 #include <png.h>
+#include <zlib.h>
 
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -10,6 +12,122 @@
 #include "displaykit/KitError.h"
 
 namespace windowkit {
+
+namespace {
+
+constexpr png_uint_32 kMaxSide = 16384;
+
+[[noreturn]] void fail(const std::string& name, const std::string& why) {
+    throw displaykit::KitError("Could not decode image \"" + name + "\": " + why);
+}
+
+// One channel over its alpha, as the renderer has always premultiplied.
+inline uint8_t over(uint32_t c, uint32_t a) { return static_cast<uint8_t>((c * a + 127) / 255); }
+
+// RGBA8 in place: every pixel's colour times its alpha.
+void premultiplyRGBA(uint8_t* p, size_t count) {
+    for (size_t i = 0; i < count; ++i, p += 4) {
+        const uint32_t a = p[3];
+        if (a == 255) continue;
+        p[0] = over(p[0], a);
+        p[1] = over(p[1], a);
+        p[2] = over(p[2], a);
+    }
+}
+
+struct MemoryReader {
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+};
+
+struct Failure {
+    char message[200];
+};
+
+void onPngError(png_structp png, png_const_charp message) {
+    auto* f = static_cast<Failure*>(png_get_error_ptr(png));
+    std::snprintf(f->message, sizeof f->message, "%s", message ? message : "damaged data");
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
+    auto* r = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (count > r->size - r->at) png_error(png, "read beyond end of data");
+    std::memcpy(out, r->data + r->at, count);
+    r->at += count;
+}
+
+enum class Decoded { DONE, OTHER_WAY, FAILED };
+
+// Reads an 8-bit (or smaller) PNG without colour space information row by
+// row, expanded to RGBA8 and premultiplied while each row is still in cache.
+// Images with gamma or colour profiles, and 16-bit ones, are left to the
+// simplified reader (OTHER_WAY), whose colour handling decides their pixels.
+// Only plain data lives in this frame, as libpng leaves it by longjmp.
+struct RowsOut {
+    int width = 0, height = 0;
+    std::unique_ptr<uint32_t[]> pixels;
+};
+
+Decoded decodeRows(const uint8_t* data, size_t size, RowsOut* out, Failure* failure) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, failure, onPngError, onPngWarning);
+    if (!png) {
+        std::snprintf(failure->message, sizeof failure->message, "out of memory");
+        return Decoded::FAILED;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        std::snprintf(failure->message, sizeof failure->message, "out of memory");
+        return Decoded::FAILED;
+    }
+    MemoryReader reader{data, size, 0};
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return Decoded::FAILED;
+    }
+    png_set_read_fn(png, &reader, readFromMemory);
+    png_read_info(png, info);
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+    if (width > kMaxSide || height > kMaxSide) png_error(png, "image too large");
+    const bool colourManaged = png_get_valid(png, info, PNG_INFO_gAMA | PNG_INFO_iCCP | PNG_INFO_cHRM) &&
+                               !png_get_valid(png, info, PNG_INFO_sRGB);
+    if (depth > 8 || colourManaged) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return Decoded::OTHER_WAY;
+    }
+    const bool tRNS = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (tRNS) png_set_tRNS_to_alpha(png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (!(colour & PNG_COLOR_MASK_ALPHA) && !tRNS) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected row layout");
+    out->width = static_cast<int>(width);
+    out->height = static_cast<int>(height);
+    out->pixels.reset(new uint32_t[static_cast<size_t>(width) * height]);
+    auto* base = reinterpret_cast<uint8_t*>(out->pixels.get());
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_uint_32 y = 0; y < height; ++y) {
+            uint8_t* row = base + static_cast<size_t>(y) * width * 4;
+            png_read_row(png, row, nullptr);
+            if (passes == 1) premultiplyRGBA(row, width);
+        }
+    // Interlaced rows are complete only after the last pass.
+    if (passes > 1) premultiplyRGBA(base, static_cast<size_t>(width) * height);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return Decoded::DONE;
+}
+
+}  // namespace
 
 Image::Image(int w, int h, std::vector<uint32_t> px) : width(w), height(h), pixels(std::move(px)) {}
 
@@ -43,12 +161,91 @@ Image Image::decodePNG(const uint8_t* data, size_t size, const std::string& name
     return out;
 }
 
-Image Image::fromFile(const std::string& path) {
+std::unique_ptr<uint32_t[]> Image::decodePNGPremultiplied(const uint8_t* data, size_t size, const std::string& name,
+                                                          int& width, int& height) {
+    if (!data || size == 0) fail(name, "no data");
+    RowsOut out;
+    Failure failure{};
+    switch (decodeRows(data, size, &out, &failure)) {
+        case Decoded::DONE:
+            width = out.width;
+            height = out.height;
+            return std::move(out.pixels);
+        case Decoded::FAILED:
+            fail(name, failure.message);
+        case Decoded::OTHER_WAY:
+            break;
+    }
+    const Image straight = decodePNG(data, size, name);
+    const size_t count = straight.pixels.size();
+    std::unique_ptr<uint32_t[]> pixels(new uint32_t[count]);
+    auto* o = reinterpret_cast<uint8_t*>(pixels.get());
+    // 0xAARRGGBB words to premultiplied red, green, blue, alpha bytes.
+    for (size_t i = 0; i < count; ++i, o += 4) {
+        const uint32_t p = straight.pixels[i], a = p >> 24;
+        o[0] = static_cast<uint8_t>((p >> 16) & 0xFF);
+        o[1] = static_cast<uint8_t>((p >> 8) & 0xFF);
+        o[2] = static_cast<uint8_t>(p & 0xFF);
+        o[3] = static_cast<uint8_t>(a);
+        if (a != 255) o[0] = over(o[0], a), o[1] = over(o[1], a), o[2] = over(o[2], a);
+    }
+    width = straight.width;
+    height = straight.height;
+    return pixels;
+}
+
+void Image::readPNGSize(const uint8_t* data, size_t size, const std::string& name, int& width, int& height) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!data || size == 0 || !png_image_begin_read_from_memory(&image, data, size)) {
+        std::string why = image.message[0] ? image.message : "no data";
+        png_image_free(&image);
+        fail(name, why);
+    }
+    png_image_free(&image);
+    if (image.width > kMaxSide || image.height > kMaxSide) fail(name, "image too large");
+    // Chunk by chunk from after the signature to IEND: length, type, data, CRC.
+    auto word = [data](size_t at) {
+        return (uint32_t(data[at]) << 24) | (uint32_t(data[at + 1]) << 16) | (uint32_t(data[at + 2]) << 8) |
+               uint32_t(data[at + 3]);
+    };
+    bool sawData = false;
+    for (size_t at = 8;;) {
+        if (size - at < 12) fail(name, "read beyond end of data");
+        const uint32_t length = word(at);
+        if (length > 0x7FFFFFFFu || size - at - 12 < length) fail(name, "read beyond end of data");
+        const uint8_t* type = data + at + 4;
+        const bool critical = (type[0] & 0x20) == 0;
+        if (critical) {
+            const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, static_cast<uInt>(length + 4));
+            if (crc != word(at + 8 + length)) fail(name, std::string(reinterpret_cast<const char*>(type), 4) + ": CRC error");
+        }
+        if (std::memcmp(type, "IDAT", 4) == 0) sawData = true;
+        if (std::memcmp(type, "IEND", 4) == 0) break;
+        at += 12 + length;
+    }
+    if (!sawData) fail(name, "no image data");
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+}
+
+std::vector<uint8_t> Image::readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw displaykit::KitError("Could not open image file \"" + path + "\"");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return decodePNG(bytes, path);
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<uint8_t> bytes;
+    if (length > 0) {
+        bytes.resize(static_cast<size_t>(length));
+        in.read(reinterpret_cast<char*>(bytes.data()), length);
+        if (in.gcount() != length) throw displaykit::KitError("Could not read image file \"" + path + "\"");
+    }
+    return bytes;
 }
+
+Image Image::fromFile(const std::string& path) { return decodePNG(readFile(path), path); }
 
 std::vector<uint8_t> Image::encodePNG() const {
     png_image image;

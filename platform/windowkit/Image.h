@@ -2,6 +2,7 @@
 // PNG is read and written with libpng.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,20 @@ public:
     static Image decodePNG(const std::vector<uint8_t>& bytes, const std::string& name) {
         return decodePNG(bytes.data(), bytes.size(), name);
     }
+    // The same image in the form GL textures take: width × height words of
+    // premultiplied RGBA8, red first in memory, each row premultiplied as it is
+    // decoded into a buffer that is never filled first. Every channel is
+    // (c * a + 127) / 255, c itself where a is 255. Throws as decodePNG does.
+    static std::unique_ptr<uint32_t[]> decodePNGPremultiplied(const uint8_t* data, size_t size,
+                                                              const std::string& name, int& width, int& height);
+    // Width and height from a PNG's header, without decoding. The chunks are
+    // walked and the checksums of the critical ones compared, so a cut or
+    // damaged file is found here; throws as decodePNG does.
+    static void readPNGSize(const uint8_t* data, size_t size, const std::string& name, int& width, int& height);
     // Throws displaykit::KitError naming the file when it is missing or not a readable PNG.
     static Image fromFile(const std::string& path);
+    // The bytes of a file; throws displaykit::KitError naming it when it cannot be read.
+    static std::vector<uint8_t> readFile(const std::string& path);
     // RGBA PNG bytes of the image.
     std::vector<uint8_t> encodePNG() const;
     // Writes to a temporary file next to the path and renames it into place.

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "PlatformTestSupport.h"
 #include "displaykit/Bitmap.h"
@@ -8,6 +13,7 @@
 #include "displaykit/KitError.h"
 #include "displaykit/Shape.h"
 #include "displaykit/Sprite.h"
+#include "windowkit/Image.h"
 
 using namespace displaykit;
 using namespace platformtest;
@@ -353,4 +359,143 @@ TEST_F(Render, DisplayTreeDrawnIntoABitmapThroughTheGLPath) {
     EXPECT_GE(channel(p, 16), 253);           // straight colour again
     EXPECT_EQ(target->getPixel32(9, 3), 0u);  // outside the clip
     EXPECT_EQ(target->getPixel32(2, 3), 0u);
+}
+
+namespace {
+
+// Image files of a test, in a folder of its own.
+class ImageFiles {
+public:
+    ImageFiles() : dir_(std::filesystem::temp_directory_path() / ("pix-render-test-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir_);
+    }
+    ~ImageFiles() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::string write(const std::string& name, const windowkit::Image& image) const {
+        const std::string path = (dir_ / name).string();
+        image.saveToFile(path);
+        return path;
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
+// Colours with every kind of alpha, so premultiplying matters.
+windowkit::Image translucent(int w, int h, uint32_t seed) {
+    std::vector<uint32_t> px(size_t(w) * size_t(h));
+    for (size_t i = 0; i < px.size(); ++i) {
+        const uint32_t a = (i * 37 + seed) % 5 == 0 ? 0 : (i * 53 + seed * 7) % 256;
+        px[i] = (a << 24) | ((i * 91 + seed) % 256) << 16 | ((i * 13 + seed * 3) % 256) << 8 | ((seed + i) % 256);
+    }
+    return windowkit::Image(w, h, std::move(px));
+}
+
+}  // namespace
+
+TEST_F(Render, DecodedFilesLeaveTheCpuOnceUploadedAndComeBackExactlyWhenUsed) {
+    ImageFiles files;
+    const windowkit::Image image = translucent(16, 8, 1);
+    auto fromFile = BitmapData::fromFile(files.write("a.png", image));
+    auto fromPixels = BitmapData::fromImage(image);
+    EXPECT_FALSE(fromFile->hasCpuPixels());
+    auto shown = std::make_shared<Bitmap>(fromFile), reference = std::make_shared<Bitmap>(fromPixels);
+    reference->set_y(20);
+    OnStage on(shown), on2(reference);
+    auto px = renderFrame();
+    EXPECT_EQ(renderer().textureUploads(), 2);
+    // On screen the decoded texture is the one the pixels give.
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(px->getPixel32(x, y), px->getPixel32(x, y + 20)) << x << "," << y;
+    // The GPU has it: the CPU holds nothing, until something reads the pixels.
+    EXPECT_FALSE(fromFile->hasCpuPixels());
+    auto copy = fromFile->clone();
+    EXPECT_FALSE(copy->hasCpuPixels());
+    for (int i = 0; i < 16 * 8; ++i) {
+        ASSERT_EQ(fromFile->getPixel32(i % 16, i / 16), image.pixels[size_t(i)]) << i;
+        ASSERT_EQ(copy->getPixel32(i % 16, i / 16), image.pixels[size_t(i)]) << i;
+    }
+    // Once read they stay, and nothing is uploaded again for it.
+    renderFrame();
+    EXPECT_EQ(renderer().textureUploads(), 0);
+    EXPECT_TRUE(fromFile->hasCpuPixels());
+    // A write is drawn, and its pixels are the only copy from then on.
+    fromFile->setPixel32(0, 0, 0xFF00FF00u);
+    px = renderFrame();
+    EXPECT_EQ(renderer().textureUploads(), 1);
+    EXPECT_EQ(px->getPixel32(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(fromFile->getPixel32(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(fromFile->getPixel32(1, 0), image.pixels[1]);
+}
+
+TEST_F(Render, ManyFilesDecodedSideBySideEachGetTheirOwnPixels) {
+    ImageFiles files;
+    std::vector<windowkit::Image> images;
+    std::vector<std::shared_ptr<BitmapData>> bitmaps;
+    for (uint32_t i = 0; i < 24; ++i) {
+        images.push_back(translucent(40 + int(i), 30, i));
+        bitmaps.push_back(BitmapData::fromFile(files.write("i" + std::to_string(i) + ".png", images.back())));
+    }
+    // Some drawn (the renderer takes the premultiplied image), some read first, some dropped unused.
+    auto canvas = std::make_shared<Sprite>();
+    for (size_t i = 0; i < bitmaps.size(); i += 2) canvas->addChild(std::make_shared<Bitmap>(bitmaps[i]));
+    OnStage on(canvas);
+    for (size_t i = 1; i < bitmaps.size(); i += 4) EXPECT_EQ(bitmaps[i]->getPixels(bitmaps[i]->get_rect()).data.size(), images[i].pixels.size() * 4);
+    renderFrame();
+    bitmaps[bitmaps.size() - 1].reset();
+    for (size_t i = 0; i + 1 < bitmaps.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(bitmaps[i]->get_width(), images[i].width);
+        EXPECT_EQ(bitmaps[i]->getVector(bitmaps[i]->get_rect()), images[i].pixels);
+    }
+}
+
+TEST_F(Render, BatchesPastTheEndOfTheStreamBufferDrawWhereTheyBelong) {
+    // Each frame far more vertex data than the stream buffer holds, in batches of
+    // alternating textures, so writes wrap and the buffer grows; every frame the
+    // same picture.
+    std::vector<std::shared_ptr<GraphicsShader>> shaders;
+    const uint32_t colours[2] = {0xFFFF0000u, 0xFF0000FFu};
+    for (uint32_t c : colours) {
+        auto s = std::make_shared<GraphicsShader>();
+        s->bitmap()->input = solid(2, 2, c);
+        shaders.push_back(s);
+    }
+    auto canvas = std::make_shared<Shape>();
+    OnStage on(canvas);
+    const int perBatch = 12000;
+    std::vector<double> rects, transforms;
+    for (int i = 0; i < perBatch; ++i) {
+        rects.insert(rects.end(), {0, 0, 2, 2});
+        transforms.insert(transforms.end(), {1, 0, 0, 1, double(i % 20) * 2, double(i / 20 % 20) * 2});
+    }
+    std::vector<double> big, bigTransforms;
+    for (int i = 0; i < 5 * perBatch; ++i) {
+        big.insert(big.end(), {0, 0, 2, 2});
+        bigTransforms.insert(bigTransforms.end(), {1, 0, 0, 1, 100, 100});
+    }
+    for (int frame = 0; frame < 4; ++frame) {
+        Graphics& g = canvas->get_graphics();
+        g.clear();
+        for (int b = 0; b < 6; ++b) {
+            g.beginShaderFill(shaders[size_t(b % 2)]);
+            std::vector<double> t = transforms;
+            for (size_t k = 4; k < t.size(); k += 6) t[k] += 50 * b;
+            g.drawQuads(rects, {}, t);
+        }
+        // One batch larger than the whole buffer.
+        g.beginShaderFill(shaders[1]);
+        g.drawQuads(big, {}, bigTransforms);
+        auto px = renderFrame();
+        for (int b = 0; b < 6; ++b) {
+            SCOPED_TRACE(frame * 10 + b);
+            EXPECT_EQ(px->getPixel32(50 * b + 1, 1), colours[b % 2]);
+            EXPECT_EQ(px->getPixel32(50 * b + 39, 39), colours[b % 2]);
+            EXPECT_EQ(px->getPixel32(50 * b + 41, 41), 0xFF000000u);
+        }
+        EXPECT_EQ(px->getPixel32(101, 101), colours[1]);
+        EXPECT_EQ(px->getPixel32(99, 99), 0xFF000000u);
+    }
 }

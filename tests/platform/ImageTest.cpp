@@ -1,0 +1,150 @@
+// The PNG reader's two forms of one image: the straight ARGB pixels every
+// pixel operation sees, and the premultiplied RGBA the textures take, decoded
+// row by row; and the check of a file's chunks before it is decoded at all.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "displaykit/BitmapData.h"
+#include "displaykit/KitError.h"
+#include "windowkit/Image.h"
+
+using windowkit::Image;
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+};
+
+// Small images of every PNG layout the reader meets: 8, 4, 2 and 16 bits;
+// grey, grey and alpha, RGB, RGBA, palette; colour-key and palette
+// transparency; gamma and sRGB chunks; Adam7 interlacing.
+const std::vector<Case>& cases() {
+    static const std::vector<Case> all = {
+        {"rgba8", {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 5, 0, 0, 0, 2, 8, 6, 0, 0, 0, 144, 106, 22, 93, 0, 0, 0, 53, 73, 68, 65, 84, 120, 156, 1, 42, 0, 213, 255, 0, 0, 5, 200, 0, 37, 96, 200, 1, 74, 187, 200, 128, 111, 22, 200, 254, 148, 113, 200, 255, 0, 11, 5, 213, 0, 48, 96, 213, 1, 85, 187, 213, 128, 122, 22, 213, 254, 159, 113, 213, 255, 102, 240, 19, 119, 162, 235, 30, 117, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130}},
+        {"rgb8", {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 5, 0, 0, 0, 2, 8, 2, 0, 0, 0, 31, 8, 129, 10, 0, 0, 0, 41, 73, 68, 65, 84, 120, 156, 99, 96, 96, 248, 111, 196, 248, 58, 133, 233, 250, 52, 230, 195, 39, 88, 214, 51, 48, 68, 253, 55, 138, 126, 157, 18, 115, 125, 90, 236, 225, 19, 113, 235, 1, 200, 142, 14, 37, 17, 61, 160, 137, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130}},
+        {"gray8", {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 5, 0, 0, 0, 2, 8, 0, 0, 0, 0, 181, 1, 73, 129, 0, 0, 0, 20, 73, 68, 65, 84, 120, 156, 99, 96, 176, 169, 216, 242, 129, 129, 221, 185, 126, 247, 119, 0, 23, 229, 4, 212, 156, 16, 249, 142, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130}},
+        {"gray2", {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 5, 0, 0, 0, 2, 2, 0, 0, 0, 0, 255, 177, 81, 32, 0, 0, 0, 14, 73, 68, 65, 84, 120, 156, 99, 144, 102, 96, 200, 113, 0, 0, 1, 165, 0, 200, 207, 100, 27, 202, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130}},
+        {"grayAlpha8", {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 5, 0, 0, 0, 2, 8, 4, 0, 0, 0, 58, 99, 222, 214, 0, 0, 0, 30, 73, 68, 65, 84, 120, 156, 99, 96, 96, 208, 96, 12, 104, 168, 248, 183, 224, 63, 3, 35, 131, 38, 99, 96, 67, 229, 191, 133, 255, 1, 70, 78, 8, 34, 115, 172, 38, 82, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130}},
+        {"palette4Transparent", {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 5, 0, 0, 0, 2, 4, 3, 0, 0, 0, 98, 68, 11, 110, 0, 0, 0, 12, 80, 76, 84, 69, 255, 0, 0, 0, 255, 0, 0, 0, 255, 200, 100, 50, 173, 68, 126, 63, 0, 0, 0, 3, 116, 82, 78, 83, 0, 128, 255, 236, 247, 179, 24, 0, 0, 0, 16, 73, 68, 65, 84, 120, 156, 99, 96, 84, 102, 96, 16, 50, 16, 0, 0, 1, 135, 0, 119, 223, 177, 141, 176, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130}},
+        {"rgbKeyed", {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 5, 0, 0, 0, 2, 8, 2, 0, 0, 0, 31, 8, 129, 10, 0, 0, 0, 6, 116, 82, 78, 83, 0, 20, 0, 20, 0, 30, 26, 230, 0, 28, 0, 0, 0, 27, 73, 68, 65, 84, 120, 156, 99, 96, 16, 145, 227, 18, 145, 19, 17, 145, 147, 19, 145, 211, 16, 145, 99, 64, 227, 3, 0, 41, 36, 2, 189, 96, 159, 47, 15, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130}},
+        {"grayKeyed", {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 5, 0, 0, 0, 2, 8, 0, 0, 0, 0, 181, 1, 73, 129, 0, 0, 0, 2, 116, 82, 78, 83, 0, 20, 108, 73, 25, 69, 0, 0, 0, 16, 73, 68, 65, 84, 120, 156, 99, 96, 224, 18, 145, 211, 96, 0, 147, 0, 3, 244, 0, 201, 163, 46, 154, 225, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130}},
+        {"rgba16", {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 5, 0, 0, 0, 2, 16, 6, 0, 0, 0, 192, 250, 202, 30, 0, 0, 0, 65, 73, 68, 65, 84, 120, 156, 99, 96, 96, 40, 53, 248, 255, 159, 129, 65, 89, 163, 212, 240, 143, 56, 35, 163, 91, 64, 169, 209, 15, 253, 134, 134, 204, 138, 82, 227, 47, 238, 255, 254, 245, 44, 40, 53, 249, 16, 15, 82, 193, 8, 85, 168, 9, 85, 24, 8, 85, 88, 9, 85, 184, 16, 162, 16, 0, 52, 213, 35, 228, 196, 57, 182, 205, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130}},
+        {"rgba8Gamma", {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 5, 0, 0, 0, 2, 8, 6, 0, 0, 0, 144, 106, 22, 93, 0, 0, 0, 4, 103, 65, 77, 65, 0, 1, 134, 160, 49, 232, 150, 95, 0, 0, 0, 53, 73, 68, 65, 84, 120, 156, 1, 42, 0, 213, 255, 0, 0, 5, 200, 0, 37, 96, 200, 1, 74, 187, 200, 128, 111, 22, 200, 254, 148, 113, 200, 255, 0, 11, 5, 213, 0, 48, 96, 213, 1, 85, 187, 213, 128, 122, 22, 213, 254, 159, 113, 213, 255, 102, 240, 19, 119, 162, 235, 30, 117, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130}},
+        {"rgba8Srgb", {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 5, 0, 0, 0, 2, 8, 6, 0, 0, 0, 144, 106, 22, 93, 0, 0, 0, 1, 115, 82, 71, 66, 0, 174, 206, 28, 233, 0, 0, 0, 4, 103, 65, 77, 65, 0, 0, 177, 143, 11, 252, 97, 5, 0, 0, 0, 53, 73, 68, 65, 84, 120, 156, 1, 42, 0, 213, 255, 0, 0, 5, 200, 0, 37, 96, 200, 1, 74, 187, 200, 128, 111, 22, 200, 254, 148, 113, 200, 255, 0, 11, 5, 213, 0, 48, 96, 213, 1, 85, 187, 213, 128, 122, 22, 213, 254, 159, 113, 213, 255, 102, 240, 19, 119, 162, 235, 30, 117, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130}},
+        {"rgba8Interlaced", {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 9, 0, 0, 0, 9, 8, 6, 0, 0, 1, 151, 150, 54, 134, 0, 0, 0, 246, 73, 68, 65, 84, 120, 156, 21, 142, 203, 105, 3, 64, 12, 68, 103, 227, 111, 140, 177, 141, 177, 193, 1, 17, 2, 206, 193, 248, 148, 220, 116, 76, 17, 42, 68, 37, 108, 1, 42, 68, 133, 168, 16, 85, 178, 27, 89, 7, 33, 49, 195, 155, 1, 106, 18, 24, 175, 61, 50, 255, 26, 20, 152, 208, 252, 234, 168, 115, 170, 158, 70, 106, 61, 12, 116, 7, 26, 88, 183, 205, 245, 6, 112, 158, 224, 249, 51, 235, 66, 103, 94, 78, 229, 82, 120, 63, 146, 79, 69, 117, 52, 246, 253, 80, 191, 193, 253, 187, 167, 151, 147, 10, 32, 149, 102, 165, 71, 1, 65, 252, 54, 132, 215, 48, 222, 245, 224, 67, 57, 116, 9, 209, 125, 55, 189, 204, 80, 106, 32, 95, 119, 241, 243, 52, 255, 108, 225, 207, 1, 202, 237, 148, 188, 53, 203, 199, 136, 172, 90, 69, 109, 68, 173, 51, 21, 139, 22, 83, 105, 9, 163, 85, 115, 90, 247, 160, 205, 72, 218, 86, 71, 193, 32, 89, 76, 150, 53, 68, 222, 155, 74, 101, 200, 113, 184, 156, 103, 200, 21, 41, 183, 6, 84, 47, 178, 85, 99, 219, 117, 177, 227, 80, 187, 76, 179, 15, 184, 85, 182, 221, 123, 218, 99, 188, 138, 119, 138, 205, 224, 56, 76, 137, 43, 52, 168, 89, 220, 187, 199, 115, 68, 252, 206, 12, 198, 63, 156, 103, 116, 207, 208, 55, 71, 193, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130}},
+    };
+    return all;
+}
+
+uint32_t crc(const uint8_t* p, size_t n) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return ~c;
+}
+
+// The offset of the first IDAT chunk's length field.
+size_t firstData(const std::vector<uint8_t>& png) {
+    for (size_t at = 8; at + 8 <= png.size();) {
+        const size_t length = (size_t(png[at]) << 24) | (size_t(png[at + 1]) << 16) | (size_t(png[at + 2]) << 8) |
+                              png[at + 3];
+        if (std::string(png.begin() + long(at) + 4, png.begin() + long(at) + 8) == "IDAT") return at;
+        at += 12 + length;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(Image, PremultipliedDecodeIsTheStraightImageTimesItsAlphaForEveryLayout) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const Image straight = Image::decodePNG(c.bytes, c.name);
+        int pw = 0, ph = 0;
+        const auto pre = Image::decodePNGPremultiplied(c.bytes.data(), c.bytes.size(), c.name, pw, ph);
+        ASSERT_EQ(pw, straight.width);
+        ASSERT_EQ(ph, straight.height);
+        int w = 0, h = 0;
+        Image::readPNGSize(c.bytes.data(), c.bytes.size(), c.name, w, h);
+        EXPECT_EQ(w, straight.width);
+        EXPECT_EQ(h, straight.height);
+        for (size_t i = 0; i < straight.pixels.size(); ++i) {
+            const uint32_t p = straight.pixels[i], a = p >> 24;
+            auto times = [a](uint32_t v) { return a == 255 ? v : (v * a + 127) / 255; };
+            const uint8_t* q = reinterpret_cast<const uint8_t*>(&pre[i]);
+            EXPECT_EQ(q[0], times((p >> 16) & 0xFF)) << "pixel " << i;
+            EXPECT_EQ(q[1], times((p >> 8) & 0xFF)) << "pixel " << i;
+            EXPECT_EQ(q[2], times(p & 0xFF)) << "pixel " << i;
+            EXPECT_EQ(q[3], a) << "pixel " << i;
+        }
+    }
+}
+
+TEST(Image, CutOrDamagedFilesAreFoundBeforeDecodingAndNamed) {
+    const std::vector<uint8_t>& good = cases()[0].bytes;
+    const size_t data = firstData(good);
+    ASSERT_GT(data, 0u);
+    std::vector<uint8_t> cut(good.begin(), good.end() - 20);
+    std::vector<uint8_t> flipped = good;
+    flipped[data + 10] ^= 0x40;  // inside the compressed data: the chunk's CRC no longer matches
+    std::vector<uint8_t> noEnd(good.begin(), good.end() - 12);
+    for (const auto* bad : {&cut, &flipped, &noEnd}) {
+        int w = 0, h = 0;
+        try {
+            Image::readPNGSize(bad->data(), bad->size(), "bad.png", w, h);
+            ADD_FAILURE() << "no error";
+        } catch (const displaykit::KitError& e) {
+            EXPECT_NE(std::string(e.what()).find("bad.png"), std::string::npos) << e.what();
+        }
+        EXPECT_THROW(Image::decodePNGPremultiplied(bad->data(), bad->size(), "bad.png", w, h), displaykit::KitError);
+    }
+    // A damaged ancillary chunk is no reason to refuse the image, as the decoders see it.
+    std::vector<uint8_t> text = good;
+    const std::vector<uint8_t> chunk = {0, 0, 0, 3, 't', 'E', 'X', 't', 'a', 0, 'b', 0, 0, 0, 0};
+    text.insert(text.begin() + long(data), chunk.begin(), chunk.end());
+    int w = 0, h = 0;
+    EXPECT_NO_THROW(Image::readPNGSize(text.data(), text.size(), "text.png", w, h));
+    EXPECT_NO_THROW(Image::decodePNGPremultiplied(text.data(), text.size(), "text.png", w, h));
+    // A critical chunk with a matching CRC but a broken stream gets past the check; the decoders refuse it.
+    std::vector<uint8_t> stream = good;
+    const size_t length = (size_t(good[data]) << 24) | (size_t(good[data + 1]) << 16) |
+                          (size_t(good[data + 2]) << 8) | good[data + 3];
+    for (size_t i = data + 8 + 2; i < data + 8 + length; ++i) stream[i] = 0xFF;
+    const uint32_t c = crc(&stream[data + 4], length + 4);
+    for (int k = 0; k < 4; ++k) stream[data + 8 + length + k] = uint8_t(c >> (24 - 8 * k));
+    EXPECT_NO_THROW(Image::readPNGSize(stream.data(), stream.size(), "stream.png", w, h));
+    EXPECT_THROW(Image::decodePNGPremultiplied(stream.data(), stream.size(), "stream.png", w, h),
+                 displaykit::KitError);
+    EXPECT_THROW(Image::decodePNG(stream, "stream.png"), displaykit::KitError);
+
+    // As files: the cut one is refused when it is read, naming it; the broken
+    // stream is found by the decode and leaves a transparent bitmap of its size.
+    const auto dir = std::filesystem::temp_directory_path() / ("pix-image-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto write = [&dir](const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        return (dir / name).string();
+    };
+    try {
+        displaykit::BitmapData::fromFile(write("cut.png", cut));
+        ADD_FAILURE() << "no error";
+    } catch (const displaykit::KitError& e) {
+        EXPECT_NE(std::string(e.what()).find("cut.png"), std::string::npos) << e.what();
+    }
+    auto broken = displaykit::BitmapData::fromFile(write("stream.png", stream));
+    EXPECT_EQ(broken->get_width(), 5);
+    EXPECT_EQ(broken->get_height(), 2);
+    EXPECT_EQ(broken->getPixel32(4, 1), 0u);
+    std::filesystem::remove_all(dir);
+}

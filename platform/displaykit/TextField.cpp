@@ -131,9 +131,16 @@ int TextField::internFormat(const TextFormat& f) {
 }
 
 const std::string& TextField::set_text(const std::string& text) {
-    text_ = decodeUtf8(text);
-    textUtf8_ = encodeUtf8(text_);
+    std::u32string decoded = decodeUtf8(text);
     int def = internFormat(defaultFormat_);
+    // The same text, all in the default format and not scrolled, laid out with
+    // this default format, is no change: the layout and the image stay (some
+    // callers set their fields every frame).
+    if (decoded == text_ && scrollH_ == 0 && (layoutDirty_ || laidDefault_ == defaultFormat_) &&
+        std::all_of(formatIndex_.begin(), formatIndex_.end(), [def](int f) { return f == def; }))
+        return textUtf8_;
+    text_ = std::move(decoded);
+    textUtf8_ = encodeUtf8(text_);
     formatIndex_.assign(text_.size(), def);
     scrollH_ = 0;
     changed();
@@ -174,18 +181,25 @@ void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
     if (begin < 0 || end < 1 || end < begin || begin >= len || end > len) throw rangeError();
     // Characters with the same format before keep sharing one after.
     std::vector<int> remap(formats_.size(), -1);
+    bool differs = false;
     for (int i = begin; i < end; ++i) {
         int old = formatIndex_[size_t(i)];
         if (remap[size_t(old)] < 0) {
             TextFormat f = formats_[size_t(old)];
             f.merge(format);
-            int idx = internFormat(f);
-            if (remap.size() < formats_.size()) remap.resize(formats_.size(), -1);
-            remap[size_t(old)] = idx;
+            if (f == formats_[size_t(old)]) {
+                remap[size_t(old)] = old;
+            } else {
+                int idx = internFormat(f);
+                if (remap.size() < formats_.size()) remap.resize(formats_.size(), -1);
+                remap[size_t(old)] = idx;
+            }
         }
+        if (formatIndex_[size_t(i)] != remap[size_t(old)]) differs = true;
         formatIndex_[size_t(i)] = remap[size_t(old)];
     }
-    changed();
+    // The same formats again (set every frame by some callers) are no change.
+    if (differs) changed();
 }
 
 uint32_t TextField::get_textColor() const {
@@ -194,6 +208,10 @@ uint32_t TextField::get_textColor() const {
 }
 
 uint32_t TextField::set_textColor(uint32_t color) {
+    // Every character and the default already in the colour: nothing to draw again.
+    bool same = defaultFormat_.color == color;
+    for (int f : formatIndex_) same = same && formats_[size_t(f)].color == color;
+    if (same) return color;
     defaultFormat_.color = color;
     for (TextFormat& f : formats_) f.color = color;
     changed();
@@ -233,19 +251,23 @@ PIX_SETTER(background, background_)
 #undef PIX_SETTER
 
 uint32_t TextField::set_borderColor(uint32_t v) {
+    if (borderColor_ == (v & 0xFFFFFF)) return v;
     borderColor_ = v & 0xFFFFFF;
     imageDirty_ = true;
     return v;
 }
 
 uint32_t TextField::set_backgroundColor(uint32_t v) {
+    if (backgroundColor_ == (v & 0xFFFFFF)) return v;
     backgroundColor_ = v & 0xFFFFFF;
     imageDirty_ = true;
     return v;
 }
 
 const std::string& TextField::set_autoSize(const std::string& v) {
-    autoSize_ = (v == "left" || v == "right" || v == "center") ? v : "none";
+    const std::string size = (v == "left" || v == "right" || v == "center") ? v : "none";
+    if (size == autoSize_) return autoSize_;
+    autoSize_ = size;
     changed();
     return autoSize_;
 }
@@ -256,7 +278,9 @@ double TextField::get_width() const {
 }
 
 double TextField::set_width(double v) {
-    fieldWidth_ = std::isfinite(v) ? std::max(0.0, v) : 0;
+    const double w = std::isfinite(v) ? std::max(0.0, v) : 0;
+    if (w == fieldWidth_) return v;
+    fieldWidth_ = w;
     changed();
     return v;
 }
@@ -267,7 +291,9 @@ double TextField::get_height() const {
 }
 
 double TextField::set_height(double v) {
-    fieldHeight_ = std::isfinite(v) ? std::max(0.0, v) : 0;
+    const double h = std::isfinite(v) ? std::max(0.0, v) : 0;
+    if (h == fieldHeight_) return v;
+    fieldHeight_ = h;
     changed();
     return v;
 }
@@ -316,6 +342,7 @@ void TextField::ensureLayout() const {
 }
 
 void TextField::layout() const {
+    laidDefault_ = defaultFormat_;
     Layout L;
     int n = int(text_.size());
     L.charX.assign(size_t(n), 0);

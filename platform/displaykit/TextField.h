@@ -134,6 +134,8 @@ private:
     int scrollH_ = 0;
 
     mutable bool layoutDirty_ = true;
+    // The default format the last layout used (for lines without characters).
+    mutable TextFormat laidDefault_;
     mutable bool imageDirty_ = true;
     mutable Layout layout_;
     mutable std::shared_ptr<BitmapData> image_;

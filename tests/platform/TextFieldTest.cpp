@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "displaykit/BitmapData.h"
 #include "displaykit/KitError.h"
 #include "displaykit/TextField.h"
@@ -164,3 +167,42 @@ TEST(TextField, TextColorColoursEveryCharacterAndTheNewText) {
 }
 
 }  // namespace
+
+TEST(TextField, SettingWhatItAlreadyShowsKeepsTheImageAndAChangeRendersAgain) {
+    auto tf = field("Score: 10");
+    tf->set_width(200);
+    tf->set_borderColor(0x00FF00);
+    const uint64_t drawn = tf->renderedImage()->version();
+    const double height = tf->get_height();
+    // What a caller sets every frame, unchanged: no new image for the renderer to upload.
+    for (int frame = 0; frame < 3; ++frame) {
+        tf->set_text("Score: 10");
+        tf->setTextFormat(TextFormat("_sans", 16, 0xFF0000u));
+        tf->set_textColor(0xFF0000u);
+        tf->set_width(tf->get_width());
+        tf->set_height(tf->get_height());
+        tf->set_autoSize(TextFieldAutoSize::LEFT);
+        tf->set_borderColor(0x00FF00);
+        tf->set_backgroundColor(tf->get_backgroundColor());
+        EXPECT_EQ(tf->renderedImage()->version(), drawn) << "frame " << frame;
+    }
+    struct Change {
+        const char* what;
+        std::function<void(TextField&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"text", [](TextField& t) { t.set_text("Score: 11"); }},
+        {"format", [](TextField& t) { t.setTextFormat(TextFormat("_sans", 16, 0x0000FFu)); }},
+        {"colour", [](TextField& t) { t.set_textColor(0x00FF00u); }},
+        {"border colour", [](TextField& t) { t.set_borderColor(0x0000FF); }},
+    };
+    for (const Change& c : changes) {
+        const uint64_t before = tf->renderedImage()->version();
+        c.apply(*tf);
+        EXPECT_NE(tf->renderedImage()->version(), before) << c.what;
+    }
+    // Text set again in a new default format takes that format, as before.
+    tf->set_defaultTextFormat(TextFormat("_sans", 40, 0xFF0000u));
+    tf->set_text("Score: 11");
+    EXPECT_GT(tf->get_height(), height);
+}

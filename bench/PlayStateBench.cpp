@@ -2,10 +2,16 @@
 // stepped at 1/120 s through the middle of the song with its notes on screen
 // and the player's presses landing on them. One benchmark times the update
 // step alone, the other the update and the draw (every camera's batches
-// filled and handed to the display list); "notes" counts the notes on screen.
+// filled and handed to the display list); each repetition starts from the
+// same point of the song, and "notes" is the mean count of live notes.
+// PlayStateCreate times the state's create on a warm file cache and, with it,
+// the first frame drawn on a real GL window (headless through EGL), where the
+// state's images reach the GPU; "create_ms" is the create step alone.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,9 +35,12 @@
 #include "displaykit/KeyboardEvent.h"
 #include "displaykit/Lib.h"
 #include "displaykit/Mixer.h"
+#include "displaykit/GLRenderer.h"
 #include "displaykit/Sprite.h"
 #include "displaykit/Stage.h"
+#include "windowkit/Application.h"
 #include "windowkit/Assets.h"
+#include "windowkit/Window.h"
 
 namespace {
 
@@ -90,12 +99,21 @@ public:
     std::string song;
     bool ready = false;
 
+    std::unique_ptr<windowkit::Application> app;
+    Dynamic chart;
+    double length = 0;
+    int week = 0;
+
     PlayBench() {
         startEngineStatics();
         if (!loadGeneratedAssets()) return;
         // The audio moves with the steps, not with the wall clock.
         displaykit::Mixer::setManualClock(true);
         displaykit::Lib::resetForTests();
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        app = std::make_unique<windowkit::Application>();
+        app->createWindow(windowkit::WindowAttributes());
         PixG::staticInit();
         displaykit::Lib::setTimerSource([this] { return now; });
         game = make<PixGame>(1280, 720, &BlankState::staticClass(), 1.0, 120, 120, true);
@@ -106,9 +124,7 @@ public:
         PixG::renderTile = true;
         PixG::renderBlit = false;
 
-        double best = -1, length = 0;
-        int week = 0;
-        Dynamic chart;
+        double best = -1;
         for (const auto& s : kSongs) {
             Dynamic c = Song::loadFromJson(lower(s.name) + "-hard", lower(s.name));
             size_t count = 0;
@@ -118,6 +134,12 @@ public:
                 best = d, chart = c, week = s.week, song = s.name, length = last;
             }
         }
+        ready = start();
+    }
+
+    // A new play state of the chart, switched to; the step that runs its
+    // create is returned in milliseconds.
+    double open() {
         PlayState::SONG = chart;
         PlayState::isStoryMode = false;
         PlayState::storyDifficulty = 2;
@@ -125,17 +147,30 @@ public:
         Paths::setCurrentLevel("week" + std::to_string(week));
         play = make<PlayState>();
         PixG::switchState(play);
+        const auto t0 = std::chrono::steady_clock::now();
         advance(false);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
 
-        // Past the count-in, then played (undrawn) to the middle of the song,
-        // and drawn for the last 2 s before it.
+    // A new play state, past the count-in, then played (undrawn) to the
+    // middle of the song and drawn for the last 2 s before it.
+    bool start() {
+        open();
         Conductor::songPosition = -1;
         step(false);
         const double middle = std::floor(length / 2);
         for (int guard = 0; guard < 20000 && Conductor::songPosition < middle - 2000; ++guard) step(false);
-        if (Conductor::songPosition < middle - 2000) return;  // the song does not run
+        if (Conductor::songPosition < middle - 2000) return false;  // the song does not run
         for (int i = 0; i < 240; ++i) step(true);
-        ready = true;
+        return true;
+    }
+
+    // The frame on the window: the display list drawn by GL, finished.
+    void show() {
+        windowkit::Window& w = *app->window();
+        w.render();
+        benchmark::DoNotOptimize(w.renderer().readPixels(0, 0, 1, 1, w.stage().get_stageHeight()));
+        w.swap();
     }
 
     // Before a step: the mixer keeps time with the clock (the audio thread's
@@ -193,6 +228,10 @@ PlayBench& bench() {
 
 void run(benchmark::State& state, bool draw) {
     PlayBench& b = bench();
+    // Every run (and repetition) from the same point of the song.
+    static bool fresh = true;
+    if (b.ready && !fresh) b.ready = b.start();
+    fresh = false;
     if (!b.ready) {
         state.SkipWithError("this build has no generated assets");
         return;
@@ -213,9 +252,28 @@ void run(benchmark::State& state, bool draw) {
 }
 
 void PlayStateUpdate(benchmark::State& state) { run(state, false); }
+
+// The play state's create and its first frame on the window.
+void PlayStateCreate(benchmark::State& state) {
+    PlayBench& b = bench();
+    if (!b.ready) {
+        state.SkipWithError("this build has no generated assets");
+        return;
+    }
+    double create = 0;
+    for (auto _ : state) {
+        create += b.open();
+        b.advance(true);
+        b.show();
+    }
+    state.counters["create_ms"] = create / static_cast<double>(state.iterations());
+    state.SetLabel(b.song + " (hard)");
+    b.ready = b.start();
+}
 void PlayStateUpdateDraw(benchmark::State& state) { run(state, true); }
 
 // A second or so of song per run, so both stay in the middle of it.
+BENCHMARK(PlayStateCreate)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlayStateUpdate)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlayStateUpdateDraw)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
@@ -228,6 +286,8 @@ int main(int argc, char** argv) {
     // The game leaves the stage before the engine's statics go.
     if (gBench && gBench->game && gBench->game->get_parent())
         gBench->game->get_parent()->removeChild(gBench->game.get());
+    std::unique_ptr<windowkit::Application> app;
+    if (gBench) app = std::move(gBench->app);
     delete gBench;
     PixG::staticInit();
     displaykit::Lib::resetForTests();

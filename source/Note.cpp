@@ -65,6 +65,20 @@ const std::vector<std::string> kStaticNames = {"swagWidth", "PURP_NOTE", "BLUE_N
                                                "RED_NOTE"};
 }  // namespace
 
+Note::~Note() {
+    // Each note owns the one before it; left to itself, the last note of a
+    // chart would free the whole chain from inside its own destructor, one
+    // nested call per note. Each earlier note held by nothing else is instead
+    // unlinked from its own predecessor before it goes. The first note's link
+    // to itself owns nothing (use count 0), which ends the walk.
+    std::shared_ptr<Note> earlier = std::move(prevNote);
+    while (earlier && earlier.use_count() == 1) {
+        std::shared_ptr<Note> next = std::move(earlier->prevNote);
+        earlier.reset();
+        earlier = std::move(next);
+    }
+}
+
 void Note::init(double time, int data, const std::shared_ptr<Note>& previous, bool sustainNote) {
     PixSprite::init(0, 0);
 

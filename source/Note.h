@@ -44,6 +44,9 @@ public:
     static const int RED_NOTE = 3;
 
     Note() = default;
+    // Releases the chain of earlier notes that only this note keeps one by one,
+    // so freeing a long chart does not recurse once per note.
+    ~Note() override;
     void init(double strumTime, int noteData, const std::shared_ptr<Note>& prevNote = nullptr,
               bool sustainNote = false);
 

@@ -324,3 +324,29 @@ TEST_F(NoteTest, ADamagedAtlasIsReportedByItsFile) {
         EXPECT_NE(std::string(e.what()).find("NOTE_assets.xml"), std::string::npos) << e.what();
     }
 }
+
+// Each note of a chart holds the one before it, so a chart is one long chain:
+// 300,000 notes are freed from the last without a nested call per note (which
+// would overflow the stack). No atlas is loaded, which keeps the notes small.
+using NoteChainTest = stagetest::StageTest;
+
+TEST_F(NoteChainTest, ALongChainIsFreedWithoutDeepRecursion) {
+    PixG::renderBlit = false;
+    PixG::renderTile = true;
+    std::weak_ptr<Note> first, middle;
+    {
+        std::shared_ptr<Note> last;
+        for (int i = 0; i < 300000; i++) {
+            last = make<Note>(i * 10.0, i % 4, last, i % 4 != 0);
+            if (i == 0) first = last;
+            if (i == 150000) middle = last;
+        }
+        // A note held elsewhere keeps the part of the chain before it.
+        auto kept = middle.lock();
+        last = nullptr;
+        EXPECT_FALSE(first.expired());
+        EXPECT_EQ(kept->prevNote->prevNote->strumTime, 1499980);
+    }
+    EXPECT_TRUE(middle.expired());
+    EXPECT_TRUE(first.expired());
+}

@@ -7,11 +7,18 @@
 #include "PixStartup.h"
 #include "PixTrace.h"
 #include "netkit/HttpRequest.h"
+#include "windowkit/System.h"
 
-std::string UpdateCheck::host = "raw.githubusercontent.com";
+const char* const UpdateCheck::DEFAULT_HOST = "raw.githubusercontent.com";
 const char* const UpdateCheck::PATH = "/VelkDev/Velk-Engine/master/version.downloadMe";
+const char* const UpdateCheck::HOST_VARIABLE = "PIX_UPDATE_HOST";
+std::string UpdateCheck::host = DEFAULT_HOST;
 
-void UpdateCheck::initStatics() { host = "raw.githubusercontent.com"; }
+void UpdateCheck::initStatics() { host = DEFAULT_HOST; }
+
+void UpdateCheck::useRunSettings() {
+    if (std::string value = windowkit::System::environment(HOST_VARIABLE); !value.empty()) host = value;
+}
 PIX_STARTUP(PixStartup::GAME, 40, "UpdateCheck", UpdateCheck::initStatics, nullptr)
 
 namespace {

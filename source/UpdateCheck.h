@@ -13,7 +13,11 @@ public:
     // The raw-content host of the source-hosting service (a setting; it may carry
     // ":port"). The path on it is fixed.
     static std::string host;
+    static const char* const DEFAULT_HOST;
     static const char* const PATH;
+    // The run setting that replaces the host, for example a loopback address
+    // for a run that must not leave the machine.
+    static const char* const HOST_VARIABLE;
 
     // "https://" + host + PATH.
     static std::string url();
@@ -27,4 +31,6 @@ public:
 
     // Puts the statics at their start-up values.
     static void initStatics();
+    // Takes the host from HOST_VARIABLE when the run sets it (not empty).
+    static void useRunSettings();
 };

@@ -75,6 +75,11 @@ void System::setArguments(int argc, char** argv) {
 
 const std::vector<std::string>& System::arguments() { return gArgs; }
 
+std::string System::environment(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    return value ? value : "";
+}
+
 std::vector<std::string> System::parseArguments(WindowAttributes& a, const std::vector<std::string>& args,
                                                 std::vector<std::string>* refused) {
     std::vector<std::string> rest;

@@ -25,6 +25,9 @@ public:
     // The program's arguments, as main received them.
     static void setArguments(int argc, char** argv);
     static const std::vector<std::string>& arguments();
+    // A run setting from the environment: the variable's value, or "" when it
+    // is not set.
+    static std::string environment(const std::string& name);
 
     // Applies every "--window-<name>=<value>" argument to the record. Names are the
     // attribute names (width, height, x, y, title, fullscreen, resizable, borderless,

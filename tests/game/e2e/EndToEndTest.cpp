@@ -1,6 +1,7 @@
 // The real program, run headless from its own folder the way a player starts
 // it, driven by a key script (PIX_INPUT_SCRIPT) and looked at through its
-// trace output, its exit code and the last frame (PIX_SCREENSHOT).
+// trace output, its exit code and the last frame (PIX_SCREENSHOT). Its update
+// check goes to a loopback address, so no run leaves the machine.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -84,6 +85,9 @@ protected:
         env.push_back("PIX_INPUT_SCRIPT=" + scriptFile.string());
         env.push_back("PIX_EXIT_AFTER_FRAMES=" + std::to_string(frames));
         env.push_back("PIX_SCREENSHOT=" + shot.string());
+        // The title's update check stays on this machine: nothing listens on
+        // the loopback's discard port, so it fails at once, with or without a network.
+        env.push_back("PIX_UPDATE_HOST=" + std::string(kUpdateHost));
         env.insert(env.end(), extraEnv_.begin(), extraEnv_.end());
         std::vector<char*> envp;
         for (auto& v : env) envp.push_back(v.data());
@@ -99,7 +103,7 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        posix_spawn_file_actions_addchdir_np(&actions, bin_.c_str());
+        posix_spawn_file_actions_addchdir_np(&actions, (folder_.empty() ? bin_ : folder_).c_str());
         pid_t pid = 0;
         ProgramRun r;
         int rc = posix_spawn(&pid, program_.c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -119,7 +123,36 @@ protected:
         return r;
     }
 
-    fs::path bin_, program_, dir_;
+    // A program folder of the test's own, for runs that change the game's
+    // files: the manifests and assets of the built one as hard links (the
+    // asset libraries follow no link out of their folder), less the files
+    // left out. Runs then start in it, and a "mods" folder goes there.
+    fs::path ownFolder(const std::vector<std::string>& leftOut = {}) {
+        folder_ = dir_ / "game";
+        fs::remove_all(folder_);
+        for (const char* top : {"manifest", "assets"}) {
+            const fs::path from = bin_ / top;
+            fs::create_directories(folder_ / top);
+            for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator(); ++it) {
+                const fs::path rel = fs::path(top) / fs::relative(it->path(), from);
+                if (std::find(leftOut.begin(), leftOut.end(), rel.generic_string()) != leftOut.end()) continue;
+                if (it->is_directory())
+                    fs::create_directories(folder_ / rel);
+                else if (it->is_regular_file())
+                    fs::create_hard_link(it->path(), folder_ / rel);
+            }
+        }
+        return folder_;
+    }
+    // A file of the mod folder the game overlays on its assets.
+    void modFile(const std::string& asset, const std::string& bytes) {
+        const fs::path file = folder_ / "mods" / "introMod" / asset;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+
+    static constexpr const char* kUpdateHost = "127.0.0.1:9";
+    fs::path bin_, program_, dir_, folder_;
     // More variables for the program's environment. Every run is on the frame
     // clock, so its keys land on the same frames of the game however busy the
     // machine is.
@@ -386,4 +419,113 @@ TEST_F(EndToEnd, SevenInASongOpensTheChartEditorAndEnterPlaysTheEditedChart) {
     uint32_t right = back.frame.pixels[size_t(657) * back.frame.width + 925];
     EXPECT_GT((left >> 16) & 0xFF, 0xC0u) << std::hex << left;
     EXPECT_GT((right >> 8) & 0xFF, 0xC0u) << std::hex << right;
+}
+
+namespace {
+
+// To the main menu: ENTER skips the title's intro, a second ENTER confirms.
+const std::vector<std::string> kToMainMenu = {"200 ENTER down", "202 ENTER up", "260 ENTER down", "262 ENTER up"};
+
+std::vector<std::string> keys(std::vector<std::string> more) {
+    std::vector<std::string> all = kToMainMenu;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+}
+
+}  // namespace
+
+TEST_F(EndToEnd, TheUpdateCheckAsksTheRunsHostOnThisMachine) {
+    ProgramRun r = run(800, kToMainMenu);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(r.says("error: cannot connect to 127.0.0.1")) << r.out;
+    EXPECT_FALSE(r.says("raw.githubusercontent.com")) << r.out;
+}
+
+// An error raised inside a running frame ends the program with its message
+// and -1 (255 to the shell), the game torn down and nothing aborting at exit.
+TEST_F(EndToEnd, AnErrorInsideARunningFrameEndsWithItsMessageAndMinusOne) {
+    struct Case {
+        const char* name;
+        std::string leftOut;
+        int frames;
+        std::vector<std::string> script;
+    };
+    const Case cases[] = {
+        // The title's intro starts the menu music a second in.
+        {"menu music removed", "assets/music/menuTheme.ogg", 300, {}},
+        // The confirmation on the title plays the confirm sound.
+        {"confirm sound removed", "assets/sounds/confirmMenu.ogg", 400, kToMainMenu},
+    };
+    for (const Case& c : cases) {
+        ownFolder({c.leftOut});
+        ProgramRun r = run(c.frames, c.script);
+        EXPECT_EQ(r.exitCode, 255) << c.name << "\n" << r.out;
+        const size_t error = r.where("Error: ");
+        ASSERT_NE(error, std::string::npos) << c.name << "\n" << r.out;
+        EXPECT_NE(r.out.find(fs::path(c.leftOut).filename().string(), error), std::string::npos)
+            << c.name << "\n" << r.out;
+        EXPECT_FALSE(r.says("terminate called")) << c.name << "\n" << r.out;
+        EXPECT_FALSE(r.hasFrame) << c.name;
+    }
+}
+
+TEST_F(EndToEnd, AModsBrokenChartKeepsTheStoryMenuAndTheMainMenu) {
+    struct Case {
+        const char* name;
+        std::string chart;
+        std::vector<std::string> script;
+    };
+    const Case cases[] = {
+        // ENTER on "story mode", then on the tutorial week.
+        {"story mode", "assets/data/tutorial/tutorial.json",
+         keys({"750 ENTER down", "752 ENTER up", "1000 ENTER down", "1004 ENTER up"})},
+        // D, J and F held together on the main menu.
+        {"hidden week", "assets/data/rib-rumble/rib-rumble-hard.json",
+         keys({"800 D down", "800 J down", "800 F down", "806 D up", "806 J up", "806 F up"})},
+    };
+    for (const Case& c : cases) {
+        ownFolder();
+        modFile(c.chart, "{\"song\": {\"notes\": [1, 2}");
+        ProgramRun r = run(1300, c.script);
+        ASSERT_EQ(r.exitCode, 0) << c.name << "\n" << r.out;
+        EXPECT_EQ(count(r.out, fs::path(c.chart).filename().string()), 1u) << c.name << "\n" << r.out;
+        EXPECT_FALSE(r.says("new BPM map")) << c.name << "\n" << r.out;
+        EXPECT_FALSE(r.says("Error")) << c.name << "\n" << r.out;
+        ASSERT_TRUE(r.hasFrame) << c.name;
+    }
+}
+
+TEST_F(EndToEnd, AModsDamagedImageOrSoundKeepsFreePlayAndTheSongRunning) {
+    struct Case {
+        const char* name;
+        std::string asset;
+        std::string bytes;
+    };
+    std::string cutSong = readAll(bin_ / "assets" / "songs" / "tutorial" / "Inst.ogg");
+    ASSERT_GT(cutSong.size(), 1000u);
+    cutSong.resize(1000);
+    const Case cases[] = {
+        {"not a PNG", "assets/images/menuBGBlue.png", "not a png"},
+        {"a cut song", "assets/songs/tutorial/Inst.ogg", cutSong},
+    };
+    for (const Case& c : cases) {
+        ownFolder();
+        modFile(c.asset, c.bytes);
+        // Main menu, down to "freeplay", then the first row on normal.
+        ProgramRun r = run(1500, keys({"720 DOWN down", "722 DOWN up", "750 ENTER down", "752 ENTER up",
+                                        "1200 ENTER down", "1202 ENTER up"}));
+        ASSERT_EQ(r.exitCode, 0) << c.name << "\n" << r.out;
+        const size_t menu = r.where("Freeplay Menu Selected");
+        ASSERT_NE(menu, std::string::npos) << c.name << "\n" << r.out;
+        // One trace naming the file and the reason.
+        const std::string file = fs::path(c.asset).filename().string();
+        EXPECT_EQ(count(r.out, "is damaged and left out"), 1u) << c.name << "\n" << r.out;
+        const size_t traced = r.where("is damaged and left out");
+        ASSERT_NE(traced, std::string::npos) << c.name << "\n" << r.out;
+        const size_t lineStart = r.out.rfind('\n', traced) + 1;
+        const std::string line = r.out.substr(lineStart, r.out.find('\n', traced) - lineStart);
+        EXPECT_NE(line.find(file), std::string::npos) << c.name << ": " << line;
+        EXPECT_NE(r.out.find("new BPM map", menu), std::string::npos) << c.name << "\n" << r.out;
+        EXPECT_FALSE(r.says("Error")) << c.name << "\n" << r.out;
+    }
 }

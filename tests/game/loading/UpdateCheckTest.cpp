@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "BlankState.h"
@@ -77,6 +78,30 @@ TEST_F(UpdateCheckTest, AsksForTheVersionFileOfTheConfiguredHost) {
     check(server_->port());
     EXPECT_EQ(server_->lastRequest().rfind("GET /VelkDev/Velk-Engine/master/version.downloadMe HTTP/1.1\r\n", 0), 0u);
     EXPECT_EQ(server_->lastServerName(), "localhost");
+}
+
+TEST_F(UpdateCheckTest, ARunSettingReplacesTheHost) {
+    const std::string variable = UpdateCheck::HOST_VARIABLE;
+    unsetenv(variable.c_str());
+    UpdateCheck::useRunSettings();
+    EXPECT_EQ(UpdateCheck::host, UpdateCheck::DEFAULT_HOST);
+    setenv(variable.c_str(), "", 1);
+    UpdateCheck::useRunSettings();
+    EXPECT_EQ(UpdateCheck::host, UpdateCheck::DEFAULT_HOST);
+
+    // The request goes to the host the run names.
+    setenv(variable.c_str(), ("localhost:" + std::to_string(server_->port())).c_str(), 1);
+    UpdateCheck::useRunSettings();
+    unsetenv(variable.c_str());
+    EXPECT_EQ(UpdateCheck::url(), "https://localhost:" + std::to_string(server_->port()) + UpdateCheck::PATH);
+    server_->setReply(reply("200 OK", "1.3"));
+    game->_requestedState = nullptr;
+    const int before = server_->connections();
+    TraceLines trace;
+    UpdateCheck::run();
+    EXPECT_TRUE(trace.lines.empty());
+    EXPECT_EQ(server_->connections(), before + 1);
+    EXPECT_TRUE(wentToMainMenu());
 }
 
 TEST_F(UpdateCheckTest, RepliesContainedInTheVersionAreCurrent) {

@@ -36,6 +36,7 @@
 #include "SoundFrontEnd.h"
 #include "TitleState.h"
 #include "TransitionData.h"
+#include "UpdateCheck.h"
 #include "displaykit/Lib.h"
 #include "displaykit/Mixer.h"
 
@@ -58,6 +59,9 @@ protected:
         Paths::initStatics();
         Conductor::initStatics();
         TitleState::initStatics();
+        // The confirmation's update check stays on this machine: nothing
+        // listens on the discard port, so it fails at once, as without a network.
+        UpdateCheck::host = "127.0.0.1:9";
         PixTransitionableState::defaultTransIn = nullptr;
         PixTransitionableState::defaultTransOut = nullptr;
         displaykit::Lib::setTimerSource([this] { return now; });
@@ -72,6 +76,7 @@ protected:
         PixTransitionableState::defaultTransIn = nullptr;
         PixTransitionableState::defaultTransOut = nullptr;
         TitleState::initStatics();
+        UpdateCheck::initStatics();
         Conductor::initStatics();
         windowkit::Assets::reset();
         cwd.reset();

@@ -288,8 +288,9 @@ std::string fetch(const HttpRequest& req, int& status) {
     connectTo(resolve(url, connectDeadline), url, connectDeadline, sock);
 
     Io io{sock.fd, Clock::now() + std::chrono::milliseconds(req.readTimeoutMs)};
-    mbedtls_ssl_config_defaults(&tls.conf, MBEDTLS_SSL_IS_CLIENT, MBEDTLS_SSL_TRANSPORT_STREAM,
-                                MBEDTLS_SSL_PRESET_DEFAULT);
+    if (int rc = mbedtls_ssl_config_defaults(&tls.conf, MBEDTLS_SSL_IS_CLIENT, MBEDTLS_SSL_TRANSPORT_STREAM,
+                                             MBEDTLS_SSL_PRESET_DEFAULT))
+        throw Failure{"TLS set-up failed: " + tlsError(rc)};
     mbedtls_ssl_conf_authmode(&tls.conf, MBEDTLS_SSL_VERIFY_REQUIRED);
     mbedtls_ssl_conf_ca_chain(&tls.conf, &tls.ca, nullptr);
     mbedtls_ssl_conf_rng(&tls.conf, mbedtls_ctr_drbg_random, &tls.drbg);

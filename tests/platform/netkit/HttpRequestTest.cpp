@@ -1,4 +1,7 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <mbedtls/error.h>
+#include <mbedtls/ssl.h>
 
 #include <filesystem>
 #include <optional>
@@ -8,6 +11,20 @@
 
 using netkit::HttpRequest;
 namespace fs = std::filesystem;
+
+namespace {
+// Set by a test: taking the defaults of a client's TLS configuration fails with this code.
+std::optional<int> gClientConfigFailure;
+}  // namespace
+
+// Stands in for the TLS library's function in this program (the client finds
+// it before the library's own), so that a test can make it fail.
+extern "C" int mbedtls_ssl_config_defaults(mbedtls_ssl_config* conf, int endpoint, int transport, int preset) {
+    if (gClientConfigFailure && endpoint == MBEDTLS_SSL_IS_CLIENT) return *gClientConfigFailure;
+    using Real = int (*)(mbedtls_ssl_config*, int, int, int);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "mbedtls_ssl_config_defaults"));
+    return real(conf, endpoint, transport, preset);
+}
 
 namespace {
 
@@ -179,6 +196,22 @@ TEST_F(HttpRequestTest, ConnectionFailuresAndStallsEndInTheErrorHandler) {
     EXPECT_EQ(out.calls, 1);
     ASSERT_TRUE(out.error);
     EXPECT_EQ(*out.error, "timed out in the TLS handshake with localhost");
+}
+
+TEST_F(HttpRequestTest, ATlsConfigurationThatTakesNoDefaultsIsTheRequestsError) {
+    tlstest::Server server(*localhost_);
+    server.setReply("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\n1.3");
+    gClientConfigFailure = MBEDTLS_ERR_SSL_ALLOC_FAILED;
+    Outcome out = get(at(server.port()));
+    gClientConfigFailure.reset();
+    EXPECT_EQ(out.calls, 1);
+    ASSERT_TRUE(out.error);
+    char reason[160];
+    mbedtls_strerror(MBEDTLS_ERR_SSL_ALLOC_FAILED, reason, sizeof reason);
+    EXPECT_EQ(*out.error, "TLS set-up failed: " + std::string(reason));
+    // The next request takes its defaults again.
+    out = get(at(server.port()));
+    EXPECT_EQ(out.data, std::optional<std::string>("1.3"));
 }
 
 TEST_F(HttpRequestTest, BadAddressesFailBeforeAnyConnection) {

@@ -130,7 +130,7 @@ TEST_F(SongTest, DamagedChartsGiveAnErrorNamingTheFile) {
     }
 }
 
-// What a reader can still use is loaded: a section without notes, a noteData
+// What a reader can still use is loaded: a section without notes (given an empty list), a noteData
 // outside 0 to 7 (read as lane mod 4), and a tempo change to nothing or to
 // less than 1 bpm, which keeps the tempo in force and names the section.
 TEST_F(SongTest, ChartsEveryReaderCanUseLoad) {
@@ -145,6 +145,14 @@ TEST_F(SongTest, ChartsEveryReaderCanUseLoad) {
         R"({"sectionNotes":[],"lengthInSteps":16,"changeBPM":true,"bpm":0.5}]}})");
     const Dynamic sections = song.get("notes");
     ASSERT_EQ(sections.size(), 6u);
+    // A section without notes, or with null there, holds an empty list from then on.
+    EXPECT_EQ(sections.at(0).get("sectionNotes").toJson(), "[]");
+    EXPECT_EQ(Song::parseJSONshit(R"({"song":{"bpm":120,"notes":[{"sectionNotes":null}]}})")
+                  .get("notes")
+                  .at(0)
+                  .get("sectionNotes")
+                  .toJson(),
+              "[]");
     EXPECT_EQ(sections.at(1).get("sectionNotes").size(), 3u);
     EXPECT_EQ(sections.at(2).get("bpm"), Dynamic(120));
     EXPECT_EQ(sections.at(3).get("bpm"), Dynamic(180));

@@ -32,12 +32,13 @@ public:
     // Draws the engine logo into the square (0, 0) to (100, 100): five filled polygons.
     static void drawLogo(displaykit::Graphics& graphics);
     // The library's bitmap for the id, read without the library's cache; null
-    // (silently) when the library has no asset of that id.
+    // (silently) when the library has no asset of that id, and null with one
+    // trace when its file does not decode (PixAssetLoader).
     static std::shared_ptr<displaykit::BitmapData> getBitmapData(const std::string& id);
     // A new instance of the class made with the arguments 0 and 0.
     static std::shared_ptr<displaykit::BitmapData> getBitmapFromClass(const PixBitmapClass& source);
     // The library's sound for the id followed by ".ogg", through the library's
-    // cache; null when there is no such sound.
+    // cache; null when there is no such sound or its file does not decode.
     static std::shared_ptr<displaykit::Sound> getSound(const std::string& id);
     // The atlas frames of the built-in virtual-pad graphic.
     static std::shared_ptr<PixAtlasFrames> getVirtualInputFrames();

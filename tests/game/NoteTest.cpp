@@ -4,6 +4,8 @@
 // notes and the opponent's notes sung at their time, and the lookups by name.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <exception>
 #include <memory>
 #include <string>
@@ -326,27 +328,41 @@ TEST_F(NoteTest, ADamagedAtlasIsReportedByItsFile) {
 }
 
 // Each note of a chart holds the one before it, so a chart is one long chain:
-// 300,000 notes are freed from the last without a nested call per note (which
-// would overflow the stack). No atlas is loaded, which keeps the notes small.
+// 300,000 notes are freed from the last without a nested call per note. The
+// last owner lets go on a thread with a stack of 2 MB, which such a nesting
+// would overflow. No atlas is loaded, which keeps the notes small.
 using NoteChainTest = stagetest::StageTest;
+
+static void releaseOnSmallStack(std::shared_ptr<Note>& note) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 2 << 20);
+    pthread_t thread;
+    auto body = [](void* p) -> void* {
+        static_cast<std::shared_ptr<Note>*>(p)->reset();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, body, &note), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
 
 TEST_F(NoteChainTest, ALongChainIsFreedWithoutDeepRecursion) {
     PixG::renderBlit = false;
     PixG::renderTile = true;
     std::weak_ptr<Note> first, middle;
-    {
-        std::shared_ptr<Note> last;
-        for (int i = 0; i < 300000; i++) {
-            last = make<Note>(i * 10.0, i % 4, last, i % 4 != 0);
-            if (i == 0) first = last;
-            if (i == 150000) middle = last;
-        }
-        // A note held elsewhere keeps the part of the chain before it.
-        auto kept = middle.lock();
-        last = nullptr;
-        EXPECT_FALSE(first.expired());
-        EXPECT_EQ(kept->prevNote->prevNote->strumTime, 1499980);
+    std::shared_ptr<Note> last;
+    for (int i = 0; i < 300000; i++) {
+        last = make<Note>(i * 10.0, i % 4, last, i % 4 != 0);
+        if (i == 0) first = last;
+        if (i == 150000) middle = last;
     }
+    // A note held elsewhere keeps the part of the chain before it.
+    auto kept = middle.lock();
+    releaseOnSmallStack(last);
+    EXPECT_FALSE(first.expired());
+    EXPECT_EQ(kept->prevNote->prevNote->strumTime, 1499980);
+    releaseOnSmallStack(kept);
     EXPECT_TRUE(middle.expired());
     EXPECT_TRUE(first.expired());
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Dynamic.h"
 #include "FuzzSupport.h"
@@ -53,13 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PixUI::Ptr ui;
     fuzzsupport::readerErrorsOnly([&] {
         PixUI::XmlNode layout = PixUIState::findLayout("fuzz");
+        // The names are read first: the load takes the modes it applies out
+        // of the document.
+        std::vector<std::string> modes;
+        for (const auto& mode : layout.elements("mode")) {
+            if (modes.size() == kMaxModes) break;
+            modes.push_back(U::xml_name(mode));
+        }
         ui = make<PixUI>(PixUI::XmlNode(), owner);
         ui->load(layout);
-        size_t modes = 0;
-        for (const auto& mode : layout.elements("mode")) {
-            if (modes++ == kMaxModes) break;
-            ui->setMode(U::xml_name(mode));
-        }
+        for (const auto& mode : modes) ui->setMode(mode);
         ui->update(0.02);
     });
     if (ui) ui->destroy();

@@ -224,21 +224,39 @@ void PixSpriteGroup::clipRectTransform(PixSprite& sprite, const RectPtr& rect) {
 }
 
 namespace {
-// x, then y, through the member point's setters (a member sprite group passes them on).
-void copyPoint(const std::shared_ptr<PixPoint>& target, PixPoint& value) {
-    if (target) {
-        target->set_x(value.x);
-        target->set_y(value.y);
+// Sets the member's point to (x, y). A member sprite group takes both at once
+// and passes them on to its own members in one pass (its point's xy
+// callback), so a setting visits each member once however deep groups nest;
+// setting x and then y through the setters would pass everything below on
+// twice per level. Other members take x, then y, through their setters.
+void setMemberPoint(PixSprite& sprite, const std::shared_ptr<PixPoint>& target, double x, double y) {
+    if (!target) return;
+    auto* point = dynamic_cast<PixCallbackPoint*>(target.get());
+    if (point && dynamic_cast<PixSpriteGroup*>(&sprite)) {
+        point->x = x;
+        point->y = y;
+        if (point->_setXYCallback) point->_setXYCallback(*point);
+        return;
     }
+    target->set_x(x);
+    target->set_y(y);
+}
+
+void copyPoint(PixSprite& sprite, const std::shared_ptr<PixPoint>& target, PixPoint& value) {
+    setMemberPoint(sprite, target, value.x, value.y);
     value.putWeak();
 }
 }  // namespace
 
-void PixSpriteGroup::offsetTransform(PixSprite& sprite, PixPoint& value) { copyPoint(sprite.offset, value); }
-void PixSpriteGroup::originTransform(PixSprite& sprite, PixPoint& value) { copyPoint(sprite.origin, value); }
-void PixSpriteGroup::scaleTransform(PixSprite& sprite, PixPoint& value) { copyPoint(sprite.scale, value); }
+void PixSpriteGroup::offsetTransform(PixSprite& sprite, PixPoint& value) {
+    copyPoint(sprite, sprite.offset, value);
+}
+void PixSpriteGroup::originTransform(PixSprite& sprite, PixPoint& value) {
+    copyPoint(sprite, sprite.origin, value);
+}
+void PixSpriteGroup::scaleTransform(PixSprite& sprite, PixPoint& value) { copyPoint(sprite, sprite.scale, value); }
 void PixSpriteGroup::scrollFactorTransform(PixSprite& sprite, PixPoint& value) {
-    copyPoint(sprite.scrollFactor, value);
+    copyPoint(sprite, sprite.scrollFactor, value);
 }
 
 void PixSpriteGroup::offsetCallback(PixPoint& point) { transformChildren(&offsetTransform, point); }

@@ -6,7 +6,13 @@ PixButtonEvent::PixButtonEvent(PixCallback<void()> Callback, std::shared_ptr<Pix
     : callback(std::move(Callback)), sound(std::move(Sound)) {}
 
 void PixButtonEvent::fire() {
-    if (callback) callback();
+    // The callback may destroy the button and this event with it (the caller
+    // holds the event): it runs from a copy, and the sound plays only when the
+    // event still has it.
+    if (callback) {
+        PixCallback<void()> running = callback;
+        running();
+    }
     if (sound) sound->play(true);
 }
 

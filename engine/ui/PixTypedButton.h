@@ -242,13 +242,13 @@ public:
         set_status(PixButtonStatus::NORMAL);
         if (input) input->release();
         currentInput = nullptr;
-        if (onUp) onUp->fire();
+        fireEvent(onUp);
     }
 
     virtual void onDownHandler() {
         set_status(PixButtonStatus::PRESSED);
         if (input) input->press();
-        if (onDown) onDown->fire();
+        fireEvent(onDown);
     }
 
     virtual void onOverHandler() {
@@ -257,13 +257,19 @@ public:
             return;
         }
         set_status(PixButtonStatus::HIGHLIGHT);
-        if (onOver) onOver->fire();
+        fireEvent(onOver);
     }
 
     virtual void onOutHandler() {
         set_status(PixButtonStatus::NORMAL);
         if (input) input->release();
-        if (onOut) onOut->fire();
+        fireEvent(onOut);
+    }
+
+    // Fires the event, held for the call: a callback that destroys the button
+    // releases the button's own reference to it.
+    static void fireEvent(PixButtonEvent::Ptr event) {
+        if (event) event->fire();
     }
 
     // --- Label.

@@ -246,6 +246,18 @@ public:
     std::shared_ptr<PixUISprite> _loadBox(XmlNode data);
     std::shared_ptr<PixUILine> _loadLine(XmlNode data);
     std::shared_ptr<PixUIBar> _loadBar(XmlNode data);
+    // The longest side, in pixels, of any bitmap a layout element may ask
+    // for: a texture side every renderer the game runs on takes.
+    static constexpr double MAX_BITMAP_SIDE = 4096;
+    // Whether a bitmap of w by h pixels stays within MAX_BITMAP_SIDE.
+    static bool _withinBitmapBound(double w, double h);
+    // Raises a load error naming the file and the element (by default the
+    // element being built) when a bitmap of w by h would pass the bound.
+    void _boundBitmap(double w, double h, XmlNode element = XmlNode()) const;
+    // The same for the size an element asks for (its width and height, its
+    // minimum or exact size, a size derived from its resize ratio), before
+    // its builder allocates anything.
+    void _boundElementSize(XmlNode data);
     // Reports an image or font the asset lookup refused for the element being
     // built, naming the layout file and the element; the builder goes on
     // without that asset.

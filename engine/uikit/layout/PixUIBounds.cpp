@@ -154,6 +154,7 @@ std::string PixUI::loadScaledSrc(XmlNode data, const std::string& attName, const
             height *= sy;
         }
         if (usable && width != 0 && height != 0) {
+            _boundBitmap(width, height);
             std::optional<std::string> result;
             if (tileCols <= 1 && tileRows <= 1) {
                 result = U::loadScaledImage(key, width, height, smooth);

@@ -187,6 +187,8 @@ std::shared_ptr<IPixUIButton> PixUI::_loadButton(XmlNode data, bool attachParams
     label = getText(label, context, true, code);
     const int W = PixNumber::toInt(_loadWidth(data, 0, "width"));
     const int H = PixNumber::toInt(_loadHeight(data, 0, "height"));
+    // The skin is one strip of three state frames, six with the toggled ones.
+    _boundBitmap(W, double(H) * (isToggle ? 6 : 3));
     const Dynamic params = getParams(data);
     const bool hasText = static_cast<bool>(data.firstElement("text"));
 

@@ -188,6 +188,7 @@ std::shared_ptr<PixUITileTest> PixUI::_loadTileTest(XmlNode data) {
         t = std::min(tw, th);
     }
     if (t < 2) t = 2;
+    _boundBitmap(double(t) * cols, double(t) * rows);
     auto colourOf = [&](const std::string& attribute, const std::string& fallback) {
         return PixColor::fromString(U::xml_str(data, attribute, true, fallback)).value_or(PixColor(0));
     };

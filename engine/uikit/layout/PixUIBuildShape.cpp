@@ -137,8 +137,11 @@ std::shared_ptr<PixUIBar> PixUI::_loadBar(XmlNode data) {
     } catch (const displaykit::KitError& e) {
         refused = e.what();
     }
+    // A "scale" child's copy lives in the bitmap cache under its key, and the
+    // bar finds it there before it asks the asset lookup.
     for (std::optional<std::string>* image : {&style->filledImgSrc, &style->emptyImgSrc})
-        if (!refused && !(*image)->empty()) refused = _imageRefusal(**image);
+        if (!refused && !(*image)->empty() && !(PixG::bitmap && PixG::bitmap->get(**image)))
+            refused = _imageRefusal(**image);
     style->chunkSize = U::xml_i(data, "chunk_size", 1);
     style->gradRotation = U::xml_i(data, "rotation", 90);
     if (style->filledImgSrc->empty() && !style->filledColor && !style->filledColors)

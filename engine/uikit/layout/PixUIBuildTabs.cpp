@@ -20,10 +20,16 @@ namespace {
 
 using XmlNode = PixUI::XmlNode;
 
-// A copy of the element with its attributes and none of its children.
-XmlNode attributesOnly(const XmlNode& node) {
-    XmlNode copy = node.clone();
-    for (XmlNode child : copy.elements()) child.remove();
+// What the other tabs take from a first tab that stands in for the tab
+// definition: its attributes and its look children ("graphic", "text",
+// "sprite", ...), but not its id, its params or its tooltip.
+XmlNode sharedLook(const XmlNode& node) {
+    XmlNode copy = windowkit::XmlDocument::parse("<tab/>").firstElement();
+    for (const auto& [name, value] : node.attributes())
+        if (name != "name" && name != "id") copy.setAttribute(name, value);
+    int position = 0;
+    for (const XmlNode& child : node.elements())
+        if (child.name() != "param" && child.name() != "tooltip") copy.insertCopy(child, position++);
     return copy;
 }
 
@@ -60,12 +66,12 @@ std::shared_ptr<PixUINumericStepper> PixUI::_loadNumericStepper(XmlNode data, bo
 
     std::shared_ptr<PixText> text;
     if (XmlNode child = data.firstElement("text")) text = std::dynamic_pointer_cast<PixText>(_loadThing("text", child));
-    // The stepper takes buttons with a sprite label (an icon); it makes its
-    // own in place of anything else.
+    // Any kit button, text or sprite label; the stepper makes its own in
+    // place of anything else.
     auto button = [&](const std::string& name) -> PixUINumericStepper::ButtonPtr {
         XmlNode child = data.firstElement(name);
         if (!child) return nullptr;
-        return std::dynamic_pointer_cast<PixUINumericStepper::Button>(_loadThing("button", child));
+        return std::dynamic_pointer_cast<PixUITypedButtonBase>(_loadThing("button", child));
     };
     PixUINumericStepper::ButtonPtr plus = button("plus");
     PixUINumericStepper::ButtonPtr minus = button("minus");
@@ -102,8 +108,7 @@ std::shared_ptr<PixUITabMenu> PixUI::_loadTabMenu(XmlNode data) {
     PixPoint::Ptr offset = PixPoint::get(_loadWidth(data, 0, "tab_x"), _loadHeight(data, 0, "tab_y"));
 
     // The last non-empty "use_def" of the tabs names the tab definition;
-    // without one the first tab is it, and the others take its attributes
-    // only (not its params, tooltip or other children).
+    // without one the first tab is it, and the others share its look.
     const std::vector<XmlNode> tabNodes = data.elements("tab");
     std::string useDef;
     for (const XmlNode& tab : tabNodes)
@@ -113,7 +118,7 @@ std::shared_ptr<PixUITabMenu> PixUI::_loadTabMenu(XmlNode data) {
         tabDefinition = inherited = getDefinition(useDef);
     } else if (!tabNodes.empty()) {
         tabDefinition = tabNodes[0];
-        inherited = attributesOnly(tabNodes[0]);
+        inherited = sharedLook(tabNodes[0]);
     }
 
     PixUITabMenu::Tabs tabs;

@@ -5,6 +5,7 @@
 // widget exists.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "BitmapFrontEnd.h"
 #include "IPixUIButton.h"
@@ -13,6 +14,7 @@
 #include "PixGraphic.h"
 #include "PixMake.h"
 #include "PixNumber.h"
+#include "PixPoint.h"
 #include "PixSprite.h"
 #include "PixStringUtil.h"
 #include "PixTrace.h"
@@ -57,10 +59,10 @@ std::string fileOf(const PixUI::XmlNode& node) {
     return source.empty() ? "layout" : source;
 }
 
-// Each level of nested layouts hands the group's point settings (scroll
-// factor, scale, ...) down through every level below it, x and y apart, so
-// the cost doubles with each level: a document nesting deeper is refused.
-constexpr int kMaxNesting = 12;
+// Nested layouts load in time proportional to their size (sprite groups pass
+// a point setting on to each member once); the limit only bounds the depth of
+// the load's recursion.
+constexpr int kMaxNesting = 40;
 
 }  // namespace
 
@@ -254,6 +256,16 @@ PixUI::WidgetPtr PixUI::_loadThing(const std::string& type, XmlNode data) {
     }
     if (type == "layout" || type == "ui") return _loadLayout(info);
 
+    // The kit's element kinds that draw a bitmap of their size (a region and
+    // a line draw none: they are scaled).
+    static const char* const drawnKinds[] = {
+        "text", "input_text", "sprite", "chrome", "nine_slice", "nine_slice_sprite", "nineslice",
+        "nineslicesprite", "tile_test", "box", "bar", "button", "button_toggle", "checkbox", "radio_group",
+        "dropdown", "dropdown_menu", "pulldown", "pulldown_menu", "num_stepper", "numeric_stepper",
+        "numstepper", "tab_menu"};
+    if (std::find(std::begin(drawnKinds), std::end(drawnKinds), type) != std::end(drawnKinds))
+        _boundElementSize(info);
+
     // Text, pictures, shapes and bars.
     if (type == "text") return _loadText(info);
     if (type == "input_text") return _loadInputText(info);
@@ -286,6 +298,31 @@ PixUI::WidgetPtr PixUI::_loadThing(const std::string& type, XmlNode data) {
     Dynamic answer = owner->getRequest("ui_get:" + type, Dynamic(sharedAs<PixUI>()),
                                        Dynamic::opaque(std::make_shared<XmlNode>(info)), written);
     return std::dynamic_pointer_cast<IPixUIWidget>(answer.object());
+}
+
+bool PixUI::_withinBitmapBound(double w, double h) {
+    // NaN sizes build nothing of their own and pass.
+    return !(w > MAX_BITMAP_SIDE) && !(h > MAX_BITMAP_SIDE);
+}
+
+void PixUI::_boundBitmap(double w, double h, XmlNode element) const {
+    if (_withinBitmapBound(w, h)) return;
+    const std::string bound = PixNumber::toString(MAX_BITMAP_SIDE);
+    throw PixUILoadError(fileOf(_data) + ": " + describe(element ? element : _loadingElement) +
+                         ": a bitmap of " + PixNumber::toString(w) + " x " + PixNumber::toString(h) +
+                         " pixels is past the bound of " + bound + " x " + bound);
+}
+
+void PixUI::_boundElementSize(XmlNode data) {
+    const double w = _loadWidth(data, 0), h = _loadHeight(data, 0);
+    _boundBitmap(w, h);
+    if (std::optional<SizeBounds> bounds = calcMaxMinSize(data))
+        _boundBitmap(bounds->min_width, bounds->min_height);
+    // A resize ratio derives the height from the width, or the width from the height.
+    PixPoint::Ptr ratio = getResizeRatio(data, 1);
+    const double r = ratio->x;
+    ratio->put();
+    if (r > 0) _boundBitmap(h * r, w / r);
 }
 
 void PixUI::_assetRefused(const std::string& message) const {
@@ -362,6 +399,8 @@ void PixUI::_postLoadThing(const std::string& type, XmlNode data) {
             if (w == resizable->get_width()) w = 0;
             if (h == resizable->get_height()) h = 0;
             if (std::optional<SizeBounds> bounds = calcMaxMinSize(data)) {
+                _boundBitmap(w, h, data);
+                _boundBitmap(bounds->min_width, bounds->min_height, data);
                 if (w != 0) {
                     w = PixNumber::max(bounds->min_width, PixNumber::min(w, bounds->max_width));
                     bounds->min_width = bounds->max_width = w;

@@ -10,6 +10,8 @@
 #include "IResizable.h"
 #include "PixColor.h"
 #include "PixError.h"
+#include "PixNumber.h"
+#include "PixTrace.h"
 #include "PixUI.h"
 #include "PixUIText.h"
 #include "U.h"
@@ -81,8 +83,16 @@ void PixUI::_changeThing(XmlNode data) {
                 if (auto label = labeled->getLabel()) label->set_text(lookup("label"));
         }
     }
-    if (auto* resizable = dynamic_cast<IResizable*>(thing.get()); resizable && (width || height))
-        resizable->resize(width.value_or(resizable->get_width()), height.value_or(resizable->get_height()));
+    if (auto* resizable = dynamic_cast<IResizable*>(thing.get()); resizable && (width || height)) {
+        const double w = width.value_or(resizable->get_width()), h = height.value_or(resizable->get_height());
+        // A change may come long after the load: past the bitmap bound it is
+        // reported and left undone rather than raised.
+        if (_withinBitmapBound(w, h))
+            resizable->resize(w, h);
+        else
+            PIX_TRACE("PixUI: " + U::xml_name(data) + ": a change to " + PixNumber::toString(w) + " x " +
+                      PixNumber::toString(h) + " pixels is past the bitmap bound, left undone");
+    }
     if (data.firstElement("param"))
         if (auto* holder = dynamic_cast<IHasParams*>(thing.get())) holder->set_params(getParams(data));
 }

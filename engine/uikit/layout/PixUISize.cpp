@@ -222,9 +222,11 @@ Rounding PixUI::getRound(XmlNode data, const std::string& default_) {
 }
 
 double PixUI::doRound(double value, Rounding round) {
-    // Whole sizes are 32-bit: the low bits of a 64-bit truncation, so an
-    // infinite size becomes 0.
-    auto whole = [](double v) { return std::isinf(v) ? 0 : PixNumber::toInt(v); };
+    // Whole sizes are 32-bit: the low bits of a 64-bit truncation. A value
+    // with no 64-bit truncation (NaN, infinite, beyond +-2^63) becomes 0.
+    auto whole = [](double v) {
+        return v > -9223372036854775808.0 && v < 9223372036854775808.0 ? PixNumber::toInt(v) : 0;
+    };
     switch (round) {
         case Rounding::Floor:
             return whole(std::floor(value));

@@ -116,6 +116,8 @@ void PixUI9SliceSprite::resize(double w, double h) {
 }
 
 void PixUI9SliceSprite::destroy() {
+    // The sprite holds one use of its painting, given back once.
+    if (_destroyed) return;
     noLongerUsingCachedID(paintScale9_id);
     PixUISprite::destroy();
 }

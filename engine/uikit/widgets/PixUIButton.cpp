@@ -17,6 +17,12 @@ ButtonLabelStyle::Ptr styleOf(const Dynamic& d) { return d.opaqueAs<ButtonLabelS
 }  // namespace
 
 const PixClass& PixUIButton::staticClass() {
+    // Defined once: a builder left over from a later call would never be built.
+    static const PixClass& cls = defineClass();
+    return cls;
+}
+
+const PixClass& PixUIButton::defineClass() {
     auto style = [](const char* name, ButtonLabelStyle::Ptr PixUIButton::*field) {
         return std::tuple{std::string(name),
                           std::function<Dynamic(const PixUIButton&)>(
@@ -69,8 +75,7 @@ const PixClass& PixUIButton::staticClass() {
             return make<PixUIButton>(a.number(0, 0), a.number(1, 0), a.text(2), onClick, a.flag(4, true),
                                      a.flag(5, false), PixColor(uint32_t(a.integer(6, int(0xFFFFFFFFu)))));
         });
-    static const PixClass& cls = builder.build();
-    return cls;
+    return builder.build();
 }
 PIX_REGISTER_CLASS(PixUIButton)
 
@@ -198,8 +203,7 @@ void PixUIButton::changeIcon(const PixSprite::Ptr& icon) {
 }
 
 void PixUIButton::destroy() {
-    if (destroyed_) return;
-    destroyed_ = true;
+    if (_destroyed) return;
     _noIconGraphicsBkup = PixDestroyUtil::dispose(_noIconGraphicsBkup);
     Base::destroy();
 }
@@ -236,20 +240,24 @@ void PixUIButton::applyStyle(const ButtonLabelStyle::Ptr& plain, const ButtonLab
 
 void PixUIButton::onDownHandler() {
     Base::onDownHandler();
+    if (_destroyed) return;
     applyStyle(down_style, down_toggle_style);
 }
 
 void PixUIButton::onOverHandler() {
     Base::onOverHandler();
+    if (_destroyed) return;
     applyStyle(over_style, over_toggle_style);
 }
 
 void PixUIButton::onOutHandler() {
     Base::onOutHandler();
+    if (_destroyed) return;
     applyStyle(up_style, up_toggle_style);
 }
 
 void PixUIButton::onUpHandler() {
     Base::onUpHandler();
+    if (_destroyed) return;
     applyStyle(up_style, up_toggle_style);
 }

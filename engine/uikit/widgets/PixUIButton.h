@@ -55,6 +55,6 @@ public:
     void onUpHandler() override;
 
 private:
-    bool destroyed_ = false;
+    static const PixClass& defineClass();
     void applyStyle(const ButtonLabelStyle::Ptr& plain, const ButtonLabelStyle::Ptr& toggledStyle);
 };

@@ -216,5 +216,7 @@ void PixUICheckBox::_clickCheck() {
     checked = !checked;
     if (mark) mark->set_visible(checked);
     if (callback) callback();
+    // A callback that destroyed the box ends the click.
+    if (destroyed_) return;
     if (broadcastToPixUI) PixUI::event(CLICK_EVENT, Dynamic(sharedAs<PixSprite>()), Dynamic(checked), params);
 }

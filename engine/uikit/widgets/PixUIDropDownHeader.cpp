@@ -68,8 +68,10 @@ void PixUIDropDownHeader::init(int Width, std::shared_ptr<PixSprite> Background,
 }
 
 void PixUIDropDownHeader::destroy() {
+    if (!group) return;
+    // Background, button and text are members: the group destroys them.
     PixUIGroup::destroy();
-    background = PixDestroyUtil::destroy(background);
-    text = PixDestroyUtil::destroy(text);
-    button = PixDestroyUtil::destroy(button);
+    background = nullptr;
+    text = nullptr;
+    button = nullptr;
 }

@@ -5,6 +5,7 @@
 #include "PixG.h"
 #include "PixMouse.h"
 #include "PixUI.h"
+#include "WidgetArgs.h"
 #include "displaykit/Rectangle.h"
 
 namespace {
@@ -89,7 +90,8 @@ const PixClass &PixUIDropDownMenu::staticClass() {
                     for (size_t i = 0; i < arg(6).size(); ++i)
                         if (auto b = arg(6).at(i).as<PixUIButton>()) buttons->push_back(b);
                 }
-                return make<PixUIDropDownMenu>(arg(0).asFloat(), arg(1).asFloat(), items, nullptr,
+                return make<PixUIDropDownMenu>(arg(0).asFloat(), arg(1).asFloat(), items,
+                                               WidgetArgs{a}.choiceCallback(3),
                                                arg(4).as<PixUIDropDownHeader>(),
                                                arg(5).as<PixUI9SliceSprite>(), buttons);
             })
@@ -392,13 +394,10 @@ void PixUIDropDownMenu::destroy() {
     // widgets suspended.
     if (dropPanel && dropPanel->visible)
         PixUI::forceFocus(false, Dynamic(std::static_pointer_cast<PixSprite>(self)));
+    // The panel, the rows and the header are members: the group destroys them.
     PixUIGroup::destroy();
-    dropPanel = PixDestroyUtil::destroy(dropPanel);
-    if (list) {
-        for (auto &row : *list)
-            if (row) row->destroy();
-        list->clear();
-    }
+    dropPanel = nullptr;
+    if (list) list->clear();
     list = std::nullopt;
     callback = nullptr;
 }

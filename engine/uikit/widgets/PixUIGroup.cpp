@@ -37,7 +37,11 @@ PixUIGroup::Sprite PixUIGroup::remove(Sprite sprite, bool splice) {
     return removed;
 }
 
-void PixUIGroup::destroy() { PixSpriteGroup::destroy(); }
+void PixUIGroup::destroy() {
+    // The sprite group's destroy leaves no inner group: a second call does nothing.
+    if (!group) return;
+    PixSpriteGroup::destroy();
+}
 
 void PixUIGroup::calcBounds(const PixRect::Ptr& rect) {
     if (!group || !_sprites || _sprites->empty()) {

@@ -10,14 +10,24 @@
 #include "PixUIAssets.h"
 #include "PixUIInputText.h"
 
+namespace {
+Dynamic spriteOf(const PixUINumericStepper::ButtonPtr& button) {
+    return button ? Dynamic(button->get_sprite()) : Dynamic();
+}
+}  // namespace
+
 const PixClass& PixUINumericStepper::staticClass() {
     static const PixClass& cls =
         PixClass::define<PixUINumericStepper>("pix.addons.ui.PixUINumericStepper")
             .extends<PixUIGroup>()
             .implements<IHasParams>()
             .implements<IPixUIClickable>()
-            .field("button_plus", &PixUINumericStepper::button_plus)
-            .field("button_minus", &PixUINumericStepper::button_minus)
+            .custom(
+                "button_plus", [](const PixUINumericStepper& s) { return spriteOf(s.button_plus); },
+                [](PixUINumericStepper& s, const Dynamic& d) { s.button_plus = d.as<PixUITypedButtonBase>(); })
+            .custom(
+                "button_minus", [](const PixUINumericStepper& s) { return spriteOf(s.button_minus); },
+                [](PixUINumericStepper& s, const Dynamic& d) { s.button_minus = d.as<PixUITypedButtonBase>(); })
             .field("text_field", &PixUINumericStepper::text_field)
             .field("stepSize", &PixUINumericStepper::stepSize)
             .field("decimals", &PixUINumericStepper::decimals, &PixUINumericStepper::set_decimals)
@@ -45,8 +55,8 @@ const PixClass& PixUINumericStepper::staticClass() {
                 auto integer = [&](size_t i, int d) { return arg(i).isNull() ? d : arg(i).asInt(); };
                 return make<PixUINumericStepper>(num(0, 0), num(1, 0), num(2, 1), num(3, 0), num(4, -999),
                                                  num(5, 999), integer(6, 0), integer(7, STACK_HORIZONTAL),
-                                                 arg(8).as<PixText>(), arg(9).as<Button>(),
-                                                 arg(10).as<Button>(), arg(11).asBool());
+                                                 arg(8).as<PixText>(), arg(9).as<PixUITypedButtonBase>(),
+                                                 arg(10).as<PixUITypedButtonBase>(), arg(11).asBool());
             })
             .build();
     return cls;
@@ -92,14 +102,14 @@ void PixUINumericStepper::init(double X, double Y, double StepSize, double Defau
     button_minus = ButtonMinus;
 
     add(text_field);
-    add(button_plus);
-    add(button_minus);
+    add(button_plus->get_sprite());
+    add(button_minus->get_sprite());
 
     auto self = sharedAs<PixUINumericStepper>();
-    if (button_plus->onUp)
-        button_plus->onUp->callback = PixCallback<void()>::bind(self, &PixUINumericStepper::_onPlus);
-    if (button_minus->onUp)
-        button_minus->onUp->callback = PixCallback<void()>::bind(self, &PixUINumericStepper::_onMinus);
+    if (auto up = button_plus->get_onUp())
+        up->callback = PixCallback<void()>::bind(self, &PixUINumericStepper::_onPlus);
+    if (auto up = button_minus->get_onUp())
+        up->callback = PixCallback<void()>::bind(self, &PixUINumericStepper::_onMinus);
     button_plus->broadcastToPixUI = false;
     button_minus->broadcastToPixUI = false;
 
@@ -183,33 +193,35 @@ int PixUINumericStepper::set_stack(int s) {
     const double inset = std::dynamic_pointer_cast<PixUIInputText>(text_field) ? 1 : 0;
     auto& tf = *text_field;
     const double h = tf.get_height();
-    auto fit = [](Button& b, int size) {
-        if (b.get_height() != size) b.resize(size, size);
+    auto fit = [](PixUITypedButtonBase& b, int size) {
+        if (b.get_sprite()->get_height() != size) b.resize(size, size);
     };
+    auto plusPtr = button_plus->get_sprite(), minusPtr = button_minus->get_sprite();
+    PixSprite &plus = *plusPtr, &minus = *minusPtr;
     if (s == STACK_HORIZONTAL) {
         const int size = PixNumber::toInt(h) + 2;
         fit(*button_plus, size);
         fit(*button_minus, size);
-        button_plus->set_x(tf.x + tf.get_width() + inset);
-        button_plus->set_y(tf.y - inset);
-        button_minus->set_x(button_plus->x + button_plus->get_width());
-        button_minus->set_y(button_plus->y);
+        plus.set_x(tf.x + tf.get_width() + inset);
+        plus.set_y(tf.y - inset);
+        minus.set_x(plus.x + plus.get_width());
+        minus.set_y(plus.y);
     } else if (s == STACK_VERTICAL) {
         const int size = 1 - PixNumber::toInt(h * -0.5);
         fit(*button_plus, size);
         fit(*button_minus, size);
-        button_plus->set_x(tf.x + tf.get_width() + inset);
-        button_plus->set_y(tf.y - inset);
-        button_minus->set_x(tf.x + tf.get_width() + inset);
-        button_minus->set_y(tf.y + inset + h - button_minus->get_height());
+        plus.set_x(tf.x + tf.get_width() + inset);
+        plus.set_y(tf.y - inset);
+        minus.set_x(tf.x + tf.get_width() + inset);
+        minus.set_y(tf.y + inset + h - minus.get_height());
     }
     return stack;
 }
 
 PixColor PixUINumericStepper::set_color(PixColor c) {
     color = c;
-    if (button_plus) button_plus->set_color(c);
-    if (button_minus) button_minus->set_color(c);
+    if (button_plus) button_plus->get_sprite()->set_color(c);
+    if (button_minus) button_minus->get_sprite()->set_color(c);
     if (auto input = std::dynamic_pointer_cast<PixInputText>(text_field))
         input->set_backgroundColor(c);
     else if (text_field)

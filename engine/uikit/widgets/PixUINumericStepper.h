@@ -20,8 +20,11 @@ class PixUINumericStepper : public PixUIGroup, public IHasParams, public IPixUIC
     PIX_CLASS(PixUINumericStepper)
 public:
     using Ptr = std::shared_ptr<PixUINumericStepper>;
+    // The button the stepper makes itself: a sprite label on a thin skin.
     using Button = PixUITypedButton<PixSprite>;
-    using ButtonPtr = std::shared_ptr<Button>;
+    // Any kit button, whatever its label: a text button from a layout is as
+    // good a plus or minus button as an icon one.
+    using ButtonPtr = std::shared_ptr<PixUITypedButtonBase>;
 
     static constexpr int STACK_VERTICAL = 0;
     static constexpr int STACK_HORIZONTAL = 1;

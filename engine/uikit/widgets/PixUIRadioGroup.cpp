@@ -10,6 +10,7 @@
 #include "PixUI.h"
 #include "PixUIAssets.h"
 #include "U.h"
+#include "WidgetArgs.h"
 #include "displaykit/TextFormat.h"
 
 const PixClass &PixUIRadioGroup::staticClass() {
@@ -70,7 +71,8 @@ const PixClass &PixUIRadioGroup::staticClass() {
                 auto integer = [&](size_t i, int d) { return arg(i).isNull() ? d : arg(i).asInt(); };
                 std::optional<std::string> more;
                 if (arg(9).isString()) more = arg(9).str();
-                return make<PixUIRadioGroup>(num(0, 0), num(1, 0), strings(2), strings(3), nullptr,
+                return make<PixUIRadioGroup>(num(0, 0), num(1, 0), strings(2), strings(3),
+                                             WidgetArgs{a}.choiceCallback(4),
                                              num(5, 25), integer(6, 100), integer(7, 20), integer(8, 100),
                                              more, arg(10).as<PixPoint>(), arg(11).as<PixPoint>(),
                                              std::dynamic_pointer_cast<IPixUIButton>(arg(12).object()),

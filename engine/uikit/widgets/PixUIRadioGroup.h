@@ -94,6 +94,4 @@ public:
 
 private:
     bool _destroyed = false;
-    // Every mark shows the selection again.
-    void markSelection();
 };

@@ -94,6 +94,8 @@ PixPoint::Ptr PixUISprite::set_resize_point(const PixPoint::Ptr& point) {
 void PixUISprite::recycle() { recycled = true; }
 
 void PixUISprite::destroy() {
+    if (_destroyed) return;
+    _destroyed = true;
     ptr_owner = Dynamic();
     PixSprite::destroy();
 }

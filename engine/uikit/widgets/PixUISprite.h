@@ -50,10 +50,15 @@ public:
     // Keeps a pooled copy of the point; null leaves the current point in place.
     PixPoint::Ptr set_resize_point(const PixPoint::Ptr& point);
     void recycle();
+    // A second call does nothing.
     void destroy() override;
 
     double get_width() override { return PixSprite::get_width(); }
     double set_width(double value) override { return PixSprite::set_width(value); }
     double get_height() override { return PixSprite::get_height(); }
     double set_height(double value) override { return PixSprite::set_height(value); }
+
+protected:
+    // Set by the first destroy.
+    bool _destroyed = false;
 };

@@ -60,6 +60,13 @@ class PixUITypedButtonBase : public IPixUIButton,
     static inline const std::string OVER_EVENT = "over_button";
     static inline const std::string DOWN_EVENT = "down_button";
     static inline const std::string OUT_EVENT = "out_button";
+
+    // The button as the sprite it is.
+    virtual std::shared_ptr<PixSprite> get_sprite() = 0;
+    // The click event (onUp); null after destroy.
+    virtual PixButtonEvent::Ptr get_onUp() const = 0;
+    // Runs the handler of a button event name ("click_button", ...).
+    virtual void forceStateHandler(const std::string& event) = 0;
 };
 
 // The registry name of the typed button of each label type.
@@ -232,18 +239,22 @@ public:
             updateStatusAnimation();
         }
         Base::onUpHandler();
+        // A click whose callback destroyed the button ends there.
+        if (_destroyed) return;
         styleLabel(up_visible, up_color, up_toggle_visible, up_toggle_color);
         broadcast(CLICK_EVENT);
     }
 
     void onDownHandler() override {
         Base::onDownHandler();
+        if (_destroyed) return;
         styleLabel(down_visible, down_color, down_toggle_visible, down_toggle_color);
         broadcast(DOWN_EVENT);
     }
 
     void onOverHandler() override {
         Base::onOverHandler();
+        if (_destroyed) return;
         if (inputOver) inputOver->press();
         styleLabel(over_visible, over_color, over_toggle_visible, over_toggle_color);
         broadcast(OVER_EVENT);
@@ -251,12 +262,16 @@ public:
 
     void onOutHandler() override {
         Base::onOutHandler();
+        if (_destroyed) return;
         if (inputOver) inputOver->release();
         styleLabel(up_visible, up_color, up_toggle_visible, up_toggle_color);
         broadcast(OUT_EVENT);
     }
 
-    void forceStateHandler(const std::string& event) {
+    std::shared_ptr<PixSprite> get_sprite() override { return this->template sharedAs<PixSprite>(); }
+    PixButtonEvent::Ptr get_onUp() const override { return this->onUp; }
+
+    void forceStateHandler(const std::string& event) override {
         if (event == CLICK_EVENT)
             onUpHandler();
         else if (event == DOWN_EVENT)
@@ -421,7 +436,10 @@ public:
     BitmapPtr getBmp(const BitmapPtr& asset) const { return asset; }
     BitmapPtr getBmp(const std::shared_ptr<PixGraphic>& asset) const { return U::getBmp(asset); }
 
+    // A second call does nothing.
     void destroy() override {
+        if (_destroyed) return;
+        _destroyed = true;
         resize_point = PixDestroyUtil::put(resize_point);
         Base::destroy();
     }
@@ -688,6 +706,9 @@ public:
     }
 
 protected:
+    // Set by the first destroy.
+    bool _destroyed = false;
+
     // The centring offset; a button that copied a graphic without one has none.
     double centerX() const { return _centerLabelOffset ? _centerLabelOffset->x : 0; }
     double centerY() const { return _centerLabelOffset ? _centerLabelOffset->y : 0; }

@@ -21,6 +21,14 @@ struct WidgetArgs {
         Dynamic fn = args[i];
         return PixCallback<void()>([fn] { PixFunction::call(fn); });
     }
+    // A function argument as a choice callback, called with the chosen id;
+    // empty when absent.
+    PixCallback<void(const std::string&)> choiceCallback(size_t i) const {
+        if (!has(i)) return {};
+        Dynamic fn = args[i];
+        return PixCallback<void(const std::string&)>(
+            [fn](const std::string& id) { PixFunction::call(fn, {Dynamic(id)}); });
+    }
     std::optional<std::string> text(size_t i) const {
         if (!has(i)) return std::nullopt;
         return args[i].isString() ? args[i].str() : args[i].toString();

@@ -216,6 +216,35 @@ TEST_F(PixTypedSpriteGroupTest, CallbackPointsFlagsAndColourReachNestedMembers) 
     EXPECT_FALSE(s->active);
 }
 
+TEST_F(PixTypedSpriteGroupTest, APointSettingReachesEachMemberOfNestedGroupsOnce) {
+    // A leaf whose scale counts the times it is written.
+    int writes = 0;
+    auto leaf = sprite(0, 0);
+    leaf->scale = make<PixCallbackPoint>(PixCallbackPoint::Callback([&writes](PixPoint&) { writes++; }));
+    std::shared_ptr<PixSprite> inner = leaf;
+    std::shared_ptr<PixSpriteGroup> top;
+    const int depth = 16;
+    for (int i = 0; i < depth; i++) {
+        top = make<PixSpriteGroup>();
+        top->add(inner);
+        inner = top;
+    }
+    writes = 0;
+    top->scale->set_x(2);
+    // One pass down the chain: the leaf's x and y, not twice per level.
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(leaf->scale->x, 2);
+    writes = 0;
+    top->scrollFactor->set(0.5, 0.25);
+    EXPECT_EQ(leaf->scrollFactor->x, 0.5);
+    EXPECT_EQ(leaf->scrollFactor->y, 0.25);
+    top->scale->set(3, 4);
+    EXPECT_EQ(leaf->scale->x, 3);
+    EXPECT_EQ(leaf->scale->y, 4);
+    // set_x, set_y and the pair: three passes, each writing x and y once.
+    EXPECT_EQ(writes, 6);
+}
+
 TEST_F(PixTypedSpriteGroupTest, ADeadGroupKeepsSomeChangesToItself) {
     auto g = make<PixSpriteGroup>();
     auto s = sprite(0, 0);

@@ -6,7 +6,9 @@
 #include "PixUIRegion.h"
 #include "PixUISpriteButton.h"
 #include "PixUITabMenu.h"
+#include "PixReflect.h"
 #include "PixUIText.h"
+#include "displaykit/BitmapData.h"
 
 using namespace builderstest;
 
@@ -98,6 +100,68 @@ TEST_F(CompoundBuilderTest, AStepperReadsItsRangeStackingAndParts) {
     EXPECT_EQ(plus->label->get_width(), 6);
     EXPECT_FALSE(ui->_loadNumericStepper(doc("<num_stepper><param type='int' value='1'/></num_stepper>"), false)
                      ->params.isArray());
+}
+
+TEST_F(CompoundBuilderTest, AStepperTakesATextButtonChildAsItsButton) {
+    auto stepper = ui->_loadNumericStepper(doc("<num_stepper value='2'><plus label='+'/></num_stepper>"));
+    auto plus = std::dynamic_pointer_cast<PixUIButton>(stepper->button_plus);
+    ASSERT_TRUE(plus);
+    ASSERT_TRUE(plus->label);
+    EXPECT_EQ(plus->label->text, "+");
+    EXPECT_TRUE(stepper->hasThis(plus));
+    EXPECT_FALSE(plus->broadcastToPixUI);
+    plus->forceStateHandler("click_button");
+    EXPECT_EQ(stepper->value, 3);
+    // The minus button is the stepper's own.
+    EXPECT_TRUE(std::dynamic_pointer_cast<PixUINumericStepper::Button>(stepper->button_minus));
+
+    // Made by name, a text button fits as well.
+    auto minus = make<PixUIButton>(0, 0, std::string("-"));
+    auto byName = std::dynamic_pointer_cast<PixUINumericStepper>(
+        PixClass::byName("pix.addons.ui.PixUINumericStepper")
+            ->create({Dynamic(0), Dynamic(0), Dynamic(1), Dynamic(5), Dynamic(0), Dynamic(10), Dynamic(),
+                      Dynamic(), Dynamic(), Dynamic(), Dynamic(std::static_pointer_cast<PixSprite>(minus))}));
+    ASSERT_TRUE(byName);
+    EXPECT_EQ(std::dynamic_pointer_cast<PixUIButton>(byName->button_minus), minus);
+    minus->forceStateHandler("click_button");
+    EXPECT_EQ(byName->value, 4);
+    EXPECT_EQ(PixReflect::getField(Dynamic(byName), "button_minus").as<PixUIButton>(), minus);
+    byName->destroy();
+}
+
+TEST_F(CompoundBuilderTest, WithoutUseDefTheOtherTabsShareTheFirstTabsLookButNotItsParams) {
+    addImage("assets/gfx/tab_skin.png", 8, 8, 0xFFFF00FF);
+    auto menu = ui->_loadTabMenu(
+        doc("<tab_menu width='200' height='60'>"
+            "<tab name='a' label='A' width='30' height='12'><graphic name='up' image='tab_skin'/>"
+            "<text color='0xff00ff00' size='12'/><param type='int' value='1'/>"
+            "<tooltip text='only a'/></tab>"
+            "<tab name='b' label='B'/><tab name='c' label='C'/><group name='a'/></tab_menu>"));
+    ASSERT_EQ(menu->_tabs->size(), 3u);
+    auto green = [](const std::shared_ptr<displaykit::BitmapData>& b) {
+        for (int y = 0; y < b->get_height(); y++)
+            for (int x = 0; x < b->get_width(); x++) {
+                const uint32_t p = b->getPixel32(x, y);
+                if ((p >> 24) > 0x80 && ((p >> 16) & 0xFF) < 0x40 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) < 0x40)
+                    return true;
+            }
+        return false;
+    };
+    for (size_t i = 0; i < 3; i++) {
+        auto tab = std::dynamic_pointer_cast<PixUIButton>((*menu->_tabs)[i]);
+        ASSERT_TRUE(tab && tab->graphic && tab->label) << i;
+        // The first tab's skin, in every state frame.
+        EXPECT_EQ(tab->graphic->bitmap->getPixel32(5, 5), 0xFFFF00FFu) << i;
+        EXPECT_EQ(tab->graphic->bitmap->getPixel32(5, tab->graphic->bitmap->get_height() - 5), 0xFFFF00FFu) << i;
+        // Its label style: the text drawn in green.
+        ASSERT_TRUE(tab->label->graphic) << i;
+        EXPECT_TRUE(green(tab->label->graphic->bitmap)) << i;
+        EXPECT_EQ(tab->name, std::string(1, char('a' + i)));
+    }
+    auto tab = [&](size_t i) { return std::dynamic_pointer_cast<PixUIButton>((*menu->_tabs)[i]); };
+    ASSERT_TRUE(tab(0)->params.isArray());
+    EXPECT_TRUE(tab(1)->params.isNull());
+    EXPECT_TRUE(tab(2)->params.isNull());
 }
 
 TEST_F(CompoundBuilderTest, OtherTabsTakeOnlyTheFirstTabsAttributes) {

@@ -48,6 +48,24 @@ TEST_F(CheckBoxTest, ClicksFlipCallAndReport) {
     EXPECT_EQ(got()[0].params.toJson(), box->params.toJson());
 }
 
+TEST_F(CheckBoxTest, ACallbackMayDestroyItsOwnBox) {
+    std::shared_ptr<PixUICheckBox> box;
+    int calls = 0;
+    box = checkBox("Once", PixCallback<void()>([&] {
+        calls++;
+        box->destroy();
+    }));
+    state->add(box);
+    // Held as the stage's release listener holds it.
+    auto button = box->button;
+    button->onUpHandler();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(box->exists);
+    // Destroyed, neither the box nor its button reports the click.
+    EXPECT_TRUE(names().empty());
+    frame();
+}
+
 TEST_F(CheckBoxTest, SilentAndHiddenStates) {
     int calls = 0;
     auto box = checkBox("Alt", PixCallback<void()>([&] { calls++; }));

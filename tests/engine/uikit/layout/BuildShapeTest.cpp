@@ -130,3 +130,61 @@ TEST_F(BuildShapeTest, BarsTakeTheirSizeRangeAndStyle) {
         EXPECT_NE(std::string(e.what()).find("PixBar: max cannot be less than or equal to min"), std::string::npos);
     }
 }
+
+TEST_F(BuildShapeTest, ABarWithAMatchingScaleChildShowsItsScaledImages) {
+    // The scale child names the copies to scale by their suffix.
+    for (const char* id : {"bar_fill", "bar_fill_x2"})
+        addImage(std::string("assets/gfx/") + id + ".png", 10, 2, 0xFF00FF00);
+    for (const char* id : {"bar_empty", "bar_empty_x2"})
+        addImage(std::string("assets/gfx/") + id + ".png", 10, 2, 0xFF0000FF);
+    auto ui = load(
+        "<data><bar name='b' width='20' height='4' src_filled='bar_fill' src_empty='bar_empty' value='50'>"
+        "<scale suffix='_x2' scale='2'/></bar></data>");
+    auto bar = get<PixUIBar>(ui, "b");
+    ASSERT_TRUE(bar);
+    // Both images are the scaled copies; the bar does not fall back to red.
+    EXPECT_EQ(bar->style->filledImgSrc, "assets/gfx/bar_fill_x2.png_20x4");
+    EXPECT_EQ(bar->style->emptyImgSrc, "assets/gfx/bar_empty_x2.png_20x4");
+    ASSERT_TRUE(bar->_filledBar && bar->_emptyBar);
+    EXPECT_EQ(bar->_filledBar->getPixel32(3, 3), 0xFF00FF00u);
+    EXPECT_EQ(bar->_emptyBar->getPixel32(3, 3), 0xFF0000FFu);
+    // Half full: the filled image on the left, the empty one on the right.
+    EXPECT_EQ(bar->graphic->bitmap->getPixel32(2, 1), 0xFF00FF00u);
+    EXPECT_EQ(bar->graphic->bitmap->getPixel32(17, 1), 0xFF0000FFu);
+}
+
+TEST_F(BuildShapeTest, AnElementAskingForABitmapPastTheBoundIsRefusedBeforeAnythingIsMade) {
+    struct Case {
+        const char* element;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"<box name='huge' width='100000' height='100000'/>", "<box name=\"huge\">"},
+        {"<sprite id='tall' width='8' height='4097'/>", "<sprite id=\"tall\">"},
+        {"<chrome name='panel' width='5000'/>", "<chrome name=\"panel\">"},
+        {"<bar name='bar' width='10'><min_size width='9000'/></bar>", "<bar name=\"bar\">"},
+        {"<text name='label' width='100000' text='x'/>", "<text name=\"label\">"},
+        // A toggle button's skin is a strip of six frames.
+        {"<button_toggle name='strip' height='700'/>", "<button_toggle name=\"strip\">"},
+        {"<tile_test name='tiles' width='4' height='4' tiles_w='5000'/>", "<tile_test name=\"tiles\">"},
+        {"<sprite name='ratio' width='100' resize_ratio='0.001'/>", "<sprite name=\"ratio\">"},
+    };
+    PixG::bitmap->reset();
+    load("<data/>");
+    const size_t graphicsOfAnEmptyLayout = PixG::bitmap->_cache.size();
+    for (const Case& c : cases) {
+        PixG::bitmap->reset();
+        try {
+            load(std::string("<data>") + c.element + "</data>");
+            ADD_FAILURE() << c.element << " loaded";
+        } catch (const PixUILoadError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind(std::string("assets/xml/test.xml: ") + c.named + ": a bitmap of ", 0), 0u)
+                << message;
+            EXPECT_NE(message.find("past the bound of 4096 x 4096"), std::string::npos) << message;
+        }
+        EXPECT_EQ(PixG::bitmap->_cache.size(), graphicsOfAnEmptyLayout) << c.element;
+    }
+    // At the bound itself an element loads.
+    EXPECT_NO_THROW(load("<data><box width='4096' height='16'/></data>"));
+}

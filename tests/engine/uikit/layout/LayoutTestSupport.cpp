@@ -25,22 +25,4 @@ const PixClass& SizedWidget::staticClass() {
 }
 PIX_REGISTER_CLASS(SizedWidget)
 
-// Registered on first use only, and only while the kit has no menu of its own.
-const PixClass& StandInDropDown::staticClass() {
-    static const PixClass& cls = PixClass::define<StandInDropDown>("pix.addons.ui.PixUIDropDownMenu")
-                                     .extends<PixUIGroup>()
-                                     .implements<IPixUIClickable>()
-                                     .build();
-    return cls;
-}
-
-std::shared_ptr<PixBasic> dropDownMenu() {
-    static bool standIn = false;
-    const PixClass* menu = PixClass::byName("pix.addons.ui.PixUIDropDownMenu");
-    if (menu && !standIn) return std::dynamic_pointer_cast<PixBasic>(menu->create());
-    standIn = true;
-    StandInDropDown::staticClass();  // registers the name
-    return make<StandInDropDown>();
-}
-
 }  // namespace layouttest

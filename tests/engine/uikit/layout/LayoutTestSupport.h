@@ -38,14 +38,6 @@ class ClickableWidget : public PixUISprite, public IPixUIClickable {
     PIX_CLASS(ClickableWidget)
 };
 
-// A clickable group registered under the kit's drop-down menu name, standing
-// in for the menu itself; dropDownMenu() makes the real one once it exists.
-class StandInDropDown : public PixUIGroup, public IPixUIClickable {
-    PIX_CLASS(StandInDropDown)
-};
-
-std::shared_ptr<PixBasic> dropDownMenu();
-
 inline std::shared_ptr<PixUISprite> widget(double x, double y, int w, int h) {
     auto s = make<PixUISprite>(x, y);
     s->makeGraphic(w, h, 0xFFFFFFFF, true);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "LayoutTestSupport.h"
+#include "PixUIDropDownMenu.h"
 
 namespace {
 using namespace layouttest;
@@ -79,7 +80,7 @@ TEST_F(PixUILinkTest, AFocusedDropDownSuppressesEveryOtherClickableOfTheTree) {
     auto ui = make<PixUI>();
     auto group = make<PixUIGroup>();
     auto a = make<ClickableWidget>(), b = make<ClickableWidget>();
-    auto menu = dropDownMenu();
+    std::shared_ptr<PixBasic> menu = make<PixUIDropDownMenu>();
     auto plain = make<PixUISprite>();
     group->add(a);
     group->add(b);

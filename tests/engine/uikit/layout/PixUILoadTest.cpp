@@ -176,19 +176,35 @@ TEST_F(PixUILoadTest, ANestedLayoutIndexesItsOwnAndFindsItsMakersThings) {
     EXPECT_EQ(owner->count("finish_load"), 2);  // the nested one tells its maker, which passes it on
 }
 
-TEST_F(PixUILoadTest, LayoutsNestedTooDeepAreRefusedNamingTheFile) {
+TEST_F(PixUILoadTest, DeeplyNestedLayoutsLoadAndOnlyPastTheDepthLimitAreRefusedNamingTheFile) {
+    // Each level holds a group with a sprite in it, moved and scaled with its layout.
     auto nested = [](int levels) {
         std::string xml = "<data>";
-        for (int i = 0; i < levels; i++) xml += "<layout name='l" + std::to_string(i) + "'>";
+        for (int i = 0; i < levels; i++) {
+            const std::string n = std::to_string(i);
+            xml += "<layout name='l" + n + "' x='1'><group name='g" + n + "'/><sprite name='s" + n + "' group='g" +
+                   n + "' width='2' height='2'/>";
+        }
         xml += "<thing name='deepest'/>";
         for (int i = 0; i < levels; i++) xml += "</layout>";
         return xml + "</data>";
     };
-    EXPECT_NO_THROW(load(nested(12)));
+    auto ui = load(nested(30));
+    PixUI::Ptr level = ui;
+    for (int i = 0; i < 30 && level; i++)
+        level = std::dynamic_pointer_cast<PixUI>(level->getAsset("l" + std::to_string(i), false));
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(level->getAsset("deepest", false));
+    EXPECT_EQ(at(level, "deepest").x, 30);
+    ui->scrollFactor->set(0.5, 0.25);
+    EXPECT_EQ(at(level, "deepest").scrollFactor->x, 0.5);
+    EXPECT_EQ(at(level, "deepest").scrollFactor->y, 0.25);
+
+    EXPECT_NO_THROW(load(nested(40)));
     try {
-        load(nested(13));
-        FAIL() << "a layout nested 13 levels deep loaded";
+        load(nested(41));
+        FAIL() << "a layout nested 41 levels deep loaded";
     } catch (const PixUILoadError& e) {
-        EXPECT_EQ(e.message(), "assets/xml/test.xml: <layout name=\"l12\">: layouts nested deeper than 12 levels");
+        EXPECT_EQ(e.message(), "assets/xml/test.xml: <layout name=\"l40\">: layouts nested deeper than 40 levels");
     }
 }

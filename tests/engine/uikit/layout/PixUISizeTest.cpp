@@ -1,5 +1,7 @@
 // The size language, rounding, size bounds, resize ratios and scaled image
 // sources.
+#include <cmath>
+
 #include "BitmapFrontEnd.h"
 #include "LayoutTestSupport.h"
 
@@ -69,7 +71,19 @@ TEST_F(PixUISizeTest, RoundingAndAttributeReaders) {
         EXPECT_EQ(PixUI::doRound(c.value, PixUI::getRound(doc(std::string("<n round='") + c.round + "'/>"))),
                   c.expected)
             << c.round;
-    EXPECT_EQ(PixUI::doRound(INFINITY, Rounding::Floor), 0);
+    // A whole size keeps the low 32 bits of its 64-bit truncation; a value
+    // without one (NaN, infinite, beyond +-2^63) is 0 in every rounding.
+    struct Whole {
+        double value;
+        double expected;
+    };
+    const Whole wholes[] = {{NAN, 0},       {INFINITY, 0},          {-INFINITY, 0},
+                            {0x1p64, 0},    {-0x1p64, 0},           {0x1p63, 0},
+                            {4294967297.0, 1}, {-2147483649.0, 2147483647}, {2147483647.0, 2147483647}};
+    for (const Whole& w : wholes)
+        for (Rounding r : {Rounding::Floor, Rounding::Ceil, Rounding::Round})
+            EXPECT_EQ(PixUI::doRound(w.value, r), w.expected) << w.value << " rounding " << int(r);
+    EXPECT_TRUE(std::isnan(PixUI::doRound(NAN, Rounding::None)));
     EXPECT_EQ(ui->_loadWidth(doc("<n width='10.2' round='ceil'/>")), 11);
     EXPECT_EQ(ui->_loadWidth(doc("<n/>"), 10, "width", "floor"), 10);
     EXPECT_EQ(ui->_loadWidth(doc("<n width='BACK.WIDTH'/>")), 200);

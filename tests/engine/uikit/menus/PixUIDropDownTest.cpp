@@ -10,7 +10,9 @@
 #include "PixUIButton.h"
 #include "PixUIDropDownHeader.h"
 #include "PixUIDropDownMenu.h"
+#include "PixUI9SliceSprite.h"
 #include "PixUIText.h"
+#include "displaykit/Rectangle.h"
 
 using namespace menustest;
 
@@ -24,6 +26,22 @@ Menu::Items items(std::vector<std::string> labels) { return Menu::makeStrIdLabel
 double artX(PixUISpriteButton &b) { return b.x - b.offset->x; }
 
 class DropDown : public MenuGameTest {};
+
+// A sprite that counts the calls of its destroy.
+template <class T>
+class CountedDestroy : public T {
+public:
+    int *calls = nullptr;
+    template <class... A>
+    void init(int *Calls, A &&...args) {
+        calls = Calls;
+        T::init(std::forward<A>(args)...);
+    }
+    void destroy() override {
+        ++*calls;
+        T::destroy();
+    }
+};
 
 }  // namespace
 
@@ -245,5 +263,61 @@ TEST_F(DropDown, NewDataReusesRowsDestroysTheSurplusAndAppendsHiddenRows) {
     EXPECT_FALSE(menu->getBtnByIndex(0)->skipButtonUpdate);
     menu->showList(false);
     menu->destroy();
+    menu->destroy();
+}
+
+TEST_F(DropDown, ARowsCallbackMayDropTheRowItFiresFrom) {
+    std::shared_ptr<Menu> menu;
+    std::vector<std::string> chosen;
+    menu = make<Menu>(10, 100, items({"a", "b", "c"}), Menu::Callback([&](const std::string &id) {
+                          chosen.push_back(id);
+                          // Fewer items: the clicked last row is destroyed inside its own click.
+                          menu->setData(items({"x"}));
+                      }));
+    state->_ui->add(menu);
+    menu->showList(true);
+    const double rowY = menu->getBtnByIndex(2)->y + 5;
+    pressAt(20, rowY);
+    EXPECT_EQ(chosen, (std::vector<std::string>{"2"}));
+    ASSERT_EQ(menu->list->size(), 1u);
+    EXPECT_EQ(menu->get_selectedLabel(), "x");
+    frame();
+    menu->destroy();
+}
+
+TEST_F(DropDown, HeaderAndMenuDestroyEachPartOnce) {
+    int backgroundCalls = 0, panelCalls = 0;
+    auto background = make<CountedDestroy<PixSprite>>(&backgroundCalls);
+    background->makeGraphic(120, 20, 0xFFFFFFFF);
+    auto panel = make<CountedDestroy<PixUI9SliceSprite>>(
+        &panelCalls, 0, 0, PixGraphicSource(std::string("pix/pix-ui/img/box.png")),
+        displaykit::Rectangle(0, 0, 120, 20), std::vector<int>{1, 1, 14, 14});
+    auto header = make<PixUIDropDownHeader>(120, background);
+    auto menu = make<Menu>(0, 0, items({"a", "b"}), nullptr, header, panel);
+    menu->destroy();
+    EXPECT_EQ(backgroundCalls, 1);
+    EXPECT_EQ(panelCalls, 1);
+    EXPECT_FALSE(background->exists);
+    menu->destroy();
+    header->destroy();
+    EXPECT_EQ(backgroundCalls, 1);
+    EXPECT_EQ(panelCalls, 1);
+}
+
+TEST_F(DropDown, MadeByNameItTakesItsCallback) {
+    std::vector<std::string> chosen;
+    Dynamic callback = PixFunction::value(
+        [&](const PixFunction::Args &a) {
+            chosen.push_back(a.empty() ? "?" : a[0].str());
+            return Dynamic();
+        },
+        "chosen");
+    Dynamic data = Dynamic::array({Dynamic::record({{"name", Dynamic("e")}, {"label", Dynamic("Easy")}}),
+                                   Dynamic::record({{"name", Dynamic("h")}, {"label", Dynamic("Hard")}})});
+    auto menu = std::dynamic_pointer_cast<Menu>(
+        PixClass::byName("pix.addons.ui.PixUIDropDownMenu")->create({Dynamic(0), Dynamic(0), data, callback}));
+    ASSERT_TRUE(menu);
+    menu->getBtnByIndex(1)->forceStateHandler("click_button");
+    EXPECT_EQ(chosen, (std::vector<std::string>{"h"}));
     menu->destroy();
 }

@@ -105,3 +105,21 @@ TEST_F(RadioGroup, ClicksWhileNotClickableLeaveTheMarksShowingTheSelection) {
     EXPECT_EQ(calls, 0);
     g->destroy();
 }
+
+TEST_F(RadioGroup, MadeByNameItTakesItsCallback) {
+    std::vector<std::string> chosen;
+    Dynamic callback = PixFunction::value(
+        [&](const PixFunction::Args &a) {
+            chosen.push_back(a.empty() ? "?" : a[0].str());
+            return Dynamic();
+        },
+        "chosen");
+    auto g = std::dynamic_pointer_cast<PixUIRadioGroup>(PixClass::byName("pix.addons.ui.PixUIRadioGroup")
+                                                            ->create({Dynamic(0), Dynamic(0),
+                                                                      Dynamic::array({Dynamic("a"), Dynamic("b")}),
+                                                                      Dynamic(), callback}));
+    ASSERT_TRUE(g);
+    click(g->getRadios()[1]);
+    EXPECT_EQ(chosen, (std::vector<std::string>{"b"}));
+    g->destroy();
+}

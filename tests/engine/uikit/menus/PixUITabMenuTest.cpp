@@ -172,6 +172,31 @@ TEST_F(TabMenu, PagesFollowTheSelectedTabAndAClickReportsIt) {
     EXPECT_TRUE(menu->getRequest("anything", Dynamic(), Dynamic(), Dynamic()).isNull());
 }
 
+TEST_F(TabMenu, TheStateMayDestroyTheMenuOnItsClick) {
+    auto menu = make<PixUITabMenu>(nullptr, std::nullopt, records({"Song", "Section", "Note"}));
+    menu->addGroup(page("Song"));
+    state->add(menu);
+    auto tab = spriteOf(menu->getTab(std::string("Song")));
+    const double x = tab->x + tab->get_width() / 2, y = tab->y + tab->get_height() / 2;
+    std::weak_ptr<PixUITabMenu> watched = menu;
+    int clicks = 0;
+    state->onEvent = [&](const Got &g) {
+        if (g.name != "tab_menu_click") return;
+        clicks++;
+        state->remove(menu, true);
+        menu->destroy();
+        menu = nullptr;
+    };
+    tab = nullptr;
+    pressAt(x, y);
+    EXPECT_EQ(clicks, 1);
+    for (auto &g : got()) EXPECT_NE(g.name, "click_button");
+    // Gone once the event log lets go of its sender.
+    got().clear();
+    EXPECT_TRUE(watched.expired());
+    frame();
+}
+
 TEST_F(TabMenu, EqualNamesKeepTheirOrderAndSkipReachesTabsAndPageWidgets) {
     auto a = spy("same"), b = spy("same"), c = spy("aaa");
     auto menu = make<PixUITabMenu>(nullptr, PixUITabMenu::Tabs{a, b, c});

@@ -171,8 +171,8 @@ TEST_F(Stepper, ButtonsStandBesideTheFieldInEitherStacking) {
     tf.set_height(18);
     ASSERT_EQ(tf.get_height(), 18);
     stepper->set_stack(PixUINumericStepper::STACK_HORIZONTAL);
-    auto& plus = *stepper->button_plus;
-    auto& minus = *stepper->button_minus;
+    auto& plus = *stepper->button_plus->get_sprite();
+    auto& minus = *stepper->button_minus->get_sprite();
     EXPECT_EQ(plus.get_width(), 20);
     EXPECT_EQ(plus.get_height(), 20);
     EXPECT_EQ(minus.get_width(), 20);
@@ -195,7 +195,7 @@ TEST_F(Stepper, ColourGoesToTheFieldBackgroundAndTheButtons) {
     stepper->set_color(0xFFFF0000);
     EXPECT_EQ(uint32_t(field()->backgroundColor), 0xFFFF0000u);
     EXPECT_EQ(uint32_t(stepper->text_field->color), uint32_t(textColor));
-    EXPECT_EQ(uint32_t(stepper->button_plus->color), 0xFFFF0000u);
+    EXPECT_EQ(uint32_t(stepper->button_plus->get_sprite()->color), 0xFFFF0000u);
 }
 
 TEST_F(Stepper, SkipButtonUpdateReachesBothButtonsAndDestroyIsSafeTwice) {

@@ -251,6 +251,23 @@ TEST_F(NineSliceTest, EqualRequestsShareOnePaintingAndCountUses) {
     EXPECT_EQ(first->paintScale9_id, id);
 }
 
+TEST_F(NineSliceTest, ASecondDestroyGivesBackNoFurtherUse) {
+    auto a = make<S9>(0, 0, source, displaykit::Rectangle(0, 0, 40, 20), slice, S9::TILE_NONE, false,
+                      std::string("grid"));
+    auto b = make<S9>(0, 0, source, displaykit::Rectangle(0, 0, 40, 20), slice, S9::TILE_H, false,
+                      std::string("grid"));
+    const std::string id = a->paintScale9_id;
+    ASSERT_EQ(S9::cacheCounter->at(id).useCount, 2);
+    a->destroy();
+    a->destroy();
+    // The other sprite still holds its use, and the sections stay for it.
+    ASSERT_TRUE(S9::cacheCounter->count(id));
+    EXPECT_EQ(S9::cacheCounter->at(id).useCount, 1);
+    EXPECT_EQ(S9::sectionCache->size(), 9u);
+    b->destroy();
+    EXPECT_FALSE(S9::cacheCounter->count(id));
+}
+
 TEST_F(NineSliceTest, SpriteKeepsItsResizePointAndDefersPainting) {
     auto s = make<S9>(50, 20, source, displaykit::Rectangle(0, 0, 100, 40), slice, S9::TILE_NONE, false,
                       std::string("grid"), -1, PixPoint::get(0.5, 0.5));

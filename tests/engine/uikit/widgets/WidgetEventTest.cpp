@@ -2,6 +2,7 @@
 // innermost open UI state.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,23 @@
 #include "PixUI.h"
 #include "PixUIGroup.h"
 #include "PixUISprite.h"
+#include "PixUI9SliceSprite.h"
+#include "PixUIBar.h"
+#include "PixUIButton.h"
+#include "PixUICheckBox.h"
+#include "PixUIDropDownHeader.h"
+#include "PixUIDropDownMenu.h"
+#include "PixUIInputText.h"
+#include "PixUILine.h"
+#include "PixUIList.h"
+#include "PixUINumericStepper.h"
+#include "PixUIRadioGroup.h"
+#include "PixUIRegion.h"
+#include "PixUISpriteButton.h"
+#include "PixUITabMenu.h"
 #include "PixUIText.h"
+#include "PixUITileTest.h"
+#include "displaykit/Rectangle.h"
 
 namespace {
 
@@ -185,6 +202,42 @@ TEST(WidgetInterfaces, NewWidgetsBroadcastAndHaveNoName) {
     // Through reflection as well.
     PixReflect::setField(Dynamic(s), "name", Dynamic("logo"));
     EXPECT_EQ(s->name, "logo");
+}
+
+TEST_F(WidgetEventTest, EveryWidgetsSecondDestroyDoesNothing) {
+    using Factory = std::function<std::shared_ptr<PixBasic>()>;
+    const std::vector<std::pair<const char*, Factory>> widgets = {
+        {"sprite", [] { return make<PixUISprite>(); }},
+        {"nine-slice", [] {
+             return make<PixUI9SliceSprite>(0, 0, PixGraphicSource(), displaykit::Rectangle(0, 0, 30, 20));
+         }},
+        {"text", [] { return make<PixUIText>(0, 0, 50, std::string("t")); }},
+        {"input text", [] { return make<PixUIInputText>(); }},
+        {"region", [] { return make<PixUIRegion>(); }},
+        {"line", [] { return make<PixUILine>(0, 0, LineAxis::HORIZONTAL, 10, 1, PixColor(0xFF000000)); }},
+        {"tile test", [] { return make<PixUITileTest>(0, 0, 4, 4, 2, 2); }},
+        {"bar", [] { return make<PixUIBar>(); }},
+        {"group", [] { return make<PixUIGroup>(); }},
+        {"text button", [] { return make<PixUIButton>(0, 0, std::string("b")); }},
+        {"sprite button", [] { return make<PixUISpriteButton>(); }},
+        {"check box", [] { return make<PixUICheckBox>(0, 0, nullptr, nullptr, std::string("c")); }},
+        {"radio group", [] { return make<PixUIRadioGroup>(0, 0, PixUIRadioGroup::Strings{"a", "b"}); }},
+        {"drop-down header", [] { return make<PixUIDropDownHeader>(); }},
+        {"drop-down menu",
+         [] { return make<PixUIDropDownMenu>(0, 0, PixUIDropDownMenu::makeStrIdLabelArray({"a", "b"})); }},
+        {"numeric stepper", [] { return make<PixUINumericStepper>(); }},
+        {"tab menu", [] { return make<PixUITabMenu>(); }},
+        {"list", [] { return make<PixUIList>(); }},
+        {"layout", [] { return make<PixUI>(); }},
+    };
+    for (const auto& [name, factory] : widgets) {
+        std::shared_ptr<PixBasic> widget = factory();
+        root->add(widget);
+        widget->destroy();
+        widget->destroy();
+        EXPECT_FALSE(widget->exists) << name;
+    }
+    frame();
 }
 
 }  // namespace

@@ -404,9 +404,9 @@ TEST_F(EndToEnd, SevenInASongOpensTheChartEditorAndEnterPlaysTheEditedChart) {
         }
     // The black line between the two singers' halves.
     EXPECT_EQ(editor.frame.pixels[size_t(600) * editor.frame.width + 480] & 0xFFFFFF, 0u);
-    // The tab box's panel on the right, fixed on the screen.
+    // The tab box's panel on the right, fixed on the screen: dark, under the kit's white labels.
     const uint32_t panel = editor.frame.pixels[size_t(300) * editor.frame.width + 800];
-    for (int shift : {0, 8, 16}) EXPECT_GT((panel >> shift) & 0xFF, 0x90u) << std::hex << panel;
+    for (int shift : {0, 8, 16}) EXPECT_LT((panel >> shift) & 0xFF, 0x70u) << std::hex << panel;
 
     // ENTER hands the chart back to a new play state.
     script.insert(script.end(), {"1960 ENTER down", "1962 ENTER up"});

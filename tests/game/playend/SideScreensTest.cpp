@@ -41,7 +41,8 @@ TEST_F(SideScreensTest, TheCodeScreenCentresItsLinesOnBlack) {
     EXPECT_EQ(text->get_fieldWidth(), 1280);
     EXPECT_EQ(text->x, 0);
     EXPECT_DOUBLE_EQ(text->y, (720 - text->get_height()) / 2);
-    EXPECT_GT(text->get_height(), 3 * 32);
+    // Three lines of the menu font, whose line box is a little under its size.
+    EXPECT_GT(text->get_height(), 3 * 32 * 0.8);
 
     // The backdrop is added before the text.
     std::shared_ptr<PixSprite> bg;

@@ -10,7 +10,14 @@
 #include <memory>
 #include <ostream>
 
+#include "BlankState.h"
+#include "Dynamic.h"
 #include "PixBasic.h"
+#include "PixG.h"
+#include "PixGame.h"
+#include "PixMake.h"
+#include "PixSave.h"
+#include "displaykit/Lib.h"
 #include "displaykit/BitmapData.h"
 #include "windowkit/Application.h"
 #include "windowkit/Window.h"
@@ -89,5 +96,18 @@ public:
 private:
     std::unique_ptr<windowkit::Application> app_;
 };
+
+// Puts a test's game on a window's stage: the game is made again after the
+// window, with a fresh save record. Returns the window, which the test keeps
+// until its game is gone.
+inline std::unique_ptr<Screen> gameOnScreen(std::shared_ptr<PixGame>& game) {
+    if (game && game->get_parent()) game->get_parent()->removeChild(game.get());
+    game = nullptr;
+    auto screen = std::make_unique<Screen>();
+    game = make<PixGame>(1280, 720, &BlankState::staticClass(), 1.0, 120, 120, true);
+    displaykit::Lib::current()->addChild(game);
+    PixG::save->data = Dynamic::record();
+    return screen;
+}
 
 }  // namespace screentest

@@ -17,6 +17,7 @@
 
 using screentest::Box;
 using screentest::Screen;
+using screentest::gameOnScreen;
 
 namespace charting {
 namespace {
@@ -37,12 +38,7 @@ protected:
     void SetUp() override {
         ChartingTest::SetUp();
         if (IsSkipped()) return;
-        if (game && game->get_parent()) game->get_parent()->removeChild(game.get());
-        game = nullptr;
-        screen = std::make_unique<Screen>();
-        game = make<PixGame>(1280, 720, &BlankState::staticClass(), 1.0, 120, 120, true);
-        displaykit::Lib::current()->addChild(game);
-        PixG::save->data = Dynamic::record();
+        screen = gameOnScreen(game);
         PixG::fixedTimestep = false;
     }
     void TearDown() override {

@@ -24,6 +24,7 @@
 
 using screentest::Box;
 using screentest::Screen;
+using screentest::gameOnScreen;
 
 namespace {
 
@@ -36,13 +37,7 @@ protected:
     void SetUp() override {
         MenuTest::SetUp();
         if (IsSkipped()) return;
-        // The game again, on a window's stage.
-        if (game && game->get_parent()) game->get_parent()->removeChild(game.get());
-        game = nullptr;
-        screen = std::make_unique<Screen>();
-        game = make<PixGame>(1280, 720, &BlankState::staticClass(), 1.0, 120, 120, true);
-        displaykit::Lib::current()->addChild(game);
-        PixG::save->data = Dynamic::record();
+        screen = gameOnScreen(game);
         VelkEngineData::initSave();
         TitleState::initStatics();
     }

@@ -14,6 +14,7 @@
 using namespace playtest;
 using screentest::Box;
 using screentest::Screen;
+using screentest::gameOnScreen;
 
 namespace {
 
@@ -24,12 +25,7 @@ protected:
     void SetUp() override {
         PlayTest::SetUp();
         if (IsSkipped()) return;
-        if (game && game->get_parent()) game->get_parent()->removeChild(game.get());
-        game = nullptr;
-        screen = std::make_unique<Screen>();
-        game = make<PixGame>(1280, 720, &BlankState::staticClass(), 1.0, 120, 120, true);
-        displaykit::Lib::current()->addChild(game);
-        PixG::save->data = Dynamic::record();
+        screen = gameOnScreen(game);
     }
     void TearDown() override {
         PlayTest::TearDown();

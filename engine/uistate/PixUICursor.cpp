@@ -243,6 +243,12 @@ void PixUICursor::forgetWidgets() {
     _updateCursor();
 }
 
+void PixUICursor::walkRebuiltUI(const std::shared_ptr<PixUI>& ui) {
+    forgetWidgets();
+    addWidgetsFromUI(ui);
+    findVisibleLocation(0);
+}
+
 void PixUICursor::sortWidgets(SortMethod method, WidgetList* list) {
     if (!list) list = _widgets.get();
     if (!list) return;

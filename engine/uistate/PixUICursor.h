@@ -101,6 +101,9 @@ public:
     // Drops every list and widget: one empty list and no current widget, as
     // after construction (for a layout that is rebuilt).
     void forgetWidgets();
+    // Forgets every widget, then walks a rebuilt layout's widgets from its
+    // first visible one.
+    void walkRebuiltUI(const std::shared_ptr<PixUI>& ui);
     void sortWidgets(SortMethod method, WidgetList* list = nullptr);
     Widget getCurrentWidget() const;
     int set_location(int i);

@@ -157,9 +157,7 @@ void PixUIState::reloadUI(const Dynamic&) {
     if (cursor) {
         remove(cursor, true);
         add(cursor);
-        cursor->forgetWidgets();
-        cursor->addWidgetsFromUI(_ui);
-        cursor->findVisibleLocation(0);
+        cursor->walkRebuiltUI(_ui);
     }
     if (tooltips) tooltips->init();
     _reload = false;

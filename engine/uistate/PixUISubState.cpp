@@ -115,9 +115,7 @@ void PixUISubState::reloadUI(const Dynamic&) {
     if (cursor) {
         remove(cursor, true);
         add(cursor);
-        cursor->forgetWidgets();
-        cursor->addWidgetsFromUI(_ui);
-        cursor->findVisibleLocation(0);
+        cursor->walkRebuiltUI(_ui);
     }
     if (tooltips) tooltips->init();
     _reload = false;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "GameOnWindow.h"
 #include "BlankState.h"
 #include "Conductor.h"
 #include "Dynamic.h"
@@ -109,15 +110,9 @@ public:
         if (!loadGeneratedAssets()) return;
         // The audio moves with the steps, not with the wall clock.
         displaykit::Mixer::setManualClock(true);
-        displaykit::Lib::resetForTests();
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        app = std::make_unique<windowkit::Application>();
-        app->createWindow(windowkit::WindowAttributes());
-        PixG::staticInit();
-        displaykit::Lib::setTimerSource([this] { return now; });
-        game = make<PixGame>(1280, 720, &BlankState::staticClass(), 1.0, 120, 120, true);
-        displaykit::Lib::current()->addChild(game);
+        game = gameOnWindow(app, [this] { return now; });
         PixG::save->data = Dynamic::record();
         PlayerSettings::init();
         // The cameras fill quad batches and hand them to the display list, as on a GL window.

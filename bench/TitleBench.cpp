@@ -14,6 +14,7 @@
 #include <string>
 
 #include "BenchSupport.h"
+#include "GameOnWindow.h"
 #include "BlankState.h"
 #include "PixG.h"
 #include "PixGame.h"
@@ -57,13 +58,7 @@ struct TitleBench {
             if (library != "songs") windowkit::Assets::loadLibrary(library);
         }
         displaykit::Mixer::setManualClock(true);
-        displaykit::Lib::resetForTests();
-        app = std::make_unique<windowkit::Application>();
-        app->createWindow(windowkit::WindowAttributes());
-        PixG::staticInit();
-        displaykit::Lib::setTimerSource([this] { return now; });
-        game = make<PixGame>(1280, 720, &BlankState::staticClass(), 1.0, 120, 120, true);
-        displaykit::Lib::current()->addChild(game);
+        game = gameOnWindow(app, [this] { return now; });
         PixG::renderTile = true;
         PixG::renderBlit = false;
         advance();

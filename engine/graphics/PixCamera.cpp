@@ -1,21 +1,17 @@
-// The camera's view, zoom, scroll and bounds, its life, following and the
-// flash, fade and shake effects. Drawing and the display tree's placement are
-// in PixCameraDraw.cpp.
+// The camera's view, zoom, scroll and bounds and its life. Following is in
+// PixCameraFollow.cpp, the flash, fade and shake effects in PixCameraEffects.cpp,
+// drawing and the display tree's placement in PixCameraDraw.cpp.
 #include "PixCamera.h"
-
-#include <algorithm>
 
 #include "BaseScaleMode.h"
 #include "CameraFrontEnd.h"
+#include "PixCameraDetail.h"
 #include "PixClass.h"
 #include "PixDrawQuadsItem.h"
 #include "PixDrawTrianglesItem.h"
 #include "PixG.h"
 #include "PixMatrix.h"
-#include "PixNumber.h"
-#include "PixObject.h"
 #include "PixPoint.h"
-#include "PixRandom.h"
 #include "PixRect.h"
 #include "PixSprite.h"
 #include "PixStartup.h"
@@ -101,11 +97,6 @@ double PixCamera::stageScaleX() {
 double PixCamera::stageScaleY() {
     return PixG::scaleMode && PixG::scaleMode->scale ? PixG::scaleMode->scale->y : 1.0;
 }
-
-namespace {
-// The largest follow lerp: the whole remaining distance in one step.
-double maxFollowLerp() { return 60.0 / PixG::updateFramerate; }
-}  // namespace
 
 PixCamera::PixCamera() = default;
 
@@ -359,239 +350,4 @@ void PixCamera::destroy() {
     _fxFadeComplete = nullptr;
     _fxShakeComplete = nullptr;
     PixBasic::destroy();
-}
-
-// --- Following
-
-void PixCamera::follow(const std::shared_ptr<PixObject>& Target, PixCameraFollowStyle Style,
-                       std::optional<double> lerp) {
-    style = Style;
-    target = Target;
-    set_followLerp(lerp ? *lerp : maxFollowLerp());
-    _lastTargetPosition = nullptr;
-
-    const double w = width;
-    const double h = height;
-    // The previous dead zone is dropped, not pooled: a caller may still hold it.
-    deadzone = nullptr;
-    switch (Style) {
-        case PixCameraFollowStyle::LOCKON: {
-            const double tw = Target ? Target->get_width() : 0;
-            const double th = Target ? Target->get_height() : 0;
-            deadzone = PixRect::get((w - tw) * 0.5, (h - th) * 0.5 - th * 0.25, tw, th);
-            break;
-        }
-        case PixCameraFollowStyle::PLATFORMER: {
-            const double zw = w / 8;
-            const double zh = h / 3;
-            deadzone = PixRect::get((w - zw) * 0.5, (h - zh) * 0.5 - zh * 0.25, zw, zh);
-            break;
-        }
-        case PixCameraFollowStyle::TOPDOWN: {
-            const double side = std::max(w, h) / 4;
-            deadzone = PixRect::get((w - side) * 0.5, (h - side) * 0.5, side, side);
-            break;
-        }
-        case PixCameraFollowStyle::TOPDOWN_TIGHT: {
-            const double side = std::max(w, h) / 8;
-            deadzone = PixRect::get((w - side) * 0.5, (h - side) * 0.5, side, side);
-            break;
-        }
-        case PixCameraFollowStyle::SCREEN_BY_SCREEN:
-            deadzone = PixRect::get(0, 0, w, h);
-            break;
-        case PixCameraFollowStyle::NO_DEAD_ZONE:
-            break;
-    }
-}
-
-double PixCamera::set_followLerp(double value) {
-    followLerp = std::clamp(value, 0.0, maxFollowLerp());
-    return followLerp;
-}
-
-void PixCamera::updateFollow() {
-    std::shared_ptr<PixObject> followed = target.lock();
-    if (!followed) return;
-
-    if (!deadzone) {
-        followed->getMidpoint(_point);
-        _point->addPoint(targetOffset);
-        focusOn(_point);
-        return;
-    }
-
-    const double tx = followed->x + targetOffset->x;
-    const double ty = followed->y + targetOffset->y;
-
-    if (style == PixCameraFollowStyle::SCREEN_BY_SCREEN) {
-        if (tx >= scroll->x + width)
-            _scrollTarget->set_x(_scrollTarget->x + width);
-        else if (tx < scroll->x)
-            _scrollTarget->set_x(_scrollTarget->x - width);
-        if (ty >= scroll->y + height)
-            _scrollTarget->set_y(_scrollTarget->y + height);
-        else if (ty < scroll->y)
-            _scrollTarget->set_y(_scrollTarget->y - height);
-    } else {
-        double edge = tx - deadzone->x;
-        if (_scrollTarget->x > edge) _scrollTarget->set_x(edge);
-        edge = tx + followed->get_width() - deadzone->x - deadzone->width;
-        if (_scrollTarget->x < edge) _scrollTarget->set_x(edge);
-
-        edge = ty - deadzone->y;
-        if (_scrollTarget->y > edge) _scrollTarget->set_y(edge);
-        edge = ty + followed->get_height() - deadzone->y - deadzone->height;
-        if (_scrollTarget->y < edge) _scrollTarget->set_y(edge);
-    }
-
-    if (dynamic_cast<PixSprite*>(followed.get())) {
-        if (!_lastTargetPosition) _lastTargetPosition = PixPoint::get(followed->x, followed->y);
-        _scrollTarget->set_x(_scrollTarget->x + (followed->x - _lastTargetPosition->x) * followLead->x);
-        _scrollTarget->set_y(_scrollTarget->y + (followed->y - _lastTargetPosition->y) * followLead->y);
-        _lastTargetPosition->set(followed->x, followed->y);
-    }
-
-    if (followLerp >= maxFollowLerp()) {
-        scroll->set(_scrollTarget->x, _scrollTarget->y);
-    } else {
-        const double step = followLerp * PixG::updateFramerate / 60;
-        scroll->set_x(scroll->x + (_scrollTarget->x - scroll->x) * step);
-        scroll->set_y(scroll->y + (_scrollTarget->y - scroll->y) * step);
-    }
-}
-
-void PixCamera::focusOn(const PointPtr& point) {
-    scroll->set(point->x - width * 0.5, point->y - height * 0.5);
-    point->putWeak();
-}
-
-void PixCamera::snapToTarget() {
-    updateFollow();
-    scroll->set(_scrollTarget->x, _scrollTarget->y);
-    _scrollTarget->putWeak();
-}
-
-std::shared_ptr<PixCamera> PixCamera::copyFrom(const std::shared_ptr<PixCamera>& camera) {
-    setScrollBounds(camera->minScrollX, camera->maxScrollX, camera->minScrollY, camera->maxScrollY);
-    target = camera->target;
-    if (!target.expired()) {
-        if (!camera->deadzone) {
-            deadzone = nullptr;
-        } else {
-            if (!deadzone) deadzone = PixRect::get();
-            deadzone->copyFrom(camera->deadzone);
-        }
-    }
-    return self();
-}
-
-// --- Effects
-
-void PixCamera::flash(PixColor Color, double Duration, Callback OnComplete, bool Force) {
-    if (!Force && _fxFlashAlpha > 0) return;
-    _fxFlashColor = Color;
-    _fxFlashDuration = Duration <= 0 ? 0.000001 : Duration;
-    _fxFlashComplete = std::move(OnComplete);
-    _fxFlashAlpha = 1;
-}
-
-void PixCamera::fade(PixColor Color, double Duration, bool FadeIn, Callback OnComplete, bool Force) {
-    if (!Force && !_fxFadeCompleted) return;
-    _fxFadeColor = Color;
-    _fxFadeDuration = Duration <= 0 ? 0.000001 : Duration;
-    _fxFadeIn = FadeIn;
-    _fxFadeComplete = std::move(OnComplete);
-    _fxFadeAlpha = FadeIn ? 0.999999 : 0.000001;
-    _fxFadeCompleted = false;
-}
-
-void PixCamera::shake(double Intensity, double Duration, Callback OnComplete, bool Force, PixAxes Axes) {
-    if (!Force && _fxShakeDuration > 0) return;
-    _fxShakeIntensity = Intensity;
-    _fxShakeDuration = Duration;
-    _fxShakeComplete = std::move(OnComplete);
-    _fxShakeAxes = Axes;
-}
-
-void PixCamera::stopFX() {
-    _fxFlashAlpha = 0;
-    _fxFadeAlpha = 0;
-    _fxShakeDuration = 0;
-    updateFlashSpritePosition();
-}
-
-void PixCamera::updateFlash(double elapsed) {
-    if (_fxFlashAlpha <= 0) return;
-    _fxFlashAlpha -= elapsed / _fxFlashDuration;
-    if (_fxFlashAlpha <= 0 && _fxFlashComplete) {
-        // Held: the callback may start a new flash, which replaces the field.
-        Callback complete = _fxFlashComplete;
-        complete();
-    }
-}
-
-void PixCamera::updateFade(double elapsed) {
-    if (_fxFadeCompleted) return;
-    if (_fxFadeIn) {
-        _fxFadeAlpha -= elapsed / _fxFadeDuration;
-        if (_fxFadeAlpha <= 0) {
-            _fxFadeAlpha = 0;
-            completeFade();
-        }
-    } else {
-        _fxFadeAlpha += elapsed / _fxFadeDuration;
-        if (_fxFadeAlpha >= 1) {
-            _fxFadeAlpha = 1;
-            completeFade();
-        }
-    }
-}
-
-void PixCamera::completeFade() {
-    _fxFadeCompleted = true;
-    if (_fxFadeComplete) {
-        Callback complete = _fxFadeComplete;
-        complete();
-    }
-}
-
-void PixCamera::updateShake(double elapsed) {
-    if (_fxShakeDuration <= 0) return;
-    _fxShakeDuration -= elapsed;
-    if (_fxShakeDuration <= 0) {
-        if (_fxShakeComplete) {
-            Callback complete = _fxShakeComplete;
-            complete();
-        }
-        return;
-    }
-    if (!flashSprite) return;
-    if (_fxShakeAxes != PixAxes::Y) {
-        const double limit = _fxShakeIntensity * width;
-        const double r = PixG::random->float_(-limit, limit);
-        flashSprite->set_x(flashSprite->get_x() + r * zoom * stageScaleX());
-    }
-    if (_fxShakeAxes != PixAxes::X) {
-        const double limit = _fxShakeIntensity * height;
-        const double r = PixG::random->float_(-limit, limit);
-        flashSprite->set_y(flashSprite->get_y() + r * zoom * stageScaleY());
-    }
-}
-
-void PixCamera::drawFX() {
-    auto overlay = [this](PixColor fxColor, double strength) {
-        const uint32_t argb = fxColor;
-        double a = (argb >> 24) & 0xFF;
-        if (a == 0) a = 255;
-        const double s = a * strength;
-        if (PixG::renderBlit) {
-            const uint32_t alphaByte = static_cast<uint32_t>(PixNumber::toInt(s)) & 0xFF;
-            fill(PixColor((alphaByte << 24) | (argb & 0xFFFFFF)));
-        } else {
-            fill(PixColor(argb & 0xFFFFFF), true, s / 255.0, canvas ? &canvas->get_graphics() : nullptr);
-        }
-    };
-    if (_fxFlashAlpha > 0) overlay(_fxFlashColor, _fxFlashAlpha);
-    if (_fxFadeAlpha > 0) overlay(_fxFadeColor, _fxFadeAlpha);
 }

@@ -64,7 +64,7 @@ void PixBar::init(double X, double Y, std::optional<PixBarFillDirection> directi
         _filledPixRect = PixRect::get(0, 0, 0, 0);
     }
     if (!parentRef.isNull()) {
-        parent = parentRef;
+        holdParent(parentRef);
         parentVariable = variable;
     }
     set_fillDirection(dir);
@@ -87,6 +87,7 @@ void PixBar::destroy() {
     _filledBarRect = nullptr;
     _filledBarPoint = nullptr;
     parent = nullptr;
+    _parentObject.reset();
     emptyCallback = nullptr;
     filledCallback = nullptr;
     PixSprite::destroy();
@@ -101,16 +102,28 @@ std::string PixBar::toString() const {
 
 // --- Parent.
 
+void PixBar::holdParent(const Dynamic& parentRef) {
+    _parentObject = parentRef.object();
+    parent = parentRef.isObject() ? Dynamic() : parentRef;
+}
+
+Dynamic PixBar::get_parent() const {
+    if (auto object = _parentObject.lock()) return Dynamic(std::move(object));
+    return parent;
+}
+
 Dynamic PixBar::readParentField() const {
-    if (parent.isNull() || !parentVariable) return nullptr;
-    return PixReflect::getField(parent, *parentVariable);
+    const Dynamic p = get_parent();
+    if (p.isNull() || !parentVariable) return nullptr;
+    return PixReflect::getField(p, *parentVariable);
 }
 
 void PixBar::trackParent(int offsetX, int offsetY) {
     fixedPosition = false;
     positionOffset = PixPoint::get(offsetX, offsetY);
-    if (PixReflect::hasField(parent, "scrollFactor")) {
-        const Dynamic sf = PixReflect::getField(parent, "scrollFactor");
+    const Dynamic p = get_parent();
+    if (PixReflect::hasField(p, "scrollFactor")) {
+        const Dynamic sf = PixReflect::getField(p, "scrollFactor");
         const Dynamic sx = PixReflect::getField(sf, "x"), sy = PixReflect::getField(sf, "y");
         if (scrollFactor && sx.isNumber() && sy.isNumber()) scrollFactor->set(sx.asFloat(), sy.asFloat());
     }
@@ -118,7 +131,7 @@ void PixBar::trackParent(int offsetX, int offsetY) {
 
 void PixBar::setParent(const Dynamic& parentRef, const std::string& variable, bool track, int offsetX,
                        int offsetY) {
-    parent = parentRef;
+    holdParent(parentRef);
     parentVariable = variable;
     if (track) trackParent(offsetX, offsetY);
     updateValueFromParent();
@@ -142,11 +155,11 @@ void PixBar::updateValueFromParent() {
 }
 
 void PixBar::update(double elapsed) {
-    if (!parent.isNull()) {
+    if (const Dynamic p = get_parent(); !p.isNull()) {
         const Dynamic v = readParentField();
         if (!(v.isNumber() && v.asFloat() == value)) updateValueFromParent();
         if (!fixedPosition && positionOffset) {
-            const Dynamic px = PixReflect::getField(parent, "x"), py = PixReflect::getField(parent, "y");
+            const Dynamic px = PixReflect::getField(p, "x"), py = PixReflect::getField(p, "y");
             set_x((px.isNumber() ? px.asFloat() : 0.0) + positionOffset->x);
             set_y((py.isNumber() ? py.asFloat() : 0.0) + positionOffset->y);
         }

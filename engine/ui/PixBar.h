@@ -41,7 +41,10 @@ public:
     int numDivisions = 100;
     Callback emptyCallback;
     Callback filledCallback;
-    // An object or record whose field parentVariable the bar follows.
+    // A record (or other value) whose field parentVariable the bar follows. An
+    // object parent is held weakly instead, and get_parent gives either: the
+    // object is most often the state or group that owns the bar, which a strong
+    // reference back would never let go.
     Dynamic parent;
     std::optional<std::string> parentVariable;
     int barWidth = 100;
@@ -75,6 +78,8 @@ public:
     void setParent(const Dynamic& parentRef, const std::string& variable, bool track = false, int offsetX = 0,
                    int offsetY = 0);
     void stopTrackingParent(int posX, int posY);
+    // The followed object or record; null without one or once the object is gone.
+    Dynamic get_parent() const;
     void setCallbacks(Callback onEmpty, Callback onFilled, bool KillOnEmpty = false);
     // Throws "PixBar: max cannot be less than or equal to min" when max <= min.
     void setRange(double Min, double Max);
@@ -114,6 +119,8 @@ public:
     static std::string colorKey(PixColor color);
 
 private:
+    std::weak_ptr<PixReflectable> _parentObject;
+    void holdParent(const Dynamic& parentRef);
     Ptr selfBar() { return sharedAs<PixBar>(); }
     BitmapPtr coloredPicture(PixColor color, bool showBorder, PixColor border) const;
     BitmapPtr gradientPicture(const std::vector<PixColor>& colors, int chunkSize, int rotation,

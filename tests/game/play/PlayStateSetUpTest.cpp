@@ -511,4 +511,29 @@ TEST_F(PlayStateSetUpTest, AStorySongWithoutDialogueLinesGoesStraightToTheCountI
     EXPECT_NE(withIntro->dialogue, (std::vector<std::string>{"blah blah blah", "coolswag"}));
 }
 
+// Nothing the state made holds on to it: switched away, or left undestroyed
+// when its game goes, it is freed as soon as the test lets go of it.
+TEST_F(PlayStateSetUpTest, AStateThatIsDoneWithIsFreed) {
+    setOption("songPosition", true);
+    std::weak_ptr<PlayState> switched, left;
+    {
+        auto s = play(simple());
+        switched = s;
+        frames(5, 10);
+        PixG::switchState(make<BlankState>());
+        frame(10);
+    }
+    EXPECT_TRUE(switched.expired());
+    {
+        auto s = play(simple());
+        left = s;
+        frames(5, 10);
+        ASSERT_TRUE(PlayState::songPosBar);
+    }
+    game->get_parent()->removeChild(game.get());
+    game = nullptr;
+    PixG::staticInit();
+    EXPECT_TRUE(left.expired());
+}
+
 }  // namespace

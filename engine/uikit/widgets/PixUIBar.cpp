@@ -92,7 +92,7 @@ PixSprite::Ptr PixUIBar::clone() {
             h -= 2;
         }
     }
-    auto copy = make<PixUIBar>(x, y, fillDirection, w, h, parent, parentVariable.value_or(""), min, max,
+    auto copy = make<PixUIBar>(x, y, fillDirection, w, h, get_parent(), parentVariable.value_or(""), min, max,
                                showBorder);
     copy->style = style;
     copy->resize(copy->barWidth, copy->barHeight);

@@ -120,8 +120,12 @@ TEST_F(BuildShapeTest, BarsTakeTheirSizeRangeAndStyle) {
     EXPECT_EQ(get<PixUIBar>(ui, "dir")->fillDirection, PixBarFillDirection::RIGHT_TO_LEFT);
     EXPECT_EQ(get<PixUIBar>(ui, "hyphen")->fillDirection, PixBarFillDirection::LEFT_TO_RIGHT);
     auto follow = get<PixUIBar>(ui, "follow");
-    EXPECT_EQ(follow->parent.object(), std::dynamic_pointer_cast<PixReflectable>(ui->getAsset("p")));
+    EXPECT_EQ(follow->get_parent().object(), std::dynamic_pointer_cast<PixReflectable>(ui->getAsset("p")));
     EXPECT_EQ(follow->parentVariable, "alpha");
+    // A copy follows the same object.
+    auto copy = std::dynamic_pointer_cast<PixUIBar>(follow->clone());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->get_parent().object(), std::dynamic_pointer_cast<PixReflectable>(ui->getAsset("p")));
 
     try {
         load("<data><bar min='5' max='5'/></data>");

@@ -28,7 +28,7 @@ struct BitmapData::Decode {
     std::condition_variable finished;
     bool started = false, done = false;
     int width = 0, height = 0;
-    std::unique_ptr<uint32_t[]> pixels;
+    windowkit::PixelBuffer pixels;
     std::string error;
 
     // A worker's turn: nothing when the main thread took the decode.
@@ -55,7 +55,7 @@ struct BitmapData::Decode {
 
 private:
     void execute() {
-        std::unique_ptr<uint32_t[]> decoded;
+        windowkit::PixelBuffer decoded;
         int w = 0, h = 0;
         std::string why;
         try {
@@ -498,7 +498,7 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
     b->pixels_ = pixels_;
     if (premultiplied_) {
         const size_t count = static_cast<size_t>(width_) * height_;
-        b->premultiplied_.reset(new uint32_t[count]);
+        b->premultiplied_ = windowkit::allocatePixels(count);
         std::copy_n(premultiplied_.get(), count, b->premultiplied_.get());
     }
     b->source_ = source_;

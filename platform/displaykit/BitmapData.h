@@ -20,6 +20,7 @@
 #include "displaykit/Matrix.h"
 #include "displaykit/Point.h"
 #include "displaykit/Rectangle.h"
+#include "windowkit/PixelBuffer.h"
 
 namespace windowkit {
 class Image;
@@ -140,7 +141,7 @@ private:
     bool disposed_ = false;
     mutable std::vector<uint32_t> pixels_;
     // The decoded premultiplied image (width × height words), kept until it is uploaded.
-    mutable std::unique_ptr<uint32_t[]> premultiplied_;
+    mutable windowkit::PixelBuffer premultiplied_;
     // The PNG the pixels came from, while they are unchanged.
     mutable std::shared_ptr<const Source> source_;
     // Its decode on a worker, until it is taken.

@@ -84,6 +84,7 @@ Application::Application() {
         exitAfterFrames_ = std::strtoull(n, nullptr, 10);
     if (!screenshotPath_.empty() && exitAfterFrames_ == 0) exitAfterFrames_ = 3;
     if (const char* script = std::getenv("PIX_INPUT_SCRIPT")) scriptPath_ = script;
+    if (const char* times = std::getenv("PIX_FRAME_TIMES")) frameTimesPath_ = times;
     if (const char* fixed = std::getenv("PIX_FIXED_CLOCK"); fixed && *fixed && std::string(fixed) != "0") {
         fixedClock_ = true;
         displaykit::Lib::setTimerSource([this] { return static_cast<int>(fixedMs_); });
@@ -206,7 +207,16 @@ int Application::exec() {
             std::this_thread::yield();
     }
     if (onExit) onExit();
+    writeFrameTimes();
     return exitCode_;
+}
+
+void Application::writeFrameTimes() const {
+    if (frameTimesPath_.empty()) return;
+    std::ofstream out(frameTimesPath_, std::ios::trunc);
+    out.precision(12);
+    for (size_t i = 0; i < frameEnds_.size(); ++i)
+        out << i + 1 << ' ' << (i ? frameEnds_[i] - frameEnds_[i - 1] : 0.0) << ' ' << frameEnds_[i] << '\n';
 }
 
 void Application::frame() {
@@ -236,6 +246,9 @@ void Application::frame() {
     window_->swap();
     // On the frame clock nothing else waits for GL: without this, frames queue up without bound.
     if (fixedClock_) window_->renderer().fenceFrame();
+    if (!frameTimesPath_.empty())
+        frameEnds_.push_back(std::chrono::duration<double, std::milli>(
+                                 std::chrono::steady_clock::now().time_since_epoch()).count());
     if (exitAfterFrames_ && frames_ >= exitAfterFrames_) quit(0);
 }
 

@@ -16,6 +16,9 @@
 // PIX_FIXED_CLOCK=1 runs on a frame clock: frame n happens at n frame periods,
 // the timer and the mixer follow that clock and frames run back to back, so a
 // scripted run lands its keys on the same song times on every machine.
+// PIX_FRAME_TIMES=<file> writes, when `exec` ends, one line per frame: the
+// frame's number, the milliseconds since the previous frame ended (0 for the
+// first) and the time it ended on the system's monotonic clock, in ms.
 //
 // Typed text: while the system's text input is on and the window has the
 // keyboard focus, a key-down carries as its charCode the first code point of
@@ -136,6 +139,10 @@ private:
     double fixedMs_ = 0;
     double fixedMixCarry_ = 0;
     void advanceFixedClock();
+    // Frame ends on the wall clock, asked for through PIX_FRAME_TIMES.
+    std::string frameTimesPath_;
+    std::vector<double> frameEnds_;
+    void writeFrameTimes() const;
 };
 
 }  // namespace windowkit

@@ -69,7 +69,7 @@ enum class Decoded { DONE, OTHER_WAY, FAILED };
 // Only plain data lives in this frame, as libpng leaves it by longjmp.
 struct RowsOut {
     int width = 0, height = 0;
-    std::unique_ptr<uint32_t[]> pixels;
+    PixelBuffer pixels;
 };
 
 Decoded decodeRows(const uint8_t* data, size_t size, RowsOut* out, Failure* failure) {
@@ -112,7 +112,7 @@ Decoded decodeRows(const uint8_t* data, size_t size, RowsOut* out, Failure* fail
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected row layout");
     out->width = static_cast<int>(width);
     out->height = static_cast<int>(height);
-    out->pixels.reset(new uint32_t[static_cast<size_t>(width) * height]);
+    out->pixels = allocatePixels(static_cast<size_t>(width) * height);
     auto* base = reinterpret_cast<uint8_t*>(out->pixels.get());
     for (int pass = 0; pass < passes; ++pass)
         for (png_uint_32 y = 0; y < height; ++y) {
@@ -161,8 +161,8 @@ Image Image::decodePNG(const uint8_t* data, size_t size, const std::string& name
     return out;
 }
 
-std::unique_ptr<uint32_t[]> Image::decodePNGPremultiplied(const uint8_t* data, size_t size, const std::string& name,
-                                                          int& width, int& height) {
+PixelBuffer Image::decodePNGPremultiplied(const uint8_t* data, size_t size, const std::string& name, int& width,
+                                          int& height) {
     if (!data || size == 0) fail(name, "no data");
     RowsOut out;
     Failure failure{};
@@ -178,7 +178,7 @@ std::unique_ptr<uint32_t[]> Image::decodePNGPremultiplied(const uint8_t* data, s
     }
     const Image straight = decodePNG(data, size, name);
     const size_t count = straight.pixels.size();
-    std::unique_ptr<uint32_t[]> pixels(new uint32_t[count]);
+    PixelBuffer pixels = allocatePixels(count);
     auto* o = reinterpret_cast<uint8_t*>(pixels.get());
     // 0xAARRGGBB words to premultiplied red, green, blue, alpha bytes.
     for (size_t i = 0; i < count; ++i, o += 4) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "windowkit/PixelBuffer.h"
+
 namespace windowkit {
 
 class Image {
@@ -26,8 +28,8 @@ public:
     // premultiplied RGBA8, red first in memory, each row premultiplied as it is
     // decoded into a buffer that is never filled first. Every channel is
     // (c * a + 127) / 255, c itself where a is 255. Throws as decodePNG does.
-    static std::unique_ptr<uint32_t[]> decodePNGPremultiplied(const uint8_t* data, size_t size,
-                                                              const std::string& name, int& width, int& height);
+    static PixelBuffer decodePNGPremultiplied(const uint8_t* data, size_t size, const std::string& name,
+                                              int& width, int& height);
     // Width and height from a PNG's header, without decoding. The chunks are
     // walked and the checksums of the critical ones compared, so a cut or
     // damaged file is found here; throws as decodePNG does.

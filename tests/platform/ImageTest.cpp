@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "displaykit/BitmapData.h"
@@ -147,4 +148,43 @@ TEST(Image, CutOrDamagedFilesAreFoundBeforeDecodingAndNamed) {
     EXPECT_EQ(broken->get_height(), 2);
     EXPECT_EQ(broken->getPixel32(4, 1), 0u);
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// Resident memory of this process in bytes.
+size_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+std::vector<uint8_t> opaquePNG(int width, int height) {
+    Image image(width, height, std::vector<uint32_t>(size_t(width) * height, 0xFF336699u));
+    return image.encodePNG();
+}
+
+}  // namespace
+
+TEST(Image, DecodedPixelsGiveTheirMemoryBackWhenFreedOnAnotherThread) {
+    // As a screen's images are: decoded on a worker, freed on the main thread
+    // once uploaded. A large one freed first makes the allocator keep later,
+    // smaller ones for itself; the decoded pixels must not stay resident.
+    const std::vector<uint8_t> large = opaquePNG(2600, 2000), smaller = opaquePNG(1800, 1800);
+    auto decodeOnThread = [](const std::vector<uint8_t>& png) {
+        windowkit::PixelBuffer pixels;
+        std::thread([&] {
+            int w = 0, h = 0;
+            pixels = Image::decodePNGPremultiplied(png.data(), png.size(), "worker.png", w, h);
+        }).join();
+        return pixels;
+    };
+    decodeOnThread(large).reset();
+    const size_t before = residentBytes();
+    windowkit::PixelBuffer pixels = decodeOnThread(smaller);
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(&pixels[1800 * 1800 - 1])[0], 0x33);
+    EXPECT_GT(residentBytes(), before + 10'000'000);
+    pixels.reset();
+    EXPECT_LT(residentBytes(), before + 2'000'000);
 }

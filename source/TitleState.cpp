@@ -75,6 +75,9 @@ void TitleState::init(DataPtr TransIn, DataPtr TransOut) {
 
 namespace {
 
+// The atlases startIntro shows.
+constexpr const char* kIntroAtlases[] = {"palDanceTitle", "logoBumpin", "titleEnter"};
+
 // An atlas sprite with antialiasing on.
 std::shared_ptr<PixSprite> atlasSprite(double x, double y, const std::string& key) {
     auto sprite = make<PixSprite>(x, y);
@@ -133,6 +136,16 @@ void TitleState::create() {
     make<PixTimer>()->start(1, [weak](std::shared_ptr<PixTimer>) {
         if (auto self = weak.lock()) self->startIntro();
     });
+
+    // The intro's pictures decode on workers during the timer's second.
+    introAtlases_.clear();
+    for (const char* key : kIntroAtlases) {
+        try {
+            introAtlases_.push_back(Paths::getSparrowAtlas(key));
+        } catch (const std::exception&) {
+            // startIntro reads it again and meets the same error there, as before.
+        }
+    }
 }
 
 std::vector<std::vector<std::string>> TitleState::getIntroTextShit() {
@@ -238,6 +251,7 @@ void TitleState::startIntro() {
 
     PixG::mouse->set_visible(false);
     introStarted = true;
+    introAtlases_.clear();
 
     if (initialized)
         skipIntro();

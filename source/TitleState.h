@@ -13,6 +13,7 @@
 #include "BeatState.h"
 #include "PixTypedGroup.h"
 
+class PixAtlasFrames;
 class PixSprite;
 
 class TitleState : public BeatState {
@@ -59,4 +60,9 @@ public:
     void skipIntro();
 
     static void initStatics();
+
+private:
+    // The intro's atlases, read in create so their pictures decode on workers
+    // while the timer runs; startIntro finds them in the bitmap cache.
+    std::vector<std::shared_ptr<PixAtlasFrames>> introAtlases_;
 };

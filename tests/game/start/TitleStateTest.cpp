@@ -37,6 +37,7 @@
 #include "TitleState.h"
 #include "TransitionData.h"
 #include "UpdateCheck.h"
+#include "displaykit/BitmapData.h"
 #include "displaykit/Lib.h"
 #include "displaykit/Mixer.h"
 
@@ -122,6 +123,25 @@ TEST_F(TitleTest, CreateDoesTheStartUpWorkBeforeTheFirstFrame) {
     // Nothing is built during the first second.
     EXPECT_EQ(t->logoBl, nullptr);
     EXPECT_EQ(PixTransitionableState::defaultTransIn, nullptr);
+}
+
+TEST_F(TitleTest, TheIntroPicturesAreReadAtCreateAndShownFromThoseBitmaps) {
+    // Read during the first second, so they decode while the timer runs.
+    start();
+    const char* keys[] = {"palDanceTitle", "logoBumpin", "titleEnter"};
+    std::vector<std::shared_ptr<displaykit::BitmapData>> read;
+    for (const char* key : keys) {
+        auto graphic = PixG::bitmap->get(Paths::image(key));
+        ASSERT_NE(graphic, nullptr) << key;
+        ASSERT_NE(graphic->bitmap, nullptr) << key;
+        read.push_back(graphic->bitmap);
+    }
+    frames(125);
+    auto t = title();
+    ASSERT_NE(t->logoBl, nullptr);
+    EXPECT_EQ(t->palDance->get_pixels(), read[0]);
+    EXPECT_EQ(t->logoBl->get_pixels(), read[1]);
+    EXPECT_EQ(t->titleText->get_pixels(), read[2]);
 }
 
 TEST_F(TitleTest, FirstVisitSetsTheTransitionsAndFadesTheMusicIn) {

@@ -1,11 +1,14 @@
 // Many moving sprites of one 32 × 32 image in a state on a real GL window
 // (headless through EGL): one frame is the game's update step and draw, the
 // cameras' batches rendered by the display list's GL renderer, and one pixel
-// read back so that the frame's GL work has finished. The CPU column is the
-// main thread alone; the real time includes the rasteriser's own threads.
+// read back so that the frame's GL work has finished, then the swap, as the
+// game's frame does. The CPU column is the main thread alone; the real time
+// includes the rasteriser's own threads, and "cpuAllThreadsMs" is the CPU
+// time of every thread of the program (rasteriser included) per frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "BenchSupport.h"
@@ -89,7 +92,10 @@ void MovingSprites(benchmark::State& state) {
         window.swap();
     };
     for (int i = 0; i < 10; ++i) step();
+    const std::clock_t cpuBefore = std::clock();
     for (auto _ : state) step();
+    const double cpuMs = double(std::clock() - cpuBefore) * 1000.0 / CLOCKS_PER_SEC;
+    state.counters["cpuAllThreadsMs"] = cpuMs / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["draws"] = window.renderer().drawCalls();
 

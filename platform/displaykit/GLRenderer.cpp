@@ -313,6 +313,38 @@ private:
     bool allocated_ = false;
 };
 
+// The floats of the pending batch. Unlike a vector it does not zero what it
+// grows by: every float handed out is written before the batch is drawn.
+class VertexArray {
+public:
+    float* data() { return data_.get(); }
+    const float* data() const { return data_.get(); }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    float& operator[](size_t i) { return data_[i]; }
+    // Room for n more floats at the end, to be filled by the caller.
+    float* grow(size_t n) {
+        if (size_ + n > capacity_) {
+            size_t capacity = std::max<size_t>(capacity_ * 2, std::max<size_t>(size_ + n, 4096));
+            std::unique_ptr<float[]> bigger(new float[capacity]);
+            if (size_) std::memcpy(bigger.get(), data_.get(), size_ * sizeof(float));
+            data_ = std::move(bigger);
+            capacity_ = capacity;
+        }
+        float* at = data_.get() + size_;
+        size_ += n;
+        return at;
+    }
+    // Keeps the first n floats.
+    void truncate(size_t n) { size_ = std::min(size_, n); }
+
+private:
+    std::unique_ptr<float[]> data_;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
+
 struct GLRenderer::Impl : public RenderSession {
     GLRenderer* owner = nullptr;
     uint64_t generation = 0;
@@ -338,7 +370,7 @@ struct GLRenderer::Impl : public RenderSession {
     GLProgram* program = nullptr;
     bool hasColorTransform = false;
     int stride = kKitFloats;
-    std::vector<float> vertices;
+    VertexArray vertices;
     std::vector<uint32_t> indices;
     uint32_t vertexCount = 0;
 
@@ -358,6 +390,15 @@ struct GLRenderer::Impl : public RenderSession {
     bool scissorOn = false;
     GLint scissor[4] = {0, 0, 0, 0};
     BlendMode appliedBlend = BlendMode::LAYER;  // nothing applied yet
+
+    // The attribute parameters of the shader quads being written.
+    struct VertexValues {
+        const double* values;
+        size_t size;
+        size_t components;
+        int offset;
+    };
+    std::vector<VertexValues> attributeValues;
 
     int draws = 0;
     int uploads = 0;
@@ -739,10 +780,7 @@ struct GLRenderer::Impl : public RenderSession {
 
     void pushKitVertex(double lx, double ly, double u, double v, const Tint& t, bool textured) {
         const Matrix& m = matrix;
-        float* o = nullptr;
-        size_t at = vertices.size();
-        vertices.resize(at + kKitFloats);
-        o = &vertices[at];
+        float* o = vertices.grow(kKitFloats);
         o[0] = static_cast<float>(m.a * lx + m.c * ly + m.tx);
         o[1] = static_cast<float>(m.b * lx + m.d * ly + m.ty);
         o[2] = static_cast<float>(u);
@@ -1124,11 +1162,15 @@ struct GLRenderer::Impl : public RenderSession {
         size_t tstride = 0;
         if (!quads.transforms.empty()) tstride = quads.transforms.size() >= quadCount * 6 ? 6 : 2;
         const Matrix& world = matrix;
+        attributeValues.clear();
+        for (auto& pp : prog->params) {
+            if (!pp.attribute) continue;
+            const std::vector<double>& v = snap.values[pp.index];
+            attributeValues.push_back({v.data(), v.size(), static_cast<size_t>(pp.components), pp.offset});
+        }
         size_t drawn = 0;
         // Room for every quad at once; trimmed to what was written at the end.
-        size_t start = vertices.size();
-        vertices.resize(start + quadCount * 4 * static_cast<size_t>(floats));
-        float* out = vertices.data() + start;
+        float* out = vertices.grow(quadCount * 4 * static_cast<size_t>(floats));
         indices.reserve(indices.size() + quadCount * 6);
         for (size_t q = 0; q < quadCount; ++q) {
             size_t ri = quads.indices.empty() ? q : static_cast<size_t>(quads.indices[q]);
@@ -1156,26 +1198,22 @@ struct GLRenderer::Impl : public RenderSession {
                 o[2] = static_cast<float>(cu[k]);
                 o[3] = static_cast<float>(cv[k]);
                 std::copy(standardColor, standardColor + 9, o + 4);
-                for (auto& pp : prog->params) {
-                    if (!pp.attribute) continue;
-                    const std::vector<double>& v = snap.values[pp.index];
-                    size_t n = static_cast<size_t>(pp.components);
-                    size_t from = 0;
-                    bool have = true;
-                    if (v.size() >= (vertexNumber + 1) * n)
-                        from = vertexNumber * n;
-                    else if (v.size() < n)
-                        have = false;
-                    for (size_t c = 0; c < n; ++c)
-                        o[pp.offset + c] = have ? static_cast<float>(v[from + c])
-                                                : (c < v.size() ? static_cast<float>(v[c]) : 0.0f);
+                for (const VertexValues& a : attributeValues) {
+                    // A value per vertex, else the first one for every vertex (zeros past its end).
+                    if (a.size >= (vertexNumber + 1) * a.components) {
+                        const double* from = a.values + vertexNumber * a.components;
+                        for (size_t c = 0; c < a.components; ++c) o[a.offset + c] = static_cast<float>(from[c]);
+                    } else {
+                        for (size_t c = 0; c < a.components; ++c)
+                            o[a.offset + c] = c < a.size ? static_cast<float>(a.values[c]) : 0.0f;
+                    }
                 }
                 ++vertexCount;
             }
             pushQuadIndices(base);
             ++drawn;
         }
-        vertices.resize(static_cast<size_t>(out - vertices.data()));
+        vertices.truncate(static_cast<size_t>(out - vertices.data()));
     }
 
     void pushClip(const Rectangle& r) override {

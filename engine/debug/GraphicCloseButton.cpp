@@ -3,14 +3,14 @@
 #include "DebugIconPainter.h"
 
 namespace {
-const char* const ROWS[] = {
+const char* const CloseButtonRows[] = {
     "##....##", "###..###", ".######.", "..####..", "..####..", ".######.", "###..###", "##....##",
 };
 }  // namespace
 
 GraphicCloseButton::GraphicCloseButton(int, int, bool transparent, uint32_t fillColor)
     : displaykit::BitmapData(WIDTH, HEIGHT, transparent, fillColor) {
-    DebugIconPainter::paint(*this, ROWS);
+    DebugIconPainter::paint(*this, CloseButtonRows);
 }
 
 const PixBitmapClass& GraphicCloseButton::bitmapClass() {

@@ -3,7 +3,7 @@
 #include "DebugIconPainter.h"
 
 namespace {
-const char* const ROWS[] = {
+const char* const MoverToolRows[] = {
     ".....#.....", "....###....", "...#.#.#...", ".....#.....", ".#...#...#.", "###########",
     ".#...#...#.", ".....#.....", "...#.#.#...", "....###....", ".....#.....",
 };
@@ -11,7 +11,7 @@ const char* const ROWS[] = {
 
 GraphicMoverTool::GraphicMoverTool(int, int, bool transparent, uint32_t fillColor)
     : displaykit::BitmapData(WIDTH, HEIGHT, transparent, fillColor) {
-    DebugIconPainter::paint(*this, ROWS);
+    DebugIconPainter::paint(*this, MoverToolRows);
 }
 
 const PixBitmapClass& GraphicMoverTool::bitmapClass() {

@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "../SaveTestSupport.h"
-#include "../play/PlayTestSupport.h"
+#include "SaveTestSupport.h"
+#include "PlayTestSupport.h"
 #include "ChartingState.h"
 #include "PixText.h"
 #include "displaykit/AudioSource.h"

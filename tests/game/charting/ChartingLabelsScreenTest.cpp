@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../ScreenTestSupport.h"
+#include "ScreenTestSupport.h"
 #include "ChartingTestSupport.h"
 #include "PixUIButton.h"
 #include "PixUICheckBox.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../playupdate/PlayUpdateSupport.h"
+#include "PlayUpdateSupport.h"
 #include "ChartingState.h"
 #include "Conductor.h"
 #include "PixCamera.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BlankState.h"
-#include "../GameTestSupport.h"
+#include "GameTestSupport.h"
 #include "LoadingState.h"
 #include "LoadingTestSupport.h"
 #include "MultiCallback.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../ScreenTestSupport.h"
+#include "ScreenTestSupport.h"
 #include "FreeplayState.h"
 #include "HealthIcon.h"
 #include "LetterText.h"

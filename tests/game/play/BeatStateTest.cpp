@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../SaveTestSupport.h"
+#include "SaveTestSupport.h"
 #include "BeatState.h"
 #include "BeatSubstate.h"
 #include "BlankState.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "../ScreenTestSupport.h"
+#include "ScreenTestSupport.h"
 #include "HealthIcon.h"
 #include "PixText.h"
 #include "PlayTestSupport.h"

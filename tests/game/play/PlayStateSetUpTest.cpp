@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../SaveTestSupport.h"
+#include "SaveTestSupport.h"
 #include "BackgroundDancer.h"
 #include "Character.h"
 #include "FreeplayState.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../GameTestSupport.h"
+#include "GameTestSupport.h"
 #include "BlankState.h"
 #include "Conductor.h"
 #include "Dynamic.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "../SaveTestSupport.h"
-#include "../play/PlayTestSupport.h"
+#include "SaveTestSupport.h"
+#include "PlayTestSupport.h"
 #include "Highscore.h"
 #include "PixInput.h"
 #include "PixKey.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../play/PlayTestSupport.h"
+#include "PlayTestSupport.h"
 #include "Conductor.h"
 #include "PixG.h"
 #include "PixTrace.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../GameTestSupport.h"
-#include "../SaveTestSupport.h"
+#include "GameTestSupport.h"
+#include "SaveTestSupport.h"
 #include "BitmapFrontEnd.h"
 #include "Controls.h"
 #include "KeyboardScheme.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../SaveTestSupport.h"
+#include "SaveTestSupport.h"
 #include "ApplicationMain.h"
 #include "DocumentClass.h"
 #include "Main.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../GameTestSupport.h"
-#include "../SaveTestSupport.h"
+#include "GameTestSupport.h"
+#include "SaveTestSupport.h"
 #include "BitmapFrontEnd.h"
 #include "Conductor.h"
 #include "PixAnimation.h"

@@ -136,6 +136,7 @@ uint32_t over(uint32_t src, uint32_t dst) {
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : width_(std::max(0, width)), height_(std::max(0, height)), transparent_(transparent) {
     pixels_.assign(static_cast<size_t>(width_) * height_, fix(fillColor));
+    if (!pixels_.empty()) fill_ = fix(fillColor);
 }
 
 BitmapData::BitmapData(int width, int height, std::vector<uint32_t> pixels)
@@ -197,6 +198,7 @@ void BitmapData::finishDecode() const {
 
 std::vector<uint32_t>& BitmapData::cpu() const {
     const size_t count = static_cast<size_t>(width_) * height_;
+    if (pixels_.size() != count && fill_) pixels_.assign(count, *fill_);
     if (pixels_.size() != count) {
         finishDecode();
         if (pixels_.size() != count && source_) {
@@ -228,6 +230,7 @@ std::vector<uint32_t>& BitmapData::cpu() const {
 
 std::vector<uint32_t>& BitmapData::writable() {
     cpu();
+    fill_.reset();
     source_.reset();
     premultiplied_.reset();
     return pixels_;
@@ -274,7 +277,7 @@ const uint32_t* BitmapData::premultipliedPixels(std::vector<uint32_t>& scratch) 
 
 void BitmapData::uploaded() const {
     premultiplied_.reset();
-    if (source_ && !pixelsUsed_) std::vector<uint32_t>().swap(pixels_);
+    if ((source_ || fill_) && !pixelsUsed_) std::vector<uint32_t>().swap(pixels_);
 }
 
 uint32_t BitmapData::getPixel(int x, int y) const {
@@ -496,6 +499,7 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
     std::shared_ptr<BitmapData> b(new BitmapData(width_, height_, std::vector<uint32_t>()));
     b->transparent_ = transparent_;
     b->pixels_ = pixels_;
+    b->fill_ = fill_;
     if (premultiplied_) {
         const size_t count = static_cast<size_t>(width_) * height_;
         b->premultiplied_ = windowkit::allocatePixels(count);
@@ -512,6 +516,7 @@ void BitmapData::dispose() {
     premultiplied_.reset();
     source_.reset();
     decode_.reset();
+    fill_.reset();
     disposed_ = true;
     texture_.reset();
     ++version_;

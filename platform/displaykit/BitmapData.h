@@ -4,8 +4,10 @@
 // A bitmap decoded from a PNG starts as the premultiplied image the texture
 // takes, with no CPU pixels; once the renderer has uploaded it that image is
 // dropped too. The first pixel operation (a read or a write) decodes the CPU
-// pixels again from the bitmap's PNG, and from then on they stay. Bitmaps made
-// any other way always keep their pixels.
+// pixels again from the bitmap's PNG, and from then on they stay. A bitmap of
+// one fill colour that nothing has read or written drops its pixels in the
+// same way and fills them again when used. Bitmaps made any other way always
+// keep their pixels.
 // After `dispose` the bitmap is 0 × 0 and every operation does nothing.
 #pragma once
 #include <cstdint>
@@ -117,7 +119,8 @@ public:
     // kept, else converted into `scratch`.
     const uint32_t* premultipliedPixels(std::vector<uint32_t>& scratch) const;
     // For the renderer: the pixels of this version are on the GPU. The decoded
-    // image goes, and so do CPU pixels that nothing has used since the decode.
+    // image goes, and so do CPU pixels that nothing has used since the decode
+    // or the fill.
     void uploaded() const;
     // Whether the CPU pixels exist now (they are made on demand).
     bool hasCpuPixels() const { return !pixels_.empty() || width_ == 0 || height_ == 0; }
@@ -146,6 +149,8 @@ private:
     mutable std::shared_ptr<const Source> source_;
     // Its decode on a worker, until it is taken.
     mutable std::shared_ptr<Decode> decode_;
+    // The colour every pixel has, while nothing has written to them.
+    std::optional<uint32_t> fill_;
     // The CPU pixels were used: they stay.
     mutable bool pixelsUsed_ = false;
     uint64_t version_ = 1;

@@ -430,6 +430,27 @@ TEST_F(Render, DecodedFilesLeaveTheCpuOnceUploadedAndComeBackExactlyWhenUsed) {
     EXPECT_EQ(fromFile->getPixel32(1, 0), image.pixels[1]);
 }
 
+TEST_F(Render, AFilledBitmapLeavesTheCpuOnceUploadedAndFillsAgainWhenUsed) {
+    auto filled = std::make_shared<BitmapData>(12, 6, false, 0x80336699u);
+    auto copy = filled->clone();
+    auto shown = std::make_shared<Bitmap>(filled);
+    OnStage on(shown);
+    auto px = renderFrame();
+    EXPECT_EQ(px->getPixel32(11, 5), 0xFF336699u);
+    EXPECT_FALSE(filled->hasCpuPixels());
+    // Read back as the opaque fill it was made with, the clone too.
+    EXPECT_EQ(filled->getPixel32(5, 3), 0xFF336699u);
+    EXPECT_EQ(copy->getPixel32(0, 0), 0xFF336699u);
+    // A write after that is drawn and kept with the rest of the fill.
+    filled->setPixel32(0, 0, 0xFF00FF00u);
+    px = renderFrame();
+    EXPECT_EQ(px->getPixel32(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(px->getPixel32(1, 0), 0xFF336699u);
+    EXPECT_TRUE(filled->hasCpuPixels());
+    EXPECT_EQ(filled->getPixel32(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(filled->getPixel32(11, 5), 0xFF336699u);
+}
+
 TEST_F(Render, ManyFilesDecodedSideBySideEachGetTheirOwnPixels) {
     ImageFiles files;
     std::vector<windowkit::Image> images;

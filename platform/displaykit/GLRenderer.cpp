@@ -285,6 +285,12 @@ public:
     }
     // Copies the bytes in (the buffer stays bound) and returns their offset in it.
     size_t write(const void* data, size_t bytes) {
+        return write(bytes, [&](void* to) { std::memcpy(to, data, bytes); });
+    }
+    // Lets `fill` write `bytes` bytes straight into the buffer (the buffer
+    // stays bound) and returns their offset in it.
+    template <class Fill>
+    size_t write(size_t bytes, Fill&& fill) {
         glBindBuffer(target_, id);
         if (!allocated_ || used_ + bytes > capacity_) {
             while (capacity_ < bytes) capacity_ *= 2;
@@ -296,10 +302,12 @@ public:
         void* p = glMapBufferRange(target_, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes),
                                    GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
         if (p) {
-            std::memcpy(p, data, bytes);
+            fill(p);
             glUnmapBuffer(target_);
         } else {
-            glBufferSubData(target_, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), data);
+            fallback_.resize(bytes);
+            fill(fallback_.data());
+            glBufferSubData(target_, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), fallback_.data());
         }
         // The next batch starts on a 64-byte boundary.
         used_ = (at + bytes + 63) & ~size_t(63);
@@ -311,6 +319,7 @@ private:
     size_t capacity_;
     size_t used_ = 0;
     bool allocated_ = false;
+    std::vector<unsigned char> fallback_;  // where a buffer that does not map is filled
 };
 
 // The floats of the pending batch. Unlike a vector it does not zero what it
@@ -399,6 +408,17 @@ struct GLRenderer::Impl : public RenderSession {
         int offset;
     };
     std::vector<VertexValues> attributeValues;
+
+    // The vertex attributes of the batch being drawn: location, floats and
+    // where they sit in a vertex of the batch and in the packed vertex sent.
+    struct BatchAttribute {
+        GLint location;
+        int comps;
+        int offset;
+        int packedOffset = 0;
+        bool constant = false;
+    };
+    std::vector<BatchAttribute> batchAttributes;
 
     int draws = 0;
     int uploads = 0;
@@ -609,16 +629,9 @@ struct GLRenderer::Impl : public RenderSession {
             return;
         }
         applyBlend(blend);
-        const size_t vertexAt = vertexStream.write(vertices.data(), vertices.size() * sizeof(float));
-        const size_t indexAt = indexStream.write(indices.data(), indices.size() * sizeof(uint32_t));
-        for (GLuint i = 0; i < 16; ++i) glDisableVertexAttribArray(i);
-        GLsizei bytes = static_cast<GLsizei>(stride * sizeof(float));
+        batchAttributes.clear();
         auto attrib = [&](GLint loc, int comps, int offset) {
-            if (loc < 0) return;
-            glEnableVertexAttribArray(loc);
-            glVertexAttribPointer(
-                loc, comps, GL_FLOAT, GL_FALSE, bytes,
-                reinterpret_cast<const void*>(static_cast<uintptr_t>(vertexAt + offset * sizeof(float))));
+            if (loc >= 0) batchAttributes.push_back({loc, comps, offset});
         };
         if (kind == Kind::KIT) {
             glUseProgram(kitProgram);
@@ -717,6 +730,8 @@ struct GLRenderer::Impl : public RenderSession {
             attrib(p.aColorMultiplier, 4, 5);
             attrib(p.aColorOffset, 4, 9);
         }
+        writeVertices();
+        const size_t indexAt = indexStream.write(indices.data(), indices.size() * sizeof(uint32_t));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<uintptr_t>(indexAt)));
         ++draws;
@@ -726,6 +741,62 @@ struct GLRenderer::Impl : public RenderSession {
         kind = Kind::NONE;
         snapshot.reset();
         program = nullptr;
+    }
+
+    // Sends the batch's vertices for the attributes in batchAttributes. An
+    // attribute with the same value in every vertex (a batch's colour, most
+    // often) is set once as a constant instead of being copied per vertex; the
+    // others are packed together, straight into the stream buffer.
+    void writeVertices() {
+        for (GLuint i = 0; i < 16; ++i) glDisableVertexAttribArray(i);
+        const size_t count = vertices.size() / static_cast<size_t>(stride);
+        const float* v = vertices.data();
+        int packedFloats = 0;
+        for (BatchAttribute& a : batchAttributes) {
+            a.constant = true;
+            const size_t bytes = static_cast<size_t>(a.comps) * sizeof(float);
+            for (size_t i = 1; i < count && a.constant; ++i)
+                a.constant = std::memcmp(v + a.offset, v + i * stride + a.offset, bytes) == 0;
+            if (a.constant) {
+                const float* c = v + a.offset;
+                switch (a.comps) {
+                    case 1:
+                        glVertexAttrib1fv(a.location, c);
+                        break;
+                    case 2:
+                        glVertexAttrib2fv(a.location, c);
+                        break;
+                    case 3:
+                        glVertexAttrib3fv(a.location, c);
+                        break;
+                    default:
+                        glVertexAttrib4fv(a.location, c);
+                        break;
+                }
+            } else {
+                a.packedOffset = packedFloats;
+                packedFloats += a.comps;
+            }
+        }
+        if (packedFloats == 0) return;
+        const size_t packedBytes = count * static_cast<size_t>(packedFloats) * sizeof(float);
+        const size_t at = vertexStream.write(packedBytes, [&](void* to) {
+            float* o = static_cast<float*>(to);
+            for (size_t i = 0; i < count; ++i) {
+                const float* from = v + i * stride;
+                for (const BatchAttribute& a : batchAttributes)
+                    if (!a.constant)
+                        for (int c = 0; c < a.comps; ++c) *o++ = from[a.offset + c];
+            }
+        });
+        const GLsizei packedStride = static_cast<GLsizei>(packedFloats * sizeof(float));
+        for (const BatchAttribute& a : batchAttributes) {
+            if (a.constant) continue;
+            glEnableVertexAttribArray(a.location);
+            glVertexAttribPointer(
+                a.location, a.comps, GL_FLOAT, GL_FALSE, packedStride,
+                reinterpret_cast<const void*>(static_cast<uintptr_t>(at + a.packedOffset * sizeof(float))));
+        }
     }
 
     // Starts or continues a kit batch; `tex` null means the vertices ignore the texture.

@@ -1,6 +1,10 @@
 #include "windowkit/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 
 #include "displaykit/BitmapData.h"
 #include "displaykit/FullScreenEvent.h"
@@ -14,6 +18,27 @@ namespace windowkit {
 
 namespace {
 SDL_Window* sdl(void* w) { return static_cast<SDL_Window*>(w); }
+
+bool endsWith(const char* s, const char* tail) {
+    std::size_t n = std::strlen(s), m = std::strlen(tail);
+    return n >= m && std::strcmp(s + n - m, tail) == 0;
+}
+
+int pinGLDriverModule(dl_phdr_info* info, std::size_t, void*) {
+    const char* path = info->dlpi_name;
+    if (!path || !*path || !endsWith(path, "_dri.so")) return 0;
+    // A no-load open only takes another reference to the loaded module; with
+    // no-delete it is never unmapped, whoever closes it later.
+    if (void* h = dlopen(path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(h);
+    return 0;
+}
+
+// The GL driver is loaded when the first context is made and unloaded again
+// when SDL lets go of GL. Its bookkeeping must then not outlive its code:
+// memory it still holds at exit would point into an unmapped module. Keeping
+// every loaded driver module for the life of the process costs nothing (a
+// program with a window holds it anyway) and leaves that memory reachable.
+void pinGLDrivers() { dl_iterate_phdr(pinGLDriverModule, nullptr); }
 }  // namespace
 
 Window::Window(const WindowAttributes& attributes) : attributes_(attributes) {
@@ -73,6 +98,7 @@ Window::Window(const WindowAttributes& attributes) : attributes_(attributes) {
         SDL_DestroyWindow(window);
         throw displaykit::KitError("Could not create an OpenGL 3.3 context: " + why);
     }
+    pinGLDrivers();
     sdlWindow_ = window;
     glContext_ = ctx;
     id_ = SDL_GetWindowID(window);

@@ -19,30 +19,57 @@ inline uint32_t pack(float a, float r, float g, float b) {
     return (q(a) << 24) | (q(r) << 16) | (q(g) << 8) | q(b);
 }
 
+// A pixel premultiplied by its alpha, as filtering takes it.
+inline void premultiplied(uint32_t c, float* out) {
+    float al = chan(c, 24);
+    out[0] = chan(c, 16) * al;
+    out[1] = chan(c, 8) * al;
+    out[2] = chan(c, 0) * al;
+    out[3] = al;
+}
+
+// Bilinear filtering of four premultiplied pixels.
+inline void bilinear(const float* c00, const float* c10, const float* c01, const float* c11, float tx,
+                     float ty, float* p) {
+    for (int k = 0; k < 4; ++k)
+        p[k] = (c00[k] * (1 - tx) + c10[k] * tx) * (1 - ty) + (c01[k] * (1 - tx) + c11[k] * tx) * ty;
+}
+
+// The straight-alpha colour of a premultiplied sample.
+inline void straight(const float* p, float& r, float& g, float& b, float& a) {
+    a = p[3];
+    if (a > 0) {
+        r = p[0] / a;
+        g = p[1] / a;
+        b = p[2] / a;
+    } else {
+        r = g = b = 0;
+    }
+}
+
+// The pixel an unrepeated sample reads at (x, y): clamped to the source
+// rectangle [x0, x1] × [y0, y1], 0 (transparent) outside the bitmap.
+inline uint32_t clampedPixel(const uint32_t* px, int w, int h, int x0, int x1, int y0, int y1, int x, int y) {
+    x = std::clamp(x, x0, x1);
+    y = std::clamp(y, y0, y1);
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+    return px[size_t(y) * size_t(w) + size_t(x)];
+}
+
 // A straight-alpha sample of a bitmap at a local point (pixel units), or alpha 0 outside.
 void sampleBitmap(const BitmapData& bmp, double sx0, double sy0, double sw, double sh, double u, double v,
                   bool smooth, bool repeat, float& r, float& g, float& b, float& a) {
     int w = bmp.get_width(), h = bmp.get_height();
     const uint32_t* px = bmp.pixels();
     auto fetch = [&](int x, int y, float* out) {
-        if (repeat) {
-            x = int(sx0) + ((x - int(sx0)) % int(sw) + int(sw)) % int(sw);
-            y = int(sy0) + ((y - int(sy0)) % int(sh) + int(sh)) % int(sh);
-        } else {
-            x = std::clamp(x, int(sx0), int(sx0 + sw) - 1);
-            y = std::clamp(y, int(sy0), int(sy0 + sh) - 1);
-        }
-        if (x < 0 || y < 0 || x >= w || y >= h) {
-            out[0] = out[1] = out[2] = out[3] = 0;
+        if (!repeat) {
+            premultiplied(
+                clampedPixel(px, w, h, int(sx0), int(sx0 + sw) - 1, int(sy0), int(sy0 + sh) - 1, x, y), out);
             return;
         }
-        uint32_t c = px[size_t(y) * size_t(w) + size_t(x)];
-        float al = chan(c, 24);
-        // Premultiplied for filtering.
-        out[0] = chan(c, 16) * al;
-        out[1] = chan(c, 8) * al;
-        out[2] = chan(c, 0) * al;
-        out[3] = al;
+        x = int(sx0) + ((x - int(sx0)) % int(sw) + int(sw)) % int(sw);
+        y = int(sy0) + ((y - int(sy0)) % int(sh) + int(sh)) % int(sh);
+        premultiplied(x < 0 || y < 0 || x >= w || y >= h ? 0 : px[size_t(y) * size_t(w) + size_t(x)], out);
     };
     if (!repeat && (u < 0 || v < 0 || u >= sw || v >= sh)) {
         r = g = b = a = 0;
@@ -60,17 +87,9 @@ void sampleBitmap(const BitmapData& bmp, double sx0, double sy0, double sw, doub
         fetch(x0 + 1, y0, c10);
         fetch(x0, y0 + 1, c01);
         fetch(x0 + 1, y0 + 1, c11);
-        for (int k = 0; k < 4; ++k)
-            p[k] = (c00[k] * (1 - tx) + c10[k] * tx) * (1 - ty) + (c01[k] * (1 - tx) + c11[k] * tx) * ty;
+        bilinear(c00, c10, c01, c11, tx, ty, p);
     }
-    a = p[3];
-    if (a > 0) {
-        r = p[0] / a;
-        g = p[1] / a;
-        b = p[2] / a;
-    } else {
-        r = g = b = 0;
-    }
+    straight(p, r, g, b, a);
 }
 
 void applyColor(const ColorTransform& ct, float& r, float& g, float& b, float& a) {
@@ -240,17 +259,66 @@ void SoftwareRenderSession::drawBitmap(const BitmapData& bitmap, const Rectangle
     uint32_t* dst = target_.mutablePixels();
     int tw = target_.get_width();
     bool ctIdentity = colorTransform.isIdentity();
+    const BlendMode mode = blendMode;
+    // Samples of alpha 0 leave the target as it is, unless the blend writes
+    // alpha or the colour transform can give them some.
+    const bool clearSkips =
+        mode != BlendMode::ALPHA &&
+        (ctIdentity || (std::isfinite(colorTransform.alphaMultiplier) && colorTransform.alphaOffset <= 0));
+    // An opaque sample drawn plainly over anything is the sample itself.
+    const bool opaqueCopies = ctIdentity && mode == BlendMode::NORMAL;
+    const uint32_t* src = bitmap.pixels();
+    const int bw = bitmap.get_width(), bh = bitmap.get_height();
+    const int fx0 = int(sx), fx1 = int(sx + sw) - 1, fy0 = int(sy), fy1 = int(sy + sh) - 1;
+    auto at = [&](int x, int y) { return clampedPixel(src, bw, bh, fx0, fx1, fy0, fy1, x, y); };
     for (int y = box.y0; y < box.y1; ++y) {
+        uint32_t* row = dst + size_t(y) * size_t(tw);
         for (int x = box.x0; x < box.x1; ++x) {
             double cx = x + 0.5, cy = y + 0.5;
             if (!noClips && !insideClips(cx, cy)) continue;
             double u = inv.a * cx + inv.c * cy + inv.tx;
             double v = inv.b * cx + inv.d * cy + inv.ty;
             if (u < 0 || v < 0 || u >= sw || v >= sh) continue;
+            float p[4];
+            // One pixel read as it is: nearest sampling, or filtering at a pixel's centre.
+            bool single = true;
+            uint32_t c;
+            if (!smoothing) {
+                c = at(int(std::floor(sx + u)), int(std::floor(sy + v)));
+            } else {
+                double fx = sx + u - 0.5, fy = sy + v - 0.5;
+                int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+                float tx = float(fx - x0), ty = float(fy - y0);
+                c = at(x0, y0);
+                if (tx != 0 || ty != 0) {
+                    uint32_t c10 = at(x0 + 1, y0), c01 = at(x0, y0 + 1), c11 = at(x0 + 1, y0 + 1);
+                    if ((c | c10 | c01 | c11) >> 24 == 0) {
+                        // Four clear pixels filter to clear.
+                        c = 0;
+                    } else {
+                        float q00[4], q10[4], q01[4], q11[4];
+                        premultiplied(c, q00);
+                        premultiplied(c10, q10);
+                        premultiplied(c01, q01);
+                        premultiplied(c11, q11);
+                        bilinear(q00, q10, q01, q11, tx, ty, p);
+                        single = false;
+                    }
+                }
+            }
+            if (single) {
+                const uint32_t alpha = c >> 24;
+                if (alpha == 0 && clearSkips) continue;
+                if (alpha == 0xFF && opaqueCopies) {
+                    row[x] = c;
+                    continue;
+                }
+                premultiplied(c, p);
+            }
             float r, g, b, a;
-            sampleBitmap(bitmap, sx, sy, sw, sh, u, v, smoothing, false, r, g, b, a);
+            straight(p, r, g, b, a);
             if (!ctIdentity) applyColor(colorTransform, r, g, b, a);
-            blendPixel(dst[size_t(y) * size_t(tw) + size_t(x)], r, g, b, a, blendMode);
+            blendPixel(row[x], r, g, b, a, mode);
         }
     }
     target_.markChanged();

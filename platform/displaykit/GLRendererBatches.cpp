@@ -1,0 +1,478 @@
+// The GL renderer's batches: vertices queued while texture, blend mode and
+// program stay the same, and drawn in one call.
+#include <algorithm>
+#include <cstring>
+
+#include "displaykit/BitmapData.h"
+#include "displaykit/GLRendererImpl.h"
+
+namespace displaykit {
+
+namespace {
+
+struct BlendFactors {
+    GLenum equation, src, dst;
+};
+
+BlendFactors blendFactors(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::ADD:
+            return {GL_FUNC_ADD, GL_ONE, GL_ONE};
+        case BlendMode::MULTIPLY:
+            return {GL_FUNC_ADD, GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA};
+        case BlendMode::SCREEN:
+            return {GL_FUNC_ADD, GL_ONE, GL_ONE_MINUS_SRC_COLOR};
+        case BlendMode::SUBTRACT:
+            return {GL_FUNC_REVERSE_SUBTRACT, GL_ONE, GL_ONE};
+        case BlendMode::LIGHTEN:
+            return {GL_MAX, GL_ONE, GL_ONE};
+        case BlendMode::DARKEN:
+            return {GL_MIN, GL_ONE, GL_ONE};
+        case BlendMode::ERASE:
+            return {GL_FUNC_ADD, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA};
+        case BlendMode::ALPHA:
+            return {GL_FUNC_ADD, GL_ZERO, GL_SRC_ALPHA};
+        default:
+            return {GL_FUNC_ADD, GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+    }
+}
+
+// Blend modes that draw like NORMAL share batches with it.
+BlendMode effectiveBlend(BlendMode m) {
+    switch (m) {
+        case BlendMode::ADD:
+        case BlendMode::MULTIPLY:
+        case BlendMode::SCREEN:
+        case BlendMode::SUBTRACT:
+        case BlendMode::LIGHTEN:
+        case BlendMode::DARKEN:
+        case BlendMode::ERASE:
+        case BlendMode::ALPHA:
+            return m;
+        default:
+            return BlendMode::NORMAL;
+    }
+}
+
+}  // namespace
+
+void GLRenderer::Impl::applyBlend(BlendMode m) {
+    if (appliedBlend == m) return;
+    BlendFactors f = blendFactors(m);
+    glBlendEquationSeparate(f.equation, GL_FUNC_ADD);
+    glBlendFuncSeparate(f.src, f.dst, m == BlendMode::ERASE ? GL_ZERO : GL_ONE,
+                        m == BlendMode::ALPHA ? GL_SRC_ALPHA : GL_ONE_MINUS_SRC_ALPHA);
+    appliedBlend = m;
+}
+
+void GLRenderer::Impl::flush() {
+    if (kind == Kind::NONE || indices.empty()) {
+        vertices.clear();
+        indices.clear();
+        vertexCount = 0;
+        kind = Kind::NONE;
+        return;
+    }
+    applyBlend(blend);
+    batchAttributes.clear();
+    auto attrib = [&](GLint loc, int comps, int offset) {
+        if (loc >= 0) batchAttributes.push_back({loc, comps, offset});
+    };
+    if (kind == Kind::KIT) {
+        glUseProgram(kitProgram);
+        glUniformMatrix4fv(kitMatrix, 1, GL_FALSE, projection);
+        glUniform1i(kitTexture, 0);
+        bindTexture(0, texture, filter, wrapS, wrapT);
+        attrib(kitAttr[0], 2, 0);
+        attrib(kitAttr[1], 2, 2);
+        attrib(kitAttr[2], 1, 4);
+        attrib(kitAttr[3], 4, 5);
+        attrib(kitAttr[4], 4, 9);
+        attrib(kitAttr[5], 1, 13);
+    } else {
+        GLProgram& p = *program;
+        glUseProgram(p.id);
+        if (p.uMatrix >= 0) glUniformMatrix4fv(p.uMatrix, 1, GL_FALSE, projection);
+        if (p.uHasColorTransform >= 0) glUniform1i(p.uHasColorTransform, hasColorTransform ? 1 : 0);
+        const Shader& shader = *snapshot->shader;
+        GLTexture* first = nullptr;
+        for (size_t i = 0; i < snapshot->inputs.size(); ++i) {
+            const auto& in = snapshot->inputs[i];
+            GLTexture* t = in.bitmap ? existingTexture(*in.bitmap) : nullptr;
+            if (i == 0) first = t;
+            GLint f = in.filter == TextureFilter::NEAREST ? GL_NEAREST : GL_LINEAR;
+            GLint ws = (in.wrap == TextureWrap::REPEAT || in.wrap == TextureWrap::REPEAT_U_CLAMP_V)
+                           ? GL_REPEAT
+                           : GL_CLAMP_TO_EDGE;
+            GLint wt = (in.wrap == TextureWrap::REPEAT || in.wrap == TextureWrap::CLAMP_U_REPEAT_V)
+                           ? GL_REPEAT
+                           : GL_CLAMP_TO_EDGE;
+            bindTexture(static_cast<int>(i), t, f, ws, wt);
+            if (i < p.samplers.size() && p.samplers[i] >= 0)
+                glUniform1i(p.samplers[i], static_cast<GLint>(i));
+        }
+        if (p.uTextureSize >= 0)
+            glUniform2f(p.uTextureSize, first ? float(first->width) : 0.0f,
+                        first ? float(first->height) : 0.0f);
+        for (auto& pp : p.params) {
+            if (pp.attribute) {
+                attrib(pp.location, pp.components, pp.offset);
+                continue;
+            }
+            if (pp.location < 0) continue;
+            const std::vector<double>& v = snapshot->values[pp.index];
+            float f[16] = {};
+            GLint iv[4] = {};
+            for (int k = 0; k < pp.components && k < 16; ++k) {
+                double d = k < static_cast<int>(v.size()) ? v[k] : 0.0;
+                f[k] = static_cast<float>(d);
+                if (k < 4) iv[k] = static_cast<GLint>(d);
+            }
+            switch (pp.type) {
+                case ShaderParameterType::BOOL:
+                case ShaderParameterType::INT:
+                    glUniform1iv(pp.location, 1, iv);
+                    break;
+                case ShaderParameterType::BOOL2:
+                case ShaderParameterType::INT2:
+                    glUniform2iv(pp.location, 1, iv);
+                    break;
+                case ShaderParameterType::BOOL3:
+                case ShaderParameterType::INT3:
+                    glUniform3iv(pp.location, 1, iv);
+                    break;
+                case ShaderParameterType::BOOL4:
+                case ShaderParameterType::INT4:
+                    glUniform4iv(pp.location, 1, iv);
+                    break;
+                case ShaderParameterType::FLOAT:
+                    glUniform1fv(pp.location, 1, f);
+                    break;
+                case ShaderParameterType::FLOAT2:
+                    glUniform2fv(pp.location, 1, f);
+                    break;
+                case ShaderParameterType::FLOAT3:
+                    glUniform3fv(pp.location, 1, f);
+                    break;
+                case ShaderParameterType::FLOAT4:
+                    glUniform4fv(pp.location, 1, f);
+                    break;
+                case ShaderParameterType::MATRIX2X2:
+                    glUniformMatrix2fv(pp.location, 1, GL_FALSE, f);
+                    break;
+                case ShaderParameterType::MATRIX3X3:
+                    glUniformMatrix3fv(pp.location, 1, GL_FALSE, f);
+                    break;
+                case ShaderParameterType::MATRIX4X4:
+                    glUniformMatrix4fv(pp.location, 1, GL_FALSE, f);
+                    break;
+            }
+        }
+        (void)shader;
+        attrib(p.aPosition, 2, 0);
+        attrib(p.aTexCoord, 2, 2);
+        attrib(p.aAlpha, 1, 4);
+        attrib(p.aColorMultiplier, 4, 5);
+        attrib(p.aColorOffset, 4, 9);
+    }
+    writeVertices();
+    const size_t indexAt = indexStream.write(indices.data(), indices.size() * sizeof(uint32_t));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<uintptr_t>(indexAt)));
+    ++draws;
+    vertices.clear();
+    indices.clear();
+    vertexCount = 0;
+    kind = Kind::NONE;
+    snapshot.reset();
+    program = nullptr;
+}
+
+// Sends the batch's vertices for the attributes in batchAttributes. An
+// attribute with the same value in every vertex (a batch's colour, most
+// often) is set once as a constant instead of being copied per vertex; the
+// others are packed together, straight into the stream buffer.
+void GLRenderer::Impl::writeVertices() {
+    for (GLuint i = 0; i < 16; ++i) glDisableVertexAttribArray(i);
+    const size_t count = vertices.size() / static_cast<size_t>(stride);
+    const float* v = vertices.data();
+    int packedFloats = 0;
+    for (BatchAttribute& a : batchAttributes) {
+        a.constant = true;
+        const size_t bytes = static_cast<size_t>(a.comps) * sizeof(float);
+        for (size_t i = 1; i < count && a.constant; ++i)
+            a.constant = std::memcmp(v + a.offset, v + i * stride + a.offset, bytes) == 0;
+        if (a.constant) {
+            const float* c = v + a.offset;
+            switch (a.comps) {
+                case 1:
+                    glVertexAttrib1fv(a.location, c);
+                    break;
+                case 2:
+                    glVertexAttrib2fv(a.location, c);
+                    break;
+                case 3:
+                    glVertexAttrib3fv(a.location, c);
+                    break;
+                default:
+                    glVertexAttrib4fv(a.location, c);
+                    break;
+            }
+        } else {
+            a.packedOffset = packedFloats;
+            packedFloats += a.comps;
+        }
+    }
+    if (packedFloats == 0) return;
+    const size_t packedBytes = count * static_cast<size_t>(packedFloats) * sizeof(float);
+    const size_t at = vertexStream.write(packedBytes, [&](void* to) {
+        float* o = static_cast<float*>(to);
+        for (size_t i = 0; i < count; ++i) {
+            const float* from = v + i * stride;
+            for (const BatchAttribute& a : batchAttributes)
+                if (!a.constant)
+                    for (int c = 0; c < a.comps; ++c) *o++ = from[a.offset + c];
+        }
+    });
+    const GLsizei packedStride = static_cast<GLsizei>(packedFloats * sizeof(float));
+    for (const BatchAttribute& a : batchAttributes) {
+        if (a.constant) continue;
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(
+            a.location, a.comps, GL_FLOAT, GL_FALSE, packedStride,
+            reinterpret_cast<const void*>(static_cast<uintptr_t>(at + a.packedOffset * sizeof(float))));
+    }
+}
+
+// Starts or continues a kit batch; `tex` null means the vertices ignore the texture.
+void GLRenderer::Impl::kitBatch(GLTexture* tex, GLint f, GLint ws, GLint wt, BlendMode b) {
+    b = effectiveBlend(b);
+    if (kind == Kind::KIT && blend == b) {
+        if (!tex) return;
+        if (!texture) {
+            texture = tex;
+            filter = f;
+            wrapS = ws;
+            wrapT = wt;
+            return;
+        }
+        if (texture == tex && filter == f && wrapS == ws && wrapT == wt) return;
+    }
+    flush();
+    kind = Kind::KIT;
+    texture = tex;
+    filter = f;
+    wrapS = ws;
+    wrapT = wt;
+    blend = b;
+    stride = kKitFloats;
+}
+
+GLRenderer::Impl::Tint GLRenderer::Impl::tint(double r, double g, double b, double a) const {
+    const ColorTransform& ct = colorTransform;
+    Tint t;
+    double am = ct.alphaMultiplier * a;
+    // With an alpha offset the multiplier must act before the offset, so it goes
+    // into the colour multipliers; otherwise it scales the premultiplied result.
+    bool alphaInMultiplier = ct.alphaOffset != 0;
+    t.alpha = static_cast<float>(alphaInMultiplier ? 1.0 : am);
+    t.cm[0] = static_cast<float>(ct.redMultiplier * r);
+    t.cm[1] = static_cast<float>(ct.greenMultiplier * g);
+    t.cm[2] = static_cast<float>(ct.blueMultiplier * b);
+    t.cm[3] = static_cast<float>(alphaInMultiplier ? am : 1.0);
+    t.co[0] = static_cast<float>(ct.redOffset);
+    t.co[1] = static_cast<float>(ct.greenOffset);
+    t.co[2] = static_cast<float>(ct.blueOffset);
+    t.co[3] = static_cast<float>(ct.alphaOffset);
+    return t;
+}
+
+void GLRenderer::Impl::pushKitVertex(double lx, double ly, double u, double v, const Tint& t, bool textured) {
+    const Matrix& m = matrix;
+    float* o = vertices.grow(kKitFloats);
+    o[0] = static_cast<float>(m.a * lx + m.c * ly + m.tx);
+    o[1] = static_cast<float>(m.b * lx + m.d * ly + m.ty);
+    o[2] = static_cast<float>(u);
+    o[3] = static_cast<float>(v);
+    o[4] = t.alpha;
+    std::copy(t.cm, t.cm + 4, o + 5);
+    std::copy(t.co, t.co + 4, o + 9);
+    o[13] = textured ? 1.0f : 0.0f;
+    ++vertexCount;
+}
+
+void GLRenderer::Impl::pushQuadIndices(uint32_t base) {
+    uint32_t q[6] = {base, base + 1, base + 2, base + 2, base + 3, base};
+    indices.insert(indices.end(), q, q + 6);
+}
+
+void GLRenderer::Impl::drawBitmap(const BitmapData& bitmap, const Rectangle* sourceRect, bool smoothing) {
+    GLTexture* t = textureFor(bitmap);
+    if (!t) return;
+    Rectangle r = sourceRect ? *sourceRect : bitmap.get_rect();
+    if (r.width <= 0 || r.height <= 0) return;
+    kitBatch(t, smoothing ? GL_LINEAR : GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, blendMode);
+    Tint tn = tint();
+    double W = bitmap.get_width(), H = bitmap.get_height();
+    double u0 = r.x / W, v0 = r.y / H, u1 = r.get_right() / W, v1 = r.get_bottom() / H;
+    uint32_t base = vertexCount;
+    pushKitVertex(0, 0, u0, v0, tn, true);
+    pushKitVertex(r.width, 0, u1, v0, tn, true);
+    pushKitVertex(r.width, r.height, u1, v1, tn, true);
+    pushKitVertex(0, r.height, u0, v1, tn, true);
+    pushQuadIndices(base);
+}
+
+void GLRenderer::Impl::fillTriangles(const TriangleMesh& mesh, const FillStyle& fill,
+                                     std::optional<BlendMode> blendOverride) {
+    FillSource src = fillSource(fill);
+    if (!src.ok) return;
+    size_t nv = mesh.vertices.size() / 2;
+    if (nv < 3) return;
+    BlendMode b = blendOverride ? *blendOverride : blendMode;
+    kitBatch(src.texture, src.filter, src.wrap, src.wrap, b);
+    size_t uvStride = 0;
+    if (!mesh.uvtData.empty()) uvStride = mesh.uvtData.size() >= nv * 3 ? 3 : 2;
+    if (uvStride && mesh.uvtData.size() < nv * uvStride) uvStride = 0;
+    uint32_t base = vertexCount;
+    for (size_t i = 0; i < nv; ++i) {
+        double x = mesh.vertices[i * 2], y = mesh.vertices[i * 2 + 1];
+        double u, v;
+        if (uvStride) {
+            u = mesh.uvtData[i * uvStride];
+            v = mesh.uvtData[i * uvStride + 1];
+        } else {
+            Point uv = src.toUV.transformPoint(Point(x, y));
+            u = uv.x;
+            v = uv.y;
+        }
+        pushKitVertex(x, y, u, v, src.tint, src.textured);
+    }
+    auto emit = [&](size_t i0, size_t i1, size_t i2) {
+        if (i0 >= nv || i1 >= nv || i2 >= nv) return;
+        if (mesh.culling != TriangleCulling::NONE) {
+            const float* p0 = &vertices[(base + i0) * kKitFloats];
+            const float* p1 = &vertices[(base + i1) * kKitFloats];
+            const float* p2 = &vertices[(base + i2) * kKitFloats];
+            double area = (p1[0] - p0[0]) * (p2[1] - p0[1]) - (p2[0] - p0[0]) * (p1[1] - p0[1]);
+            if (mesh.culling == TriangleCulling::POSITIVE && area > 0) return;
+            if (mesh.culling == TriangleCulling::NEGATIVE && area < 0) return;
+        }
+        indices.push_back(base + static_cast<uint32_t>(i0));
+        indices.push_back(base + static_cast<uint32_t>(i1));
+        indices.push_back(base + static_cast<uint32_t>(i2));
+    };
+    if (mesh.indices.empty()) {
+        for (size_t i = 0; i + 2 < nv; i += 3) emit(i, i + 1, i + 2);
+    } else {
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            int a = mesh.indices[i], bb = mesh.indices[i + 1], c = mesh.indices[i + 2];
+            if (a < 0 || bb < 0 || c < 0) continue;
+            emit(static_cast<size_t>(a), static_cast<size_t>(bb), static_cast<size_t>(c));
+        }
+    }
+}
+
+void GLRenderer::Impl::drawShaderQuads(const ShaderQuads& quads, std::optional<BlendMode> blendOverride) {
+    const ShaderSnapshot& snap = *quads.snapshot;
+    if (!snap.shader) return;
+    GLProgram* prog = programFor(*snap.shader);
+    // The texture of the first input gives the uv scale of the rectangles.
+    const BitmapData* bitmap = nullptr;
+    for (size_t i = 0; i < snap.inputs.size(); ++i) {
+        if (snap.shader->inputs().size() > i && snap.shader->inputs()[i]->name == "bitmap") {
+            bitmap = snap.inputs[i].bitmap.get();
+            break;
+        }
+    }
+    if (!bitmap && !snap.inputs.empty()) bitmap = snap.inputs[0].bitmap.get();
+    // Upload changed inputs now, so they are current when the batch is drawn.
+    for (auto& in : snap.inputs)
+        if (in.bitmap) textureFor(*in.bitmap);
+    double W = bitmap && bitmap->get_width() > 0 ? bitmap->get_width() : 1;
+    double H = bitmap && bitmap->get_height() > 0 ? bitmap->get_height() : 1;
+
+    BlendMode b = effectiveBlend(blendOverride ? *blendOverride : blendMode);
+    bool hasCT = colorTransform.hasColor();
+    int floats = kStandardFloats + prog->customFloats;
+    if (!(kind == Kind::SHADER && program == prog && blend == b && hasColorTransform == hasCT &&
+          snapshot->batchesWith(snap))) {
+        flush();
+        kind = Kind::SHADER;
+        program = prog;
+        snapshot = quads.snapshot;
+        blend = b;
+        hasColorTransform = hasCT;
+        stride = floats;
+    }
+
+    const ColorTransform& ct = colorTransform;
+    float standardColor[9] = {static_cast<float>(ct.alphaMultiplier),
+                              static_cast<float>(ct.redMultiplier),
+                              static_cast<float>(ct.greenMultiplier),
+                              static_cast<float>(ct.blueMultiplier),
+                              1.0f,
+                              static_cast<float>(ct.redOffset),
+                              static_cast<float>(ct.greenOffset),
+                              static_cast<float>(ct.blueOffset),
+                              static_cast<float>(ct.alphaOffset)};
+    size_t rectCount = quads.rects.size() / 4;
+    size_t quadCount = quads.indices.empty() ? rectCount : quads.indices.size();
+    size_t tstride = 0;
+    if (!quads.transforms.empty()) tstride = quads.transforms.size() >= quadCount * 6 ? 6 : 2;
+    const Matrix& world = matrix;
+    attributeValues.clear();
+    for (auto& pp : prog->params) {
+        if (!pp.attribute) continue;
+        const std::vector<double>& v = snap.values[pp.index];
+        attributeValues.push_back({v.data(), v.size(), static_cast<size_t>(pp.components), pp.offset});
+    }
+    size_t drawn = 0;
+    // Room for every quad at once; trimmed to what was written at the end.
+    float* out = vertices.grow(quadCount * 4 * static_cast<size_t>(floats));
+    indices.reserve(indices.size() + quadCount * 6);
+    for (size_t q = 0; q < quadCount; ++q) {
+        size_t ri = quads.indices.empty() ? q : static_cast<size_t>(quads.indices[q]);
+        if (ri >= rectCount) continue;
+        double rx = quads.rects[ri * 4], ry = quads.rects[ri * 4 + 1];
+        double rw = quads.rects[ri * 4 + 2], rh = quads.rects[ri * 4 + 3];
+        Matrix m;
+        if (tstride == 6 && q * 6 + 5 < quads.transforms.size()) {
+            const double* t = &quads.transforms[q * 6];
+            m = Matrix(t[0], t[1], t[2], t[3], t[4], t[5]);
+        } else if (tstride == 2 && q * 2 + 1 < quads.transforms.size()) {
+            m = Matrix(1, 0, 0, 1, quads.transforms[q * 2], quads.transforms[q * 2 + 1]);
+        }
+        m.concat(world);
+        const double cx[4] = {0, rw, rw, 0}, cy[4] = {0, 0, rh, rh};
+        const double cu[4] = {rx / W, (rx + rw) / W, (rx + rw) / W, rx / W};
+        const double cv[4] = {ry / H, ry / H, (ry + rh) / H, (ry + rh) / H};
+        uint32_t base = vertexCount;
+        for (int k = 0; k < 4; ++k) {
+            size_t vertexNumber = drawn * 4 + k;
+            float* o = out;
+            out += floats;
+            o[0] = static_cast<float>(m.a * cx[k] + m.c * cy[k] + m.tx);
+            o[1] = static_cast<float>(m.b * cx[k] + m.d * cy[k] + m.ty);
+            o[2] = static_cast<float>(cu[k]);
+            o[3] = static_cast<float>(cv[k]);
+            std::copy(standardColor, standardColor + 9, o + 4);
+            for (const VertexValues& a : attributeValues) {
+                // A value per vertex, else the first one for every vertex (zeros past its end).
+                if (a.size >= (vertexNumber + 1) * a.components) {
+                    const double* from = a.values + vertexNumber * a.components;
+                    for (size_t c = 0; c < a.components; ++c) o[a.offset + c] = static_cast<float>(from[c]);
+                } else {
+                    for (size_t c = 0; c < a.components; ++c)
+                        o[a.offset + c] = c < a.size ? static_cast<float>(a.values[c]) : 0.0f;
+                }
+            }
+            ++vertexCount;
+        }
+        pushQuadIndices(base);
+        ++drawn;
+    }
+    vertices.truncate(static_cast<size_t>(out - vertices.data()));
+}
+
+}  // namespace displaykit

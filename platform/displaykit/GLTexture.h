@@ -1,0 +1,23 @@
+// The texture of one BitmapData as the GL renderer made it, premultiplied
+// RGBA8, with the sampler state last set on it. Deleted with its renderer's
+// context still alive only.
+#pragma once
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+
+#include <cstdint>
+
+namespace displaykit {
+
+class GLTexture {
+public:
+    GLuint id = 0;
+    int width = 0, height = 0;
+    uint64_t version = 0;
+    uint64_t generation = 0;
+    GLint filter = -1;
+    GLint wrapS = -1, wrapT = -1;
+    ~GLTexture();
+};
+
+}  // namespace displaykit

@@ -1,6 +1,7 @@
 // The GL renderer's batches: vertices queued while texture, blend mode and
 // program stay the same, and drawn in one call.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "displaykit/BitmapData.h"
@@ -198,10 +199,15 @@ void GLRenderer::Impl::writeVertices() {
     const float* v = vertices.data();
     int packedFloats = 0;
     for (BatchAttribute& a : batchAttributes) {
+        // Compared by bits, so that only the very same floats count as one value.
+        const float* first = v + a.offset;
         a.constant = true;
-        const size_t bytes = static_cast<size_t>(a.comps) * sizeof(float);
-        for (size_t i = 1; i < count && a.constant; ++i)
-            a.constant = std::memcmp(v + a.offset, v + i * stride + a.offset, bytes) == 0;
+        for (size_t i = 1; i < count && a.constant; ++i) {
+            const float* at = v + i * stride + a.offset;
+            for (int c = 0; c < a.comps; ++c)
+                a.constant =
+                    a.constant && std::bit_cast<uint32_t>(at[c]) == std::bit_cast<uint32_t>(first[c]);
+        }
         if (a.constant) {
             const float* c = v + a.offset;
             switch (a.comps) {

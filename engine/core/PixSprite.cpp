@@ -89,7 +89,8 @@ void PixSprite::destroy() {
     origin = PixDestroyUtil::put(origin);
     scale = PixDestroyUtil::put(scale);
     _halfSize = PixDestroyUtil::put(_halfSize);
-    framePixels = PixDestroyUtil::dispose(framePixels);
+    _framePixelsDue = false;
+    framePixels = PixDestroyUtil::dispose(framePixels.bitmap_);
     _flashPoint = nullptr;
     _flashRect = nullptr;
     _flashRect2 = nullptr;
@@ -280,7 +281,13 @@ void PixSprite::resetHelpers() {
     centerOrigin();
     if (PixG::renderBlit) {
         dirty = true;
-        updateFramePixels();
+        if (_frame && !PixG::renderTile) {
+            // Baked when first read, as the current frame then.
+            dirty = false;
+            _framePixelsDue = true;
+        } else {
+            updateFramePixels();
+        }
     }
 }
 
@@ -341,29 +348,47 @@ void PixSprite::drawFrame(bool force) {
 }
 
 PixSprite::BitmapPtr PixSprite::updateFramePixels() {
-    if (!_frame || !dirty) return framePixels;
+    BitmapPtr& pixels = framePixels.bitmap_;
+    if (_framePixelsDue) {
+        // A bake that follows at once paints every pixel of the due one.
+        if (_frame && dirty && !(PixG::renderTile && _frameGraphic))
+            _framePixelsDue = false;
+        else
+            bakeDueFramePixels();
+    }
+    if (!_frame || !dirty) return pixels;
     if (PixG::renderTile && _frameGraphic) {
         dirty = false;
-        return framePixels;
+        return pixels;
     }
-    const bool doFlipX = checkFlipX();
-    const bool doFlipY = checkFlipY();
-    if (!doFlipX && !doFlipY && _frame->type == PixFrame::REGULAR)
-        framePixels = _frame->paint(framePixels, _flashPointZero.get(), false, true);
-    else
-        framePixels = _frame->paintRotatedAndFlipped(framePixels, _flashPointZero.get(), 0, doFlipX, doFlipY,
-                                                     false, true);
-    if (useColorTransform) framePixels->colorTransform(*_flashRect, *colorTransform);
+    paintFramePixels();
     if (PixG::renderTile && useFramePixels) {
         // The new graphic holds framePixels before the old one is destroyed, so
         // the old one disposes its bitmap only when that is another bitmap.
         auto previous = _frameGraphic;
-        _frameGraphic = PixGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
+        _frameGraphic = PixGraphic::fromBitmapData(pixels, false, std::nullopt, false);
         PixDestroyUtil::destroy(previous);
         _frame = _frameGraphic->get_imageFrame()->get_frame()->copyTo(_frame);
     }
     dirty = false;
-    return framePixels;
+    return pixels;
+}
+
+void PixSprite::paintFramePixels() {
+    BitmapPtr& pixels = framePixels.bitmap_;
+    const bool doFlipX = checkFlipX();
+    const bool doFlipY = checkFlipY();
+    if (!doFlipX && !doFlipY && _frame->type == PixFrame::REGULAR)
+        pixels = _frame->paint(pixels, _flashPointZero.get(), false, true);
+    else
+        pixels =
+            _frame->paintRotatedAndFlipped(pixels, _flashPointZero.get(), 0, doFlipX, doFlipY, false, true);
+    if (useColorTransform) pixels->colorTransform(*_flashRect, *colorTransform);
+}
+
+void PixSprite::bakeDueFramePixels() {
+    _framePixelsDue = false;
+    if (_frame) paintFramePixels();
 }
 
 void PixSprite::checkEmptyFrame() {

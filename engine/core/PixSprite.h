@@ -51,9 +51,39 @@ public:
         bool y = false;
     };
 
+    // The current frame baked with flips and colour. Loading a graphic in blit
+    // mode leaves the bake due: it is made when the pixels are first read, so
+    // a sprite that is never drawn or read never copies its frame (nor makes
+    // its graphic's CPU pixels). Read and assigned as a bitmap pointer.
+    class FramePixels {
+    public:
+        explicit FramePixels(PixSprite& owner) : owner_(&owner) {}
+        FramePixels(const FramePixels&) = delete;
+        FramePixels& operator=(const FramePixels&) = delete;
+        FramePixels& operator=(BitmapPtr bitmap) {
+            owner_->_framePixelsDue = false;
+            bitmap_ = std::move(bitmap);
+            return *this;
+        }
+        const BitmapPtr& get() const {
+            if (owner_->_framePixelsDue) owner_->bakeDueFramePixels();
+            return bitmap_;
+        }
+        operator const BitmapPtr&() const { return get(); }
+        displaykit::BitmapData* operator->() const { return get().get(); }
+        displaykit::BitmapData& operator*() const { return *get(); }
+        explicit operator bool() const { return get() != nullptr; }
+        friend bool operator==(const FramePixels& a, const BitmapPtr& b) { return a.get() == b; }
+        friend bool operator==(const FramePixels& a, std::nullptr_t) { return a.get() == nullptr; }
+
+    private:
+        friend class PixSprite;
+        PixSprite* owner_;
+        BitmapPtr bitmap_;
+    };
+
     std::shared_ptr<PixAnimationController> animation;
-    // The current frame baked with flips and colour.
-    BitmapPtr framePixels;
+    FramePixels framePixels{*this};
     // Whether the frame is baked into framePixels; always true in blit mode.
     bool useFramePixels = true;
     bool antialiasing = false;
@@ -216,4 +246,9 @@ public:
 
 private:
     Ptr self() { return sharedAs<PixSprite>(); }
+    // Paints the current frame, flipped and coloured, into framePixels.
+    void paintFramePixels();
+    // The bake left due by loading, made now.
+    void bakeDueFramePixels();
+    bool _framePixelsDue = false;
 };

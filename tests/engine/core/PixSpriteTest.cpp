@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "BitmapFrontEnd.h"
 #include "PixAnimation.h"
@@ -12,6 +17,7 @@
 #include "PixRect.h"
 #include "PixSprite.h"
 #include "displaykit/BitmapData.h"
+#include "windowkit/Image.h"
 
 namespace {
 
@@ -128,6 +134,27 @@ TEST_P(PixSpriteTest, MakeGraphicIsSolidColour) {
     if (GetParam()) {
         ASSERT_NE(s->framePixels, nullptr);  // baked at once in blit mode
         EXPECT_EQ(s->framePixels->getPixel32(5, 5), 0xFFFFFFFFu);
+    }
+}
+
+TEST_P(PixSpriteTest, AnImageDecodesItsPixelsOnlyWhenTheFrameIsRead) {
+    // An image read from its file makes its pixels on their first use.
+    std::vector<uint32_t> px(6 * 4);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = 0xFF000000u | uint32_t(i * 0x0A0B0C);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("pix-sprite-test-" + std::to_string(::getpid()) + ".png"))
+            .string();
+    windowkit::Image(6, 4, px).saveToFile(path);
+    auto image = displaykit::BitmapData::fromFile(path);
+    std::filesystem::remove(path);
+    auto s = make<PixSprite>();
+    s->loadGraphic(image);
+    EXPECT_EQ(s->frameWidth, 6);
+    EXPECT_FALSE(image->hasCpuPixels()) << "loading alone reads nothing";
+    if (GetParam()) {
+        ASSERT_NE(s->framePixels, nullptr);
+        EXPECT_EQ(s->framePixels->getPixel32(4, 2), px[2 * 6 + 4]);
+        EXPECT_TRUE(image->hasCpuPixels());
     }
 }
 

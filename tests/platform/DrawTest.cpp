@@ -257,7 +257,7 @@ TEST(Draw, BitmapShortcutsGiveThePixelsOfTheFullDrawing) {
                                 const uint32_t under =
                                     (x * 23 + y * 41) % 3 == 0
                                         ? 0
-                                        : 0x60405080u + uint32_t(x * 0x0B0703 + y * 0x21000009);
+                                        : 0x60405080u + uint32_t(x) * 0x0B0703u + uint32_t(y) * 0x21000009u;
                                 drawn.setPixel32(x, y, under);
                                 expected.setPixel32(x, y, under);
                             }

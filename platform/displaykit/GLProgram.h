@@ -6,6 +6,9 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "displaykit/ShaderParameter.h"
@@ -30,6 +33,18 @@ public:
     std::vector<Param> params;
     std::vector<GLint> samplers;  // by input index
     int customFloats = 0;
+    // The scalar bool uniforms this program can also be made with as
+    // constants: the index of their entry in params (-1: the renderer's own
+    // displaykit_HasColorTransform) and their name. A rasteriser that runs
+    // both sides of a branch for every pixel then skips the side not taken.
+    struct FixedBool {
+        int param;
+        std::string name;
+    };
+    std::vector<FixedBool> fixedBools;
+    // The programs made with those uniforms fixed, by their values' bits; a
+    // null program is one the driver would not link, drawn with this one.
+    std::vector<std::pair<uint32_t, std::unique_ptr<GLProgram>>> variants;
     ~GLProgram();
 };
 

@@ -80,22 +80,23 @@ void GLRenderer::Impl::flush() {
         if (loc >= 0) batchAttributes.push_back({loc, comps, offset});
     };
     if (kind == Kind::KIT) {
-        glUseProgram(kitProgram);
-        glUniformMatrix4fv(kitMatrix, 1, GL_FALSE, projection);
-        glUniform1i(kitTexture, 0);
+        const KitProgram& k = kitPrograms[kitForm];
+        glUseProgram(k.id);
+        glUniformMatrix4fv(k.matrix, 1, GL_FALSE, projection);
+        if (k.texture >= 0) glUniform1i(k.texture, 0);
         bindTexture(0, texture, filter, wrapS, wrapT);
-        attrib(kitAttr[0], 2, 0);
-        attrib(kitAttr[1], 2, 2);
-        attrib(kitAttr[2], 1, 4);
-        attrib(kitAttr[3], 4, 5);
-        attrib(kitAttr[4], 4, 9);
-        attrib(kitAttr[5], 1, 13);
+        attrib(k.attr[0], 2, 0);
+        attrib(k.attr[1], 2, 2);
+        attrib(k.attr[2], 1, 4);
+        attrib(k.attr[3], 4, 5);
+        attrib(k.attr[4], 4, 9);
+        attrib(k.attr[5], 1, 13);
     } else {
-        GLProgram& p = *program;
+        const Shader& shader = *snapshot->shader;
+        GLProgram& p = formFor(*program, *snapshot->shader, *snapshot, hasColorTransform);
         glUseProgram(p.id);
         if (p.uMatrix >= 0) glUniformMatrix4fv(p.uMatrix, 1, GL_FALSE, projection);
         if (p.uHasColorTransform >= 0) glUniform1i(p.uHasColorTransform, hasColorTransform ? 1 : 0);
-        const Shader& shader = *snapshot->shader;
         GLTexture* first = nullptr;
         for (size_t i = 0; i < snapshot->inputs.size(); ++i) {
             const auto& in = snapshot->inputs[i];
@@ -266,6 +267,7 @@ void GLRenderer::Impl::kitBatch(GLTexture* tex, GLint f, GLint ws, GLint wt, Ble
     }
     flush();
     kind = Kind::KIT;
+    kitForm = 0;
     texture = tex;
     filter = f;
     wrapS = ws;
@@ -304,6 +306,10 @@ void GLRenderer::Impl::pushKitVertex(double lx, double ly, double u, double v, c
     std::copy(t.cm, t.cm + 4, o + 5);
     std::copy(t.co, t.co + 4, o + 9);
     o[13] = textured ? 1.0f : 0.0f;
+    if (textured) kitForm |= kKitTextured;
+    if (t.cm[0] != 1.0f || t.cm[1] != 1.0f || t.cm[2] != 1.0f || t.cm[3] != 1.0f || t.co[0] != 0.0f ||
+        t.co[1] != 0.0f || t.co[2] != 0.0f || t.co[3] != 0.0f)
+        kitForm |= kKitColorTransform;
     ++vertexCount;
 }
 

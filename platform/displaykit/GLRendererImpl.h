@@ -44,9 +44,15 @@ struct GLRenderer::Impl : public RenderSession {
     GLuint vao = 0;
     StreamBuffer vertexStream{GL_ARRAY_BUFFER, size_t(8) << 20};
     StreamBuffer indexStream{GL_ELEMENT_ARRAY_BUFFER, size_t(2) << 20};
-    GLuint kitProgram = 0;
-    GLint kitMatrix = -1, kitTexture = -1;
-    GLint kitAttr[6] = {-1, -1, -1, -1, -1, -1};
+    // The kit's program in its four forms, by kKitTextured | kKitColorTransform.
+    static constexpr int kKitTextured = 1;
+    static constexpr int kKitColorTransform = 2;
+    struct KitProgram {
+        GLuint id = 0;
+        GLint matrix = -1, texture = -1;
+        GLint attr[6] = {-1, -1, -1, -1, -1, -1};
+    };
+    KitProgram kitPrograms[4];
     GLuint whiteTexture = 0;
     GLuint fbo = 0;
     // The fence after the last frame handed to the window.
@@ -62,6 +68,8 @@ struct GLRenderer::Impl : public RenderSession {
     std::shared_ptr<const ShaderSnapshot> snapshot;
     GLProgram* program = nullptr;
     bool hasColorTransform = false;
+    // KIT: the parts of the kit's program the queued vertices need.
+    int kitForm = 0;
     int stride = kKitFloats;
     VertexArray vertices;
     std::vector<uint32_t> indices;
@@ -134,6 +142,10 @@ struct GLRenderer::Impl : public RenderSession {
     // ---- programs ----
 
     GLProgram* programFor(Shader& shader);
+    // The form of the shader's program with its bool uniforms fixed to the
+    // batch's values, made the first time it is drawn; the program itself
+    // when it has none.
+    GLProgram& formFor(GLProgram& base, Shader& shader, const ShaderSnapshot& snap, bool colorTransform);
 
     // ---- batching ----
 

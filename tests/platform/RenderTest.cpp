@@ -257,6 +257,84 @@ TEST_F(Render, SolidFillAlphaAndSeparateRectsShareOneDraw) {
     EXPECT_EQ(px->getPixel32(5, 25), 0xFF00FF00u);
 }
 
+// Solid fills, bitmaps and colour-transformed bitmaps queued in one batch:
+// the batch is drawn by a program that has every part its vertices need,
+// whichever kind came first.
+TEST_F(Render, SolidsBitmapsAndColourTransformsInOneBatchEachDrawRight) {
+    auto white = solid(4, 4, 0xFFFFFFFF);
+    auto root = std::make_shared<Sprite>();
+    auto fill = std::make_shared<Shape>();
+    fill->get_graphics().beginFill(0x00FF00);
+    fill->get_graphics().drawRect(0, 0, 4, 4);
+    root->addChild(fill);
+    auto plain = root->addChild(std::make_shared<Bitmap>(white));
+    plain->set_x(10);
+    auto red = root->addChild(std::make_shared<Bitmap>(white));
+    red->set_x(20);
+    red->get_transform().set_colorTransform(ColorTransform(1, 0, 0, 1));
+    auto offset = root->addChild(std::make_shared<Bitmap>(white));
+    offset->set_x(30);
+    offset->get_transform().set_colorTransform(ColorTransform(0, 0, 0, 1, 0, 0, 255, 0));
+    auto tinted = std::make_shared<Shape>();
+    tinted->get_graphics().beginFill(0xFFFFFF);
+    tinted->get_graphics().drawRect(0, 0, 4, 4);
+    tinted->set_x(40);
+    tinted->get_transform().set_colorTransform(ColorTransform(0, 1, 0, 1));
+    root->addChild(tinted);
+    auto last = root->addChild(std::make_shared<Bitmap>(white));
+    last->set_x(50);
+    OnStage on(root);
+    auto px = renderFrame();
+    EXPECT_EQ(renderer().drawCalls(), 1);
+    struct Case {
+        int x;
+        uint32_t want;
+    };
+    for (const Case& c : {Case{1, 0xFF00FF00u}, Case{11, 0xFFFFFFFFu}, Case{21, 0xFFFF0000u},
+                          Case{31, 0xFF0000FFu}, Case{41, 0xFF00FF00u}, Case{51, 0xFFFFFFFFu}})
+        EXPECT_EQ(px->getPixel32(c.x, 1), c.want) << "at x " << c.x;
+}
+
+// Bool uniforms select what a shader draws, however their declarations are
+// written, in every combination and in any order of use.
+TEST_F(Render, BoolUniformsDrawEveryCombinationInAnyOrder) {
+    auto shader = std::make_shared<GraphicsShader>("", R"(varying vec2 displaykit_TextureCoordv;
+uniform sampler2D bitmap;
+// uniform bool red; named in a comment too
+uniform   bool
+    red ;
+uniform bool blue;
+uniform bool unused;
+void main(void) {
+    vec4 c = texture2D(bitmap, displaykit_TextureCoordv) * 0.0 + vec4(0.0, 0.0, 0.0, 1.0);
+    if (red) c.r = 1.0;
+    if (blue) c.b = 1.0;
+    gl_FragColor = c;
+}
+)");
+    ASSERT_NE(shader->param("red"), nullptr);
+    ASSERT_NE(shader->param("blue"), nullptr);
+    shader->bitmap()->input = solid(4, 4, 0xFFFFFFFF);
+    auto shape = std::make_shared<Shape>();
+    OnStage on(shape);
+    Graphics& g = shape->get_graphics();
+    struct Case {
+        bool red, blue;
+        uint32_t want;
+    };
+    const Case cases[] = {{true, false, 0xFFFF0000u}, {false, false, 0xFF000000u}, {true, true, 0xFFFF00FFu},
+                          {false, true, 0xFF0000FFu}, {true, false, 0xFFFF0000u}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        shader->param("red")->setBool(cases[i].red);
+        shader->param("blue")->setBool(cases[i].blue);
+        g.beginShaderFill(shader);
+        g.drawQuads({0, 0, 4, 4}, {}, {1, 0, 0, 1, double(i) * 10, 0});
+    }
+    auto px = renderFrame();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(px->getPixel32(int(i) * 10 + 1, 1), cases[i].want) << "quad " << i;
+}
+
 TEST_F(Render, BitmapFilledTrianglesSampleTheirUVs) {
     auto tex = std::make_shared<BitmapData>(2, 1, true, 0);
     tex->setPixel32(0, 0, 0xFFFF0000);

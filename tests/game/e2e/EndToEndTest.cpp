@@ -222,8 +222,9 @@ TEST_F(EndToEnd, FromTheTitleThroughTheStoryMenuIntoTheFirstSongOfAWeek) {
 
 TEST_F(EndToEnd, TheReplayMenuListsAReplayAndPlaysItBack) {
     // A replay of the tutorial in the program's replay folder, named to sort first.
+    // In a program folder of the test's own, so the built one gains no file.
     const std::string name = "aaa-e2e-" + std::to_string(::getpid()) + "-time1.velkReplay";
-    const fs::path file = bin_ / "assets" / "replays" / name;
+    const fs::path file = ownFolder() / "assets" / "replays" / name;
     fs::create_directories(file.parent_path());
     {
         std::ofstream out(file);
@@ -235,8 +236,6 @@ TEST_F(EndToEnd, TheReplayMenuListsAReplayAndPlaysItBack) {
         run(1850, {"200 ENTER down", "202 ENTER up", "260 ENTER down", "262 ENTER up", "720 UP down",
                    "722 UP up", "750 ENTER down", "752 ENTER up", "1250 UP down", "1252 UP up",
                    "1270 ENTER down", "1272 ENTER up", "1600 ENTER down", "1602 ENTER up"});
-    std::error_code ec;
-    fs::remove(file, ec);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const size_t opened = r.where("switch");
     ASSERT_NE(opened, std::string::npos) << r.out;
@@ -310,7 +309,10 @@ TEST_F(EndToEnd, AFreePlaySongPlayedToItsEndStoresItsScoreAndAReplayTheReplayMen
     }
     ASSERT_GT(playerNotes, 0);
 
-    const fs::path replays = bin_ / "assets" / "replays";
+    // The runs play in a program folder of the test's own: the replays they
+    // write never reach the built one, whether the test passes or not.
+    const fs::path replays = ownFolder() / "assets" / "replays";
+    fs::create_directories(replays);
     const std::vector<std::string> before = replayFiles(replays);
     // Past the song's end (its last note plus a few seconds) and back in free play.
     const int frames = int(madeAt + (countIn + lastMs + 6000) / frameMs) + 300;
@@ -327,13 +329,6 @@ TEST_F(EndToEnd, AFreePlaySongPlayedToItsEndStoresItsScoreAndAReplayTheReplayMen
         if (std::find(before.begin(), before.end(), n) == before.end()) added.push_back(n);
     ASSERT_EQ(added.size(), 1u) << r.out;
     const fs::path replayFile = replays / added[0];
-    struct Cleanup {
-        fs::path file;
-        ~Cleanup() {
-            std::error_code ec;
-            fs::remove(file, ec);
-        }
-    } cleanup{replayFile};
     EXPECT_EQ(added[0].rfind("replay-" + song["song"].str() + "-time", 0), 0u) << added[0];
     const std::string replayText = readAll(replayFile);
     Dynamic replay = Dynamic::parseJson(replayText);

@@ -21,13 +21,19 @@ struct BitmapData::Source {
 };
 
 // A decode into the premultiplied form, run by a worker or, when none has
-// started it yet, by the main thread that needs it.
+// started it yet, by the main thread that needs it. Its rows can be followed
+// as they become final.
 struct BitmapData::Decode {
     std::shared_ptr<const Source> source;
-    std::mutex lock;
-    std::condition_variable finished;
-    bool started = false, done = false;
+    // The size the PNG's header gave; the decode fails on another.
     int width = 0, height = 0;
+    std::mutex lock;
+    std::condition_variable progress;
+    bool started = false, done = false;
+    // Rows [0, rows) of `pixels` are final.
+    int rows = 0;
+    // A follower waits for this many rows (0: none waits for rows).
+    int wanted = 0;
     windowkit::PixelBuffer pixels;
     std::string error;
 
@@ -38,41 +44,91 @@ struct BitmapData::Decode {
             if (started) return;
             started = true;
         }
-        execute();
+        execute(&Decode::rowsReady, this);
     }
     // The main thread: the decode itself, or waiting for the worker's.
     void finish() {
         {
             std::unique_lock<std::mutex> g(lock);
             if (started) {
-                finished.wait(g, [this] { return done; });
+                progress.wait(g, [this] { return done; });
                 return;
             }
             started = true;
         }
-        execute();
+        execute(nullptr, nullptr);
+    }
+    // The main thread: `take(context, rows)` each time at least `band` more
+    // rows [0, rows) are final (and for the last ones), until the decode ends;
+    // the decode runs here when no worker has started it.
+    void follow(int band, void (*take)(void* context, int rows), void* context) {
+        std::unique_lock<std::mutex> g(lock);
+        if (!started) {
+            started = true;
+            g.unlock();
+            Here here{band, height, 0, take, context};
+            execute(&Here::rowsReady, &here);
+            return;
+        }
+        for (int taken = 0;;) {
+            wanted = taken + band;
+            progress.wait(g, [&] { return done || rows >= wanted; });
+            const int now = rows;
+            const bool finished = done;
+            if (now > taken) {
+                g.unlock();
+                take(context, now);
+                taken = now;
+                g.lock();
+            }
+            if (finished) break;
+        }
+        wanted = 0;
     }
 
 private:
-    void execute() {
-        windowkit::PixelBuffer decoded;
-        int w = 0, h = 0;
+    // Following a decode run on the thread that follows it.
+    struct Here {
+        int band, height, taken;
+        void (*take)(void*, int);
+        void* context;
+        static void rowsReady(void* self, int rows) {
+            auto* h = static_cast<Here*>(self);
+            if (rows - h->taken < h->band && rows < h->height) return;
+            h->taken = rows;
+            h->take(h->context, rows);
+        }
+    };
+    static void rowsReady(void* self, int n) {
+        auto* d = static_cast<Decode*>(self);
+        bool wake;
+        {
+            std::lock_guard<std::mutex> g(d->lock);
+            d->rows = n;
+            wake = d->wanted > 0 && n >= d->wanted;
+        }
+        if (wake) d->progress.notify_all();
+    }
+    void execute(void (*ready)(void*, int), void* context) {
         std::string why;
         try {
-            decoded = windowkit::Image::decodePNGPremultiplied(source->bytes.data(), source->bytes.size(),
-                                                               source->name, w, h);
+            uint32_t* into;
+            {
+                std::lock_guard<std::mutex> g(lock);
+                pixels = windowkit::allocatePixels(static_cast<size_t>(width) * height);
+                into = pixels.get();
+            }
+            windowkit::Image::decodePNGPremultipliedInto(source->bytes.data(), source->bytes.size(), source->name,
+                                                         width, height, into, ready, context);
         } catch (const std::exception& e) {
             why = e.what();
         }
         {
             std::lock_guard<std::mutex> g(lock);
-            pixels = std::move(decoded);
-            width = w;
-            height = h;
             error = std::move(why);
             done = true;
         }
-        finished.notify_all();
+        progress.notify_all();
     }
 };
 
@@ -175,6 +231,8 @@ std::shared_ptr<BitmapData> BitmapData::fromFile(const std::string& path) {
     b->source_ = source;
     b->decode_ = std::make_shared<Decode>();
     b->decode_->source = std::move(source);
+    b->decode_->width = w;
+    b->decode_->height = h;
     windowkit::WorkerPool::run([decode = b->decode_] { decode->runOnWorker(); });
     return b;
 }
@@ -183,17 +241,17 @@ void BitmapData::finishDecode() const {
     if (!decode_) return;
     std::shared_ptr<Decode> decode = std::move(decode_);
     decode->finish();
-    const size_t count = static_cast<size_t>(width_) * height_;
-    if (decode->error.empty() && decode->width == width_ && decode->height == height_) {
+    if (decode->error.empty()) {
         premultiplied_ = std::move(decode->pixels);
         return;
     }
-    std::fprintf(stderr, "BitmapData: %s\n",
-                 decode->error.empty() ? ("Could not decode image \"" + decode->source->name + "\": its size changed")
-                                            .c_str()
-                                       : decode->error.c_str());
+    decodeFailed(decode->error);
+}
+
+void BitmapData::decodeFailed(const std::string& error) const {
+    std::fprintf(stderr, "BitmapData: %s\n", error.c_str());
     source_.reset();
-    pixels_.assign(count, 0);
+    pixels_.assign(static_cast<size_t>(width_) * height_, 0);
 }
 
 std::vector<uint32_t>& BitmapData::cpu() const {
@@ -236,43 +294,81 @@ std::vector<uint32_t>& BitmapData::writable() {
     return pixels_;
 }
 
-const uint32_t* BitmapData::premultipliedPixels(std::vector<uint32_t>& scratch) const {
-    finishDecode();
+void BitmapData::sendPremultiplied(int band, std::vector<uint32_t>& scratch, RowSink send, void* context) const {
+    if (width_ == 0 || height_ == 0) return;
+    band = std::max(1, band);
     const size_t count = static_cast<size_t>(width_) * height_;
-    if (premultiplied_) return premultiplied_.get();
-    if (pixels_.size() != count && source_) {
-        // Dropped after an earlier upload (another renderer wants it): straight from the PNG.
-        try {
-            int w = 0, h = 0;
-            auto pixels = windowkit::Image::decodePNGPremultiplied(source_->bytes.data(), source_->bytes.size(),
-                                                                  source_->name, w, h);
-            if (w == width_ && h == height_) {
-                premultiplied_ = std::move(pixels);
-                return premultiplied_.get();
+    // Dropped after an earlier upload (another renderer wants it): straight from the PNG again.
+    if (!decode_ && !premultiplied_ && pixels_.size() != count && source_) {
+        decode_ = std::make_shared<Decode>();
+        decode_->source = source_;
+        decode_->width = width_;
+        decode_->height = height_;
+    }
+    // Each band of a decoded image goes to the system once sent: after an
+    // upload the decoded image goes anyway, and nothing reads it before that.
+    struct Bands {
+        uint32_t* base;
+        int width, band, sent;
+        RowSink send;
+        void* context;
+        void upTo(int rows) {
+            while (sent < rows) {
+                const int n = std::min(band, rows - sent);
+                uint32_t* at = base + static_cast<size_t>(sent) * width;
+                send(context, sent, n, at);
+                windowkit::releasePixelPages(at, static_cast<size_t>(n) * width);
+                sent += n;
             }
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "BitmapData: %s\n", e.what());
         }
+    };
+    if (decode_) {
+        std::shared_ptr<Decode> decode = std::move(decode_);
+        Bands bands{nullptr, width_, band, 0, send, context};
+        struct Follow {
+            Decode* decode;
+            Bands* bands;
+        } follow{decode.get(), &bands};
+        decode->follow(
+            band,
+            [](void* c, int rows) {
+                auto* f = static_cast<Follow*>(c);
+                f->bands->base = f->decode->pixels.get();
+                f->bands->upTo(rows);
+            },
+            &follow);
+        if (decode->error.empty()) return;
+        // The rows sent so far are covered by the transparent ones below.
+        decodeFailed(decode->error);
+    } else if (premultiplied_) {
+        Bands bands{premultiplied_.get(), width_, band, 0, send, context};
+        bands.upTo(height_);
+        premultiplied_.reset();
+        return;
     }
     const bool used = pixelsUsed_;
     const std::vector<uint32_t>& px = cpu();
     pixelsUsed_ = used;
-    scratch.resize(count);
-    auto* o = reinterpret_cast<uint8_t*>(scratch.data());
-    for (size_t i = 0; i < count; ++i, o += 4) {
-        const uint32_t p = px[i], a = p >> 24;
-        if (a == 255) {
-            o[0] = (p >> 16) & 0xFF;
-            o[1] = (p >> 8) & 0xFF;
-            o[2] = p & 0xFF;
-        } else {
-            o[0] = static_cast<uint8_t>((((p >> 16) & 0xFF) * a + 127) / 255);
-            o[1] = static_cast<uint8_t>((((p >> 8) & 0xFF) * a + 127) / 255);
-            o[2] = static_cast<uint8_t>(((p & 0xFF) * a + 127) / 255);
+    for (int y = 0; y < height_; y += band) {
+        const int n = std::min(band, height_ - y);
+        scratch.resize(static_cast<size_t>(n) * width_);
+        const uint32_t* in = px.data() + static_cast<size_t>(y) * width_;
+        auto* o = reinterpret_cast<uint8_t*>(scratch.data());
+        for (size_t i = 0; i < scratch.size(); ++i, o += 4) {
+            const uint32_t p = in[i], a = p >> 24;
+            if (a == 255) {
+                o[0] = (p >> 16) & 0xFF;
+                o[1] = (p >> 8) & 0xFF;
+                o[2] = p & 0xFF;
+            } else {
+                o[0] = static_cast<uint8_t>((((p >> 16) & 0xFF) * a + 127) / 255);
+                o[1] = static_cast<uint8_t>((((p >> 8) & 0xFF) * a + 127) / 255);
+                o[2] = static_cast<uint8_t>(((p & 0xFF) * a + 127) / 255);
+            }
+            o[3] = static_cast<uint8_t>(a);
         }
-        o[3] = static_cast<uint8_t>(a);
+        send(context, y, n, scratch.data());
     }
-    return scratch.data();
 }
 
 void BitmapData::uploaded() const {

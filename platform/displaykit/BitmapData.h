@@ -115,9 +115,14 @@ public:
     uint64_t version() const { return version_; }
 
     // For the renderer: the pixels as premultiplied RGBA8 (red first in
-    // memory), width × height words: the decoded image itself while it is
-    // kept, else converted into `scratch`.
-    const uint32_t* premultipliedPixels(std::vector<uint32_t>& scratch) const;
+    // memory), handed over top to bottom in bands of at most `band` rows as
+    // `send(context, y, rows, pixels)`: the decoded image itself while it is
+    // kept, else converted band by band into `scratch`. Rows of an image a
+    // worker is still decoding go as soon as they are decoded, and each band
+    // of a decoded image gives its memory back once sent, as the decoded
+    // image goes after an upload anyway.
+    using RowSink = void (*)(void* context, int y, int rows, const uint32_t* rgba);
+    void sendPremultiplied(int band, std::vector<uint32_t>& scratch, RowSink send, void* context) const;
     // For the renderer: the pixels of this version are on the GPU. The decoded
     // image goes, and so do CPU pixels that nothing has used since the decode
     // or the fill.
@@ -134,6 +139,8 @@ private:
     uint32_t fix(uint32_t argb) const { return transparent_ ? argb : (argb | 0xFF000000u); }
     // The decode on a worker, finished (run here when no worker has started it).
     void finishDecode() const;
+    // A decode that failed: reported, and the bitmap is transparent.
+    void decodeFailed(const std::string& error) const;
     // The CPU pixels, decoded again from the source when they were dropped.
     std::vector<uint32_t>& cpu() const;
     // The CPU pixels for writing: from now on they are the only copy.

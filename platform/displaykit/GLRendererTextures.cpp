@@ -40,21 +40,45 @@ bool GLRenderer::Impl::usesTexture(const GLTexture* t) const {
     return false;
 }
 
+namespace {
+
+// Large pixels go to the texture in bands of rows of about this many bytes,
+// each given back as soon as it is sent where the bitmap lets it go.
+constexpr int kUploadBandBytes = 1 << 20;
+
+// A texture of a new size takes its storage with the first band, and its
+// pixels with it when that band is the whole picture.
+struct TextureBands {
+    int width, height;
+    bool allocate;
+    static void send(void* context, int y, int rows, const uint32_t* rgba) {
+        auto* t = static_cast<TextureBands*>(context);
+        if (t->allocate) {
+            const bool whole = y == 0 && rows == t->height;
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         whole ? rgba : nullptr);
+            t->allocate = false;
+            if (whole) return;
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, t->width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    }
+};
+
+}  // namespace
+
 void GLRenderer::Impl::upload(GLTexture& t, const BitmapData& bitmap) {
     int w = bitmap.get_width(), h = bitmap.get_height();
-    // A decoded image is already in the texture's form; other pixels are converted.
-    const uint32_t* rgba = bitmap.premultipliedPixels(uploadScratch);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (t.width != w || t.height != h) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    TextureBands bands{w, h, t.width != w || t.height != h};
+    if (bands.allocate) {
         t.width = w;
         t.height = h;
         t.filter = t.wrapS = t.wrapT = -1;
-    } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     }
+    // A decoded image is already in the texture's form; other pixels are converted.
+    bitmap.sendPremultiplied(std::max(1, kUploadBandBytes / (w * 4)), uploadScratch, &TextureBands::send, &bands);
     t.version = bitmap.version();
     bitmap.uploaded();
     // Small conversions reuse the buffer; a large one gives its memory back.

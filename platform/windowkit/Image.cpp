@@ -67,9 +67,14 @@ enum class Decoded { DONE, OTHER_WAY, FAILED };
 // Images with gamma or colour profiles, and 16-bit ones, are left to the
 // simplified reader (OTHER_WAY), whose colour handling decides their pixels.
 // Only plain data lives in this frame, as libpng leaves it by longjmp.
+// With `into` set the image must be of the size given and goes there, and
+// `ready` hears of each row once it is final; else a buffer is made for it.
 struct RowsOut {
     int width = 0, height = 0;
     PixelBuffer pixels;
+    uint32_t* into = nullptr;
+    void (*ready)(void* context, int rows) = nullptr;
+    void* context = nullptr;
 };
 
 Decoded decodeRows(const uint8_t* data, size_t size, RowsOut* out, Failure* failure) {
@@ -110,18 +115,25 @@ Decoded decodeRows(const uint8_t* data, size_t size, RowsOut* out, Failure* fail
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected row layout");
+    if (out->into && (static_cast<int>(width) != out->width || static_cast<int>(height) != out->height))
+        png_error(png, "its size changed");
     out->width = static_cast<int>(width);
     out->height = static_cast<int>(height);
-    out->pixels = allocatePixels(static_cast<size_t>(width) * height);
-    auto* base = reinterpret_cast<uint8_t*>(out->pixels.get());
+    if (!out->into) out->pixels = allocatePixels(static_cast<size_t>(width) * height);
+    auto* base = reinterpret_cast<uint8_t*>(out->into ? out->into : out->pixels.get());
     for (int pass = 0; pass < passes; ++pass)
         for (png_uint_32 y = 0; y < height; ++y) {
             uint8_t* row = base + static_cast<size_t>(y) * width * 4;
             png_read_row(png, row, nullptr);
-            if (passes == 1) premultiplyRGBA(row, width);
+            if (passes > 1) continue;
+            premultiplyRGBA(row, width);
+            if (out->ready) out->ready(out->context, static_cast<int>(y) + 1);
         }
     // Interlaced rows are complete only after the last pass.
-    if (passes > 1) premultiplyRGBA(base, static_cast<size_t>(width) * height);
+    if (passes > 1) {
+        premultiplyRGBA(base, static_cast<size_t>(width) * height);
+        if (out->ready) out->ready(out->context, static_cast<int>(height));
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return Decoded::DONE;
@@ -161,6 +173,23 @@ Image Image::decodePNG(const uint8_t* data, size_t size, const std::string& name
     return out;
 }
 
+namespace {
+
+// 0xAARRGGBB words to premultiplied red, green, blue, alpha bytes.
+void premultiplyStraight(const std::vector<uint32_t>& straight, uint32_t* into) {
+    auto* o = reinterpret_cast<uint8_t*>(into);
+    for (size_t i = 0; i < straight.size(); ++i, o += 4) {
+        const uint32_t p = straight[i], a = p >> 24;
+        o[0] = static_cast<uint8_t>((p >> 16) & 0xFF);
+        o[1] = static_cast<uint8_t>((p >> 8) & 0xFF);
+        o[2] = static_cast<uint8_t>(p & 0xFF);
+        o[3] = static_cast<uint8_t>(a);
+        if (a != 255) o[0] = over(o[0], a), o[1] = over(o[1], a), o[2] = over(o[2], a);
+    }
+}
+
+}  // namespace
+
 PixelBuffer Image::decodePNGPremultiplied(const uint8_t* data, size_t size, const std::string& name, int& width,
                                           int& height) {
     if (!data || size == 0) fail(name, "no data");
@@ -177,21 +206,36 @@ PixelBuffer Image::decodePNGPremultiplied(const uint8_t* data, size_t size, cons
             break;
     }
     const Image straight = decodePNG(data, size, name);
-    const size_t count = straight.pixels.size();
-    PixelBuffer pixels = allocatePixels(count);
-    auto* o = reinterpret_cast<uint8_t*>(pixels.get());
-    // 0xAARRGGBB words to premultiplied red, green, blue, alpha bytes.
-    for (size_t i = 0; i < count; ++i, o += 4) {
-        const uint32_t p = straight.pixels[i], a = p >> 24;
-        o[0] = static_cast<uint8_t>((p >> 16) & 0xFF);
-        o[1] = static_cast<uint8_t>((p >> 8) & 0xFF);
-        o[2] = static_cast<uint8_t>(p & 0xFF);
-        o[3] = static_cast<uint8_t>(a);
-        if (a != 255) o[0] = over(o[0], a), o[1] = over(o[1], a), o[2] = over(o[2], a);
-    }
+    PixelBuffer pixels = allocatePixels(straight.pixels.size());
+    premultiplyStraight(straight.pixels, pixels.get());
     width = straight.width;
     height = straight.height;
     return pixels;
+}
+
+void Image::decodePNGPremultipliedInto(const uint8_t* data, size_t size, const std::string& name, int width,
+                                       int height, uint32_t* into, void (*ready)(void* context, int rows),
+                                       void* context) {
+    if (!data || size == 0) fail(name, "no data");
+    RowsOut out;
+    out.width = width;
+    out.height = height;
+    out.into = into;
+    out.ready = ready;
+    out.context = context;
+    Failure failure{};
+    switch (decodeRows(data, size, &out, &failure)) {
+        case Decoded::DONE:
+            return;
+        case Decoded::FAILED:
+            fail(name, failure.message);
+        case Decoded::OTHER_WAY:
+            break;
+    }
+    const Image straight = decodePNG(data, size, name);
+    if (straight.width != width || straight.height != height) fail(name, "its size changed");
+    premultiplyStraight(straight.pixels, into);
+    if (ready) ready(context, height);
 }
 
 void Image::readPNGSize(const uint8_t* data, size_t size, const std::string& name, int& width, int& height) {

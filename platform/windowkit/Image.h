@@ -30,6 +30,14 @@ public:
     // (c * a + 127) / 255, c itself where a is 255. Throws as decodePNG does.
     static PixelBuffer decodePNGPremultiplied(const uint8_t* data, size_t size, const std::string& name,
                                               int& width, int& height);
+    // The same into `into`, room for the width × height words readPNGSize
+    // gave; throws as decodePNG does, and when the image is of another size.
+    // `ready(context, rows)` is called on the decoding thread whenever rows
+    // [0, rows) are final: after each row, or once at the end for interlaced
+    // images and those the simplified reader decodes.
+    static void decodePNGPremultipliedInto(const uint8_t* data, size_t size, const std::string& name, int width,
+                                           int height, uint32_t* into, void (*ready)(void* context, int rows),
+                                           void* context);
     // Width and height from a PNG's header, without decoding. The chunks are
     // walked and the checksums of the critical ones compared, so a cut or
     // damaged file is found here; throws as decodePNG does.

@@ -1,6 +1,7 @@
 #include "windowkit/PixelBuffer.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <new>
@@ -19,6 +20,13 @@ PixelBuffer allocatePixels(size_t count) {
     if (base == MAP_FAILED) throw std::bad_alloc();
     *static_cast<size_t*>(base) = length;
     return PixelBuffer(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(base) + kHeader));
+}
+
+void releasePixelPages(uint32_t* first, size_t count) {
+    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(first) + page - 1) & ~(page - 1);
+    const uintptr_t to = reinterpret_cast<uintptr_t>(first + count) & ~(page - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
 void PixelBufferFree::operator()(uint32_t* pixels) const {

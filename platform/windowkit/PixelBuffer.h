@@ -17,5 +17,8 @@ using PixelBuffer = std::unique_ptr<uint32_t[], PixelBufferFree>;
 
 // Room for `count` pixels, not cleared; throws std::bad_alloc when there is none.
 PixelBuffer allocatePixels(size_t count);
+// Gives the whole pages within `count` pixels from `first`, inside a buffer
+// from allocatePixels, back to the system: they read as 0 from then on.
+void releasePixelPages(uint32_t* first, size_t count);
 
 }  // namespace windowkit

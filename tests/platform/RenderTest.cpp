@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -549,6 +550,88 @@ TEST_F(Render, ManyFilesDecodedSideBySideEachGetTheirOwnPixels) {
         ASSERT_EQ(bitmaps[i]->get_width(), images[i].width);
         EXPECT_EQ(bitmaps[i]->getVector(bitmaps[i]->get_rect()), images[i].pixels);
     }
+}
+
+namespace {
+
+// A picture larger than one band of a texture upload, every pixel of its own opaque colour.
+windowkit::Image largePicture(int w, int h) {
+    std::vector<uint32_t> px(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px[size_t(y) * w + x] = 0xFF000000u | uint32_t(x % 256) << 16 | uint32_t(y % 256) << 8 | uint32_t((x / 256) * 16 + y / 256);
+    return windowkit::Image(w, h, std::move(px));
+}
+
+// The bitmap on screen at three places that show its first rows, rows across
+// band edges and its last corner: every pixel the picture's own, or transparent.
+void expectOnScreen(const std::shared_ptr<BitmapData>& bitmap, const windowkit::Image& picture, bool transparent) {
+    auto shown = std::make_shared<Bitmap>(bitmap);
+    OnStage on(shown);
+    const int offsets[3][2] = {{0, 0}, {picture.width - kWidth, 200}, {picture.width - kWidth, picture.height - kHeight}};
+    for (const auto& o : offsets) {
+        shown->set_x(-o[0]);
+        shown->set_y(-o[1]);
+        auto px = renderFrame();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const uint32_t want = transparent ? 0xFF000000u : picture.pixels[size_t(y + o[1]) * picture.width + x + o[0]];
+                ASSERT_EQ(px->getPixel32(x, y), want) << "at " << x + o[0] << "," << y + o[1];
+            }
+    }
+}
+
+// CRC-32 of PNG chunks.
+uint32_t pngChunkCrc(const uint8_t* p, size_t n) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return ~c;
+}
+
+}  // namespace
+
+TEST_F(Render, LargeImagesGoToTheTextureInBandsAndKeepEveryPixel) {
+    const windowkit::Image picture = largePicture(1200, 900);
+    ImageFiles files;
+    const std::string path = files.write("large.png", picture);
+    enum class Way { DRAWN_AS_DECODED, READ_FIRST, FROM_PIXELS, DECODED_AGAIN };
+    for (Way way : {Way::DRAWN_AS_DECODED, Way::READ_FIRST, Way::FROM_PIXELS, Way::DECODED_AGAIN}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        auto bitmap = way == Way::FROM_PIXELS ? BitmapData::fromImage(picture) : BitmapData::fromFile(path);
+        if (way == Way::READ_FIRST) ASSERT_EQ(bitmap->getPixel32(1199, 899), picture.pixels.back());
+        expectOnScreen(bitmap, picture, false);
+        if (way == Way::DECODED_AGAIN) {
+            // A new texture for it (as another renderer makes) takes the PNG's pixels again.
+            EXPECT_FALSE(bitmap->hasCpuPixels());
+            bitmap->textureSlot().reset();
+            expectOnScreen(bitmap, picture, false);
+        }
+        // The bitmap's own pixels are whole after the upload gave the decoded image back.
+        EXPECT_EQ(bitmap->getVector(bitmap->get_rect()), picture.pixels);
+        expectOnScreen(bitmap, picture, false);
+    }
+
+    // A stream broken part way down, with matching checksums: rows already in the
+    // texture give way to a transparent picture, as the bitmap's pixels are.
+    std::vector<uint8_t> png = picture.encodePNG();
+    size_t at = 8;
+    while (std::string(png.begin() + long(at) + 4, png.begin() + long(at) + 8) != "IDAT")
+        at += 12 + (size_t(png[at]) << 24 | size_t(png[at + 1]) << 16 | size_t(png[at + 2]) << 8 | png[at + 3]);
+    const size_t length = size_t(png[at]) << 24 | size_t(png[at + 1]) << 16 | size_t(png[at + 2]) << 8 | png[at + 3];
+    for (size_t i = at + 8 + length / 2; i < at + 8 + length / 2 + 256; ++i) png[i] = 0xFF;
+    const uint32_t c = pngChunkCrc(&png[at + 4], length + 4);
+    for (int k = 0; k < 4; ++k) png[at + 8 + length + size_t(k)] = uint8_t(c >> (24 - 8 * k));
+    const std::string broken = files.write("broken.png", windowkit::Image(1, 1, {0}));
+    {
+        std::ofstream out(broken, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(png.data()), long(png.size()));
+    }
+    auto bitmap = BitmapData::fromFile(broken);
+    expectOnScreen(bitmap, picture, true);
+    EXPECT_EQ(bitmap->getPixel32(0, 0), 0u);
 }
 
 TEST_F(Render, BatchesPastTheEndOfTheStreamBufferDrawWhereTheyBelong) {

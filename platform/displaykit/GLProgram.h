@@ -19,7 +19,8 @@ class GLProgram {
 public:
     GLuint id = 0;
     uint64_t generation = 0;
-    uint64_t shaderVersion = 0;
+    // The parameters and inputs its locations were found for.
+    std::string signature;
     GLint aPosition = -1, aTexCoord = -1, aAlpha = -1, aColorMultiplier = -1, aColorOffset = -1;
     GLint uMatrix = -1, uHasColorTransform = -1, uTextureSize = -1;
     struct Param {

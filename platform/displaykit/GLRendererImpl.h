@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -115,6 +116,9 @@ struct GLRenderer::Impl : public RenderSession {
     int draws = 0;
     int uploads = 0;
     std::vector<uint32_t> uploadScratch;
+
+    // The programs made for shaders, by their sources; shaders hold them.
+    std::unordered_map<std::string, std::weak_ptr<GLProgram>> programs;
 
     // Gradient fills drawn as textures in the gradient's own square, made once per style.
     struct GradientTexture {

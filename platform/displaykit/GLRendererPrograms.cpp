@@ -2,6 +2,7 @@
 // ones it compiles for Shader objects.
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -175,7 +176,6 @@ std::unique_ptr<GLProgram> makeProgram(const Shader& shader, const std::string& 
     auto p = std::make_unique<GLProgram>();
     p->id = linkGLProgram(vertex, fragment, "custom");
     p->generation = generation;
-    p->shaderVersion = shader.version();
     p->aPosition = glGetAttribLocation(p->id, "displaykit_Position");
     p->aTexCoord = glGetAttribLocation(p->id, "displaykit_TextureCoord");
     p->aAlpha = glGetAttribLocation(p->id, "displaykit_Alpha");
@@ -208,12 +208,52 @@ constexpr size_t kMaxFixedBools = 8;
 
 }  // namespace
 
+namespace {
+
+// What a program's locations were found for: the shader's parameters (name,
+// type, attribute or not, in order) and inputs. Shaders of one source have
+// the same, and may then share one program.
+std::string parameterSignature(const Shader& shader) {
+    std::string out;
+    for (auto& param : shader.parameters()) {
+        out += param->name;
+        out += param->isAttribute ? ":a" : ":u";
+        out += std::to_string(static_cast<int>(param->type));
+        out += ';';
+    }
+    out += '|';
+    for (auto& in : shader.inputs()) {
+        out += in->name;
+        out += ';';
+    }
+    return out;
+}
+
+}  // namespace
+
 GLProgram* GLRenderer::Impl::programFor(Shader& shader) {
+    // A shader's slot is emptied whenever its sources or parameters change.
     std::shared_ptr<GLProgram>& slot = shader.programSlot();
-    if (slot && slot->generation == generation && slot->shaderVersion == shader.version()) return slot.get();
+    if (slot && slot->generation == generation) return slot.get();
     const std::string vertex = shader.compiledVertexSource();
     const std::string fragment = shader.compiledFragmentSource();
+    const std::string signature = parameterSignature(shader);
+    // Every shader of one source (a graphic's each, most often) draws with
+    // one program: linked once, and compiled once by the driver for each
+    // state it is drawn in, however many shaders there are.
+    std::string key = vertex;
+    key += '\0';
+    key += fragment;
+    auto found = programs.find(key);
+    if (found != programs.end()) {
+        std::shared_ptr<GLProgram> shared = found->second.lock();
+        if (shared && shared->generation == generation && shared->signature == signature) {
+            slot = shared;
+            return slot.get();
+        }
+    }
     std::shared_ptr<GLProgram> p = makeProgram(shader, vertex, fragment, generation);
+    p->signature = signature;
     auto declared = [&](const std::string& name) {
         return boolUniformDeclaration(vertex, name).first != std::string::npos ||
                boolUniformDeclaration(fragment, name).first != std::string::npos;
@@ -227,6 +267,11 @@ GLProgram* GLRenderer::Impl::programFor(Shader& shader) {
         const std::string& name = parameters[i]->name;
         if (declared(name)) p->fixedBools.push_back({static_cast<int>(i), name});
     }
+    // Programs no shader holds any more leave the table as it grows.
+    if (programs.size() >= 64)
+        for (auto it = programs.begin(); it != programs.end();)
+            it = it->second.expired() ? programs.erase(it) : std::next(it);
+    programs[key] = p;
     slot = p;
     return slot.get();
 }

@@ -336,6 +336,47 @@ void main(void) {
         EXPECT_EQ(px->getPixel32(int(i) * 10 + 1, 1), cases[i].want) << "quad " << i;
 }
 
+// Shaders of one source draw with one program: each still draws with its
+// own uniform values and its own bitmap, in one frame and after one of them
+// is rebuilt from another source.
+TEST_F(Render, ShadersOfOneSourceEachDrawWithTheirOwnValuesAndBitmaps) {
+    const char* fragment = R"(varying vec2 displaykit_TextureCoordv;
+uniform sampler2D bitmap;
+uniform float green;
+void main(void) {
+    vec4 c = texture2D(bitmap, displaykit_TextureCoordv);
+    gl_FragColor = vec4(c.r, green, c.b, 1.0);
+}
+)";
+    auto first = std::make_shared<GraphicsShader>("", fragment);
+    auto second = std::make_shared<GraphicsShader>("", fragment);
+    first->bitmap()->input = solid(4, 4, 0xFFFF0000);
+    second->bitmap()->input = solid(4, 4, 0xFF0000FF);
+    first->param("green")->value.assign(1, 0.0);
+    second->param("green")->value.assign(1, 1.0);
+    auto shape = std::make_shared<Shape>();
+    OnStage on(shape);
+    Graphics& g = shape->get_graphics();
+    auto draw = [&] {
+        g.clear();
+        g.beginShaderFill(first);
+        g.drawQuads({0, 0, 4, 4}, {}, {1, 0, 0, 1, 0, 0});
+        g.beginShaderFill(second);
+        g.drawQuads({0, 0, 4, 4}, {}, {1, 0, 0, 1, 10, 0});
+        return renderFrame();
+    };
+    auto px = draw();
+    EXPECT_EQ(px->getPixel32(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(px->getPixel32(11, 1), 0xFF00FFFFu);
+
+    // The second rebuilt from another source draws with that one; the first keeps its own.
+    second->glFragmentSource = R"(void main(void) { gl_FragColor = vec4(1.0, 1.0, 1.0, 1.0); })";
+    second->initParameters();
+    px = draw();
+    EXPECT_EQ(px->getPixel32(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(px->getPixel32(11, 1), 0xFFFFFFFFu);
+}
+
 TEST_F(Render, BitmapFilledTrianglesSampleTheirUVs) {
     auto tex = std::make_shared<BitmapData>(2, 1, true, 0);
     tex->setPixel32(0, 0, 0xFFFF0000);
@@ -601,7 +642,9 @@ TEST_F(Render, LargeImagesGoToTheTextureInBandsAndKeepEveryPixel) {
     for (Way way : {Way::DRAWN_AS_DECODED, Way::READ_FIRST, Way::FROM_PIXELS, Way::DECODED_AGAIN}) {
         SCOPED_TRACE(static_cast<int>(way));
         auto bitmap = way == Way::FROM_PIXELS ? BitmapData::fromImage(picture) : BitmapData::fromFile(path);
-        if (way == Way::READ_FIRST) ASSERT_EQ(bitmap->getPixel32(1199, 899), picture.pixels.back());
+        if (way == Way::READ_FIRST) {
+            ASSERT_EQ(bitmap->getPixel32(1199, 899), picture.pixels.back());
+        }
         expectOnScreen(bitmap, picture, false);
         if (way == Way::DECODED_AGAIN) {
             // A new texture for it (as another renderer makes) takes the PNG's pixels again.

@@ -92,7 +92,6 @@ void GLRenderer::Impl::flush() {
         attrib(k.attr[4], 4, 9);
         attrib(k.attr[5], 1, 13);
     } else {
-        const Shader& shader = *snapshot->shader;
         GLProgram& p = formFor(*program, *snapshot->shader, *snapshot, hasColorTransform);
         glUseProgram(p.id);
         if (p.uMatrix >= 0) glUniformMatrix4fv(p.uMatrix, 1, GL_FALSE, projection);
@@ -170,7 +169,6 @@ void GLRenderer::Impl::flush() {
                     break;
             }
         }
-        (void)shader;
         attrib(p.aPosition, 2, 0);
         attrib(p.aTexCoord, 2, 2);
         attrib(p.aAlpha, 1, 4);

@@ -149,7 +149,7 @@ struct GLRenderer::Impl : public RenderSession {
     // The form of the shader's program with its bool uniforms fixed to the
     // batch's values, made the first time it is drawn; the program itself
     // when it has none.
-    GLProgram& formFor(GLProgram& base, Shader& shader, const ShaderSnapshot& snap, bool colorTransform);
+    GLProgram& formFor(GLProgram& base, const Shader& shader, const ShaderSnapshot& snap, bool colorTransform);
 
     // ---- batching ----
 

@@ -206,10 +206,6 @@ std::unique_ptr<GLProgram> makeProgram(const Shader& shader, const std::string& 
 // most 2^8 forms; in practice a handful are ever drawn.
 constexpr size_t kMaxFixedBools = 8;
 
-}  // namespace
-
-namespace {
-
 // What a program's locations were found for: the shader's parameters (name,
 // type, attribute or not, in order) and inputs. Shaders of one source have
 // the same, and may then share one program.
@@ -276,7 +272,7 @@ GLProgram* GLRenderer::Impl::programFor(Shader& shader) {
     return slot.get();
 }
 
-GLProgram& GLRenderer::Impl::formFor(GLProgram& base, Shader& shader, const ShaderSnapshot& snap,
+GLProgram& GLRenderer::Impl::formFor(GLProgram& base, const Shader& shader, const ShaderSnapshot& snap,
                                      bool colorTransform) {
     if (base.fixedBools.empty()) return base;
     uint32_t bits = 0;

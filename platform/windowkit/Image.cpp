@@ -188,41 +188,11 @@ void premultiplyStraight(const std::vector<uint32_t>& straight, uint32_t* into) 
     }
 }
 
-}  // namespace
-
-PixelBuffer Image::decodePNGPremultiplied(const uint8_t* data, size_t size, const std::string& name, int& width,
-                                          int& height) {
+// Decodes into `out`: into the buffer it names, of its size, else into one
+// made for the image. An image libpng's own way does not take comes from the
+// simplified reader, premultiplied here.
+void decodePremultiplied(const uint8_t* data, size_t size, const std::string& name, RowsOut& out) {
     if (!data || size == 0) fail(name, "no data");
-    RowsOut out;
-    Failure failure{};
-    switch (decodeRows(data, size, &out, &failure)) {
-        case Decoded::DONE:
-            width = out.width;
-            height = out.height;
-            return std::move(out.pixels);
-        case Decoded::FAILED:
-            fail(name, failure.message);
-        case Decoded::OTHER_WAY:
-            break;
-    }
-    const Image straight = decodePNG(data, size, name);
-    PixelBuffer pixels = allocatePixels(straight.pixels.size());
-    premultiplyStraight(straight.pixels, pixels.get());
-    width = straight.width;
-    height = straight.height;
-    return pixels;
-}
-
-void Image::decodePNGPremultipliedInto(const uint8_t* data, size_t size, const std::string& name, int width,
-                                       int height, uint32_t* into, void (*ready)(void* context, int rows),
-                                       void* context) {
-    if (!data || size == 0) fail(name, "no data");
-    RowsOut out;
-    out.width = width;
-    out.height = height;
-    out.into = into;
-    out.ready = ready;
-    out.context = context;
     Failure failure{};
     switch (decodeRows(data, size, &out, &failure)) {
         case Decoded::DONE:
@@ -232,10 +202,39 @@ void Image::decodePNGPremultipliedInto(const uint8_t* data, size_t size, const s
         case Decoded::OTHER_WAY:
             break;
     }
-    const Image straight = decodePNG(data, size, name);
-    if (straight.width != width || straight.height != height) fail(name, "its size changed");
-    premultiplyStraight(straight.pixels, into);
-    if (ready) ready(context, height);
+    const Image straight = Image::decodePNG(data, size, name);
+    if (out.into) {
+        if (straight.width != out.width || straight.height != out.height) fail(name, "its size changed");
+    } else {
+        out.width = straight.width;
+        out.height = straight.height;
+        out.pixels = allocatePixels(straight.pixels.size());
+    }
+    premultiplyStraight(straight.pixels, out.into ? out.into : out.pixels.get());
+    if (out.ready) out.ready(out.context, out.height);
+}
+
+}  // namespace
+
+PixelBuffer Image::decodePNGPremultiplied(const uint8_t* data, size_t size, const std::string& name, int& width,
+                                          int& height) {
+    RowsOut out;
+    decodePremultiplied(data, size, name, out);
+    width = out.width;
+    height = out.height;
+    return std::move(out.pixels);
+}
+
+void Image::decodePNGPremultipliedInto(const uint8_t* data, size_t size, const std::string& name, int width,
+                                       int height, uint32_t* into, void (*ready)(void* context, int rows),
+                                       void* context) {
+    RowsOut out;
+    out.width = width;
+    out.height = height;
+    out.into = into;
+    out.ready = ready;
+    out.context = context;
+    decodePremultiplied(data, size, name, out);
 }
 
 void Image::readPNGSize(const uint8_t* data, size_t size, const std::string& name, int& width, int& height) {

@@ -12,7 +12,8 @@
 # peak RSS from /usr/bin/time -v, the longest gaps between frames, how many
 # are over 100 ms and 1 s, and the machine's load. SONG_MEMORY_FRAMES=<n> stops
 # after n frames; SONG_MEMORY_WRAP="<command>" runs the program under a tool
-# (e.g. "heaptrack -o /tmp/song"), inside /usr/bin/time.
+# (e.g. "heaptrack -o /tmp/song"), inside /usr/bin/time; SONG_MEMORY_ENV="<VAR=value ...>"
+# adds to its environment (e.g. "LP_NUM_THREADS=2").
 set -euo pipefail
 clock=${1:-real}
 build=$(cd "${2:-$(dirname "$0")/../build}" && pwd)
@@ -86,7 +87,7 @@ cat >"$work/keys.txt" <<'EOF'
 1602 ENTER up
 EOF
 
-env=(SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data"
+env=(${SONG_MEMORY_ENV:-} SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data"
      PIX_UPDATE_HOST=127.0.0.1:9 PIX_INPUT_SCRIPT="$work/keys.txt"
      PIX_EXIT_AFTER_FRAMES="${SONG_MEMORY_FRAMES:-$frames}" PIX_FRAME_TIMES="$work/frames.txt")
 [ "$clock" = fixed ] && env+=(PIX_FIXED_CLOCK=1)

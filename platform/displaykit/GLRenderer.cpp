@@ -1,5 +1,7 @@
 #include "displaykit/GLRenderer.h"
 
+#include <utility>
+
 #include "displaykit/GLRendererImpl.h"
 #include "displaykit/Stage.h"
 
@@ -16,7 +18,18 @@ uint64_t gGeneration = 0;
 bool glContextAlive(uint64_t generation) { return gCurrentRenderer && generation == gGeneration; }
 
 GLTexture::~GLTexture() {
-    if (id && glContextAlive(generation)) glDeleteTextures(1, &id);
+    if (!glContextAlive(generation)) return;
+    if (id) glDeleteTextures(1, &id);
+    if (spare.id) glDeleteTextures(1, &spare.id);
+}
+
+void GLTexture::swapStorage() {
+    std::swap(id, spare.id);
+    std::swap(width, spare.width);
+    std::swap(height, spare.height);
+    std::swap(filter, spare.filter);
+    std::swap(wrapS, spare.wrapS);
+    std::swap(wrapT, spare.wrapT);
 }
 
 GLProgram::~GLProgram() {
@@ -49,6 +62,8 @@ void GLRenderer::fenceFrame() {
     glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(5'000'000'000));
     glDeleteSync(previous);
 }
+
+bool GLRenderer::frameFenced() const { return impl_->frameFence != nullptr; }
 
 void GLRenderer::renderStage(Stage& stage, int drawableWidth, int drawableHeight) {
     Impl& r = *impl_;

@@ -42,9 +42,11 @@ public:
                         const Rectangle* clipRect, bool smoothing);
 
     // After a frame went to the window: waits until the GL work of the frame
-    // before it is done, so a program that starts its frames back to back (on
-    // a frame clock) keeps at most one frame queued behind the one drawn.
+    // before it is done, so at most one frame is queued behind the one drawn,
+    // however fast the program starts its frames.
     void fenceFrame();
+    // Whether the GL work of the last frame fenced is the next to be waited for.
+    bool frameFenced() const;
 
     // GL draw calls of the last renderStage (stencil clip updates included).
     int drawCalls() const { return lastDrawCalls_; }

@@ -7,6 +7,11 @@
 
 namespace displaykit {
 
+namespace {
+// Textures up to this size get a second storage when their pixels change.
+constexpr size_t kSpareStorageBytes = size_t(1) << 20;
+}  // namespace
+
 GLTexture* GLRenderer::Impl::textureFor(const BitmapData& bitmap) {
     if (bitmap.get_width() <= 0 || bitmap.get_height() <= 0) return nullptr;
     if (bitmap.get_width() > owner->maxTextureSize() || bitmap.get_height() > owner->maxTextureSize())
@@ -21,6 +26,13 @@ GLTexture* GLRenderer::Impl::textureFor(const BitmapData& bitmap) {
     if (t->version != bitmap.version()) {
         // Vertices already queued must see the old pixels.
         if (usesTexture(t)) flush();
+        // Writing into storage that frames still being drawn read from waits for
+        // them all, so a small texture whose pixels change has two, used in turn.
+        if (t->width > 0 &&
+            static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4 <= kSpareStorageBytes) {
+            if (!t->spare.id) glGenTextures(1, &t->spare.id);
+            t->swapStorage();
+        }
         upload(*t, bitmap);
     }
     return t;
@@ -78,7 +90,8 @@ void GLRenderer::Impl::upload(GLTexture& t, const BitmapData& bitmap) {
         t.filter = t.wrapS = t.wrapT = -1;
     }
     // A decoded image is already in the texture's form; other pixels are converted.
-    bitmap.sendPremultiplied(std::max(1, kUploadBandBytes / (w * 4)), uploadScratch, &TextureBands::send, &bands);
+    bitmap.sendPremultiplied(std::max(1, kUploadBandBytes / (w * 4)), uploadScratch, &TextureBands::send,
+                             &bands);
     t.version = bitmap.version();
     bitmap.uploaded();
     // Small conversions reuse the buffer; a large one gives its memory back.

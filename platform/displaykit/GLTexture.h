@@ -17,6 +17,16 @@ public:
     uint64_t generation = 0;
     GLint filter = -1;
     GLint wrapS = -1, wrapT = -1;
+    // A second storage of a small texture whose pixels change: each upload
+    // goes to the one the frames before did not draw from, in turn.
+    struct Storage {
+        GLuint id = 0;
+        int width = 0, height = 0;
+        GLint filter = -1, wrapS = -1, wrapT = -1;
+    };
+    Storage spare;
+    // Trades the texture's storage (and its sampler state) for the spare one.
+    void swapStorage();
     ~GLTexture();
 };
 

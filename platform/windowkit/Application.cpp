@@ -244,8 +244,10 @@ void Application::frame() {
         img.saveToFile(screenshotPath_);
     }
     window_->swap();
-    // On the frame clock nothing else waits for GL: without this, frames queue up without bound.
-    if (fixedClock_) window_->renderer().fenceFrame();
+    // Nothing else waits for GL: without this, frames queue up without bound on
+    // the frame clock, and on the wall clock a slow rasteriser falls frames
+    // behind, so that any upload into a texture they draw waits for them all.
+    window_->renderer().fenceFrame();
     if (!frameTimesPath_.empty())
         frameEnds_.push_back(std::chrono::duration<double, std::milli>(
                                  std::chrono::steady_clock::now().time_since_epoch()).count());

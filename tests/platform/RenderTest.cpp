@@ -10,6 +10,7 @@
 
 #include "PlatformTestSupport.h"
 #include "displaykit/Bitmap.h"
+#include "displaykit/GLTexture.h"
 #include "displaykit/GraphicsShader.h"
 #include "displaykit/KitError.h"
 #include "displaykit/Shape.h"
@@ -406,6 +407,47 @@ TEST_F(Render, TexturesUploadOnlyWhenPixelsChange) {
     auto px = renderFrame();
     EXPECT_EQ(renderer().textureUploads(), 1);
     EXPECT_EQ(px->getPixel32(0, 0), 0xFF00FF00u);
+}
+
+// New pixels of a small texture go to its other storage, so the upload does not
+// wait for frames still drawing the old ones; a large one is written in place.
+TEST_F(Render, ChangedPixelsOfASmallTextureGoToItsOtherStorageAndEveryFrameShowsItsOwn) {
+    auto small = solid(100, 100, 0xFFFF0000), large = solid(1024, 512, 0xFF0000FF);
+    auto a = std::make_shared<Bitmap>(small), b = std::make_shared<Bitmap>(large);
+    b->set_y(100);
+    auto s = std::make_shared<Sprite>();
+    s->addChild(a);
+    s->addChild(b);
+    OnStage on(s);
+    auto px = renderFrame();
+    ASSERT_TRUE(small->textureSlot() && large->textureSlot());
+    const GLuint smallId = small->textureSlot()->id, largeId = large->textureSlot()->id;
+    EXPECT_EQ(px->getPixel32(50, 50), 0xFFFF0000u);
+    small->fillRect(Rectangle(0, 0, 100, 100), 0xFF00FF00);
+    large->fillRect(Rectangle(0, 0, 1024, 512), 0xFFFFFF00);
+    px = renderFrame();
+    EXPECT_EQ(renderer().textureUploads(), 2);
+    EXPECT_NE(small->textureSlot()->id, smallId);
+    EXPECT_EQ(large->textureSlot()->id, largeId);
+    EXPECT_EQ(px->getPixel32(50, 50), 0xFF00FF00u);
+    EXPECT_EQ(px->getPixel32(99, 99), 0xFF00FF00u);
+    EXPECT_EQ(px->getPixel32(50, 150), 0xFFFFFF00u);
+    // The new storage keeps the sampling state the draw asks for.
+    a->smoothing = true;
+    a->set_scaleX(3);
+    small->setPixel32(0, 0, 0xFFFFFFFF);
+    px = renderFrame();
+    EXPECT_EQ(small->textureSlot()->id, smallId);  // two storages in turn, no more
+    EXPECT_EQ(px->getPixel32(150, 50), 0xFF00FF00u);
+    EXPECT_EQ(px->getPixel32(0, 0), 0xFFFFFFFFu);
+}
+
+// On the wall clock too, each frame waits for the one before it, so a slow
+// rasteriser never falls more than a frame behind.
+TEST_F(Render, FramesOfTheProgramAreFencedOnTheWallClock) {
+    OnStage on(std::make_shared<Bitmap>(solid(4, 4, 0xFFFF0000)));
+    app().frame();
+    EXPECT_TRUE(renderer().frameFenced());
 }
 
 TEST_F(Render, BitmapsOfDifferentTexturesOrBlendModesSplitDraws) {

@@ -46,6 +46,10 @@ struct BitmapData::Decode {
         }
         execute(&Decode::rowsReady, this);
     }
+    bool finished() {
+        std::lock_guard<std::mutex> g(lock);
+        return done;
+    }
     // The main thread: the decode itself, or waiting for the worker's.
     void finish() {
         {
@@ -236,6 +240,8 @@ std::shared_ptr<BitmapData> BitmapData::fromFile(const std::string& path) {
     windowkit::WorkerPool::run([decode = b->decode_] { decode->runOnWorker(); });
     return b;
 }
+
+bool BitmapData::decoding() const { return decode_ && !decode_->finished(); }
 
 void BitmapData::finishDecode() const {
     if (!decode_) return;

@@ -127,6 +127,8 @@ public:
     // image goes, and so do CPU pixels that nothing has used since the decode
     // or the fill.
     void uploaded() const;
+    // Whether a worker is still decoding the bitmap's file.
+    bool decoding() const;
     // Whether the CPU pixels exist now (they are made on demand).
     bool hasCpuPixels() const { return !pixels_.empty() || width_ == 0 || height_ == 0; }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "displaykit/BitmapData.h"
 #include "displaykit/GLRendererImpl.h"
 #include "displaykit/Stage.h"
 
@@ -61,6 +62,12 @@ void GLRenderer::fenceFrame() {
     // Flushed, so the wait ends; a GPU that never signals lets the program go on after 5 s.
     glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(5'000'000'000));
     glDeleteSync(previous);
+}
+
+bool GLRenderer::prepare(const BitmapData& bitmap) {
+    if (bitmap.decoding()) return false;
+    GLTexture* t = impl_->textureFor(bitmap);
+    return t && t->version == bitmap.version();
 }
 
 bool GLRenderer::frameFenced() const { return impl_->frameFence != nullptr; }

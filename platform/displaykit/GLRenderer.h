@@ -41,6 +41,11 @@ public:
                         const ColorTransform* colorTransform, std::optional<BlendMode> blendMode,
                         const Rectangle* clipRect, bool smoothing);
 
+    // Uploads the bitmap's texture now, between frames, so that the frame that
+    // first draws it does not; a file still decoding on a worker is not waited
+    // for. True when its texture holds its pixels after the call.
+    bool prepare(const BitmapData& bitmap);
+
     // After a frame went to the window: waits until the GL work of the frame
     // before it is done, so at most one frame is queued behind the one drawn,
     // however fast the program starts its frames.

@@ -46,6 +46,7 @@
 #include "GraphicTransTileDiamond.h"
 #include "VelkEngineData.h"
 #include "displaykit/FileReference.h"
+#include "displaykit/GLRenderer.h"
 #include "modkit/ModKit.h"
 #include "windowkit/Assets.h"
 
@@ -145,6 +146,18 @@ void TitleState::create() {
         } catch (const std::exception&) {
             // startIntro reads it again and meets the same error there, as before.
         }
+    }
+    introToPrepare_ = introAtlases_;
+}
+
+void TitleState::prepareIntroPicture() {
+    displaykit::GLRenderer* renderer = displaykit::GLRenderer::current();
+    if (!renderer) return;
+    for (auto it = introToPrepare_.begin(); it != introToPrepare_.end(); ++it) {
+        std::shared_ptr<PixGraphic> graphic = *it ? (*it)->get_parent() : nullptr;
+        if (graphic && graphic->bitmap && !renderer->prepare(*graphic->bitmap)) continue;  // still decoding
+        introToPrepare_.erase(it);
+        return;
     }
 }
 
@@ -252,6 +265,7 @@ void TitleState::startIntro() {
     PixG::mouse->set_visible(false);
     introStarted = true;
     introAtlases_.clear();
+    introToPrepare_.clear();
 
     if (initialized)
         skipIntro();
@@ -348,6 +362,9 @@ void TitleState::skipIntro() {
 }
 
 void TitleState::update(double elapsed) {
+    // While the timer runs, the intro's pictures go to the GPU one a frame as
+    // their decodes finish, so the frame that first shows them sends none.
+    if (!introStarted) prepareIntroPicture();
     if (PixG::sound->music) Conductor::songPosition = PixG::sound->music->get_time();
 
     if (PixG::keys->justPressed->get_F()) PixG::set_fullscreen(!PixG::get_fullscreen());

@@ -65,4 +65,8 @@ private:
     // The intro's atlases, read in create so their pictures decode on workers
     // while the timer runs; startIntro finds them in the bitmap cache.
     std::vector<std::shared_ptr<PixAtlasFrames>> introAtlases_;
+    // Those of their pictures not yet on the GPU.
+    std::vector<std::shared_ptr<PixAtlasFrames>> introToPrepare_;
+    // Sends one decoded intro picture to the GPU.
+    void prepareIntroPicture();
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PlatformTestSupport.h"
@@ -633,6 +634,38 @@ TEST_F(Render, ManyFilesDecodedSideBySideEachGetTheirOwnPixels) {
         ASSERT_EQ(bitmaps[i]->get_width(), images[i].width);
         EXPECT_EQ(bitmaps[i]->getVector(bitmaps[i]->get_rect()), images[i].pixels);
     }
+}
+
+// Prepared between frames, a bitmap's texture is there before the frame that
+// first draws it, which then uploads nothing for it.
+TEST_F(Render, PreparedBitmapsReachTheGpuBetweenFrames) {
+    ImageFiles files;
+    const windowkit::Image picture = translucent(64, 48, 3);
+    auto file = BitmapData::fromFile(files.write("prepared.png", picture));
+    while (file->decoding()) std::this_thread::yield();
+    EXPECT_TRUE(renderer().prepare(*file));
+    EXPECT_FALSE(file->hasCpuPixels());
+    auto filled = solid(8, 8, 0xFF0000FF);
+    EXPECT_TRUE(renderer().prepare(*filled));
+    filled->setPixel32(0, 0, 0xFFFFFF00);
+    EXPECT_TRUE(renderer().prepare(*filled));
+    EXPECT_FALSE(renderer().prepare(BitmapData(renderer().maxTextureSize() + 1, 1)));
+
+    auto canvas = std::make_shared<Sprite>();
+    auto shown = std::make_shared<Bitmap>(file), reference = std::make_shared<Bitmap>(BitmapData::fromImage(picture));
+    auto square = std::make_shared<Bitmap>(filled);
+    reference->set_y(50);
+    square->set_x(100);
+    canvas->addChild(shown);
+    canvas->addChild(reference);
+    canvas->addChild(square);
+    OnStage on(canvas);
+    auto px = renderFrame();
+    EXPECT_EQ(renderer().textureUploads(), 1);  // the reference only
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(px->getPixel32(x, y), px->getPixel32(x, y + 50)) << x << "," << y;
+    EXPECT_EQ(px->getPixel32(100, 0), 0xFFFFFF00u);
+    EXPECT_EQ(px->getPixel32(101, 0), 0xFF0000FFu);
 }
 
 namespace {

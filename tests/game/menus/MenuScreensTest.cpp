@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ScreenTestSupport.h"
@@ -16,6 +17,9 @@
 #include "MenuItem.h"
 #include "MenusTestSupport.h"
 #include "OptionsMenu.h"
+#include "Paths.h"
+#include "PixAtlasFrames.h"
+#include "PixGraphic.h"
 #include "PixAnimationController.h"
 #include "PixKey.h"
 #include "PixSprite.h"
@@ -115,6 +119,25 @@ TEST_F(MenuScreenTest, TitleBannerLogoAndPartnerStandInsideTheScreen) {
     }
     // The banner stands below the logo.
     EXPECT_LE(screen->footprint(*frame, title->logoBl).y1, screen->footprint(*frame, title->titleText).y0);
+}
+
+// While the title waits for its timer, the intro's pictures go to the GPU one
+// a frame as they are decoded, so the frame that first shows them sends none.
+TEST_F(MenuScreenTest, TheTitlesPicturesReachTheGpuBeforeItsIntroShowsThem) {
+    auto title = open<TitleState>();
+    std::vector<std::shared_ptr<displaykit::BitmapData>> pictures;
+    for (const char* key : {"palDanceTitle", "logoBumpin", "titleEnter"}) {
+        auto frames = Paths::getSparrowAtlas(key);
+        ASSERT_TRUE(frames && frames->get_parent()) << key;
+        pictures.push_back(frames->get_parent()->bitmap);
+        while (pictures.back()->decoding()) std::this_thread::yield();
+    }
+    step(3);
+    ASSERT_FALSE(title->introStarted);
+    for (const auto& picture : pictures) {
+        EXPECT_TRUE(picture->textureSlot());
+        EXPECT_FALSE(picture->hasCpuPixels());
+    }
 }
 
 TEST_F(MenuScreenTest, MainMenuItemsAndTheVersionLineStandInsideTheScreen) {

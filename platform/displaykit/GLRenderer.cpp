@@ -1,7 +1,5 @@
 #include "displaykit/GLRenderer.h"
 
-#include <utility>
-
 #include "displaykit/BitmapData.h"
 #include "displaykit/GLRendererImpl.h"
 #include "displaykit/Stage.h"
@@ -22,15 +20,6 @@ GLTexture::~GLTexture() {
     if (!glContextAlive(generation)) return;
     if (id) glDeleteTextures(1, &id);
     if (spare.id) glDeleteTextures(1, &spare.id);
-}
-
-void GLTexture::swapStorage() {
-    std::swap(id, spare.id);
-    std::swap(width, spare.width);
-    std::swap(height, spare.height);
-    std::swap(filter, spare.filter);
-    std::swap(wrapS, spare.wrapS);
-    std::swap(wrapT, spare.wrapT);
 }
 
 GLProgram::~GLProgram() {
@@ -65,9 +54,8 @@ void GLRenderer::fenceFrame() {
 }
 
 bool GLRenderer::prepare(const BitmapData& bitmap) {
-    if (bitmap.decoding()) return false;
-    GLTexture* t = impl_->textureFor(bitmap);
-    return t && t->version == bitmap.version();
+    // Uploaded when its pixels changed: only a bitmap too large has none.
+    return !bitmap.decoding() && impl_->textureFor(bitmap);
 }
 
 bool GLRenderer::frameFenced() const { return impl_->frameFence != nullptr; }

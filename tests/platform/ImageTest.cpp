@@ -12,11 +12,13 @@
 #include <thread>
 #include <vector>
 
+#include "PngBytes.h"
 #include "displaykit/BitmapData.h"
 #include "displaykit/KitError.h"
 #include "windowkit/Image.h"
 
 using windowkit::Image;
+using namespace platformtest;
 
 namespace {
 
@@ -44,26 +46,6 @@ const std::vector<Case>& cases() {
         {"rgba8Interlaced", {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 9, 0, 0, 0, 9, 8, 6, 0, 0, 1, 151, 150, 54, 134, 0, 0, 0, 246, 73, 68, 65, 84, 120, 156, 21, 142, 203, 105, 3, 64, 12, 68, 103, 227, 111, 140, 177, 141, 177, 193, 1, 17, 2, 206, 193, 248, 148, 220, 116, 76, 17, 42, 68, 37, 108, 1, 42, 68, 133, 168, 16, 85, 178, 27, 89, 7, 33, 49, 195, 155, 1, 106, 18, 24, 175, 61, 50, 255, 26, 20, 152, 208, 252, 234, 168, 115, 170, 158, 70, 106, 61, 12, 116, 7, 26, 88, 183, 205, 245, 6, 112, 158, 224, 249, 51, 235, 66, 103, 94, 78, 229, 82, 120, 63, 146, 79, 69, 117, 52, 246, 253, 80, 191, 193, 253, 187, 167, 151, 147, 10, 32, 149, 102, 165, 71, 1, 65, 252, 54, 132, 215, 48, 222, 245, 224, 67, 57, 116, 9, 209, 125, 55, 189, 204, 80, 106, 32, 95, 119, 241, 243, 52, 255, 108, 225, 207, 1, 202, 237, 148, 188, 53, 203, 199, 136, 172, 90, 69, 109, 68, 173, 51, 21, 139, 22, 83, 105, 9, 163, 85, 115, 90, 247, 160, 205, 72, 218, 86, 71, 193, 32, 89, 76, 150, 53, 68, 222, 155, 74, 101, 200, 113, 184, 156, 103, 200, 21, 41, 183, 6, 84, 47, 178, 85, 99, 219, 117, 177, 227, 80, 187, 76, 179, 15, 184, 85, 182, 221, 123, 218, 99, 188, 138, 119, 138, 205, 224, 56, 76, 137, 43, 52, 168, 89, 220, 187, 199, 115, 68, 252, 206, 12, 198, 63, 156, 103, 116, 207, 208, 55, 71, 193, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130}},
     };
     return all;
-}
-
-uint32_t crc(const uint8_t* p, size_t n) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) {
-        c ^= p[i];
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
-    }
-    return ~c;
-}
-
-// The offset of the first IDAT chunk's length field.
-size_t firstData(const std::vector<uint8_t>& png) {
-    for (size_t at = 8; at + 8 <= png.size();) {
-        const size_t length = (size_t(png[at]) << 24) | (size_t(png[at + 1]) << 16) | (size_t(png[at + 2]) << 8) |
-                              png[at + 3];
-        if (std::string(png.begin() + long(at) + 4, png.begin() + long(at) + 8) == "IDAT") return at;
-        at += 12 + length;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -94,7 +76,7 @@ TEST(Image, PremultipliedDecodeIsTheStraightImageTimesItsAlphaForEveryLayout) {
 
 TEST(Image, CutOrDamagedFilesAreFoundBeforeDecodingAndNamed) {
     const std::vector<uint8_t>& good = cases()[0].bytes;
-    const size_t data = firstData(good);
+    const size_t data = firstDataChunk(good);
     ASSERT_GT(data, 0u);
     std::vector<uint8_t> cut(good.begin(), good.end() - 20);
     std::vector<uint8_t> flipped = good;
@@ -119,11 +101,7 @@ TEST(Image, CutOrDamagedFilesAreFoundBeforeDecodingAndNamed) {
     EXPECT_NO_THROW(Image::decodePNGPremultiplied(text.data(), text.size(), "text.png", w, h));
     // A critical chunk with a matching CRC but a broken stream gets past the check; the decoders refuse it.
     std::vector<uint8_t> stream = good;
-    const size_t length = (size_t(good[data]) << 24) | (size_t(good[data + 1]) << 16) |
-                          (size_t(good[data + 2]) << 8) | good[data + 3];
-    for (size_t i = data + 8 + 2; i < data + 8 + length; ++i) stream[i] = 0xFF;
-    const uint32_t c = crc(&stream[data + 4], length + 4);
-    for (int k = 0; k < 4; ++k) stream[data + 8 + length + k] = uint8_t(c >> (24 - 8 * k));
+    breakDataStream(stream, 2, stream.size());
     EXPECT_NO_THROW(Image::readPNGSize(stream.data(), stream.size(), "stream.png", w, h));
     EXPECT_THROW(Image::decodePNGPremultiplied(stream.data(), stream.size(), "stream.png", w, h),
                  displaykit::KitError);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PlatformTestSupport.h"
+#include "PngBytes.h"
 #include "displaykit/Bitmap.h"
 #include "displaykit/GLTexture.h"
 #include "displaykit/GraphicsShader.h"
@@ -697,16 +698,6 @@ void expectOnScreen(const std::shared_ptr<BitmapData>& bitmap, const windowkit::
     }
 }
 
-// CRC-32 of PNG chunks.
-uint32_t pngChunkCrc(const uint8_t* p, size_t n) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) {
-        c ^= p[i];
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
-    }
-    return ~c;
-}
-
 }  // namespace
 
 TEST_F(Render, LargeImagesGoToTheTextureInBandsAndKeepEveryPixel) {
@@ -735,13 +726,7 @@ TEST_F(Render, LargeImagesGoToTheTextureInBandsAndKeepEveryPixel) {
     // A stream broken part way down, with matching checksums: rows already in the
     // texture give way to a transparent picture, as the bitmap's pixels are.
     std::vector<uint8_t> png = picture.encodePNG();
-    size_t at = 8;
-    while (std::string(png.begin() + long(at) + 4, png.begin() + long(at) + 8) != "IDAT")
-        at += 12 + (size_t(png[at]) << 24 | size_t(png[at + 1]) << 16 | size_t(png[at + 2]) << 8 | png[at + 3]);
-    const size_t length = size_t(png[at]) << 24 | size_t(png[at + 1]) << 16 | size_t(png[at + 2]) << 8 | png[at + 3];
-    for (size_t i = at + 8 + length / 2; i < at + 8 + length / 2 + 256; ++i) png[i] = 0xFF;
-    const uint32_t c = pngChunkCrc(&png[at + 4], length + 4);
-    for (int k = 0; k < 4; ++k) png[at + 8 + length + size_t(k)] = uint8_t(c >> (24 - 8 * k));
+    breakDataStream(png, pngWord(png, firstDataChunk(png)) / 2, 256);
     const std::string broken = files.write("broken.png", windowkit::Image(1, 1, {0}));
     {
         std::ofstream out(broken, std::ios::binary | std::ios::trunc);

@@ -1,6 +1,8 @@
 #include "displaykit/BitmapData.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -20,11 +22,19 @@ struct BitmapData::Source {
     std::vector<uint8_t> bytes;
 };
 
+// Decodes on workers run ahead of the renderer only this far: a file whose
+// decode would take the images decoded and not yet taken beyond it waits until
+// the renderer takes some (or the main thread needs it), so decoded images do
+// not pile up in memory while the renderer is busy with another.
+constexpr int64_t kDecodeAheadBytes = int64_t(16) << 20;
+
 // A decode into the premultiplied form, run by a worker or, when none has
 // started it yet, by the main thread that needs it. Its rows can be followed
 // as they become final.
 struct BitmapData::Decode {
     std::shared_ptr<const Source> source;
+    // The bitmap it decodes for, offered to the renderer once decoded ahead.
+    std::weak_ptr<const BitmapData> owner;
     // The size the PNG's header gave; the decode fails on another.
     int width = 0, height = 0;
     std::mutex lock;
@@ -36,22 +46,36 @@ struct BitmapData::Decode {
     int wanted = 0;
     windowkit::PixelBuffer pixels;
     std::string error;
+    // Its bytes count among those decoded ahead (a worker took it, the main thread not yet).
+    std::atomic<bool> ahead{false};
+    // Under the gate's lock: waiting for room ahead; needed now by the main thread.
+    bool waiting = false, urgent = false;
 
-    // A worker's turn: nothing when the main thread took the decode.
-    void runOnWorker() {
+    ~Decode() { Gate::untake(*this); }
+    int64_t bytes() const { return int64_t(width) * height * 4; }
+
+    // A worker's turn: nothing when the main thread took the decode, or when it
+    // has to wait for room ahead (it is handed to a worker again then).
+    static void runOnWorker(const std::shared_ptr<Decode>& d) {
+        if (d->claimed() || !Gate::admit(d)) return;
         {
-            std::lock_guard<std::mutex> g(lock);
-            if (started) return;
-            started = true;
+            std::lock_guard<std::mutex> g(d->lock);
+            if (d->started) return;
+            d->started = true;
         }
-        execute(&Decode::rowsReady, this);
+        d->execute(&Decode::rowsReady, d.get());
     }
     bool finished() {
         std::lock_guard<std::mutex> g(lock);
         return done;
     }
+    bool claimed() {
+        std::lock_guard<std::mutex> g(lock);
+        return started;
+    }
     // The main thread: the decode itself, or waiting for the worker's.
     void finish() {
+        Gate::take(*this);
         {
             std::unique_lock<std::mutex> g(lock);
             if (started) {
@@ -63,10 +87,19 @@ struct BitmapData::Decode {
         execute(nullptr, nullptr);
     }
     // The main thread: `take(context, rows)` each time at least `band` more
-    // rows [0, rows) are final (and for the last ones), until the decode ends;
-    // the decode runs here when no worker has started it.
-    void follow(int band, void (*take)(void* context, int rows), void* context) {
+    // rows [0, rows) are final (and for the last ones), until the decode ends.
+    // While it waits for rows, `idle(idleContext)` may do other work until it
+    // returns false. A decode waiting for room ahead goes to a worker at once;
+    // when none starts it soon, or no worker ever had it, it runs here.
+    void follow(const std::shared_ptr<Decode>& self, int band, void (*take)(void* context, int rows),
+                void* context, bool (*idle)(void*), void* idleContext) {
+        Gate::take(*this);
+        const bool hurried = Gate::hurry(self);
         std::unique_lock<std::mutex> g(lock);
+        if (!started && hurried) {
+            wanted = band;
+            progress.wait_for(g, std::chrono::milliseconds(20), [&] { return started; });
+        }
         if (!started) {
             started = true;
             g.unlock();
@@ -76,7 +109,14 @@ struct BitmapData::Decode {
         }
         for (int taken = 0;;) {
             wanted = taken + band;
-            progress.wait(g, [&] { return done || rows >= wanted; });
+            auto ready = [&] { return done || rows >= wanted; };
+            while (idle && !ready()) {
+                g.unlock();
+                const bool worked = idle(idleContext);
+                g.lock();
+                if (!worked) break;
+            }
+            progress.wait(g, ready);
             const int now = rows;
             const bool finished = done;
             if (now > taken) {
@@ -89,6 +129,121 @@ struct BitmapData::Decode {
         }
         wanted = 0;
     }
+
+    // Which decodes may run ahead on workers: the bytes of those a worker took
+    // and the main thread has not, and the decodes waiting for room.
+    class Gate {
+    public:
+        // A worker's decode may start now; if not, it waits for room.
+        static bool admit(const std::shared_ptr<Decode>& d) {
+            Gate& gate = get();
+            std::lock_guard<std::mutex> g(gate.lock_);
+            // The main thread follows an urgent decode as it runs: nothing piles up.
+            if (d->ahead || d->urgent) return true;
+            const int64_t now = gate.bytes_;
+            if (now > 0 && now + d->bytes() > kDecodeAheadBytes) {
+                if (!d->waiting) gate.waiting_.push_back(d);
+                d->waiting = true;
+                return false;
+            }
+            gate.count(d);
+            return true;
+        }
+        // The main thread took the decode: its bytes no longer count, and
+        // decodes waiting for the room go to workers.
+        static void take(Decode& d) {
+            untake(d);
+            admitWaiting();
+        }
+        static void untake(Decode& d) {
+            if (d.ahead.exchange(false)) get().bytes_ -= d.bytes();
+        }
+        // A decode waiting for room that the main thread needs now goes to a
+        // worker at once; false when it was not waiting.
+        static bool hurry(const std::shared_ptr<Decode>& d) {
+            {
+                Gate& gate = get();
+                std::lock_guard<std::mutex> g(gate.lock_);
+                if (!d->waiting) return false;
+                d->waiting = false;
+                d->urgent = true;
+            }
+            windowkit::WorkerPool::run([d] { runOnWorker(d); });
+            return true;
+        }
+        static bool waiting(Decode& d) {
+            Gate& gate = get();
+            std::lock_guard<std::mutex> g(gate.lock_);
+            return d.waiting;
+        }
+        // The bitmap of a decode that ran ahead and has finished, each offered once.
+        static std::shared_ptr<const BitmapData> decodedAhead() {
+            Gate& gate = get();
+            std::shared_ptr<Decode> found;
+            {
+                std::lock_guard<std::mutex> g(gate.lock_);
+                for (auto it = gate.ahead_.begin(); it != gate.ahead_.end();) {
+                    std::shared_ptr<Decode> d = it->lock();
+                    if (!d || !d->ahead) {
+                        it = gate.ahead_.erase(it);
+                    } else if (d->finished()) {
+                        gate.ahead_.erase(it);
+                        found = std::move(d);
+                        break;
+                    } else {
+                        ++it;
+                    }
+                }
+            }
+            if (!found) return nullptr;
+            std::shared_ptr<const BitmapData> owner = found->owner.lock();
+            return owner && owner->decode_ == found ? owner : nullptr;
+        }
+
+    private:
+        // Never destroyed: decodes held by other statics may end after it.
+        static Gate& get() {
+            static Gate* gate = new Gate;
+            return *gate;
+        }
+        void count(const std::shared_ptr<Decode>& d) {
+            d->ahead = true;
+            d->waiting = false;
+            bytes_ += d->bytes();
+            std::erase_if(ahead_, [](const std::weak_ptr<Decode>& w) {
+                std::shared_ptr<Decode> e = w.lock();
+                return !e || !e->ahead;
+            });
+            ahead_.push_back(d);
+        }
+        static void admitWaiting() {
+            Gate& gate = get();
+            std::vector<std::shared_ptr<Decode>> start;
+            {
+                std::lock_guard<std::mutex> g(gate.lock_);
+                for (auto it = gate.waiting_.begin(); it != gate.waiting_.end();) {
+                    std::shared_ptr<Decode> d = it->lock();
+                    if (!d || !d->waiting || d->claimed()) {
+                        it = gate.waiting_.erase(it);
+                        continue;
+                    }
+                    const int64_t now = gate.bytes_;
+                    if (now > 0 && now + d->bytes() > kDecodeAheadBytes) {
+                        ++it;
+                        continue;
+                    }
+                    it = gate.waiting_.erase(it);
+                    gate.count(d);
+                    start.push_back(std::move(d));
+                }
+            }
+            for (auto& d : start) windowkit::WorkerPool::run([d] { runOnWorker(d); });
+        }
+
+        std::mutex lock_;
+        std::atomic<int64_t> bytes_{0};
+        std::vector<std::weak_ptr<Decode>> waiting_, ahead_;
+    };
 
 private:
     // Following a decode run on the thread that follows it.
@@ -237,11 +392,18 @@ std::shared_ptr<BitmapData> BitmapData::fromFile(const std::string& path) {
     b->decode_->source = std::move(source);
     b->decode_->width = w;
     b->decode_->height = h;
-    windowkit::WorkerPool::run([decode = b->decode_] { decode->runOnWorker(); });
+    b->decode_->owner = b;
+    windowkit::WorkerPool::run([decode = b->decode_] { Decode::runOnWorker(decode); });
     return b;
 }
 
-bool BitmapData::decoding() const { return decode_ && !decode_->finished(); }
+bool BitmapData::decoding() const {
+    if (!decode_) return false;
+    Decode::Gate::hurry(decode_);
+    return !decode_->finished();
+}
+
+bool BitmapData::waitingToDecode() const { return decode_ && Decode::Gate::waiting(*decode_); }
 
 void BitmapData::finishDecode() const {
     if (!decode_) return;
@@ -300,7 +462,10 @@ std::vector<uint32_t>& BitmapData::writable() {
     return pixels_;
 }
 
-void BitmapData::sendPremultiplied(int band, std::vector<uint32_t>& scratch, RowSink send, void* context) const {
+std::shared_ptr<const BitmapData> BitmapData::decodedAhead() { return Decode::Gate::decodedAhead(); }
+
+void BitmapData::sendPremultiplied(int band, std::vector<uint32_t>& scratch, RowSink send, void* context,
+                                   bool (*idle)(void*), void* idleContext) const {
     if (width_ == 0 || height_ == 0) return;
     band = std::max(1, band);
     const size_t count = static_cast<size_t>(width_) * height_;
@@ -336,13 +501,13 @@ void BitmapData::sendPremultiplied(int band, std::vector<uint32_t>& scratch, Row
             Bands* bands;
         } follow{decode.get(), &bands};
         decode->follow(
-            band,
+            decode, band,
             [](void* c, int rows) {
                 auto* f = static_cast<Follow*>(c);
                 f->bands->base = f->decode->pixels.get();
                 f->bands->upTo(rows);
             },
-            &follow);
+            &follow, idle, idleContext);
         if (decode->error.empty()) return;
         // The rows sent so far are covered by the transparent ones below.
         decodeFailed(decode->error);

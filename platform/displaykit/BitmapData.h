@@ -55,6 +55,8 @@ public:
     // when it cannot be read or is not a whole PNG (cut, or a checksum that
     // does not match); damage found later, inside the compressed data, is
     // reported on standard error naming the file and leaves it transparent.
+    // Workers run only so far ahead of the use of what they decode; a file
+    // needed before a worker started it is decoded then.
     static std::shared_ptr<BitmapData> fromFile(const std::string& path);
 
     int get_width() const { return width_; }
@@ -121,14 +123,24 @@ public:
     // worker is still decoding go as soon as they are decoded, and each band
     // of a decoded image gives its memory back once sent, as the decoded
     // image goes after an upload anyway.
+    // While it waits for a worker's rows, `idle(idleContext)` may do other work
+    // until it returns false.
     using RowSink = void (*)(void* context, int y, int rows, const uint32_t* rgba);
-    void sendPremultiplied(int band, std::vector<uint32_t>& scratch, RowSink send, void* context) const;
+    void sendPremultiplied(int band, std::vector<uint32_t>& scratch, RowSink send, void* context,
+                           bool (*idle)(void*) = nullptr, void* idleContext = nullptr) const;
+    // For the renderer: a bitmap whose file a worker decoded ahead of its use,
+    // each offered once, or null. Workers decode ahead only so far, until the
+    // renderer (or a pixel operation) takes what they have decoded.
+    static std::shared_ptr<const BitmapData> decodedAhead();
     // For the renderer: the pixels of this version are on the GPU. The decoded
     // image goes, and so do CPU pixels that nothing has used since the decode
     // or the fill.
     void uploaded() const;
-    // Whether a worker is still decoding the bitmap's file.
+    // Whether a worker is still decoding the bitmap's file, or has yet to start.
+    // Asking starts one that waits for room ahead: whoever asks wants it.
     bool decoding() const;
+    // Whether the bitmap's file waits for room before a worker decodes it.
+    bool waitingToDecode() const;
     // Whether the CPU pixels exist now (they are made on demand).
     bool hasCpuPixels() const { return !pixels_.empty() || width_ == 0 || height_ == 0; }
 

@@ -116,6 +116,8 @@ struct GLRenderer::Impl : public RenderSession {
     int draws = 0;
     int uploads = 0;
     std::vector<uint32_t> uploadScratch;
+    // An upload is under way: the ones it makes while it waits make no more.
+    bool uploadingAhead = false;
 
     // The programs made for shaders, by their sources; shaders hold them.
     std::unordered_map<std::string, std::weak_ptr<GLProgram>> programs;
@@ -141,6 +143,8 @@ struct GLRenderer::Impl : public RenderSession {
     GLTexture* existingTexture(const BitmapData& bitmap) const;
     bool usesTexture(const GLTexture* t) const;
     void upload(GLTexture& t, const BitmapData& bitmap);
+    // Uploads one image decoded ahead of its use; false when there is none.
+    static bool uploadDecodedAhead(void* self);
     void bindTexture(int unit, GLTexture* t, GLint f, GLint ws, GLint wt);
 
     // ---- programs ----

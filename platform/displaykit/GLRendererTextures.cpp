@@ -61,10 +61,13 @@ constexpr int kUploadBandBytes = 1 << 20;
 // A texture of a new size takes its storage with the first band, and its
 // pixels with it when that band is the whole picture.
 struct TextureBands {
+    GLuint id;
     int width, height;
     bool allocate;
     static void send(void* context, int y, int rows, const uint32_t* rgba) {
         auto* t = static_cast<TextureBands*>(context);
+        // Other textures may have been uploaded between two bands.
+        glBindTexture(GL_TEXTURE_2D, t->id);
         if (t->allocate) {
             const bool whole = y == 0 && rows == t->height;
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -83,20 +86,33 @@ void GLRenderer::Impl::upload(GLTexture& t, const BitmapData& bitmap) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    TextureBands bands{w, h, t.width != w || t.height != h};
+    TextureBands bands{t.id, w, h, t.width != w || t.height != h};
     if (bands.allocate) {
         t.width = w;
         t.height = h;
         t.filter = t.wrapS = t.wrapT = -1;
     }
     // A decoded image is already in the texture's form; other pixels are converted.
+    // While a worker still decodes it, the images other workers decoded ahead
+    // go to their textures, so they wait neither in memory nor for this one.
+    const bool outer = !uploadingAhead;
+    uploadingAhead = true;
     bitmap.sendPremultiplied(std::max(1, kUploadBandBytes / (w * 4)), uploadScratch, &TextureBands::send,
-                             &bands);
+                             &bands, outer ? &Impl::uploadDecodedAhead : nullptr, this);
+    if (outer) uploadingAhead = false;
     t.version = bitmap.version();
     bitmap.uploaded();
     // Small conversions reuse the buffer; a large one gives its memory back.
     if (uploadScratch.capacity() > (1u << 20)) std::vector<uint32_t>().swap(uploadScratch);
     ++uploads;
+}
+
+bool GLRenderer::Impl::uploadDecodedAhead(void* self) {
+    auto* impl = static_cast<Impl*>(self);
+    std::shared_ptr<const BitmapData> bitmap = BitmapData::decodedAhead();
+    if (!bitmap) return false;
+    impl->textureFor(*bitmap);
+    return true;
 }
 
 void GLRenderer::Impl::bindTexture(int unit, GLTexture* t, GLint f, GLint ws, GLint wt) {

@@ -784,3 +784,64 @@ TEST_F(Render, BatchesPastTheEndOfTheStreamBufferDrawWhereTheyBelong) {
         EXPECT_EQ(px->getPixel32(99, 99), 0xFF000000u);
     }
 }
+
+namespace {
+
+void waitUntilDecoded(const BitmapData& bitmap) {
+    for (int i = 0; i < 20000 && bitmap.decoding(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(bitmap.decoding());
+}
+
+}  // namespace
+
+// Workers decode files ahead of their use only so far (16 MB): a file that
+// would take what waits in memory beyond that starts once what they decoded is
+// taken, or at once when it is needed or asked about; what they decoded goes to
+// the GPU while the renderer waits for the rows of another file.
+TEST_F(Render, WorkersDecodeAheadOnlySoFarAndTheirImagesReachTheGpuWhileAnotherDecodes) {
+    ImageFiles files;
+    const windowkit::Image nine = largePicture(1500, 1500), eight = largePicture(1400, 1500);
+    const std::string ninePath = files.write("nine.png", nine), eightPath = files.write("eight.png", eight);
+    auto first = BitmapData::fromFile(ninePath);
+    waitUntilDecoded(*first);
+    auto second = BitmapData::fromFile(eightPath);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(second->waitingToDecode());
+    // Reading the first takes it, and the second goes to a worker.
+    EXPECT_EQ(first->getPixel32(1499, 1499), nine.pixels.back());
+    EXPECT_FALSE(second->waitingToDecode());
+    waitUntilDecoded(*second);
+    EXPECT_EQ(second->getVector(second->get_rect()), eight.pixels);
+
+    auto ahead = BitmapData::fromFile(ninePath);
+    waitUntilDecoded(*ahead);
+    auto needed = BitmapData::fromFile(eightPath);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(needed->waitingToDecode());
+    auto shown = std::make_shared<Bitmap>(needed);
+    {
+        OnStage on(shown);
+        auto px = renderFrame();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) ASSERT_EQ(px->getPixel32(x, y), eight.pixels[size_t(y) * 1400 + x]) << x << "," << y;
+        EXPECT_EQ(renderer().textureUploads(), 2);
+    }
+    EXPECT_FALSE(ahead->hasCpuPixels());
+    auto other = std::make_shared<Bitmap>(ahead);
+    other->set_x(-100);
+    other->set_y(-1400);
+    OnStage on(other);
+    auto px = renderFrame();
+    EXPECT_EQ(renderer().textureUploads(), 0);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < kWidth; ++x) ASSERT_EQ(px->getPixel32(x, y), nine.pixels[size_t(y + 1400) * 1500 + x + 100]) << x << "," << y;
+
+    // Asked about, a waiting file starts.
+    auto held = BitmapData::fromFile(ninePath);
+    waitUntilDecoded(*held);
+    auto asked = BitmapData::fromFile(eightPath);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(asked->waitingToDecode());
+    waitUntilDecoded(*asked);
+    EXPECT_EQ(asked->getPixel32(1399, 1499), eight.pixels.back());
+}

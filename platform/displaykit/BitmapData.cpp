@@ -89,8 +89,9 @@ struct BitmapData::Decode {
     // The main thread: `take(context, rows)` each time at least `band` more
     // rows [0, rows) are final (and for the last ones), until the decode ends.
     // While it waits for rows, `idle(idleContext)` may do other work until it
-    // returns false. A decode waiting for room ahead goes to a worker at once;
-    // when none starts it soon, or no worker ever had it, it runs here.
+    // returns false (here, once a band). A decode waiting for room ahead goes
+    // to a worker at once; when none starts it soon, or no worker ever had it,
+    // it runs here.
     void follow(const std::shared_ptr<Decode>& self, int band, void (*take)(void* context, int rows),
                 void* context, bool (*idle)(void*), void* idleContext) {
         Gate::take(*this);
@@ -98,12 +99,12 @@ struct BitmapData::Decode {
         std::unique_lock<std::mutex> g(lock);
         if (!started && hurried) {
             wanted = band;
-            progress.wait_for(g, std::chrono::milliseconds(20), [&] { return started; });
+            progress.wait_for(g, std::chrono::milliseconds(100), [&] { return started; });
         }
         if (!started) {
             started = true;
             g.unlock();
-            Here here{band, height, 0, take, context};
+            Here here{band, height, 0, take, context, idle, idleContext};
             execute(&Here::rowsReady, &here);
             return;
         }
@@ -247,15 +248,19 @@ struct BitmapData::Decode {
 
 private:
     // Following a decode run on the thread that follows it.
+    // Between its bands, the other work is done a piece at a time.
     struct Here {
         int band, height, taken;
         void (*take)(void*, int);
         void* context;
+        bool (*idle)(void*);
+        void* idleContext;
         static void rowsReady(void* self, int rows) {
             auto* h = static_cast<Here*>(self);
             if (rows - h->taken < h->band && rows < h->height) return;
             h->taken = rows;
             h->take(h->context, rows);
+            if (h->idle) h->idle(h->idleContext);
         }
     };
     static void rowsReady(void* self, int n) {

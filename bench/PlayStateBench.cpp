@@ -278,6 +278,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // Nothing ran (a listing, or a filter that matches none): nothing to take down.
+    if (!gBench) return 0;
     // The game leaves the stage before the engine's statics go.
     if (gBench && gBench->game && gBench->game->get_parent())
         gBench->game->get_parent()->removeChild(gBench->game.get());

@@ -94,10 +94,11 @@ struct BitmapData::Decode {
     // it runs here.
     void follow(const std::shared_ptr<Decode>& self, int band, void (*take)(void* context, int rows),
                 void* context, bool (*idle)(void*), void* idleContext) {
+        // A worker has it, or is about to (hurried now, or already let through).
+        const bool onWorker = Gate::hurry(self) || ahead;
         Gate::take(*this);
-        const bool hurried = Gate::hurry(self);
         std::unique_lock<std::mutex> g(lock);
-        if (!started && hurried) {
+        if (!started && onWorker) {
             wanted = band;
             progress.wait_for(g, std::chrono::milliseconds(100), [&] { return started; });
         }

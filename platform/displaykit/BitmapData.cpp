@@ -110,6 +110,7 @@ struct BitmapData::Decode {
             execute(&Here::rowsReady, &here);
             return;
         }
+        Gate::following();
         for (int taken = 0;;) {
             wanted = taken + band;
             auto ready = [&] { return done || rows >= wanted; };
@@ -131,6 +132,8 @@ struct BitmapData::Decode {
             if (finished) break;
         }
         wanted = 0;
+        g.unlock();
+        Gate::followed();
     }
 
     // Which decodes may run ahead on workers: the bytes of those a worker took
@@ -143,8 +146,7 @@ struct BitmapData::Decode {
             std::lock_guard<std::mutex> g(gate.lock_);
             // The main thread follows an urgent decode as it runs: nothing piles up.
             if (d->ahead || d->urgent) return true;
-            const int64_t now = gate.bytes_;
-            if (now > 0 && now + d->bytes() > kDecodeAheadBytes) {
+            if (!gate.room(*d)) {
                 if (!d->waiting) gate.waiting_.push_back(d);
                 d->waiting = true;
                 return false;
@@ -203,7 +205,22 @@ struct BitmapData::Decode {
             return owner && owner->decode_ == found ? owner : nullptr;
         }
 
+        // The main thread follows a worker's decode, band by band, from now
+        // until `followed`: it has no time for images decoded whole meanwhile.
+        static void following() { ++get().following_; }
+        static void followed() {
+            --get().following_;
+            admitWaiting();
+        }
+
     private:
+        // Whether the decode fits in the room ahead. One larger than the room
+        // runs only when nothing is ahead and the main thread follows no other.
+        bool room(const Decode& d) const {
+            const int64_t now = bytes_;
+            if (d.bytes() > kDecodeAheadBytes) return now <= 0 && following_ == 0;
+            return now <= 0 || now + d.bytes() <= kDecodeAheadBytes;
+        }
         // Never destroyed: decodes held by other statics may end after it.
         static Gate& get() {
             static Gate* gate = new Gate;
@@ -230,8 +247,7 @@ struct BitmapData::Decode {
                         it = gate.waiting_.erase(it);
                         continue;
                     }
-                    const int64_t now = gate.bytes_;
-                    if (now > 0 && now + d->bytes() > kDecodeAheadBytes) {
+                    if (!gate.room(*d)) {
                         ++it;
                         continue;
                     }
@@ -245,6 +261,7 @@ struct BitmapData::Decode {
 
         std::mutex lock_;
         std::atomic<int64_t> bytes_{0};
+        std::atomic<int> following_{0};
         std::vector<std::weak_ptr<Decode>> waiting_, ahead_;
     };
 

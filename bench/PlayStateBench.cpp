@@ -281,7 +281,7 @@ int main(int argc, char** argv) {
     // Nothing ran (a listing, or a filter that matches none): nothing to take down.
     if (!gBench) return 0;
     // The game leaves the stage before the engine's statics go.
-    if (gBench && gBench->game && gBench->game->get_parent())
+    if (gBench->game && gBench->game->get_parent())
         gBench->game->get_parent()->removeChild(gBench->game.get());
     std::unique_ptr<windowkit::Application> app;
     if (gBench) app = std::move(gBench->app);

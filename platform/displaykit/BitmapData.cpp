@@ -23,10 +23,9 @@ struct BitmapData::Source {
 };
 
 // Decodes on workers run ahead of the renderer only this far: a file whose
-// decode would take the images decoded and not yet taken beyond it waits
-// (unless nothing is ahead) until the renderer takes some or the main thread
-// needs it, so decoded images do not pile up in memory while the renderer is
-// busy with another.
+// decode would take the images decoded and not yet taken beyond it waits (see
+// Gate::room) until the renderer takes some or the main thread needs it, so
+// decoded images do not pile up in memory while the renderer is busy with another.
 constexpr int64_t kDecodeAheadBytes = int64_t(16) << 20;
 
 // A decode into the premultiplied form, run by a worker or, when none has

@@ -83,8 +83,8 @@ struct TextureBands {
 
 void GLRenderer::Impl::upload(GLTexture& t, const BitmapData& bitmap) {
     int w = bitmap.get_width(), h = bitmap.get_height();
+    // Each band binds the texture it goes to.
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     TextureBands bands{t.id, w, h, t.width != w || t.height != h};
     if (bands.allocate) {

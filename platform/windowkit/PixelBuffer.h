@@ -1,7 +1,8 @@
 // Decoded pixels on pages of their own, mapped from the system for each image:
 // freeing them gives the memory back at once, whichever thread made or frees
 // them, so a screen's images decoded on workers leave nothing behind in the
-// allocator once their textures are made.
+// allocator once their textures are made. Those of a huge page or more start
+// on a huge page boundary and ask the system for huge pages.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -16,6 +16,7 @@
 #include "displaykit/BitmapData.h"
 #include "displaykit/KitError.h"
 #include "windowkit/Image.h"
+#include "windowkit/PixelBuffer.h"
 
 using windowkit::Image;
 using namespace platformtest;
@@ -165,4 +166,40 @@ TEST(Image, DecodedPixelsGiveTheirMemoryBackWhenFreedOnAnotherThread) {
     EXPECT_GT(residentBytes(), before + 10'000'000);
     pixels.reset();
     EXPECT_LT(residentBytes(), before + 2'000'000);
+}
+
+TEST(Image, LargePixelBuffersStartOnAHugePageHoldEveryPixelAndLeaveNoMappingBehind) {
+    auto mappings = [] {
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        size_t lines = 0;
+        while (std::getline(maps, line)) ++lines;
+        return lines;
+    };
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    // Small, exactly one huge page, and a size that is no whole number of pages.
+    const size_t counts[] = {5, kHuge / 4, 3001 * 2001};
+    windowkit::PixelBuffer buffers[3];
+    const size_t before = mappings();
+    for (int i = 0; i < 3; ++i) {
+        buffers[i] = windowkit::allocatePixels(counts[i]);
+        uint32_t* px = buffers[i].get();
+        if (counts[i] * 4 >= kHuge) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(px) % kHuge, 0u) << counts[i];
+        }
+        px[0] = 0x11223344u;
+        px[counts[i] - 1] = 0x55667788u;
+    }
+    // Rows given back read as 0; the others keep their pixels.
+    uint32_t* large = buffers[2].get();
+    for (size_t i = 0; i < counts[2]; i += 1024) large[i] = 0xABCDEF01u;
+    windowkit::releasePixelPages(large + 1024, counts[2] / 2);
+    EXPECT_EQ(large[counts[2] / 4], 0u);
+    EXPECT_EQ(large[counts[2] * 3 / 4 & ~size_t(1023)], 0xABCDEF01u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(buffers[i][0], i == 2 ? 0xABCDEF01u : 0x11223344u);
+        EXPECT_EQ(buffers[i][counts[i] - 1], 0x55667788u);
+        buffers[i].reset();
+    }
+    EXPECT_EQ(mappings(), before);
 }

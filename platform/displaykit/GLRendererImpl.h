@@ -43,8 +43,8 @@ struct GLRenderer::Impl : public RenderSession {
     GLRenderer* owner = nullptr;
     uint64_t generation = 0;
     GLuint vao = 0;
-    StreamBuffer vertexStream{GL_ARRAY_BUFFER, size_t(8) << 20};
-    StreamBuffer indexStream{GL_ELEMENT_ARRAY_BUFFER, size_t(2) << 20};
+    StreamBuffer vertexStream{GL_ARRAY_BUFFER, size_t(1) << 20};
+    StreamBuffer indexStream{GL_ELEMENT_ARRAY_BUFFER, size_t(256) << 10};
     // The kit's program in its four forms, by kKitTextured | kKitColorTransform.
     static constexpr int kKitTextured = 1;
     static constexpr int kKitColorTransform = 2;

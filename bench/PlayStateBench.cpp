@@ -283,8 +283,7 @@ int main(int argc, char** argv) {
     // The game leaves the stage before the engine's statics go.
     if (gBench->game && gBench->game->get_parent())
         gBench->game->get_parent()->removeChild(gBench->game.get());
-    std::unique_ptr<windowkit::Application> app;
-    if (gBench) app = std::move(gBench->app);
+    std::unique_ptr<windowkit::Application> app = std::move(gBench->app);
     delete gBench;
     PixG::staticInit();
     displaykit::Lib::resetForTests();

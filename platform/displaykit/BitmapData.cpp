@@ -88,8 +88,8 @@ struct BitmapData::Decode {
     }
     // The main thread: `take(context, rows)` each time at least `band` more
     // rows [0, rows) are final (and for the last ones), until the decode ends.
-    // While it waits for rows, `idle(idleContext)` may do other work until it
-    // returns false (here, once a band). A decode waiting for room ahead goes
+    // After each band, and while it waits for rows until it returns false,
+    // `idle(idleContext)` may do other work (here, once a band). A decode waiting for room ahead goes
     // to a worker at once; when none starts it soon, or no worker ever had it,
     // it runs here.
     void follow(const std::shared_ptr<Decode>& self, int band, void (*take)(void* context, int rows),
@@ -126,6 +126,8 @@ struct BitmapData::Decode {
                 g.unlock();
                 take(context, now);
                 taken = now;
+                // As on the thread that decodes it: other work between its bands.
+                if (idle) idle(idleContext);
                 g.lock();
             }
             if (finished) break;

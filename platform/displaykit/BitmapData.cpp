@@ -88,10 +88,10 @@ struct BitmapData::Decode {
     }
     // The main thread: `take(context, rows)` each time at least `band` more
     // rows [0, rows) are final (and for the last ones), until the decode ends.
-    // After each band, and while it waits for rows until it returns false,
-    // `idle(idleContext)` may do other work (here, once a band). A decode waiting for room ahead goes
-    // to a worker at once; when none starts it soon, or no worker ever had it,
-    // it runs here.
+    // `idle(idleContext)` may do other work after each band, and while it waits
+    // for rows until it returns false (decoding here: once a band). A decode
+    // waiting for room ahead goes to a worker at once; when none starts it
+    // soon, or no worker ever had it, it runs here.
     void follow(const std::shared_ptr<Decode>& self, int band, void (*take)(void* context, int rows),
                 void* context, bool (*idle)(void*), void* idleContext) {
         // A worker has it, or is about to (hurried now, or already let through).

@@ -86,6 +86,21 @@ public:
 
     R operator()(A... args) const { return fn_(std::forward<A>(args)...); }
 
+    // Calls a copy of the callback, so its closure and captures live to the
+    // end of the call even when the call releases this PixCallback (a
+    // widget's callback that destroys its own widget). Null does nothing and
+    // returns R().
+    R callHeld(A... args) const {
+        if (kind_ == Kind::Null) {
+            if constexpr (std::is_void_v<R>)
+                return;
+            else
+                return R();
+        }
+        const PixCallback running = *this;
+        return running(std::forward<A>(args)...);
+    }
+
     bool operator==(const PixCallback& o) const {
         if (kind_ != o.kind_) return false;
         switch (kind_) {

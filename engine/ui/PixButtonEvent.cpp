@@ -7,12 +7,9 @@ PixButtonEvent::PixButtonEvent(PixCallback<void()> Callback, std::shared_ptr<Pix
 
 void PixButtonEvent::fire() {
     // The callback may destroy the button and this event with it (the caller
-    // holds the event): it runs from a copy, and the sound plays only when the
-    // event still has it.
-    if (callback) {
-        PixCallback<void()> running = callback;
-        running();
-    }
+    // holds the event): it runs held, and the sound plays only when the event
+    // still has it.
+    callback.callHeld();
     if (sound) sound->play(true);
 }
 

@@ -167,12 +167,15 @@ void PixInputText::init(double X, double Y, int Width, const std::optional<std::
 // --- Life.
 
 void PixInputText::destroy() {
+    _destroyed = true;
     if (auto stage = _stage.lock(); stage && _keyListening) stage->removeEventListener("keyDown", _keyToken);
     _keyListening = false;
     _stage.reset();
     backgroundSprite = PixDestroyUtil::destroy(backgroundSprite);
     fieldBorderSprite = PixDestroyUtil::destroy(fieldBorderSprite);
     callback = nullptr;
+    focusGained = nullptr;
+    focusLost = nullptr;
     if (_charBoundaries) _charBoundaries->clear();
     _charBoundaries = std::nullopt;
     // The blink timer would otherwise run on for good against a destroyed box.
@@ -187,7 +190,11 @@ void PixInputText::cancelCaretTimer() {
 }
 
 void PixInputText::onChange(const std::string& action) {
-    if (callback) callback(text, action);
+    // The callback may destroy the box: it runs held, with the box and a copy
+    // of the text it is given.
+    auto self = sharedAs<PixInputText>();
+    const std::string typed = text;
+    callback.callHeld(typed, action);
 }
 
 // --- Per frame.
@@ -196,13 +203,15 @@ void PixInputText::update(double elapsed) {
     PixText::update(elapsed);
     if (!PixG::mouse || !PixG::mouse->get_justPressed()) return;
     const bool had = hasFocus;
-    if (PixG::mouse->overlaps(sharedAs<PixInputText>())) {
+    // The focus callbacks may destroy the box: they run held, with the box.
+    auto self = sharedAs<PixInputText>();
+    if (PixG::mouse->overlaps(self)) {
         set_caretIndex(getCaretIndex());
         set_hasFocus(true);
-        if (!had && focusGained) focusGained();
+        if (!had) focusGained.callHeld();
     } else {
         set_hasFocus(false);
-        if (had && focusLost) focusLost();
+        if (had) focusLost.callHeld();
     }
 }
 

@@ -102,6 +102,8 @@ public:
 
     // --- Own virtual operation: reports an edit.
     virtual void onChange(const std::string& action);
+    // Set by destroy: a box destroyed by one of its callbacks reports nothing more.
+    bool _destroyed = false;
 
     // --- Characters and caret.
     // The character index under the mouse pointer.

@@ -175,6 +175,7 @@ void PixUICheckBox::anchorLabelY() {
 void PixUICheckBox::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    callback = nullptr;
     PixUIGroup::destroy();
     // The group has destroyed its members already; destroying is idempotent.
     if (mark) mark->destroy();
@@ -215,8 +216,9 @@ void PixUICheckBox::_clickCheck() {
     if (!visible) return;
     checked = !checked;
     if (mark) mark->set_visible(checked);
-    if (callback) callback();
-    // A callback that destroyed the box ends the click.
+    // The callback may destroy the box: it runs held, and a destroyed box
+    // ends the click.
+    callback.callHeld();
     if (destroyed_) return;
     if (broadcastToPixUI) PixUI::event(CLICK_EVENT, Dynamic(sharedAs<PixSprite>()), Dynamic(checked), params);
 }

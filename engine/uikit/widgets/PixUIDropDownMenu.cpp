@@ -260,7 +260,10 @@ void PixUIDropDownMenu::onClickItem(int i) {
     const std::string name = row->name.value_or("");
     selectSomething(name, labelOf(row).value_or(""));
     showList(false);
-    if (callback) callback(name);
+    // The callback may destroy the menu: it runs held, and a destroyed menu
+    // reports nothing more.
+    callback.callHeld(name);
+    if (_destroyed) return;
     if (broadcastToPixUI)
         PixUI::event(CLICK_EVENT, Dynamic(std::static_pointer_cast<PixSprite>(self)), Dynamic(name), params);
 }

@@ -59,8 +59,10 @@ void PixUIInputText::onChange(const std::string& action) {
     // The box stays alive through the receivers, which may let it go.
     auto self = sharedAs<PixUIInputText>();
     PixInputText::onChange(action);
-    if (!broadcastToPixUI) return;
+    if (_destroyed || !broadcastToPixUI) return;
+    // A receiver may destroy the box too: a destroyed box sends no more.
     auto send = [&](const std::string& event) {
+        if (_destroyed) return;
         PixUI::event(event, Dynamic(std::static_pointer_cast<PixSprite>(self)), Dynamic(text),
                      PixInputText::params);
     };

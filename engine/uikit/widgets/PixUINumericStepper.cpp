@@ -265,7 +265,9 @@ void PixUINumericStepper::_onInputTextEvent(const std::string& typed, const std:
 }
 
 void PixUINumericStepper::_doCallback(const std::string& eventName) {
-    if (!broadcastToPixUI) return;
+    // A receiver of the first of a pair of events may destroy the stepper
+    // (its group is gone then): a destroyed stepper sends no more.
+    if (!broadcastToPixUI || !group) return;
     PixUI::event(eventName, Dynamic(std::static_pointer_cast<PixSprite>(sharedAs<PixUINumericStepper>())),
                  Dynamic(value), params);
 }

@@ -295,7 +295,10 @@ bool PixUIRadioGroup::_onClick(const PixUICheckBox::Ptr &check, bool doCallback)
     }
     if (!doCallback) return true;
     const std::optional<std::string> id = getId(_selected);
-    if (callback) callback(id.value_or(""));
+    // The callback may destroy the group: it runs held, and a destroyed group
+    // reports nothing more.
+    callback.callHeld(id.value_or(""));
+    if (_destroyed) return true;
     if (broadcastToPixUI)
         PixUI::event(CLICK_EVENT, Dynamic(std::static_pointer_cast<PixSprite>(self)),
                      id ? Dynamic(*id) : Dynamic(), params);
@@ -396,6 +399,7 @@ PixPoint::Ptr PixUIRadioGroup::setLineScroll(int firstLine, std::optional<int> l
 void PixUIRadioGroup::destroy() {
     if (_destroyed) return;
     _destroyed = true;
+    callback = nullptr;
     _list_active.clear();
     U::clearArray(_list_radios);
     _list = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ButtonsTestSupport.h"
+#include "ClosureWatch.h"
 #include "PixUICheckBox.h"
 #include "PixUICursor.h"
 #include "PixSubState.h"
@@ -49,18 +50,32 @@ TEST_F(CheckBoxTest, ClicksFlipCallAndReport) {
 }
 
 TEST_F(CheckBoxTest, ACallbackMayDestroyItsOwnBox) {
+    // The destroy releases both closures running in the click, the box's
+    // callback and its button's release handler: each outlives its own call.
+    static ClosureWatch boxCallback, releaseHandler;
     std::shared_ptr<PixUICheckBox> box;
     int calls = 0;
-    box = checkBox("Once", PixCallback<void()>([&] {
+    box = checkBox("Once", PixCallback<void()>([&box, &calls, token = boxCallback.token()] {
         calls++;
         box->destroy();
+        boxCallback.check();
     }));
     state->add(box);
     // Held as the stage's release listener holds it.
     auto button = box->button;
+    std::weak_ptr<PixUICheckBox> weakBox = box;
+    button->onUp->callback = [weakBox, token = releaseHandler.token()] {
+        if (auto b = weakBox.lock()) b->_clickCheck();
+        releaseHandler.check();
+    };
     button->onUpHandler();
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(box->exists);
+    EXPECT_EQ(boxCallback.aliveAtCheck(), true);
+    EXPECT_EQ(releaseHandler.aliveAtCheck(), true);
+    // Released once their calls are over.
+    EXPECT_FALSE(boxCallback.alive());
+    EXPECT_FALSE(releaseHandler.alive());
     // Destroyed, neither the box nor its button reports the click.
     EXPECT_TRUE(names().empty());
     frame();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ClosureWatch.h"
 #include "MenusTestSupport.h"
 #include "PixUIButton.h"
 #include "PixUIDropDownHeader.h"
@@ -267,6 +268,9 @@ TEST_F(DropDown, NewDataReusesRowsDestroysTheSurplusAndAppendsHiddenRows) {
 }
 
 TEST_F(DropDown, ARowsCallbackMayDropTheRowItFiresFrom) {
+    // The row's release handler runs as the menu sets it, watched: setData
+    // destroys the row and with it that handler, which outlives its call.
+    static ClosureWatch rowHandler;
     std::shared_ptr<Menu> menu;
     std::vector<std::string> chosen;
     menu = make<Menu>(10, 100, items({"a", "b", "c"}), Menu::Callback([&](const std::string &id) {
@@ -276,13 +280,42 @@ TEST_F(DropDown, ARowsCallbackMayDropTheRowItFiresFrom) {
                       }));
     state->_ui->add(menu);
     menu->showList(true);
-    const double rowY = menu->getBtnByIndex(2)->y + 5;
+    auto row = menu->getBtnByIndex(2);
+    std::weak_ptr<Menu> weakMenu = menu;
+    row->onUp->callback = [weakMenu, token = rowHandler.token()] {
+        if (auto m = weakMenu.lock()) m->onClickItem(2);
+        rowHandler.check();
+    };
+    const double rowY = row->y + 5;
+    row = nullptr;
     pressAt(20, rowY);
     EXPECT_EQ(chosen, (std::vector<std::string>{"2"}));
+    EXPECT_EQ(rowHandler.aliveAtCheck(), true);
+    EXPECT_FALSE(rowHandler.alive());
     ASSERT_EQ(menu->list->size(), 1u);
     EXPECT_EQ(menu->get_selectedLabel(), "x");
     frame();
     menu->destroy();
+}
+
+TEST_F(DropDown, ACallbackMayDestroyItsMenu) {
+    // The destroy releases the menu's callback while it runs: it outlives its
+    // call, and the destroyed menu reports no click.
+    static ClosureWatch callback;
+    std::shared_ptr<Menu> menu;
+    menu = make<Menu>(10, 100, items({"a", "b"}), Menu::Callback([&menu, token = callback.token()](const std::string &) {
+                          menu->destroy();
+                          callback.check();
+                      }));
+    state->_ui->add(menu);
+    menu->showList(true);
+    got().clear();
+    menu->onClickItem(1);
+    EXPECT_EQ(callback.aliveAtCheck(), true);
+    EXPECT_FALSE(callback.alive());
+    EXPECT_FALSE(menu->exists);
+    EXPECT_TRUE(got().empty()) << ::testing::PrintToString(names());
+    frame();
 }
 
 TEST_F(DropDown, HeaderAndMenuDestroyEachPartOnce) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ClosureWatch.h"
 #include "MenusTestSupport.h"
 #include "PixUIButton.h"
 #include "PixUIGroup.h"
@@ -173,12 +174,19 @@ TEST_F(TabMenu, PagesFollowTheSelectedTabAndAClickReportsIt) {
 }
 
 TEST_F(TabMenu, TheStateMayDestroyTheMenuOnItsClick) {
+    // The tab's release handler runs as the menu sets it, watched: the
+    // destroy in the state's event releases it, and it outlives its call.
+    static ClosureWatch tabHandler;
     auto menu = make<PixUITabMenu>(nullptr, std::nullopt, records({"Song", "Section", "Note"}));
     menu->addGroup(page("Song"));
     state->add(menu);
     auto tab = spriteOf(menu->getTab(std::string("Song")));
     const double x = tab->x + tab->get_width() / 2, y = tab->y + tab->get_height() / 2;
     std::weak_ptr<PixUITabMenu> watched = menu;
+    std::dynamic_pointer_cast<PixUIButton>(tab)->onUp->callback = [watched, token = tabHandler.token()] {
+        if (auto m = watched.lock()) m->_onTabEvent("Song");
+        tabHandler.check();
+    };
     int clicks = 0;
     state->onEvent = [&](const Got &g) {
         if (g.name != "tab_menu_click") return;
@@ -190,6 +198,8 @@ TEST_F(TabMenu, TheStateMayDestroyTheMenuOnItsClick) {
     tab = nullptr;
     pressAt(x, y);
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(tabHandler.aliveAtCheck(), true);
+    EXPECT_FALSE(tabHandler.alive());
     for (auto &g : got()) EXPECT_NE(g.name, "click_button");
     // Gone once the event log lets go of its sender.
     got().clear();

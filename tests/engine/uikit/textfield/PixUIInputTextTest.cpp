@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ClosureWatch.h"
 #include "IHasParams.h"
 #include "IPixUIWidget.h"
 #include "IResizable.h"
@@ -64,6 +65,21 @@ TEST_F(UIInputText, EachEditSendsItsEventThenChangeAfterTheCallback) {
     box->set_maxLength(1);
     type("x");
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(UIInputText, ACallbackMayDestroyItsBoxWhichThenSendsNothing) {
+    // The destroy releases the callback while it runs: it outlives its call.
+    static ClosureWatch callback;
+    box->callback = [this, token = callback.token()](const std::string& t, const std::string& a) {
+        log.push_back("callback " + t + "," + a);
+        box->destroy();
+        callback.check();
+    };
+    type("a");
+    EXPECT_EQ(callback.aliveAtCheck(), true);
+    EXPECT_FALSE(callback.alive());
+    EXPECT_EQ(log, (std::vector<std::string>{"callback a,input"}));
+    EXPECT_TRUE(got().empty());
 }
 
 TEST_F(UIInputText, WithoutBroadcastOnlyTheCallbackRunsAndParamsAreTheListOfTheMoment) {

@@ -70,6 +70,13 @@ TEST_F(Stepper, AClickAtTheBoundStillReportsAndAListenerCanSilenceTheSecondEvent
     EXPECT_EQ(stepper->value, -1);
 }
 
+TEST_F(Stepper, AStepperDestroyedByItsFirstEventSendsNoSecond) {
+    state->onEvent = [this](const Got&) { stepper->destroy(); };
+    auto plus = stepper->button_plus;
+    click(plus);
+    EXPECT_EQ(names(), (std::vector<std::string>{"click_numeric_stepper"}));
+}
+
 TEST_F(Stepper, ShownTextRoundsHalfUpAndValueKeepsItsDigits) {
     struct Case {
         int decimals;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "IPixUIWidget.h"
 #include "IResizable.h"
 #include "PixClass.h"
+#include "PixGraphic.h"
 #include "PixReflect.h"
 #include "PixSubState.h"
 #include "PixUI.h"
@@ -204,38 +206,91 @@ TEST(WidgetInterfaces, NewWidgetsBroadcastAndHaveNoName) {
     EXPECT_EQ(s->name, "logo");
 }
 
+namespace {
+// The graphics a widget and its members (groups walked through) hold.
+void collectGraphics(const std::shared_ptr<PixBasic>& thing, std::vector<std::shared_ptr<PixGraphic>>& out) {
+    auto sprite = std::dynamic_pointer_cast<PixSprite>(thing);
+    if (!sprite) return;
+    if (sprite->graphic) out.push_back(sprite->graphic);
+    if (auto group = std::dynamic_pointer_cast<PixUIGroup>(thing); group && group->group)
+        for (const auto& member : group->get_members()) collectGraphics(member, out);
+}
+
+// What the destroys give back: the use counts of the graphics and of the
+// nine-slice paintings.
+struct Holdings {
+    std::vector<int> graphicUses;
+    std::map<std::string, int> paintingUses;
+    bool operator==(const Holdings&) const = default;
+};
+Holdings holdings(const std::vector<std::shared_ptr<PixGraphic>>& graphics) {
+    Holdings h;
+    for (const auto& g : graphics) h.graphicUses.push_back(g->get_useCount());
+    if (PixUI9SliceSprite::cacheCounter)
+        for (const auto& [id, record] : *PixUI9SliceSprite::cacheCounter) h.paintingUses[id] = record.useCount;
+    return h;
+}
+}  // namespace
+
 TEST_F(WidgetEventTest, EveryWidgetsSecondDestroyDoesNothing) {
-    using Factory = std::function<std::shared_ptr<PixBasic>()>;
+    // Each widget with a callback is given one capturing the token.
+    using Token = std::shared_ptr<int>;
+    using Factory = std::function<std::shared_ptr<PixBasic>(const Token&)>;
+    auto onClick = [](const Token& token) { return PixCallback<void()>([token] {}); };
+    auto onChoice = [](const Token& token) { return PixCallback<void(const std::string&)>([token](const std::string&) {}); };
     const std::vector<std::pair<const char*, Factory>> widgets = {
-        {"sprite", [] { return make<PixUISprite>(); }},
-        {"nine-slice", [] {
+        {"sprite", [](const Token&) { return make<PixUISprite>(); }},
+        {"nine-slice", [](const Token&) {
              return make<PixUI9SliceSprite>(0, 0, PixGraphicSource(), displaykit::Rectangle(0, 0, 30, 20));
          }},
-        {"text", [] { return make<PixUIText>(0, 0, 50, std::string("t")); }},
-        {"input text", [] { return make<PixUIInputText>(); }},
-        {"region", [] { return make<PixUIRegion>(); }},
-        {"line", [] { return make<PixUILine>(0, 0, LineAxis::HORIZONTAL, 10, 1, PixColor(0xFF000000)); }},
-        {"tile test", [] { return make<PixUITileTest>(0, 0, 4, 4, 2, 2); }},
-        {"bar", [] { return make<PixUIBar>(); }},
-        {"group", [] { return make<PixUIGroup>(); }},
-        {"text button", [] { return make<PixUIButton>(0, 0, std::string("b")); }},
-        {"sprite button", [] { return make<PixUISpriteButton>(); }},
-        {"check box", [] { return make<PixUICheckBox>(0, 0, nullptr, nullptr, std::string("c")); }},
-        {"radio group", [] { return make<PixUIRadioGroup>(0, 0, PixUIRadioGroup::Strings{"a", "b"}); }},
-        {"drop-down header", [] { return make<PixUIDropDownHeader>(); }},
-        {"drop-down menu",
-         [] { return make<PixUIDropDownMenu>(0, 0, PixUIDropDownMenu::makeStrIdLabelArray({"a", "b"})); }},
-        {"numeric stepper", [] { return make<PixUINumericStepper>(); }},
-        {"tab menu", [] { return make<PixUITabMenu>(); }},
-        {"list", [] { return make<PixUIList>(); }},
-        {"layout", [] { return make<PixUI>(); }},
+        {"text", [](const Token&) { return make<PixUIText>(0, 0, 50, std::string("t")); }},
+        {"input text", [](const Token& token) {
+             auto box = make<PixUIInputText>();
+             box->callback = [token](const std::string&, const std::string&) {};
+             box->focusGained = [token] {};
+             box->focusLost = [token] {};
+             return box;
+         }},
+        {"region", [](const Token&) { return make<PixUIRegion>(); }},
+        {"line", [](const Token&) { return make<PixUILine>(0, 0, LineAxis::HORIZONTAL, 10, 1, PixColor(0xFF000000)); }},
+        {"tile test", [](const Token&) { return make<PixUITileTest>(0, 0, 4, 4, 2, 2); }},
+        {"bar", [](const Token&) { return make<PixUIBar>(); }},
+        {"group", [](const Token&) { return make<PixUIGroup>(); }},
+        {"text button", [&](const Token& token) { return make<PixUIButton>(0, 0, std::string("b"), onClick(token)); }},
+        {"sprite button", [&](const Token& token) { return make<PixUISpriteButton>(0, 0, nullptr, onClick(token)); }},
+        {"check box", [&](const Token& token) {
+             return make<PixUICheckBox>(0, 0, nullptr, nullptr, std::string("c"), 100, Dynamic(), onClick(token));
+         }},
+        {"radio group", [&](const Token& token) {
+             return make<PixUIRadioGroup>(0, 0, PixUIRadioGroup::Strings{"a", "b"}, std::nullopt, onChoice(token));
+         }},
+        {"drop-down header", [](const Token&) { return make<PixUIDropDownHeader>(); }},
+        {"drop-down menu", [&](const Token& token) {
+             return make<PixUIDropDownMenu>(0, 0, PixUIDropDownMenu::makeStrIdLabelArray({"a", "b"}), onChoice(token));
+         }},
+        {"numeric stepper", [](const Token&) { return make<PixUINumericStepper>(); }},
+        {"tab menu", [](const Token&) { return make<PixUITabMenu>(); }},
+        {"list", [](const Token&) { return make<PixUIList>(); }},
+        {"layout", [](const Token&) { return make<PixUI>(); }},
     };
     for (const auto& [name, factory] : widgets) {
-        std::shared_ptr<PixBasic> widget = factory();
+        std::weak_ptr<int> captures;
+        std::shared_ptr<PixBasic> widget;
+        {
+            auto token = std::make_shared<int>(0);
+            captures = token;
+            widget = factory(token);
+        }
         root->add(widget);
+        std::vector<std::shared_ptr<PixGraphic>> graphics;
+        collectGraphics(widget, graphics);
         widget->destroy();
+        const Holdings once = holdings(graphics);
+        // The first destroy gave the callback's captures back.
+        EXPECT_TRUE(captures.expired()) << name;
         widget->destroy();
         EXPECT_FALSE(widget->exists) << name;
+        EXPECT_TRUE(once == holdings(graphics)) << name;
     }
     frame();
 }

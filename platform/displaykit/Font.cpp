@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "displaykit/FontFace.h"
 #include "displaykit/DecodeError.h"
@@ -73,6 +74,9 @@ struct Registry {
     std::vector<std::pair<std::string, std::string>> pending;  // id, name
     std::map<std::string, std::shared_ptr<FontFace>> faces;    // by path
     std::map<std::string, std::shared_ptr<Font>> byId;
+    // Ids whose file would not open, told once each: a damaged font is asked
+    // for again by every text that names it.
+    std::set<std::string> refused;
     bool builtinsDone = false;
 };
 
@@ -285,7 +289,7 @@ std::shared_ptr<Font> Font::fromAsset(const std::string& id) {
             try {
                 font = fromFile(path, name);
             } catch (const KitError& e) {
-                std::fprintf(stderr, "Font: %s\n", e.what());
+                if (r.refused.insert(id).second) std::fprintf(stderr, "Font: %s\n", e.what());
             }
         }
     }
@@ -351,6 +355,7 @@ void Font::resetRegistry() {
     r.byName.clear();
     r.pending.clear();
     r.byId.clear();
+    r.refused.clear();
     r.faces.clear();
     r.builtinsDone = false;
 }

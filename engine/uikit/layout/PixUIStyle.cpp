@@ -5,6 +5,7 @@
 #include "ButtonLabelStyle.h"
 #include "FontDef.h"
 #include "IPixUIButton.h"
+#include "PixAssetLoader.h"
 #include "PixColor.h"
 #include "PixError.h"
 #include "PixNumber.h"
@@ -17,6 +18,8 @@
 #include "PixUIText.h"
 #include "PixUITypedButton.h"
 #include "U.h"
+#include "displaykit/Assets.h"
+#include "displaykit/KitError.h"
 
 namespace {
 
@@ -41,7 +44,16 @@ std::optional<std::string> PixUI::_loadFontFace(XmlNode data) {
     std::string face = U::xml_str(data, "font");
     std::string style = U::xml_str(data, "style");
     if (face.empty()) return std::nullopt;
-    return font(face, style);
+    // A damaged font file (traced once by the asset loader) or one the
+    // lookup refuses leaves the text in the default font.
+    try {
+        std::string path = font(face, style);
+        if (displaykit::Assets::exists(path, "FONT") && !PixAssetLoader::getFont(path)) return std::nullopt;
+        return path;
+    } catch (const displaykit::KitError& e) {
+        _assetRefused(e.what());
+    }
+    return std::nullopt;
 }
 
 std::shared_ptr<FontDef> PixUI::_loadFontDef(XmlNode data) {

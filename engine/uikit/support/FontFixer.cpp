@@ -1,5 +1,6 @@
 #include "FontFixer.h"
 
+#include "PixAssetLoader.h"
 #include "displaykit/Assets.h"
 #include "displaykit/Font.h"
 
@@ -17,7 +18,8 @@ std::string FontFixer::add(const std::string& file, const std::optional<std::str
         if (it != name2File->end()) return it->second;
     }
     if (!displaykit::Assets::exists(file, "FONT")) return file;
-    auto font = displaykit::Assets::getFont(file, true);
+    // A damaged font file is traced once by the loader and names nothing.
+    auto font = PixAssetLoader::getFont(file, true);
     if (!font) return file;
     if (key.empty()) key = font->fontName;
     (*name2File)[key] = file;

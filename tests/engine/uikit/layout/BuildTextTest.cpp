@@ -2,6 +2,8 @@
 // case, filter, background and password words, and the retired spellings.
 #include "LayoutTestSupport.h"
 #include "PixInputText.h"
+#include "PixTrace.h"
+#include "PixUIButton.h"
 #include "PixUIInputText.h"
 #include "PixUILoadError.h"
 #include "PixUIText.h"
@@ -140,4 +142,29 @@ TEST_F(BuildTextTest, RetiredSpellingsEndTheLoad) {
             EXPECT_NE(error.find(c.message), std::string::npos) << error;
         }
     }
+}
+
+TEST_F(BuildTextTest, ADamagedFontLeavesItsTextsInTheDefaultFontTracedOnceNamingTheFile) {
+    addText("assets/fonts/damaged.ttf", "not a font");
+    std::vector<std::string> lines;
+    PixTrace::setSilent(false);
+    PixTrace::setHandler([&](const std::string& m, const PixTracePos&) { lines.push_back(m); });
+    PixUI::Ptr ui;
+    EXPECT_NO_THROW(ui = load("<data><text name='t' text='A' font='damaged'/>"
+                              "<input_text name='i' text='B' font='damaged'/>"
+                              "<button name='b' label='C'><text font='damaged' size='10'/></button></data>"));
+    PixTrace::setHandler(nullptr);
+    PixTrace::setSilent(true);
+    ASSERT_TRUE(ui);
+    const auto plain = make<PixUIText>()->get_font();
+    ASSERT_TRUE(text(ui));
+    EXPECT_EQ(text(ui)->get_font(), plain);
+    ASSERT_TRUE(input(ui, "i"));
+    EXPECT_EQ(input(ui, "i")->get_font(), plain);
+    auto button = std::dynamic_pointer_cast<PixUIButton>(ui->getAsset("b"));
+    ASSERT_TRUE(button && button->label);
+    EXPECT_EQ(button->label->get_font(), plain);
+    EXPECT_EQ(button->label->get_size(), 10);
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("assets/fonts/damaged.ttf"), std::string::npos) << lines[0];
 }

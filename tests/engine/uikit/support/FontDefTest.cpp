@@ -12,6 +12,7 @@
 #include "PixMake.h"
 #include "PixSubState.h"
 #include "PixText.h"
+#include "PixTrace.h"
 #include "PixUI.h"
 #include "RunningGameTest.h"
 #include "U.h"
@@ -81,14 +82,17 @@ TEST_F(FontTest, TheFixerMapsFamilyNamesBackToFiles) {
     EXPECT_EQ(FontFixer::add("assets/fonts/none.ttf"), "assets/fonts/none.ttf");
 }
 
-TEST_F(FontTest, ADamagedFontFileIsAnErrorNamingIt) {
+TEST_F(FontTest, ADamagedFontFileNamesNothingAndIsTracedOnceNamingIt) {
     addText("assets/fonts/broken.ttf", "not a font");
-    try {
-        U::font("broken");
-        FAIL();
-    } catch (const std::exception& e) {
-        EXPECT_NE(std::string(e.what()).find("assets/fonts/broken.ttf"), std::string::npos) << e.what();
-    }
+    std::vector<std::string> lines;
+    PixTrace::setSilent(false);
+    PixTrace::setHandler([&](const std::string& m, const PixTracePos&) { lines.push_back(m); });
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(U::font("broken"), "assets/fonts/broken.ttf");
+    PixTrace::setHandler(nullptr);
+    PixTrace::setSilent(true);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("assets/fonts/broken.ttf"), std::string::npos) << lines[0];
+    EXPECT_EQ(FontFixer::fix("broken"), "broken");
 }
 
 TEST_F(FontTest, FromStrResolvesNameFileAndStyle) {

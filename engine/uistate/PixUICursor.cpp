@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 #include "ICursorPointable.h"
 #include "IPixUIWidget.h"
@@ -235,16 +236,48 @@ void PixUICursor::clearWidgets() {
     if (_widgets) _widgets->clear();
 }
 
-void PixUICursor::forgetWidgets() {
-    _lists.clear();
-    _lists.push_back(WidgetListEntry{0, 0, 0, 0, std::make_shared<WidgetList>()});
+namespace {
+// Every widget a group holds, its groups' widgets among them.
+void collectWidgets(const PixUIGroup& group, std::unordered_set<const IPixUIWidget*>& out) {
+    const auto& members = group.get_members();
+    for (size_t i = 0; i < members.size(); i++) {
+        auto* widget = dynamic_cast<IPixUIWidget*>(members[i].get());
+        if (!widget) continue;
+        out.insert(widget);
+        if (auto* inner = dynamic_cast<PixUIGroup*>(widget)) collectWidgets(*inner, out);
+    }
+}
+}  // namespace
+
+void PixUICursor::forgetWidgetsOf(const std::shared_ptr<PixUI>& ui) {
+    if (!ui) return;
+    std::unordered_set<const IPixUIWidget*> own;
+    collectWidgets(*ui, own);
+    if (ui->cursorLists)
+        for (const auto& list : *ui->cursorLists)
+            for (const auto& w : list) {
+                if (!w) continue;
+                own.insert(w.get());
+                if (auto* inner = dynamic_cast<PixUIGroup*>(w.get())) collectWidgets(*inner, own);
+            }
+    for (auto entry = _lists.begin(); entry != _lists.end();) {
+        WidgetList* widgets = entry->widgets.get();
+        if (!widgets || widgets->empty()) {
+            ++entry;
+            continue;
+        }
+        widgets->erase(std::remove_if(widgets->begin(), widgets->end(),
+                                      [&](const Widget& w) { return own.count(w.get()) != 0; }),
+                       widgets->end());
+        entry = widgets->empty() ? _lists.erase(entry) : entry + 1;
+    }
+    if (_lists.empty()) _lists.push_back(WidgetListEntry{0, 0, 0, 0, std::make_shared<WidgetList>()});
     listIndex = 0;
     location = -1;
     _updateCursor();
 }
 
 void PixUICursor::walkRebuiltUI(const std::shared_ptr<PixUI>& ui) {
-    forgetWidgets();
     addWidgetsFromUI(ui);
     findVisibleLocation(0);
 }

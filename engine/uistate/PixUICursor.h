@@ -98,11 +98,12 @@ public:
     void addWidgetsFromUI(const std::shared_ptr<PixUI>& ui);
     bool removeWidget(const Widget& widget, WidgetList* list = nullptr);
     void clearWidgets();
-    // Drops every list and widget: one empty list and no current widget, as
-    // after construction (for a layout that is rebuilt).
-    void forgetWidgets();
-    // Forgets every widget, then walks a rebuilt layout's widgets from its
-    // first visible one.
+    // Before a layout that is rebuilt goes: drops the widgets it gave the
+    // cursor (its members, its groups' members and its cursor lists) and the
+    // lists it leaves empty, keeping the widgets the screen added itself in
+    // their lists; no widget is current. One empty list stays when none is left.
+    void forgetWidgetsOf(const std::shared_ptr<PixUI>& ui);
+    // Walks the rebuilt layout's widgets from its first visible one.
     void walkRebuiltUI(const std::shared_ptr<PixUI>& ui);
     void sortWidgets(SortMethod method, WidgetList* list = nullptr);
     Widget getCurrentWidget() const;

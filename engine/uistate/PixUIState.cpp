@@ -141,6 +141,8 @@ void PixUIState::reloadUI(const Dynamic&) {
         // those the screen registered for its own objects stay. The new
         // layout registers its own while it loads.
         if (tooltips) tooltips->removeWithin(old);
+        // So do its widgets from the cursor's lists; the screen's own stay.
+        if (cursor) cursor->forgetWidgetsOf(old);
         remove(old, true);
         old->destroy();
         _ui = nullptr;

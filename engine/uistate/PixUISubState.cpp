@@ -100,6 +100,8 @@ void PixUISubState::reloadUI(const Dynamic&) {
         PixUI::Ptr old = _ui;
         // As in the UI state: the old layout's tooltips go, the screen's own stay.
         if (tooltips) tooltips->removeWithin(old);
+        // So do its widgets from the cursor's lists; the screen's own stay.
+        if (cursor) cursor->forgetWidgetsOf(old);
         remove(old, true);
         old->destroy();
         _ui = nullptr;

@@ -9,6 +9,7 @@
 #include "IFireTongue.h"
 #include "PixKey.h"
 #include "PixKeyboard.h"
+#include "PixUIButton.h"
 #include "PixUICursor.h"
 #include "PixSubState.h"
 #include "PixUISprite.h"
@@ -145,6 +146,10 @@ TEST_F(PixUIStateTest, ARebuildGivesTheCursorTheNewLayoutsWidgetsDrawnAboveIt) {
     state->reload_ui_on_resize = true;
     switchTo(state);
     ASSERT_TRUE(state->cursor);
+    // The screen's own button, outside the layout, below its buttons.
+    auto own = make<PixUIButton>(100, 400, std::string("Own"));
+    state->add(own);
+    state->cursor->addWidget(std::dynamic_pointer_cast<IPixUIWidget>(own));
     for (int rebuild = 0; rebuild < 2; ++rebuild) {
         auto old = state->_ui;
         state->onResize(1280, 720);
@@ -159,6 +164,10 @@ TEST_F(PixUIStateTest, ARebuildGivesTheCursorTheNewLayoutsWidgetsDrawnAboveIt) {
     EXPECT_LT(at(state->cursor), static_cast<long>(members.size()));
     auto first = state->_ui->getAsset("a");
     ASSERT_TRUE(first);
+    // The new layout's buttons and the screen's own, none of an old layout's.
+    ASSERT_EQ(state->cursor->_lists.size(), 1u);
+    EXPECT_EQ(*state->cursor->_widgets, (PixUICursor::WidgetList{first, state->_ui->getAsset("b"),
+                                                                  std::dynamic_pointer_cast<IPixUIWidget>(own)}));
     EXPECT_EQ(state->cursor->getCurrentWidget(), first);
     EXPECT_TRUE(state->cursor->visible);
 

@@ -3,7 +3,11 @@
 // and the scroll factor forced on its layout; and the UI mouse's switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PixMouse.h"
+#include "PixUIButton.h"
+#include "PixUICursor.h"
 #include "PixUIMouse.h"
 #include "PixUISprite.h"
 #include "UIStateTestSupport.h"
@@ -77,6 +81,41 @@ TEST_F(PixUISubStateTest, RebuildsInTheFifthUpdateAfterAResizeEvenWithoutALayout
     ASSERT_TRUE(sub->_ui->_asset_index);
     EXPECT_TRUE(sub->_ui->_asset_index->empty());
     EXPECT_FALSE(sub->_reload);
+}
+
+TEST_F(PixUISubStateTest, ARebuildGivesTheCursorTheNewLayoutsWidgetsDrawnAboveItAndKeepsTheScreensOwn) {
+    addText("assets/xml/menu.xml",
+            "<data><button name='a' x='100' y='100' label='A'/><button name='b' x='100' y='200' label='B'/></data>");
+    auto sub = make<RecordingUISubState>();
+    sub->_xml_id = "menu";
+    sub->_makeCursor = true;
+    sub->reload_ui_on_resize = true;
+    sub->create();
+    ASSERT_TRUE(sub->cursor);
+    // The screen's own button, outside the layout, below its buttons.
+    auto own = make<PixUIButton>(100, 400, std::string("Own"));
+    sub->add(own);
+    sub->cursor->addWidget(std::dynamic_pointer_cast<IPixUIWidget>(own));
+    for (int rebuild = 0; rebuild < 2; ++rebuild) {
+        auto old = sub->_ui;
+        sub->onResize(1280, 720);
+        for (int i = 0; i < 5; i++) sub->update(1.0 / 60);
+        ASSERT_NE(sub->_ui, old);
+    }
+    auto& members = sub->members;
+    const auto at = [&](const std::shared_ptr<PixBasic>& thing) {
+        return std::find(members.begin(), members.end(), thing) - members.begin();
+    };
+    EXPECT_LT(at(sub->_ui), at(sub->cursor));
+    EXPECT_LT(at(sub->cursor), static_cast<long>(members.size()));
+    auto first = sub->_ui->getAsset("a");
+    ASSERT_TRUE(first);
+    // The new layout's buttons and the screen's own, none of an old layout's.
+    ASSERT_EQ(sub->cursor->_lists.size(), 1u);
+    EXPECT_EQ(*sub->cursor->_widgets, (PixUICursor::WidgetList{first, sub->_ui->getAsset("b"),
+                                                                std::dynamic_pointer_cast<IPixUIWidget>(own)}));
+    EXPECT_EQ(sub->cursor->getCurrentWidget(), first);
+    EXPECT_TRUE(sub->cursor->visible);
 }
 
 TEST_F(PixUISubStateTest, ForceScrollFactorPinsTheLayoutAndItsDirectMembers) {

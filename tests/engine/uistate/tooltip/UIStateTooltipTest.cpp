@@ -59,6 +59,8 @@ protected:
             button.settle();
         }
     }
+    template <class Screen>
+    void rebuildDropsTheOldLayoutsTooltipsAndKeepsTheScreensOwn();
 };
 
 TEST_F(UIStateTooltipTest, TheStateShowsTooltipsAsItsMembersWhileItUpdates) {
@@ -100,14 +102,17 @@ TEST_F(UIStateTooltipTest, AHitAreaButtonJoinsTheState) {
     EXPECT_TRUE(isMember(*state, hitArea));
 }
 
-TEST_F(UIStateTooltipTest, ARebuildDropsTheOldLayoutsTooltipsAndKeepsTheScreensOwn) {
+// A rebuild of the screen's layout (the state's or the sub-state's) drops the
+// old layout's tooltips and hit areas and keeps the screen's own.
+template <class Screen>
+void UIStateTooltipTest::rebuildDropsTheOldLayoutsTooltipsAndKeepsTheScreensOwn() {
     std::vector<std::weak_ptr<PixBasic>> made;
     PixUITooltipManager::hitAreaFactory = [&](double w, double h) {
         auto button = make<TestButton>(0, 0, static_cast<int>(w), static_cast<int>(h));
         made.push_back(button);
         return std::static_pointer_cast<IPixUIButton>(button);
     };
-    auto state = make<PixUIState>();
+    auto state = make<Screen>();
     state->reload_ui_on_resize = true;
     state->create();
     // The screen's own button, outside the layout.
@@ -148,7 +153,8 @@ TEST_F(UIStateTooltipTest, ARebuildDropsTheOldLayoutsTooltipsAndKeepsTheScreensO
     std::vector<int> counts;
     for (int rebuild = 0; rebuild < 2; ++rebuild) {
         state->onResize(800, 600);
-        state->update(STEP);
+        // The state rebuilds in the next update, the sub-state in the fifth.
+        for (int i = 0; i < 5 && state->_reload; i++) state->update(STEP);
         EXPECT_FALSE(state->_reload);
         // Only the screen's own entry is left, and no hit area of the old layout.
         ASSERT_EQ(state->tooltips->list.size(), 1u);
@@ -168,6 +174,14 @@ TEST_F(UIStateTooltipTest, ARebuildDropsTheOldLayoutsTooltipsAndKeepsTheScreensO
     ASSERT_TRUE(state->tooltips->isVisible());
     EXPECT_EQ(state->tooltips->current, 0);
     EXPECT_EQ(state->tooltips->tooltip->_titleText->text, "Own");
+}
+
+TEST_F(UIStateTooltipTest, ARebuildDropsTheOldLayoutsTooltipsAndKeepsTheScreensOwn) {
+    rebuildDropsTheOldLayoutsTooltipsAndKeepsTheScreensOwn<PixUIState>();
+}
+
+TEST_F(UIStateTooltipTest, ASubStatesRebuildDropsTheOldLayoutsTooltipsAndKeepsTheScreensOwn) {
+    rebuildDropsTheOldLayoutsTooltipsAndKeepsTheScreensOwn<PixUISubState>();
 }
 
 TEST_F(UIStateTooltipTest, TheLayoutsDefaultTooltipGivesTheDefaultStyle) {

@@ -1,6 +1,7 @@
 // Loading documents: the passes over the root, injects and includes, the
 // element pass and the post-load pass, and how elements are resolved.
 #include "LayoutTestSupport.h"
+#include "PixPoint.h"
 #include "PixTrace.h"
 #include "PixUILoadError.h"
 
@@ -189,6 +190,30 @@ TEST_F(PixUILoadTest, DeeplyNestedLayoutsLoadAndOnlyPastTheDepthLimitAreRefusedN
         for (int i = 0; i < levels; i++) xml += "</layout>";
         return xml + "</data>";
     };
+    const auto deepestLevel = [](const PixUI::Ptr& ui, int levels) {
+        PixUI::Ptr level = ui;
+        for (int i = 0; i < levels && level; i++)
+            level = std::dynamic_pointer_cast<PixUI>(level->getAsset("l" + std::to_string(i), false));
+        return level;
+    };
+    {
+        // A point setting reaches the deepest member once, x and y, however
+        // deep the layouts nest. Counted on a shallower document first: a
+        // setting that doubles its work per level fails here, in a moment,
+        // rather than taking ages over the deep documents below.
+        auto ui = load(nested(12));
+        PixUI::Ptr level = deepestLevel(ui, 12);
+        ASSERT_TRUE(level && level->getAsset("deepest", false));
+        int writes = 0;
+        at(level, "deepest").scrollFactor =
+            make<PixCallbackPoint>(PixCallbackPoint::Callback([&writes](PixPoint&) { writes++; }));
+        // set gives the x, the y and the pair: three passes, each writing x
+        // and y once; set_x one more.
+        ui->scrollFactor->set(0.5, 0.25);
+        ASSERT_EQ(writes, 6);
+        ui->scrollFactor->set_x(1);
+        ASSERT_EQ(writes, 8);
+    }
     auto ui = load(nested(30));
     PixUI::Ptr level = ui;
     for (int i = 0; i < 30 && level; i++)

@@ -273,6 +273,11 @@ TEST_F(WidgetEventTest, EveryWidgetsSecondDestroyDoesNothing) {
         {"list", [](const Token&) { return make<PixUIList>(); }},
         {"layout", [](const Token&) { return make<PixUI>(); }},
     };
+    // A second user of the nine-slice's painting (tiled, so it paints rather
+    // than reuse the other's bitmap), so a use given back twice shows in its
+    // count rather than purging it.
+    auto keeper = make<PixUI9SliceSprite>(0, 0, PixGraphicSource(), displaykit::Rectangle(0, 0, 30, 20),
+                                          std::nullopt, PixUI9SliceSprite::TILE_H);
     for (const auto& [name, factory] : widgets) {
         std::weak_ptr<int> captures;
         std::shared_ptr<PixBasic> widget;
@@ -292,6 +297,7 @@ TEST_F(WidgetEventTest, EveryWidgetsSecondDestroyDoesNothing) {
         EXPECT_FALSE(widget->exists) << name;
         EXPECT_TRUE(once == holdings(graphics)) << name;
     }
+    keeper->destroy();
     frame();
 }
 

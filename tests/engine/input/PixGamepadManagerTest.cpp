@@ -113,12 +113,28 @@ TEST(PixGamepadManagerTest, ListenersLeaveTheServiceTheyWereAddedTo) {
     EXPECT_FALSE(listened->hasEventListener(GameInputEvent::DEVICE_ADDED));
     EXPECT_FALSE(listened->hasEventListener(GameInputEvent::DEVICE_REMOVED));
 
-    // The service gone before the manager: nothing is reached.
+    // The service gone before the manager: the manager held it not, and
+    // what it does afterwards reaches only the service standing in the static
+    // then, and there only its own listeners.
     manager = make<PixGamepadManager>();
     manager->init();
+    ASSERT_TRUE(other->hasEventListener(GameInputEvent::DEVICE_ADDED));
+    std::weak_ptr<displaykit::GameInput> gone = other;
     PixGamepadManager::_gameInput = nullptr;
     other = nullptr;
+    EXPECT_TRUE(gone.expired());
+    auto next = std::make_shared<displaykit::GameInput>();
+    PixGamepadManager::_gameInput = next;
+    int othersHeard = 0;
+    next->addEventListener(GameInputEvent::DEVICE_ADDED, [&](displaykit::Event&) { othersHeard++; });
     manager->destroy();
+    manager->init();
+    manager->destroy();
+    EXPECT_FALSE(next->hasEventListener(GameInputEvent::DEVICE_REMOVED));
+    ASSERT_TRUE(next->hasEventListener(GameInputEvent::DEVICE_ADDED));
+    GameInputEvent added(GameInputEvent::DEVICE_ADDED, nullptr);
+    next->dispatchEvent(added);
+    EXPECT_EQ(othersHeard, 1);
     manager = nullptr;
     PixGamepadManager::_gameInput = saved;
 }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,7 +21,9 @@
 #include "ManifestResources.h"
 #include "PixG.h"
 #include "PixGame.h"
+#include "PixBasic.h"
 #include "PixClass.h"
+#include "PixMake.h"
 #include "PixState.h"
 #include "displaykit/Event.h"
 #include "displaykit/EventDispatcher.h"
@@ -268,6 +272,7 @@ protected:
                             f.fpsColor = fps->get_textColor();
                         }
             frames.push_back(f);
+            if (onFrame) onFrame(frames.size());
         });
         auto stage = displaykit::Lib::stage();
         auto resizeToken =
@@ -276,12 +281,23 @@ protected:
         auto fullToken = stage->addEventListener(displaykit::Event::FULLSCREEN, [this](displaykit::Event& e) {
             if (static_cast<displaykit::FullScreenEvent&>(e).fullScreen) ++fullScreens;
         });
-        int code = ApplicationMain::create(config);
-        stage->removeEventListener(displaykit::Event::RESIZE, resizeToken);
-        stage->removeEventListener(displaykit::Event::FULLSCREEN, fullToken);
+        auto unhook = [&] {
+            stage->removeEventListener(displaykit::Event::RESIZE, resizeToken);
+            stage->removeEventListener(displaykit::Event::FULLSCREEN, fullToken);
+        };
+        int code = 0;
+        try {
+            code = ApplicationMain::create(config);
+        } catch (...) {
+            unhook();
+            throw;
+        }
+        unhook();
         return code;
     }
 
+    // Called after each frame is noted, with the number of frames so far.
+    std::function<void(size_t)> onFrame;
     std::vector<Frame> frames;
     int resizes = 0;
     int fullScreens = 0;
@@ -327,6 +343,44 @@ TEST_F(StartupRun, PreloadsTheLibrariesAndStartsTheGame) {
     for (const auto& font : displaykit::Font::enumerateFonts()) fonts.push_back(font->fontName);
     for (const char* name : {"VCR OSD Mono", "Pixel Arial 11 Bold"})
         EXPECT_NE(std::find(fonts.begin(), fonts.end(), name), fonts.end()) << name;
+}
+
+namespace {
+// A member of the game that notes, when it goes, whether the application
+// running the game still exists.
+class AppWatcher : public PixBasic {
+public:
+    int* wentWithAppAlive = nullptr;
+    int* wentAfterApp = nullptr;
+    ~AppWatcher() override {
+        if (!wentWithAppAlive) return;
+        (windowkit::Application::current() ? *wentWithAppAlive : *wentAfterApp) += 1;
+    }
+};
+}  // namespace
+
+// An error escaping a frame leaves the loop with the game torn down while the
+// application and its kits still exist, before the error reaches the caller:
+// nothing of the game is left for the statics that end at exit, where what it
+// listens to may be gone before it.
+TEST_F(StartupRun, AnErrorEscapingAFrameTearsTheGameDownBeforeTheApplicationGoes) {
+    static int wentWithAppAlive = 0, wentAfterApp = 0;
+    wentWithAppAlive = wentAfterApp = 0;
+    onFrame = [](size_t n) {
+        if (n == 2) {
+            auto watcher = make<AppWatcher>();
+            watcher->wentWithAppAlive = &wentWithAppAlive;
+            watcher->wentAfterApp = &wentAfterApp;
+            ASSERT_TRUE(PixG::get_state());
+            PixG::get_state()->add(watcher);
+        }
+        if (n == 3) throw std::runtime_error("a frame fails");
+    };
+    EXPECT_THROW(run(), std::runtime_error);
+    onFrame = nullptr;
+    EXPECT_EQ(wentWithAppAlive, 1);
+    EXPECT_EQ(wentAfterApp, 0);
+    EXPECT_FALSE(PixG::get_state());
 }
 
 TEST_F(StartupRun, WindowArgumentsAndConfiguration) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -465,28 +466,51 @@ TEST_F(EndToEnd, AnErrorInsideARunningFrameEndsWithItsMessageAndMinusOne) {
 }
 
 TEST_F(EndToEnd, AModsBrokenChartKeepsTheStoryMenuAndTheMainMenu) {
+    const auto rgb = [](const windowkit::Image& frame, int x, int y) {
+        return frame.pixels[size_t(y) * frame.width + x] & 0xFFFFFF;
+    };
+    const auto channel = [](uint32_t p, int shift) { return int((p >> shift) & 0xFF); };
+    // The story menu: black bars above and below the week's yellow band.
+    const auto storyMenuShown = [&](const windowkit::Image& frame) {
+        const uint32_t band = rgb(frame, 40, 250);
+        return rgb(frame, 900, 30) == 0 && rgb(frame, 40, 650) == 0 && channel(band, 16) > 0xE0 &&
+               channel(band, 8) > 0xB0 && channel(band, 0) < 0x90;
+    };
+    // The main menu: its warm yellow-orange from top to bottom.
+    const auto mainMenuShown = [&](const windowkit::Image& frame) {
+        for (int y : {30, 360, 650}) {
+            const uint32_t p = rgb(frame, 40, y);
+            if (channel(p, 16) < 0xC0 || channel(p, 8) < 0x80 || channel(p, 0) > 0x90) return false;
+        }
+        return true;
+    };
     struct Case {
         const char* name;
         std::string chart;
         std::vector<std::string> script;
+        std::function<bool(const windowkit::Image&)> onScreen;
     };
     const Case cases[] = {
         // ENTER on "story mode", then on the tutorial week.
         {"story mode", "assets/data/tutorial/tutorial.json",
-         keys({"750 ENTER down", "752 ENTER up", "1000 ENTER down", "1004 ENTER up"})},
+         keys({"750 ENTER down", "752 ENTER up", "1000 ENTER down", "1004 ENTER up"}), storyMenuShown},
         // D, J and F held together on the main menu.
         {"hidden week", "assets/data/rib-rumble/rib-rumble-hard.json",
-         keys({"800 D down", "800 J down", "800 F down", "806 D up", "806 J up", "806 F up"})},
+         keys({"800 D down", "800 J down", "800 F down", "806 D up", "806 J up", "806 F up"}), mainMenuShown},
     };
     for (const Case& c : cases) {
         ownFolder();
         modFile(c.chart, "{\"song\": {\"notes\": [1, 2}");
         ProgramRun r = run(1300, c.script);
         ASSERT_EQ(r.exitCode, 0) << c.name << "\n" << r.out;
+        // One trace, naming the chart by its path and saying why it is refused.
         EXPECT_EQ(count(r.out, fs::path(c.chart).filename().string()), 1u) << c.name << "\n" << r.out;
+        EXPECT_TRUE(r.says("Chart \"" + c.chart + "\" is not valid JSON")) << c.name << "\n" << r.out;
         EXPECT_FALSE(r.says("new BPM map")) << c.name << "\n" << r.out;
         EXPECT_FALSE(r.says("Error")) << c.name << "\n" << r.out;
         ASSERT_TRUE(r.hasFrame) << c.name;
+        EXPECT_TRUE(c.onScreen(r.frame)) << c.name << std::hex << ": " << rgb(r.frame, 900, 30) << " "
+                                         << rgb(r.frame, 40, 250) << " " << rgb(r.frame, 40, 650);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "CursorTestSupport.h"
 #include "PixGraphic.h"
 #include "PixMouse.h"
+#include "PixUI.h"
 #include "PixUIGroup.h"
 #include "PixUIMouse.h"
 
@@ -174,6 +175,42 @@ TEST_F(CursorListTest, RemoveAndClear) {
     cursor->clearWidgets();
     EXPECT_TRUE(cursor->_widgets->empty());
     EXPECT_EQ(cursor->_lists.size(), 1u);
+}
+
+TEST_F(CursorListTest, ForgettingALayoutsWidgetsKeepsTheScreensOwnInTheirLists) {
+    // The screen's own list and widget, then a layout's two lists, one of
+    // them holding a group, and a member of the layout outside them.
+    auto ownA = widget(0, 300), ownB = widget(50, 300), loose = widget(0, 400);
+    cursor->addWidgetList(PixUICursor::WidgetList{ownA, ownB});
+    auto ui = make<PixUI>();
+    auto a = widget(0, 0), b = widget(0, 100), inGroup = widget(50, 100), member = widget(0, 200);
+    auto group = make<PixUIGroup>();
+    group->add(inGroup);
+    ui->add(member);
+    ui->cursorLists = std::vector<PixUICursor::WidgetList>{{a}, {b, group}};
+    // The layout's first list is current: the layout's member and the
+    // screen's loose widget go into it.
+    cursor->addWidgetsFromUI(ui);
+    cursor->addWidget(member);
+    cursor->addWidget(loose);
+    ASSERT_EQ(cursor->_lists.size(), 3u);
+
+    cursor->forgetWidgetsOf(ui);
+    // The layout's lists are gone; the screen's list keeps its widgets, and
+    // the widget it added to a layout's list as well.
+    ASSERT_EQ(cursor->_lists.size(), 2u);
+    EXPECT_EQ(*cursor->_lists[0].widgets, (PixUICursor::WidgetList{loose}));
+    EXPECT_EQ(*cursor->_lists[1].widgets, (PixUICursor::WidgetList{ownA, ownB}));
+    EXPECT_EQ(cursor->listIndex, 0);
+    EXPECT_EQ(cursor->getCurrentWidget(), nullptr);
+    EXPECT_FALSE(cursor->visible);
+
+    // Nothing of its own left: one empty list, as a new cursor has.
+    auto alone = make<PixUICursor>();
+    alone->addWidgetsFromUI(ui);
+    alone->forgetWidgetsOf(ui);
+    ASSERT_EQ(alone->_lists.size(), 1u);
+    EXPECT_TRUE(alone->_widgets->empty());
 }
 
 TEST_F(CursorListTest, DestroyEmptiesTheListsAndIsSafeTwice) {

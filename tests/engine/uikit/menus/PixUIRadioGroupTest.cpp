@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ClosureWatch.h"
 #include "MenusTestSupport.h"
 #include "PixUIRadioGroup.h"
 
@@ -69,6 +70,24 @@ TEST_F(RadioGroup, AClickChecksOnlyThatRadioCallsBackAndReports) {
         if (e.name == "click_radio_group") EXPECT_EQ(e.params.toJson(), "[\"p\"]");
     EXPECT_EQ(g->get_selectedId(), "c");
     g->destroy();
+}
+
+TEST_F(RadioGroup, ACallbackMayDestroyItsGroupWhichThenReportsNothing) {
+    // The destroy releases the callback while it runs: it outlives its call.
+    static ClosureWatch callback;
+    std::shared_ptr<PixUIRadioGroup> g;
+    g = make<PixUIRadioGroup>(0, 0, PixUIRadioGroup::Strings{"a", "b"}, std::nullopt,
+                              PixUIRadioGroup::Callback([&g, token = callback.token()](const std::string &) {
+                                  g->destroy();
+                                  callback.check();
+                              }));
+    auto radio = g->getRadios()[1];
+    got().clear();
+    click(radio);
+    EXPECT_EQ(callback.aliveAtCheck(), true);
+    EXPECT_FALSE(callback.alive());
+    EXPECT_FALSE(g->exists);
+    for (auto &e : got()) EXPECT_NE(e.name, "click_radio_group");
 }
 
 TEST_F(RadioGroup, SettersSelectWithoutReportingAndShrinkingHidesTheRest) {

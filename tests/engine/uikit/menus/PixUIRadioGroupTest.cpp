@@ -81,9 +81,10 @@ TEST_F(RadioGroup, ACallbackMayDestroyItsGroupWhichThenReportsNothing) {
                                   g->destroy();
                                   callback.check();
                               }));
-    auto radio = g->getRadios()[1];
+    // Held as the stage's release listener holds it.
+    auto button = g->getRadios()[1]->button;
     got().clear();
-    click(radio);
+    button->forceStateHandler("click_button");
     EXPECT_EQ(callback.aliveAtCheck(), true);
     EXPECT_FALSE(callback.alive());
     EXPECT_FALSE(g->exists);

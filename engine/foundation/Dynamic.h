@@ -24,9 +24,8 @@
 //   each stray byte as its Windows-1252 character (windowkit::TextFile), so
 //   the text is always JSON that parseJson() reads back. parseJson() reads
 //   any JSON value (integers that fit 32 bits become Int, other numbers
-//   Float) and throws
-//   PixJsonError with the line and column where reading stopped, or when
-//   arrays and records nest deeper than 512 levels.
+//   Float) and throws PixJsonError with the line and column where reading
+//   stopped, or when arrays and records nest deeper than 512 levels.
 // The JSON library stays inside Dynamic.cpp.
 #pragma once
 #include <cstdint>

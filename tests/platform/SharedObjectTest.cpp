@@ -131,7 +131,7 @@ TEST(SharedObject, RefusesBadNamesAndSetsDamagedFilesAside) {
 TEST(SharedObject, NoStringKeepsTheRecordFromBeingWrittenAndReadBack) {
     const struct {
         const char* name;
-        std::string text;  // the serialiser's text, or "" to store the record itself
+        std::string text;       // the serialiser's text, or "" to store the record itself
         std::string key;        // else a key put in the record, with itself as its value
         std::string storedKey;  // the key and value read back
     } cases[] = {

@@ -1,5 +1,3 @@
-#include "windowkit/TextFile.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 
 #include "displaykit/KitError.h"
 #include "windowkit/AssetLibrary.h"
+#include "windowkit/TextFile.h"
 
 using windowkit::TextFile;
 namespace fs = std::filesystem;
@@ -36,7 +35,8 @@ TEST(TextFile, BytesThatAreNotUtf8AreReadAsWindows1252AndUtf8StaysAsItIs) {
         std::string text;
     } cases[] = {
         {"ASCII", "Tutorial\r\nBonus Track\n", "Tutorial\r\nBonus Track\n"},
-        {"UTF-8", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5 \xEF\xBF\xBF", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5 \xEF\xBF\xBF"},
+        {"UTF-8", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5 \xEF\xBF\xBF",
+         "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5 \xEF\xBF\xBF"},
         {"NUL and controls", std::string("a\0b\x01\x7F", 5), std::string("a\0b\x01\x7F", 5)},
         {"Latin-1", "Caf\xE9 \xC0 la carte, na\xEFve", "Caf\xC3\xA9 \xC3\x80 la carte, na\xC3\xAFve"},
         {"Windows-1252 high controls", "\x80\x85\x99\x9F", "\xE2\x82\xAC\xE2\x80\xA6\xE2\x84\xA2\xC5\xB8"},
@@ -47,7 +47,7 @@ TEST(TextFile, BytesThatAreNotUtf8AreReadAsWindows1252AndUtf8StaysAsItIs) {
         {"surrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
         {"above U+10FFFF", "\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC"},
         {"cut at the end", "ok\xE2\x82", "ok\xC3\xA2\xE2\x80\x9A"},
-        {"cut by a letter", "\xF0\x9F" "A", "\xC3\xB0\xC5\xB8" "A"},
+        {"cut by a letter", "\xF0\x9F\x41", "\xC3\xB0\xC5\xB8\x41"},
     };
     for (const auto& c : cases) {
         const bool valid = c.bytes == c.text;

@@ -247,7 +247,8 @@ TEST(PixSave, ASaveWrittenBeforeLoadsAsItWasAndAnyStringIsWrittenAndReadBack) {
     PixSave save;
     ASSERT_TRUE(save.bind(name));
     const Dynamic scores = save.data.get("songScores");
-    EXPECT_EQ(scores.keys(), (std::vector<std::string>{"Tutorial", "Caf\xC3\xA9-hard", std::string("a\0b", 3)}));
+    EXPECT_EQ(scores.keys(),
+              (std::vector<std::string>{"Tutorial", "Caf\xC3\xA9-hard", std::string("a\0b", 3)}));
     EXPECT_EQ(scores.get("Caf\xC3\xA9-hard").asInt(), 30);
     EXPECT_EQ(save.data.get("name").str(), "\"x\"\n");
     ASSERT_TRUE(save.flush());

@@ -550,8 +550,8 @@ TEST_F(EndToEnd, AModsSongListThatIsNotUtf8KeepsTheRunsScoreForTheNextRun) {
     ownFolder();
     modFile("assets/data/freeplaySonglist.txt", "Caf\xE9\r\nTutorial\r\nSong \xFF\xFE\x81\r\n");
     // Main menu, free play, down to the tutorial, played on normal to its end.
-    const std::vector<std::string> toTutorial =
-        keys({"720 DOWN down", "722 DOWN up", "750 ENTER down", "752 ENTER up", "1150 DOWN down", "1152 DOWN up"});
+    const std::vector<std::string> toTutorial = keys(
+        {"720 DOWN down", "722 DOWN up", "750 ENTER down", "752 ENTER up", "1150 DOWN down", "1152 DOWN up"});
     std::vector<std::string> script = toTutorial;
     script.insert(script.end(), {"1200 ENTER down", "1202 ENTER up"});
     const double madeAt = 1287, countIn = 3000, frameMs = 1000.0 / 120;

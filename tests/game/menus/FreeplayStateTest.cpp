@@ -12,9 +12,9 @@
 #include "LetterText.h"
 #include "MainMenuState.h"
 #include "MenusTestSupport.h"
-#include "SaveTestSupport.h"
 #include "PixKey.h"
 #include "PixText.h"
+#include "SaveTestSupport.h"
 #include "Song.h"
 
 using menutest::MenuTest;
@@ -79,10 +79,18 @@ TEST_F(FreeplayTest, SongListsInAnyEncodingKeepTheirNamesAndTheirScoresReachTheN
         bool traced;  // the list is named in a trace as not UTF-8
     } cases[] = {
         {"UTF-8", "Caf\xC3\xA9\nNa\xC3\xAFve Tune\n", {"Caf\xC3\xA9", "Na\xC3\xAFve Tune"}, false},
-        {"Latin-1", "Caf\xE9\r\nNa\xEFve Tune\r\n\xC0 la carte\r\n",
-         {"Caf\xC3\xA9", "Na\xC3\xAFve Tune", "\xC3\x80 la carte"}, true},
-        {"invalid in both", "Tutorial\nSong \xFF\xFE\x81\n", {"Tutorial", "Song \xC3\xBF\xC3\xBE\xC2\x81"}, true},
-        {"an embedded NUL", std::string("Tutorial\nNul\0Song\n", 18), {"Tutorial", std::string("Nul\0Song", 8)}, false},
+        {"Latin-1",
+         "Caf\xE9\r\nNa\xEFve Tune\r\n\xC0 la carte\r\n",
+         {"Caf\xC3\xA9", "Na\xC3\xAFve Tune", "\xC3\x80 la carte"},
+         true},
+        {"invalid in both",
+         "Tutorial\nSong \xFF\xFE\x81\n",
+         {"Tutorial", "Song \xC3\xBF\xC3\xBE\xC2\x81"},
+         true},
+        {"an embedded NUL",
+         std::string("Tutorial\nNul\0Song\n", 18),
+         {"Tutorial", std::string("Nul\0Song", 8)},
+         false},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -101,7 +109,8 @@ TEST_F(FreeplayTest, SongListsInAnyEncodingKeepTheirNamesAndTheirScoresReachTheN
         ASSERT_GE(menu->songs.size(), rows) << c.name;
         for (size_t i = 0; i < rows; ++i) {
             EXPECT_EQ(menu->songs[i].songName, c.rows[i]) << c.name << " row " << i;
-            EXPECT_EQ(menu->grpSongs->members[static_cast<int>(i)]->text, c.rows[i]) << c.name << " row " << i;
+            EXPECT_EQ(menu->grpSongs->members[static_cast<int>(i)]->text, c.rows[i])
+                << c.name << " row " << i;
             Highscore::saveScore(menu->songs[i].songName, 100 + static_cast<int>(i), 2);
             tap({PixKey::DOWN});
         }
@@ -109,9 +118,10 @@ TEST_F(FreeplayTest, SongListsInAnyEncodingKeepTheirNamesAndTheirScoresReachTheN
         EXPECT_EQ(trace.any("is not UTF-8"), c.traced) << c.name;
         EXPECT_EQ(trace.any(listFile.string()), c.traced) << c.name;
         auto again = open<FreeplayState>();
-        EXPECT_EQ(std::count_if(trace.lines.begin(), trace.lines.end(),
-                                [](const std::string& l) { return l.find("is not UTF-8") != std::string::npos; }),
-                  c.traced ? 1 : 0)
+        EXPECT_EQ(
+            std::count_if(trace.lines.begin(), trace.lines.end(),
+                          [](const std::string& l) { return l.find("is not UTF-8") != std::string::npos; }),
+            c.traced ? 1 : 0)
             << c.name;
 
         // A new run reads the slot's file and the list again.

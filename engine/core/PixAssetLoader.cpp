@@ -2,12 +2,14 @@
 
 #include <unordered_set>
 
+#include "PixStartup.h"
 #include "PixTrace.h"
 #include "displaykit/Assets.h"
 #include "displaykit/BitmapData.h"
 #include "displaykit/DecodeError.h"
 #include "displaykit/Font.h"
 #include "displaykit/Sound.h"
+#include "windowkit/TextFile.h"
 
 namespace {
 // Never freed, so lookups made while the program ends still find it.
@@ -15,7 +17,15 @@ std::unordered_set<std::string>& reported() {
     static auto* ids = new std::unordered_set<std::string>();
     return *ids;
 }
+// Text files whose bytes are not UTF-8 are read all the same (see TextFile);
+// each is traced once, by its path.
+void traceMisencodedText(const std::string& path) {
+    PIX_TRACE("Text file " + path + " is not UTF-8; its other bytes are read as Windows-1252");
+}
+void installTextNotice() { windowkit::TextFile::setNotice(traceMisencodedText); }
+void removeTextNotice() { windowkit::TextFile::setNotice(nullptr); }
 }  // namespace
+PIX_STARTUP(PixStartup::CORE, 1, "PixAssetLoader", installTextNotice, removeTextNotice)
 
 void PixAssetLoader::reportDamaged(const std::string& id, const std::string& reason) {
     if (reported().insert(id).second) PIX_TRACE("Asset \"" + id + "\" is damaged and left out: " + reason);

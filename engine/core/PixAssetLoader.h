@@ -3,7 +3,8 @@
 // font library refuses) counts as a missing asset. The lookup answers null,
 // so the caller's own rule for a missing asset applies, and the file is
 // traced once, with the reason. A file the libraries list but that is not
-// there at all is still an error.
+// there at all is still an error. A text file that is not UTF-8 is read as
+// text all the same (windowkit::TextFile) and traced once, by its path.
 #pragma once
 #include <memory>
 #include <string>

@@ -6,6 +6,7 @@
 #include "PixClass.h"
 #include "PixError.h"
 #include "PixNumber.h"
+#include "windowkit/TextFile.h"
 
 namespace {
 const std::string kEmpty;
@@ -285,7 +286,14 @@ bool Dynamic::operator==(const Dynamic& o) const {
 
 namespace {
 
-void writeString(std::string& out, const std::string& s) {
+void writeString(std::string& out, const std::string& raw) {
+    // JSON is UTF-8: a string holding other bytes is written with each of them
+    // as its Windows-1252 character, as text files are read (TextFile), so the
+    // text reads back and matches the same name read from a file.
+    std::string repaired;
+    const bool valid = windowkit::TextFile::isUtf8(raw);
+    if (!valid) repaired = windowkit::TextFile::toUtf8(raw);
+    const std::string& s = valid ? raw : repaired;
     out += '"';
     for (unsigned char c : s) {
         switch (c) {

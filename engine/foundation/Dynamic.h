@@ -20,10 +20,12 @@
 //   content and arrays, records, objects and opaque handles by identity.
 // - toJson() writes compact JSON (or indented with the given indent string):
 //   Ints in decimal, Floats as "%.15g", non-finite numbers as null, objects as
-//   a record of their readable named fields. parseJson() reads any JSON value
-//   (integers that fit 32 bits become Int, other numbers Float) and throws
-//   PixJsonError with the line and column where reading stopped, or when
-//   arrays and records nest deeper than 512 levels.
+//   a record of their readable named fields, strings that are not UTF-8 with
+//   each stray byte as its Windows-1252 character (windowkit::TextFile), so
+//   the text is always JSON that parseJson() reads back. parseJson() reads
+//   any JSON value (integers that fit 32 bits become Int, other numbers
+//   Float) and throws PixJsonError with the line and column where reading
+//   stopped, or when arrays and records nest deeper than 512 levels.
 // The JSON library stays inside Dynamic.cpp.
 #pragma once
 #include <cstdint>

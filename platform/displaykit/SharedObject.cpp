@@ -11,6 +11,7 @@
 
 #include "displaykit/KitError.h"
 #include "displaykit/SafeFile.h"
+#include "windowkit/TextFile.h"
 
 namespace fs = std::filesystem;
 
@@ -147,17 +148,29 @@ SharedObjectFlushStatus SharedObject::flush(int) {
     std::error_code ec;
     fs::create_directories(fs::path(file_).parent_path(), ec);
     if (serializer_) {
-        Record parsed = Record::parse(serializer_(), nullptr, false);
-        if (parsed.is_discarded() || !parsed.is_object())
-            throw KitError("Error #2130: Unable to flush SharedObject: the record is not an object: " +
-                           file_);
+        // Bytes that are not UTF-8 are taken as text files are read, so no
+        // string the owner holds keeps its record from being written.
+        std::string text = serializer_();
+        if (!windowkit::TextFile::isUtf8(text)) text = windowkit::TextFile::toUtf8(text);
+        Record parsed;
+        try {
+            parsed = Record::parse(text);
+        } catch (const Record::exception& e) {
+            throw KitError("Error #2130: Unable to flush SharedObject: the record's text is not JSON (" +
+                           std::string(e.what()) + "): " + file_);
+        }
+        if (!parsed.is_object())
+            throw KitError("Error #2130: Unable to flush SharedObject: the record is " +
+                           std::string(parsed.type_name()) + ", not an object: " + file_);
         *data_ = std::move(parsed);
     }
     if (keepOff_)
         throw KitError("Error #2130: Unable to flush SharedObject: " + file_ +
                        " is damaged and was not set aside; it is not overwritten");
     try {
-        SafeFile::write(file_, data_->dump(1, '\t'));
+        // A string put into the record itself that is not UTF-8 is written
+        // with U+FFFD in place of each bad sequence, never refused.
+        SafeFile::write(file_, data_->dump(1, '\t', false, Record::error_handler_t::replace));
     } catch (const KitError& e) {
         throw KitError(std::string("Error #2130: Unable to flush SharedObject: ") + e.what());
     }

@@ -2,10 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "displaykit/KitError.h"
 #include "windowkit/Assets.h"
+#include "windowkit/TextFile.h"
 
 namespace windowkit {
 
@@ -108,11 +109,9 @@ std::vector<std::string> AssetLibrary::list(std::optional<AssetType> type) const
 
 std::string AssetLibrary::getText(const std::string& id) const {
     std::string path = getPath(id);
-    std::ifstream in(path, std::ios::binary);
-    if (path.empty() || !in) throw KitError("There is no TEXT asset with an ID of \"" + id + "\"");
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
+    std::optional<std::string> text = path.empty() ? std::nullopt : TextFile::read(path);
+    if (!text) throw KitError("There is no TEXT asset with an ID of \"" + id + "\"");
+    return std::move(*text);
 }
 
 std::vector<unsigned char> AssetLibrary::getBytes(const std::string& id) const {

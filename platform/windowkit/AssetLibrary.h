@@ -38,7 +38,8 @@ public:
     // Ids of the assets of a type (every asset for none or BINARY), in manifest order.
     std::vector<std::string> list(std::optional<AssetType> type = std::nullopt) const;
 
-    // Reads an asset's file. Throw KitError naming the type and the id.
+    // Reads an asset's file (text as UTF-8, see TextFile). Throw KitError
+    // naming the type and the id.
     std::string getText(const std::string& id) const;
     std::vector<unsigned char> getBytes(const std::string& id) const;
 

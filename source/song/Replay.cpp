@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <system_error>
 
 #include "PixCallback.h"
@@ -15,6 +14,7 @@
 #include "displaykit/KitError.h"
 #include "displaykit/SafeFile.h"
 #include "TextUtil.h"
+#include "windowkit/TextFile.h"
 
 namespace fs = std::filesystem;
 
@@ -155,14 +155,11 @@ void Replay::LoadFromJSON() {
     try {
         if (!plainFileName(path))
             throw PixError("the replay " + file + " is not a file of the replay folder");
-        std::ifstream in(std::string(folder) + "/" + path, std::ios::binary);
-        if (!in) throw PixError("cannot read the replay file " + file);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (in.bad()) throw PixError("cannot read the replay file " + file);
+        const std::optional<std::string> text = windowkit::TextFile::read(std::string(folder) + "/" + path);
+        if (!text) throw PixError("cannot read the replay file " + file);
         Dynamic parsed;
         try {
-            parsed = Dynamic::parseJson(text.str());
+            parsed = Dynamic::parseJson(*text);
         } catch (const PixJsonError& e) {
             throw PixError("the replay file " + file + " is not valid JSON: " + e.message());
         }

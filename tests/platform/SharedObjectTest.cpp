@@ -128,4 +128,62 @@ TEST(SharedObject, RefusesBadNamesAndSetsDamagedFilesAside) {
     EXPECT_TRUE(std::filesystem::exists(file + ".damaged"));
 }
 
+TEST(SharedObject, NoStringKeepsTheRecordFromBeingWrittenAndReadBack) {
+    const struct {
+        const char* name;
+        std::string text;       // the serialiser's text, or "" to store the record itself
+        std::string key;        // else a key put in the record, with itself as its value
+        std::string storedKey;  // the key and value read back
+    } cases[] = {
+        {"Latin-1 in the text", "{\"Caf\xE9\":\"Caf\xE9\"}", "", "Caf\xC3\xA9"},
+        {"invalid in both", "{\"\xFF\xFE\x81\":\"\xFF\xFE\x81\"}", "", "\xC3\xBF\xC3\xBE\xC2\x81"},
+        {"an escaped NUL", "{\"a\\u0000b\":\"a\\u0000b\"}", "", std::string("a\0b", 3)},
+        {"bytes put in the record", "", "bad\xFF", "bad\xEF\xBF\xBD"},
+        {"a NUL put in the record", "", std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = uniqueName("strings") + "_" + std::to_string(n++);
+        auto so = SharedObject::getLocal(name);
+        if (!c.text.empty())
+            so->setSerializer([&] { return c.text; });
+        else
+            (*so->get_data())[c.key] = c.key;
+        ASSERT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED) << c.name;
+        ASSERT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED) << c.name;
+        // A new run reads the file as it was written.
+        SharedObject::resetRegistry();
+        auto again = SharedObject::getLocal(name);
+        EXPECT_FALSE(std::filesystem::exists(again->filePath() + ".damaged")) << c.name;
+        const auto& d = *again->get_data();
+        ASSERT_EQ(d.size(), 1u) << c.name << ": " << again->dataText();
+        ASSERT_TRUE(d.contains(c.storedKey)) << c.name << ": " << again->dataText();
+        EXPECT_EQ(d[c.storedKey].get<std::string>(), c.storedKey) << c.name;
+    }
+}
+
+TEST(SharedObject, AFlushThatFailsNamesTheCauseAndTheFile) {
+    const struct {
+        const char* text;
+        const char* cause;
+    } cases[] = {
+        {"{\"volume\": ", "is not JSON"},
+        {"[1]", "the record is array, not an object"},
+        {"\"text\"", "the record is string, not an object"},
+    };
+    auto so = SharedObject::getLocal(uniqueName("failing"));
+    for (const auto& c : cases) {
+        so->setSerializer([&] { return std::string(c.text); });
+        try {
+            so->flush();
+            ADD_FAILURE() << c.text;
+        } catch (const KitError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.cause), std::string::npos) << message;
+            EXPECT_NE(message.find(so->filePath()), std::string::npos) << message;
+        }
+    }
+    so->setSerializer(nullptr);
+}
+
 }  // namespace

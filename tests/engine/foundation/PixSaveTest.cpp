@@ -232,6 +232,40 @@ TEST(PixSave, WritesAfterEraseAreStored) {
     EXPECT_TRUE(exitedWith(st, 0)) << WEXITSTATUS(st);
 }
 
+TEST(PixSave, ASaveWrittenBeforeLoadsAsItWasAndAnyStringIsWrittenAndReadBack) {
+    // A slot's file as earlier runs wrote it: text in UTF-8, a NUL escaped.
+    const std::string earlier =
+        "{\n\t\"songScores\": {\n\t\t\"Tutorial\": 1200,\n\t\t\"Caf\xC3\xA9-hard\": 30,\n"
+        "\t\t\"a\\u0000b\": 0\n\t},\n\t\"volume\": 0.5,\n\t\"mute\": false,\n"
+        "\t\"weeks\": [\n\t\ttrue,\n\t\tnull\n\t],\n\t\"name\": \"\\\"x\\\"\\n\"\n}";
+    const std::string name = uniqueName("earlier");
+    const std::string file = fileOf(name);
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file, std::ios::binary) << earlier;
+    displaykit::SharedObject::resetRegistry();
+
+    PixSave save;
+    ASSERT_TRUE(save.bind(name));
+    const Dynamic scores = save.data.get("songScores");
+    EXPECT_EQ(scores.keys(),
+              (std::vector<std::string>{"Tutorial", "Caf\xC3\xA9-hard", std::string("a\0b", 3)}));
+    EXPECT_EQ(scores.get("Caf\xC3\xA9-hard").asInt(), 30);
+    EXPECT_EQ(save.data.get("name").str(), "\"x\"\n");
+    ASSERT_TRUE(save.flush());
+    EXPECT_EQ(readFile(file), earlier);
+
+    // Strings that are not UTF-8 are written as their Windows-1252 text.
+    save.data.get("songScores").set("Caf\xE9", 10);
+    save.data.set("name", std::string("\xFF\xFE\x81\0", 4));
+    ASSERT_TRUE(save.flush());
+    displaykit::SharedObject::resetRegistry();
+    PixSave next;
+    ASSERT_TRUE(next.bind(name));
+    EXPECT_EQ(next.data.get("songScores").get("Caf\xC3\xA9").asInt(), 10) << readFile(file);
+    EXPECT_EQ(next.data.get("name").str(), std::string("\xC3\xBF\xC3\xBE\xC2\x81\0", 7));
+    EXPECT_EQ(next.data.get("volume").asFloat(), 0.5);
+}
+
 TEST(PixSave, StatusNames) {
     EXPECT_EQ(pixEnumName(PixSaveStatus::SUCCESS), "SUCCESS");
     EXPECT_EQ(pixEnumOrdinal(PixSaveStatus::ERROR), 2);

@@ -274,6 +274,37 @@ std::vector<std::string> replayFiles(const fs::path& folder) {
     return names;
 }
 
+// The key lines that hit every note of the player's lanes of a chart, for a
+// play state made at frame `madeAt` whose song clock reaches 0 after
+// `countIn` ms; a frame is 1/120 s.
+struct NoteKeys {
+    std::vector<std::string> lines;
+    int notes = 0;
+    double lastMs = 0;  // the end of the last note
+};
+NoteKeys hitEveryNote(Dynamic song, double madeAt, double countIn) {
+    const double frameMs = 1000.0 / 120;
+    const char* lanes[] = {"LEFT", "DOWN", "UP", "RIGHT"};
+    NoteKeys keys;
+    for (size_t s = 0; s < song["notes"].size(); ++s) {
+        Dynamic section = song["notes"][s];
+        const bool mustHit = section["mustHitSection"].asBool();
+        for (size_t n = 0; n < section["sectionNotes"].size(); ++n) {
+            Dynamic note = section["sectionNotes"][n];
+            const double time = note[0].asFloat(), sustain = note[2].asFloat();
+            const int data = note[1].asInt();
+            if (mustHit != (data < 4)) continue;  // the opponent's note
+            const long down = std::lround(madeAt + (time + countIn) / frameMs);
+            const long up = down + 2 + std::lround(sustain / frameMs);
+            keys.lines.push_back(std::to_string(down) + " " + lanes[data % 4] + " down");
+            keys.lines.push_back(std::to_string(up) + " " + lanes[data % 4] + " up");
+            ++keys.notes;
+            keys.lastMs = std::max(keys.lastMs, time + sustain);
+        }
+    }
+    return keys;
+}
+
 }  // namespace
 
 TEST_F(EndToEnd, AFreePlaySongPlayedToItsEndStoresItsScoreAndAReplayTheReplayMenuPlaysBack) {
@@ -289,25 +320,10 @@ TEST_F(EndToEnd, AFreePlaySongPlayedToItsEndStoresItsScoreAndAReplayTheReplayMen
                                        "750 ENTER down", "752 ENTER up",  "1200 ENTER down",
                                        "1202 ENTER up"};
     const double madeAt = 1287, countIn = 3000, frameMs = 1000.0 / 120;
-    const char* lanes[] = {"LEFT", "DOWN", "UP", "RIGHT"};
-    int playerNotes = 0;
-    double lastMs = 0;
-    for (size_t s = 0; s < song["notes"].size(); ++s) {
-        Dynamic section = song["notes"][s];
-        const bool mustHit = section["mustHitSection"].asBool();
-        for (size_t n = 0; n < section["sectionNotes"].size(); ++n) {
-            Dynamic note = section["sectionNotes"][n];
-            const double time = note[0].asFloat(), sustain = note[2].asFloat();
-            const int data = note[1].asInt();
-            if (mustHit != (data < 4)) continue;  // the opponent's note
-            const long down = std::lround(madeAt + (time + countIn) / frameMs);
-            const long up = down + 2 + std::lround(sustain / frameMs);
-            script.push_back(std::to_string(down) + " " + lanes[data % 4] + " down");
-            script.push_back(std::to_string(up) + " " + lanes[data % 4] + " up");
-            ++playerNotes;
-            lastMs = std::max(lastMs, time + sustain);
-        }
-    }
+    const NoteKeys notes = hitEveryNote(song, madeAt, countIn);
+    script.insert(script.end(), notes.lines.begin(), notes.lines.end());
+    const int playerNotes = notes.notes;
+    const double lastMs = notes.lastMs;
     ASSERT_GT(playerNotes, 0);
 
     // The runs play in a program folder of the test's own: the replays they
@@ -547,4 +563,60 @@ TEST_F(EndToEnd, AModsDamagedImageOrSoundKeepsFreePlayAndTheSongRunning) {
         EXPECT_NE(r.out.find("new BPM map", menu), std::string::npos) << c.name << "\n" << r.out;
         EXPECT_FALSE(r.says("Error")) << c.name << "\n" << r.out;
     }
+}
+
+TEST_F(EndToEnd, AModsSongListThatIsNotUtf8KeepsTheRunsScoreForTheNextRun) {
+    Dynamic song =
+        Dynamic::parseJson(readAll(bin_ / "assets" / "data" / "tutorial" / "tutorial.json"))["song"];
+    // A list saved in Windows-1252: "Café" first, so opening free play selects
+    // it and stores its score of 0, then the tutorial, then a name whose bytes
+    // are invalid in both encodings.
+    ownFolder();
+    modFile("assets/data/freeplaySonglist.txt", "Caf\xE9\r\nTutorial\r\nSong \xFF\xFE\x81\r\n");
+    // Main menu, free play, down to the tutorial, played on normal to its end.
+    const std::vector<std::string> toTutorial = keys(
+        {"720 DOWN down", "722 DOWN up", "750 ENTER down", "752 ENTER up", "1150 DOWN down", "1152 DOWN up"});
+    std::vector<std::string> script = toTutorial;
+    script.insert(script.end(), {"1200 ENTER down", "1202 ENTER up"});
+    const double madeAt = 1287, countIn = 3000, frameMs = 1000.0 / 120;
+    const NoteKeys notes = hitEveryNote(song, madeAt, countIn);
+    ASSERT_GT(notes.notes, 0);
+    script.insert(script.end(), notes.lines.begin(), notes.lines.end());
+    ProgramRun played = run(int(madeAt + (countIn + notes.lastMs + 6000) / frameMs) + 300, script);
+    ASSERT_EQ(played.exitCode, 0) << played.out;
+    EXPECT_FALSE(played.says("Error")) << played.out;
+    EXPECT_FALSE(played.says("could not be written")) << played.out;
+    EXPECT_NE(played.out.find("new BPM map", played.where("Freeplay Menu Selected")), std::string::npos)
+        << played.out;
+    // The list is traced once, by its file.
+    EXPECT_EQ(count(played.out, "is not UTF-8"), 1u) << played.out;
+    EXPECT_TRUE(played.says("mods/introMod/assets/data/freeplaySonglist.txt is not UTF-8")) << played.out;
+
+    // The slot holds the rows' names as UTF-8 and the tutorial's score.
+    const fs::path saveFile = dir_ / "data" / "pixgame" / "corvo17" / "quaverly.json";
+    ASSERT_TRUE(fs::exists(saveFile)) << played.out;
+    const std::string save = readAll(saveFile);
+    Dynamic scores = Dynamic::parseJson(save)["songScores"];
+    EXPECT_TRUE(scores.has("Caf\xC3\xA9")) << save;
+    const int best = std::max(scores.get("Tutorial").asInt(), scores.get("tutorial").asInt());
+    EXPECT_GE(best, 350 * notes.notes / 2) << save;
+
+    // A second run shows that score on the tutorial's row, where a run
+    // without the save shows none: only the score's corner differs.
+    ProgramRun shown = run(1300, toTutorial);
+    ASSERT_EQ(shown.exitCode, 0) << shown.out;
+    EXPECT_FALSE(fs::exists(saveFile.string() + ".damaged"));
+    fs::rename(dir_ / "data", dir_ / "data-played");
+    ProgramRun unsaved = run(1300, toTutorial);
+    ASSERT_EQ(unsaved.exitCode, 0) << unsaved.out;
+    ASSERT_TRUE(shown.hasFrame && unsaved.hasFrame);
+    int inCorner = 0, elsewhere = 0;
+    for (int y = 0; y < shown.frame.height; ++y)
+        for (int x = 0; x < shown.frame.width; ++x) {
+            const size_t at = size_t(y) * shown.frame.width + x;
+            if (shown.frame.pixels[at] == unsaved.frame.pixels[at]) continue;
+            (x >= 880 && y < 45 ? inCorner : elsewhere)++;
+        }
+    EXPECT_GT(inCorner, 50);
+    EXPECT_EQ(elsewhere, 0);
 }

@@ -2,6 +2,7 @@
 // best score, difficulties, the instrumental preview and starting a song.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "MenusTestSupport.h"
 #include "PixKey.h"
 #include "PixText.h"
+#include "SaveTestSupport.h"
 #include "Song.h"
 
 using menutest::MenuTest;
@@ -20,8 +22,8 @@ using menutest::MenuTest;
 class FreeplayTest : public MenuTest {
 protected:
     // The song list read in place of the game's own.
-    void songList(const std::string& text) {
-        listFile = dir / "songlist.txt";
+    void songList(const std::string& text, const std::string& name = "songlist.txt") {
+        listFile = dir / name;
         std::ofstream(listFile, std::ios::binary) << text;
         const std::string file = listFile.string();
         windowkit::Assets::setOverlay(
@@ -67,6 +69,75 @@ TEST_F(FreeplayTest, ListRowsComeFirstAndTheHiddenWeekNeedsItsFlag) {
     EXPECT_EQ(last, (std::vector<std::string>{"rib-rumble", "darker", "nightmare", "strikes"}));
     EXPECT_EQ(secret->songs.back().songCharacter, "shade");
     EXPECT_EQ(secret->songs.back().week, 8);
+}
+
+TEST_F(FreeplayTest, SongListsInAnyEncodingKeepTheirNamesAndTheirScoresReachTheNextRun) {
+    const struct {
+        const char* name;
+        std::string list;
+        std::vector<std::string> rows;
+        bool traced;  // the list is named in a trace as not UTF-8
+    } cases[] = {
+        {"UTF-8", "Caf\xC3\xA9\nNa\xC3\xAFve Tune\n", {"Caf\xC3\xA9", "Na\xC3\xAFve Tune"}, false},
+        {"Latin-1",
+         "Caf\xE9\r\nNa\xEFve Tune\r\n\xC0 la carte\r\n",
+         {"Caf\xC3\xA9", "Na\xC3\xAFve Tune", "\xC3\x80 la carte"},
+         true},
+        {"invalid in both",
+         "Tutorial\nSong \xFF\xFE\x81\n",
+         {"Tutorial", "Song \xC3\xBF\xC3\xBE\xC2\x81"},
+         true},
+        {"an embedded NUL",
+         std::string("Tutorial\nNul\0Song\n", 18),
+         {"Tutorial", std::string("Nul\0Song", 8)},
+         false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        songList(c.list, "songlist" + std::to_string(n) + ".txt");
+        // A slot of the case's own, as the game binds it.
+        const std::string slot = "freeplay_" + std::to_string(::getpid()) + "_" + std::to_string(n++);
+        ASSERT_TRUE(PixG::save->bind(slot, std::string("savetests")));
+        const std::string file = PixG::save->_sharedObject->filePath();
+        Highscore::songScores.clear();
+        TraceCapture trace;
+
+        // Every row is selected in turn (each writes its score of 0), and a
+        // score is saved for each on hard.
+        auto menu = open<FreeplayState>();
+        const size_t rows = c.rows.size();
+        ASSERT_GE(menu->songs.size(), rows) << c.name;
+        for (size_t i = 0; i < rows; ++i) {
+            EXPECT_EQ(menu->songs[i].songName, c.rows[i]) << c.name << " row " << i;
+            EXPECT_EQ(menu->grpSongs->members[static_cast<int>(i)]->text, c.rows[i])
+                << c.name << " row " << i;
+            Highscore::saveScore(menu->songs[i].songName, 100 + static_cast<int>(i), 2);
+            tap({PixKey::DOWN});
+        }
+        EXPECT_FALSE(trace.any("could not be written")) << c.name;
+        EXPECT_EQ(trace.any("is not UTF-8"), c.traced) << c.name;
+        EXPECT_EQ(trace.any(listFile.string()), c.traced) << c.name;
+        auto again = open<FreeplayState>();
+        EXPECT_EQ(
+            std::count_if(trace.lines.begin(), trace.lines.end(),
+                          [](const std::string& l) { return l.find("is not UTF-8") != std::string::npos; }),
+            c.traced ? 1 : 0)
+            << c.name;
+
+        // A new run reads the slot's file and the list again.
+        displaykit::SharedObject::resetRegistry();
+        Highscore::songScores.clear();
+        ASSERT_TRUE(PixG::save->bind(slot, std::string("savetests")));
+        EXPECT_FALSE(std::filesystem::exists(file + ".damaged")) << c.name;
+        Highscore::load();
+        auto next = open<FreeplayState>();
+        tap({PixKey::RIGHT});  // hard
+        for (size_t i = 0; i < rows; ++i) {
+            EXPECT_EQ(next->songs[i].songName, c.rows[i]) << c.name << " row " << i;
+            EXPECT_EQ(next->intendedScore, 100 + static_cast<int>(i)) << c.name << " row " << i;
+            tap({PixKey::DOWN});
+        }
+    }
 }
 
 TEST_F(FreeplayTest, ABlankSongListGivesNoRow) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <fstream>
 
 #include "PixCallback.h"
 #include "PixClass.h"
@@ -118,6 +120,27 @@ TEST(Replay, SavedFileLoadsBackWithItsTimestampAsText) {
     EXPECT_TRUE(loaded->replay.get("timestamp").isString());
     EXPECT_EQ(loaded->replay.get("keyPresses").toJson(), R"([{"key":"left","time":-12.5}])");
     EXPECT_EQ(loaded->replay.get("keyReleases").size(), 0u);
+}
+
+TEST(Replay, ASongNameThatIsNotUtf8IsSavedAndLoadedAsText) {
+    TempCwd cwd;
+    TraceCapture traces;
+    // A name given in other bytes is written as text a replay file can hold.
+    const std::string file = make<Replay>("na")->SaveReplay(chart("Caf\xE9"), 2);
+    auto saved = Replay::LoadReplay(fs::path(file).filename().string());
+    EXPECT_TRUE(saved->loaded);
+    EXPECT_EQ(saved->replay.get("songName"), Dynamic("caf\xC3\xA9"));
+
+    // A replay file edited in Windows-1252 loads, traced once by its path.
+    std::ofstream(cwd.dir / "assets" / "replays" / "edited.velkReplay", std::ios::binary)
+        << "{\"songName\":\"Caf\xE9 \xFF\xFE\x81\",\"songDiff\":1,\"keyPresses\":[],\"keyReleases\":[]}";
+    auto edited = Replay::LoadReplay("edited.velkReplay");
+    EXPECT_TRUE(edited->loaded);
+    EXPECT_EQ(edited->replay.get("songName"), Dynamic("Caf\xC3\xA9 \xC3\xBF\xC3\xBE\xC2\x81"));
+    EXPECT_EQ(std::count_if(traces.lines.begin(), traces.lines.end(),
+                            [](const std::string& l) { return l.find("is not UTF-8") != std::string::npos; }),
+              1);
+    EXPECT_TRUE(traces.any("edited.velkReplay is not UTF-8"));
 }
 
 TEST(Replay, ASongNameCannotLeadTheFileOutOfTheReplayFolder) {

@@ -66,6 +66,24 @@ TEST_F(SongTest, TextAfterTheLastBraceIsIgnored) {
     }
 }
 
+TEST_F(SongTest, AChartThatIsNotUtf8LoadsWithItsNamesAsText) {
+    std::string latin = kChart;
+    latin.replace(latin.find("\"Skiddle\""), 9, "\"Caf\xE9 \xFF\xFE\x81\"");
+    latin.replace(latin.find("\"academy\""), 9, "\"\xE9t\xE9\"");
+    chart("assets/data/cafe/cafe.json", latin);
+    tree.load();
+    TraceCapture traces;
+    Dynamic song;
+    ASSERT_NO_THROW(song = Song::loadFromJson("cafe", "cafe"));
+    EXPECT_EQ(song.get("song").str(), "Caf\xC3\xA9 \xC3\xBF\xC3\xBE\xC2\x81");
+    EXPECT_EQ(song.get("stage").str(), "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(song.get("notes").size(), 2u);
+    ASSERT_EQ(traces.lines.size(), 1u);
+    EXPECT_NE(traces.lines[0].find(tree.path("assets/data/cafe/cafe.json").string() + " is not UTF-8"),
+              std::string::npos)
+        << traces.lines[0];
+}
+
 TEST_F(SongTest, MissingChartNamesTheAsset) {
     tree.load();
     struct Case {

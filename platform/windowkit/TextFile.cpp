@@ -1,0 +1,131 @@
+#include "windowkit/TextFile.h"
+
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+
+namespace windowkit {
+
+namespace {
+
+// Windows-1252 from 0x80 to 0x9F; the undefined bytes keep their own code point.
+constexpr char16_t kWindows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                           0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+bool byteWithin(unsigned char c, unsigned char low, unsigned char high) { return c >= low && c <= high; }
+
+// The length of the well-formed UTF-8 sequence at i, 0 when none starts there.
+size_t utf8SequenceAt(std::string_view s, size_t i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return 1;
+    size_t length;
+    unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
+    if (byteWithin(c, 0xC2, 0xDF)) {
+        length = 2;
+    } else if (byteWithin(c, 0xE0, 0xEF)) {
+        length = 3;
+        if (c == 0xE0) low = 0xA0;   // no overlong forms
+        if (c == 0xED) high = 0x9F;  // no surrogates
+    } else if (byteWithin(c, 0xF0, 0xF4)) {
+        length = 4;
+        if (c == 0xF0) low = 0x90;
+        if (c == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (s.size() - i < length) return 0;
+    if (!byteWithin(static_cast<unsigned char>(s[i + 1]), low, high)) return 0;
+    for (size_t k = 2; k < length; k++)
+        if (!byteWithin(static_cast<unsigned char>(s[i + k]), 0x80, 0xBF)) return 0;
+    return length;
+}
+
+void appendUtf8(std::string& out, unsigned code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+struct TextNoticeState {
+    std::mutex mutex;
+    TextFile::Notice notice;
+    std::set<std::string> told;
+};
+
+TextNoticeState& textNoticeState() {
+    static auto* state = new TextNoticeState();  // outlives reads made while the program ends
+    return *state;
+}
+
+void tellMisencoded(const std::string& path) {
+    TextNoticeState& state = textNoticeState();
+    TextFile::Notice notice;
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        if (!state.told.insert(path).second) return;
+        notice = state.notice;
+    }
+    if (notice)
+        notice(path);
+    else
+        std::fprintf(stderr, "TextFile: %s is not UTF-8; its other bytes are read as Windows-1252\n",
+                     path.c_str());
+}
+
+}  // namespace
+
+bool TextFile::isUtf8(std::string_view bytes) {
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t n = utf8SequenceAt(bytes, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string TextFile::toUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t n = utf8SequenceAt(bytes, i);
+        if (n > 0) {
+            out.append(bytes.substr(i, n));
+            i += n;
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(bytes[i++]);
+        appendUtf8(out, c < 0xA0 ? kWindows1252High[c - 0x80] : c);
+    }
+    return out;
+}
+
+std::optional<std::string> TextFile::read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    std::string text = buffer.str();
+    if (isUtf8(text)) return text;
+    tellMisencoded(path);
+    return toUtf8(text);
+}
+
+void TextFile::setNotice(Notice notice) {
+    TextNoticeState& state = textNoticeState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.notice = std::move(notice);
+}
+
+}  // namespace windowkit

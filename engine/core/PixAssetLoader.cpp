@@ -1,5 +1,6 @@
 #include "PixAssetLoader.h"
 
+#include <filesystem>
 #include <unordered_set>
 
 #include "PixStartup.h"
@@ -9,6 +10,7 @@
 #include "displaykit/DecodeError.h"
 #include "displaykit/Font.h"
 #include "displaykit/Sound.h"
+#include "windowkit/Assets.h"
 #include "windowkit/TextFile.h"
 
 namespace {
@@ -29,6 +31,16 @@ PIX_STARTUP(PixStartup::CORE, 1, "PixAssetLoader", installTextNotice, removeText
 
 void PixAssetLoader::reportDamaged(const std::string& id, const std::string& reason) {
     if (reported().insert(id).second) PIX_TRACE("Asset \"" + id + "\" is damaged and left out: " + reason);
+}
+
+bool PixAssetLoader::isThere(const std::string& id) {
+    const std::string file = windowkit::Assets::getPath(id);
+    std::error_code ec;
+    return !file.empty() && std::filesystem::is_regular_file(file, ec);
+}
+
+void PixAssetLoader::reportMissing(const std::string& id) {
+    if (reported().insert(id).second) PIX_TRACE("Asset \"" + id + "\" is missing and left out");
 }
 
 std::shared_ptr<displaykit::BitmapData> PixAssetLoader::getBitmapData(const std::string& id, bool useCache) {

@@ -23,7 +23,11 @@ public:
     static std::shared_ptr<displaykit::Sound> getSound(const std::string& id, bool useCache = true);
     static std::shared_ptr<displaykit::Font> getFont(const std::string& id, bool useCache = true);
 
-private:
-    // Traces the damaged asset the first time it is met.
+    // Trace the damaged asset, or the one that is not there, the first time
+    // it is met; for loaders of files the lookups above do not read (atlas
+    // descriptions, for one).
     static void reportDamaged(const std::string& id, const std::string& reason);
+    static void reportMissing(const std::string& id);
+    // Whether a library lists the id and its file is there.
+    static bool isThere(const std::string& id);
 };

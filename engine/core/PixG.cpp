@@ -32,7 +32,11 @@
 #include "PixState.h"
 #include "PixStringUtil.h"
 #include "PixSwipe.h"
+#include "PixTimer.h"
+#include "PixTimerManager.h"
 #include "PixTouchManager.h"
+#include "PixTween.h"
+#include "PixTweenManager.h"
 #include "PixVersion.h"
 #include "PluginFrontEnd.h"
 #include "PostProcess.h"
@@ -255,6 +259,11 @@ void shutdownStatics() {
     PixG::touches = nullptr;
     PixG::gamepads = nullptr;
     PixG::plugins = nullptr;
+    // The timers and tweens still running hold game objects in their
+    // callbacks: they go now, with the game, and not with the statics at the
+    // program's exit, after the pools those objects give their points back to.
+    PixTimer::globalManager = nullptr;
+    PixTween::globalManager = nullptr;
     PixG::vcr = nullptr;
     PixG::sound = nullptr;
     PixG::swipes.clear();

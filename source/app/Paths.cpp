@@ -1,5 +1,8 @@
 #include "Paths.h"
 
+#include <stdexcept>
+
+#include "PixAssetLoader.h"
 #include "PixAtlasFrames.h"
 #include "PixG.h"
 #include "PixRandom.h"
@@ -83,14 +86,41 @@ std::string Paths::image(const std::string& key, const Library& library) {
 
 std::string Paths::font(const std::string& key) { return "assets/fonts/" + key; }
 
+namespace {
+// An atlas whose description is damaged or not there is left out as a damaged
+// image is: the file traced once, the sprite without frames, the game going
+// on. A graphic that already has its atlas keeps it either way.
+template <class Reader>
+std::shared_ptr<PixAtlasFrames> readAtlas(const std::string& imagePath, const std::string& descriptionPath,
+                                          Reader read) {
+    const bool listed = displaykit::Assets::exists(descriptionPath, "TEXT");
+    try {
+        auto atlas = read(imagePath, listed ? PixAtlasFrames::Description(descriptionPath) : std::nullopt);
+        if (!atlas && !listed && displaykit::Assets::exists(imagePath, "IMAGE"))
+            PixAssetLoader::reportMissing(descriptionPath);
+        return atlas;
+    } catch (const std::runtime_error& e) {
+        if (PixAssetLoader::isThere(descriptionPath))
+            PixAssetLoader::reportDamaged(descriptionPath, e.what());
+        else
+            PixAssetLoader::reportMissing(descriptionPath);
+        return nullptr;
+    }
+}
+}  // namespace
+
 std::shared_ptr<PixAtlasFrames> Paths::getSparrowAtlas(const std::string& key, const Library& library) {
     std::string imagePath = image(key, library);
     std::string descriptionPath = file("images/" + key + ".xml", "TEXT", library);
-    return PixAtlasFrames::fromSparrow(imagePath, descriptionPath);
+    return readAtlas(imagePath, descriptionPath, [](const std::string& source, const auto& description) {
+        return PixAtlasFrames::fromSparrow(source, description);
+    });
 }
 
 std::shared_ptr<PixAtlasFrames> Paths::getPackerAtlas(const std::string& key, const Library& library) {
     std::string imagePath = image(key, library);
     std::string descriptionPath = file("images/" + key + ".txt", "TEXT", library);
-    return PixAtlasFrames::fromSpriteSheetPacker(imagePath, descriptionPath);
+    return readAtlas(imagePath, descriptionPath, [](const std::string& source, const auto& description) {
+        return PixAtlasFrames::fromSpriteSheetPacker(source, description);
+    });
 }

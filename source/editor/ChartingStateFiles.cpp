@@ -18,6 +18,7 @@
 #include "PixTypedGroup.h"
 #include "PlayState.h"
 #include "Song.h"
+#include "SongAudio.h"
 #include "SoundFrontEnd.h"
 #include "displaykit/FileReference.h"
 #include "displaykit/IOErrorEvent.h"
@@ -93,9 +94,9 @@ void ChartingState::loadSong(const std::string& daSong) {
         vocals = nullptr;
     }
 
-    sound->playMusic(plain ? Paths::inst(daSong) : std::string(), 0.6);
+    sound->playMusic(plain ? SongAudio::playable(Paths::inst(daSong)) : std::string(), 0.6);
     vocals = make<PixSound>();
-    vocals->loadEmbedded(plain ? Paths::voices(daSong) : std::string());
+    vocals->loadEmbedded(plain ? SongAudio::playable(Paths::voices(daSong)) : std::string());
     sound->list->add(vocals);
 
     sound->music->pause();

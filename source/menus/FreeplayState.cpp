@@ -23,6 +23,7 @@
 #include "PlayState.h"
 #include "PresenceClient.h"
 #include "Song.h"
+#include "SongAudio.h"
 #include "SoundFrontEnd.h"
 #include "TextUtil.h"
 
@@ -194,7 +195,7 @@ void FreeplayState::changeSelection(int change) {
 
     intendedScore = Highscore::getScore(songs[curSelected].songName, curDifficulty);
 
-    PixG::sound->playMusic(Paths::inst(songs[curSelected].songName), 0);
+    PixG::sound->playMusic(SongAudio::playable(Paths::inst(songs[curSelected].songName)), 0);
 
     for (auto& icon : iconArray) icon->set_alpha(0.6);
     iconArray[curSelected]->set_alpha(1);

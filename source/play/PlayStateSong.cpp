@@ -28,6 +28,7 @@
 #include "PixTween.h"
 #include "PlayState.h"
 #include "PresenceClient.h"
+#include "SongAudio.h"
 #include "SoundFrontEnd.h"
 #include "TweenOptions.h"
 
@@ -83,7 +84,7 @@ void PlayState::generateSong(const std::string&) {
     curSong = chartText("song");
 
     vocals = make<PixSound>();
-    if (SONG.get("needsVoices").asBool()) vocals->loadEmbedded(Paths::voices(curSong));
+    if (SONG.get("needsVoices").asBool()) vocals->loadEmbedded(SongAudio::playable(Paths::voices(curSong)));
     PixG::sound->list->add(vocals);
 
     notes = make<PixTypedGroup<Note>>();
@@ -268,7 +269,7 @@ void PlayState::startSong() {
     lastReportedPlayheadPosition = 0;
 
     const std::string instrumental = Paths::inst(chartText("song"));
-    if (!paused) PixG::sound->playMusic(instrumental, 1, false);
+    if (!paused) PixG::sound->playMusic(SongAudio::playable(instrumental), 1, false);
     if (auto music = PixG::sound->music) {
         std::weak_ptr<PlayState> weak = weakSelf();
         music->onComplete = [weak] {

@@ -10,8 +10,11 @@
 #include "PixRect.h"
 #include "PixSprite.h"
 #include "PixStringUtil.h"
+#include "PixTimer.h"
+#include "PixTween.h"
 #include "PixVersion.h"
 #include "RatioScaleMode.h"
+#include "TweenOptions.h"
 #include "displaykit/Event.h"
 #include "displaykit/Lib.h"
 
@@ -220,4 +223,26 @@ TEST(BaseScaleModeTest, StretchesAndAlignsTheGame) {
     fixed->set_horizontalAlign(PixHorizontalAlign::CENTER);
     EXPECT_EQ(fixed->offset->x, 1);
     PixG::staticInit();
+}
+
+// The facade's reset ends the game: timers and tweens still running let go of
+// what their callbacks hold then, while the pools and caches those objects give
+// back to are still there (and not when the statics go at the program's exit).
+TEST_F(FacadeTest, TheResetLetsGoOfWhatRunningTimersAndTweensHold) {
+    start();
+    auto timerHeld = make<PixSprite>();
+    auto tweenHeld = make<PixSprite>();
+    std::weak_ptr<PixSprite> timerWeak = timerHeld, tweenWeak = tweenHeld;
+    make<PixTimer>()->start(5, [timerHeld](std::shared_ptr<PixTimer>) {});
+    PixTween::tween(Dynamic(tweenHeld), Dynamic::record({{"x", 100}}), 5,
+                    TweenOptions().onComplete([tweenHeld](std::shared_ptr<PixTween>) {}));
+    timerHeld = nullptr;
+    tweenHeld = nullptr;
+    ASSERT_FALSE(timerWeak.expired());
+    ASSERT_FALSE(tweenWeak.expired());
+
+    stopGame();
+    PixG::staticInit();
+    EXPECT_TRUE(timerWeak.expired());
+    EXPECT_TRUE(tweenWeak.expired());
 }

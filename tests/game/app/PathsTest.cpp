@@ -10,6 +10,7 @@
 #include "PixFrame.h"
 #include "PixG.h"
 #include "PixRandom.h"
+#include "SaveTestSupport.h"
 #include "windowkit/Image.h"
 
 namespace {
@@ -134,6 +135,51 @@ TEST_F(PathsTest, AtlasesResolveImageAndDescriptionThroughTheLookup) {
 
     // No such image: no frames, and no failure.
     EXPECT_EQ(Paths::getSparrowAtlas("nobody"), nullptr);
+}
+
+// A damaged or missing description leaves the sprite without frames as a
+// damaged image does: no error reaches the game, and the file is traced once
+// with what is wrong with it.
+TEST_F(PathsTest, ADamagedOrMissingAtlasDescriptionGivesNoFramesAndOneTraceNamingTheFile) {
+    struct Case {
+        std::string key;
+        std::optional<std::string> description;  // the listed file's bytes; none: listed, but not there
+        std::string traced;                       // a part of the trace after the file's name
+        bool packer = false;
+    };
+    const std::string one = "<SubTexture name=\"a0000\" x=\"0\" y=\"0\" width=\"4\" height=\"4\" frameX=\"0\"";
+    const Case cases[] = {
+        {"emptyAtlas", "", "is damaged and left out: "},
+        {"cutAtlas", "<TextureAtlas>" + one, "is damaged and left out: "},
+        {"garbageAtlas", "\x01\xff<<>>%%", "is damaged and left out: "},
+        {"noFrameYAtlas", "<TextureAtlas>" + one + " frameWidth=\"4\" frameHeight=\"4\"/></TextureAtlas>",
+         "is damaged and left out: SubTexture is missing attribute frameY"},
+        {"goneAtlas", std::nullopt, "is missing and left out"},
+        {"gonePacker", std::nullopt, "is missing and left out", true},
+    };
+    auto fileOf = [](const Case& c) { return "assets/images/" + c.key + (c.packer ? ".txt" : ".xml"); };
+    windowkit::Image image(8, 4, std::vector<uint32_t>(32, 0xFFFF0000));
+    for (const Case& c : cases) {
+        tree.add("default", "assets/images/" + c.key + ".png", "IMAGE");
+        image.saveToFile(tree.path("assets/images/" + c.key + ".png").string());
+        tree.add("default", fileOf(c), "TEXT", c.description.value_or(""));
+    }
+    tree.load();
+    for (const Case& c : cases)
+        if (!c.description) std::filesystem::remove(tree.path(fileOf(c)));
+
+    for (const Case& c : cases) {
+        TraceCapture traces;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            std::shared_ptr<PixAtlasFrames> atlas;
+            EXPECT_NO_THROW(atlas = c.packer ? Paths::getPackerAtlas(c.key) : Paths::getSparrowAtlas(c.key))
+                << c.key;
+            EXPECT_EQ(atlas, nullptr) << c.key;
+        }
+        ASSERT_EQ(traces.lines.size(), 1u) << c.key;
+        EXPECT_NE(traces.lines[0].find("\"" + fileOf(c) + "\" " + c.traced), std::string::npos)
+            << traces.lines[0];
+    }
 }
 
 }  // namespace

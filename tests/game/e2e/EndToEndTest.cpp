@@ -530,38 +530,59 @@ TEST_F(EndToEnd, AModsBrokenChartKeepsTheStoryMenuAndTheMainMenu) {
     }
 }
 
-TEST_F(EndToEnd, AModsDamagedImageOrSoundKeepsFreePlayAndTheSongRunning) {
+// A damaged image, sound or atlas description from a mod, or a song file that
+// is not there, is left out: the game goes on without it, traced once by name.
+TEST_F(EndToEnd, ADamagedOrMissingAssetKeepsFreePlayAndTheSongRunning) {
     struct Case {
         const char* name;
         std::string asset;
-        std::string bytes;
+        std::string bytes;     // the mod's file
+        bool removed = false;  // the game's own file taken away, no mod
     };
     std::string cutSong = readAll(bin_ / "assets" / "songs" / "tutorial" / "Inst.ogg");
     ASSERT_GT(cutSong.size(), 1000u);
     cutSong.resize(1000);
+    const std::string logo = readAll(bin_ / "assets" / "images" / "logoBumpin.xml");
+    ASSERT_GT(logo.size(), 600u);
+    std::string hero = readAll(bin_ / "assets" / "shared" / "images" / "HERO.xml");
+    const size_t frameY = hero.find(" frameY=\"");
+    ASSERT_NE(frameY, std::string::npos);
+    hero.erase(frameY, hero.find('"', frameY + 9) + 1 - frameY);
     const Case cases[] = {
         {"not a PNG", "assets/images/menuBGBlue.png", "not a png"},
         {"a cut song", "assets/songs/tutorial/Inst.ogg", cutSong},
+        // The title's logo, at the start.
+        {"a cut atlas", "assets/images/logoBumpin.xml", logo.substr(0, 600)},
+        {"an empty atlas", "assets/images/logoBumpin.xml", ""},
+        // The player's character, when the song starts.
+        {"an atlas entry without frameY", "assets/shared/images/HERO.xml", hero},
+        {"no instrumental", "assets/songs/tutorial/Inst.ogg", "", true},
     };
     for (const Case& c : cases) {
-        ownFolder();
-        modFile(c.asset, c.bytes);
+        if (c.removed) {
+            ownFolder({c.asset});
+        } else {
+            ownFolder();
+            modFile(c.asset, c.bytes);
+        }
         // Main menu, down to "freeplay", then the first row on normal.
         ProgramRun r = run(1500, keys({"720 DOWN down", "722 DOWN up", "750 ENTER down", "752 ENTER up",
                                         "1200 ENTER down", "1202 ENTER up"}));
         ASSERT_EQ(r.exitCode, 0) << c.name << "\n" << r.out;
         const size_t menu = r.where("Freeplay Menu Selected");
         ASSERT_NE(menu, std::string::npos) << c.name << "\n" << r.out;
-        // One trace naming the file and the reason.
+        // One trace naming the file and what is wrong with it.
         const std::string file = fs::path(c.asset).filename().string();
-        EXPECT_EQ(count(r.out, "is damaged and left out"), 1u) << c.name << "\n" << r.out;
-        const size_t traced = r.where("is damaged and left out");
+        const char* const wrong = c.removed ? "is missing and left out" : "is damaged and left out: ";
+        EXPECT_EQ(count(r.out, "and left out"), 1u) << c.name << "\n" << r.out;
+        const size_t traced = r.where(wrong);
         ASSERT_NE(traced, std::string::npos) << c.name << "\n" << r.out;
         const size_t lineStart = r.out.rfind('\n', traced) + 1;
         const std::string line = r.out.substr(lineStart, r.out.find('\n', traced) - lineStart);
         EXPECT_NE(line.find(file), std::string::npos) << c.name << ": " << line;
         EXPECT_NE(r.out.find("new BPM map", menu), std::string::npos) << c.name << "\n" << r.out;
-        EXPECT_FALSE(r.says("Error")) << c.name << "\n" << r.out;
+        // No error box (the parser's reason in the trace may say "Error parsing").
+        EXPECT_FALSE(r.says("Error: ")) << c.name << "\n" << r.out;
     }
 }
 
@@ -619,4 +640,36 @@ TEST_F(EndToEnd, AModsSongListThatIsNotUtf8KeepsTheRunsScoreForTheNextRun) {
         }
     EXPECT_GT(inCorner, 50);
     EXPECT_EQ(elsewhere, 0);
+}
+
+// The program ended in the middle of a week's intro, its dialogue still waiting
+// on a timer: the game's objects go with the game, and nothing is freed twice
+// or written after it is freed at exit.
+TEST_F(EndToEnd, EndingTheProgramDuringAWeeksIntroExitsCleanly) {
+    // The story menu, down to the sixth week, and into its first song.
+    std::vector<std::string> script = keys({"750 ENTER down", "752 ENTER up"});
+    for (int row = 0; row < 6; row++) {
+        script.push_back(std::to_string(1020 + 20 * row) + " DOWN down");
+        script.push_back(std::to_string(1022 + 20 * row) + " DOWN up");
+    }
+    script.insert(script.end(), {"1200 ENTER down", "1202 ENTER up"});
+    for (int frames : {1450, 1520}) {
+        ProgramRun r = run(frames, script);
+        EXPECT_EQ(r.exitCode, 0) << frames << "\n" << r.out;
+        EXPECT_TRUE(r.says("new BPM map")) << frames << "\n" << r.out;
+        EXPECT_FALSE(r.says("corrupted")) << frames << "\n" << r.out;
+        EXPECT_FALSE(r.says("Sanitizer")) << frames << "\n" << r.out;
+    }
+}
+
+// The program and its libraries find each other beside themselves only: a
+// program copied without them does not load the build folder's.
+TEST_F(EndToEnd, AProgramCopiedWithoutItsLibrariesLoadsNoneFromTheBuildFolder) {
+    const fs::path alone = dir_ / "alone";
+    fs::create_directories(alone);
+    fs::copy_file(program_, alone / program_.filename());
+    program_ = alone / program_.filename();
+    ProgramRun r = run(30, {});
+    EXPECT_EQ(r.exitCode, 127) << r.out;
+    EXPECT_TRUE(r.says("error while loading shared libraries")) << r.out;
 }

@@ -3,9 +3,12 @@
 // and the start of the audio, every generated chart, and what happens when a
 // chart or a dialogue file cannot be read.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,7 @@
 #include "StoryMenuState.h"
 #include "TextUtil.h"
 #include "displaykit/Assets.h"
+#include "windowkit/Assets.h"
 
 using namespace playtest;
 
@@ -537,3 +541,50 @@ TEST_F(PlayStateSetUpTest, AStateThatIsDoneWithIsFreed) {
 }
 
 }  // namespace
+
+// A song file that the song library lists but that is not there is left out
+// as a damaged one is: the song starts, the file is traced once by name, and
+// without its instrumental the song keeps its own time until the chart ends.
+TEST_F(PlayStateSetUpTest, AMissingOrDamagedSongFileIsLeftOutAndTheSongPlaysOn) {
+    struct Case {
+        const char* song;
+        const char* file;  // the song file replaced
+        bool there;        // false: not there; true: there, but not a sound
+    };
+    const Case cases[] = {
+        {"Zesty", "Inst.ogg", false},
+        {"Cider", "Inst.ogg", true},
+        {"Mulled", "Voices.ogg", false},
+    };
+    const auto damaged = std::filesystem::path(PIX_BINARY_DIR) / "test-data" /
+                         ("not-a-sound-" + std::to_string(::getpid()) + ".ogg");
+    std::filesystem::create_directories(damaged.parent_path());
+    std::ofstream(damaged, std::ios::binary) << "not a sound";
+    for (const Case& c : cases) {
+        const std::string folder = "assets/songs/" + TextUtil::lowerCase(c.song) + "/";
+        const std::string replaced = folder + c.file;
+        const std::string with = c.there ? damaged.string() : damaged.string() + ".gone";
+        windowkit::Assets::setOverlay(
+            [replaced, with](const std::string& id) { return id == replaced ? with : ""; });
+        displaykit::Assets::cache.clear("songs:" + folder);
+        TraceCapture traces;
+        auto s = play(simple(c.song));
+        Conductor::songPosition = -3;
+        ASSERT_NO_THROW(frame(8)) << c.song;
+        ASSERT_FALSE(s->startingSong) << c.song;
+        const bool instrumental = std::string(c.file) == "Inst.ogg";
+        ASSERT_NE(PixG::sound->music, nullptr);
+        EXPECT_EQ(PixG::sound->music->_sound == nullptr, instrumental) << c.song;
+        EXPECT_EQ(s->vocals->_sound == nullptr, !instrumental) << c.song;
+        // The simple chart's last note is at 3 s.
+        if (instrumental) EXPECT_GE(s->songLength, 3000) << c.song;
+        size_t named = 0;
+        for (const auto& line : traces.lines)
+            if (line.find("\"songs:" + replaced + "\" is " + (c.there ? "damaged" : "missing") + " and left out") !=
+                std::string::npos)
+                named++;
+        EXPECT_EQ(named, 1u) << c.song;
+        windowkit::Assets::setOverlay(nullptr);
+    }
+    std::filesystem::remove(damaged);
+}

@@ -23,6 +23,7 @@
 #include "PixReflect.h"
 #include "PixSave.h"
 #include "PlayState.h"
+#include "SaveTestSupport.h"
 #include "StageTestSupport.h"
 
 namespace {
@@ -315,16 +316,21 @@ TEST_F(NoteTest, TheGeneratedAtlasesHoldEveryNoteFrame) {
     }
 }
 
-TEST_F(NoteTest, ADamagedAtlasIsReportedByItsFile) {
+// A damaged note atlas is left out as a damaged image is: the note is made
+// without frames, and the file is traced once.
+TEST_F(NoteTest, ADamagedAtlasIsReportedByItsFileAndLeavesTheNoteWithoutFrames) {
     tree.add("default", "assets/images/NOTE_assets.xml", "TEXT", "<TextureAtlas><SubTexture name=");
     tree.load();
     PixG::bitmap->reset();
-    try {
-        make<Note>(0, 0);
-        FAIL() << "a damaged atlas was read";
-    } catch (const std::exception& e) {
-        EXPECT_NE(std::string(e.what()).find("NOTE_assets.xml"), std::string::npos) << e.what();
+    TraceCapture traces;
+    for (int lane = 0; lane < 2; lane++) {
+        std::shared_ptr<Note> note;
+        ASSERT_NO_THROW(note = make<Note>(0, lane));
+        EXPECT_EQ(note->frames, nullptr);
     }
+    ASSERT_EQ(traces.lines.size(), 1u);
+    EXPECT_NE(traces.lines[0].find("\"assets/images/NOTE_assets.xml\" is damaged"), std::string::npos)
+        << traces.lines[0];
 }
 
 // Each note of a chart holds the one before it, so a chart is one long chain:

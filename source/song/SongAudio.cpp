@@ -1,0 +1,12 @@
+#include "SongAudio.h"
+
+#include "PixAssetLoader.h"
+#include "displaykit/Assets.h"
+
+std::string SongAudio::playable(const std::string& id) {
+    if (id.empty() || (!displaykit::Assets::exists(id, "SOUND") && !displaykit::Assets::exists(id, "MUSIC")))
+        return id;
+    if (PixAssetLoader::isThere(id)) return id;
+    PixAssetLoader::reportMissing(id);
+    return "";
+}

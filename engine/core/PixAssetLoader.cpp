@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "PixStartup.h"
 #include "PixTrace.h"
 #include "displaykit/Assets.h"
 #include "displaykit/BitmapData.h"
@@ -16,6 +17,21 @@ std::unordered_set<std::string>& reported() {
     return *ids;
 }
 }  // namespace
+
+namespace {
+// Failures found once an image was made (damage inside its compressed data, a
+// size no texture takes) are traced too, each once; the message names the file.
+std::unordered_set<std::string>& tracedImageFailures() {
+    static auto* messages = new std::unordered_set<std::string>();
+    return *messages;
+}
+void traceImageFailure(const std::string&, const std::string& message) {
+    if (tracedImageFailures().insert(message).second) PIX_TRACE(message);
+}
+void installImageFailureTrace() { displaykit::BitmapData::setFailureReport(&traceImageFailure); }
+void removeImageFailureTrace() { displaykit::BitmapData::setFailureReport(nullptr); }
+}  // namespace
+PIX_STARTUP(PixStartup::CORE, 1, "PixAssetLoader", installImageFailureTrace, removeImageFailureTrace)
 
 void PixAssetLoader::reportDamaged(const std::string& id, const std::string& reason) {
     if (reported().insert(id).second) PIX_TRACE("Asset \"" + id + "\" is damaged and left out: " + reason);

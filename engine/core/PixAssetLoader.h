@@ -3,7 +3,8 @@
 // font library refuses) counts as a missing asset. The lookup answers null,
 // so the caller's own rule for a missing asset applies, and the file is
 // traced once, with the reason. A file the libraries list but that is not
-// there at all is still an error.
+// there at all is still an error. Damage found only when an image's data is
+// decoded (it is drawn transparent) is traced once too, naming the file.
 #pragma once
 #include <memory>
 #include <string>

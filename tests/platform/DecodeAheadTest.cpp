@@ -25,11 +25,22 @@
 
 using displaykit::BitmapData;
 
+// A sanitizer's runtime brings its own allocator (and operator new) and threads.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define DECODE_AHEAD_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define DECODE_AHEAD_SANITIZED 1
+#endif
+#endif
+
 // Allocations on threads other than the one that armed it fail while it is armed.
 namespace decodeahead {
 std::atomic<bool> gFailOthers{false};
 std::thread::id gArmedBy;
 }  // namespace decodeahead
+
+#ifndef DECODE_AHEAD_SANITIZED
 
 // The pair is malloc and free; a compiler that sees both inlined takes them for a mismatch.
 #pragma GCC diagnostic push
@@ -47,6 +58,7 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 void operator delete[](void* p, size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
+#endif
 
 namespace decodeahead {
 
@@ -207,14 +219,9 @@ PIX_TEST_CHILD(decode_without_threads) {
 }
 
 TEST(DecodeAhead, FailuresOnAWorkerOrOfThePoolFailOneDecodeAtMost) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef DECODE_AHEAD_SANITIZED
     GTEST_SKIP() << "a sanitizer's runtime keeps its own memory and threads";
 #else
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    GTEST_SKIP() << "a sanitizer's runtime keeps its own memory and threads";
-#endif
-#endif
     Files files;
     for (const char* part : {"decode_ahead_without_memory", "decode_without_threads"}) {
         const int status = pixtest::runChild(part, {files.dir().string()});

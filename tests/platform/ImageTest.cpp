@@ -172,6 +172,16 @@ TEST(Image, DecodedPixelsGiveTheirMemoryBackWhenFreedOnAnotherThread) {
     EXPECT_LT(residentBytes(), before + 2'000'000);
 }
 
+// ThreadSanitizer maps shadow memory of its own beside the program's mappings:
+// their number then says nothing about the buffers.
+#if defined(__SANITIZE_THREAD__)
+#define IMAGE_TEST_SHADOW_MAPPINGS 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define IMAGE_TEST_SHADOW_MAPPINGS 1
+#endif
+#endif
+
 TEST(Image, LargePixelBuffersStartOnAHugePageHoldEveryPixelAndLeaveNoMappingBehind) {
     auto mappings = [] {
         std::ifstream maps("/proc/self/maps");
@@ -205,7 +215,11 @@ TEST(Image, LargePixelBuffersStartOnAHugePageHoldEveryPixelAndLeaveNoMappingBehi
         EXPECT_EQ(buffers[i][counts[i] - 1], 0x55667788u);
         buffers[i].reset();
     }
+#ifndef IMAGE_TEST_SHADOW_MAPPINGS
     EXPECT_EQ(mappings(), before);
+#else
+    (void)before;
+#endif
 }
 
 namespace {

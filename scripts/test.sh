@@ -1,8 +1,34 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test. With --sanitize the tests run under
-# AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/.
+# AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/. With
+# --thread the programs of the tests that run threads beside the main one
+# (the platform's, the graphics', the menus', the play state's and the
+# end-to-end run of the game) are built with clang and ThreadSanitizer in
+# build-tsan/ and run; any data race fails them. Races reported inside the GL
+# driver's own threads, with no frame of ours, are suppressed
+# (scripts/tsan-suppressions.txt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+if [ "${1:-}" = "--thread" ]; then
+  shift
+  # clang and its sanitizer runtime, as the fuzz build has them.
+  bash scripts/setup.sh --fuzz
+  dir=build-tsan
+  if [ ! -f "$dir/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DPIX_THREAD_SANITIZE=ON -DPIX_BUILD_BENCH=OFF \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+      -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1"
+  fi
+  # The sanitizer build is heavy: never more than four compile jobs.
+  [ "$jobs" -gt 4 ] && jobs=4
+  cmake --build "$dir" -j "$jobs" --target test_platform test_engine_graphics test_game_menus test_game_play \
+    test_game_e2e "$@"
+  export TSAN_OPTIONS="suppressions=$root/scripts/tsan-suppressions.txt second_deadlock_stack=1 history_size=4"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" -R '^(platform|engine_graphics|game_menus|game_play|game_e2e)$'
+  exit
+fi
 dir=build
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
@@ -10,5 +36,4 @@ if [ "${1:-}" = "--sanitize" ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
 bash scripts/build.sh "$@"
-jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir "$dir" --output-on-failure -j "$jobs"

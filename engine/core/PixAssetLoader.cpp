@@ -24,10 +24,25 @@ std::unordered_set<std::string>& reported() {
 void traceMisencodedText(const std::string& path) {
     PIX_TRACE("Text file " + path + " is not UTF-8; its other bytes are read as Windows-1252");
 }
-void installTextNotice() { windowkit::TextFile::setNotice(traceMisencodedText); }
-void removeTextNotice() { windowkit::TextFile::setNotice(nullptr); }
+// Failures found once an image was made (damage inside its compressed data, a
+// size no texture takes) are traced too, each once; the message names the file.
+std::unordered_set<std::string>& tracedImageFailures() {
+    static auto* messages = new std::unordered_set<std::string>();
+    return *messages;
+}
+void traceImageFailure(const std::string&, const std::string& message) {
+    if (tracedImageFailures().insert(message).second) PIX_TRACE(message);
+}
+void installTraces() {
+    windowkit::TextFile::setNotice(traceMisencodedText);
+    displaykit::BitmapData::setFailureReport(&traceImageFailure);
+}
+void removeTraces() {
+    windowkit::TextFile::setNotice(nullptr);
+    displaykit::BitmapData::setFailureReport(nullptr);
+}
 }  // namespace
-PIX_STARTUP(PixStartup::CORE, 1, "PixAssetLoader", installTextNotice, removeTextNotice)
+PIX_STARTUP(PixStartup::CORE, 1, "PixAssetLoader", installTraces, removeTraces)
 
 void PixAssetLoader::reportDamaged(const std::string& id, const std::string& reason) {
     if (reported().insert(id).second) PIX_TRACE("Asset \"" + id + "\" is damaged and left out: " + reason);

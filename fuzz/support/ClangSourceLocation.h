@@ -1,4 +1,5 @@
-// Force-included into every file of the fuzzing build (scripts/fuzz.sh) only.
+// Force-included into every file of the fuzzing build (scripts/fuzz.sh) and of
+// the thread sanitizer build (scripts/test.sh --thread) only.
 // The standard library's <source_location> needs a compiler builtin that
 // Debian's clang 14 lacks, so there it declares nothing; this gives the same
 // class from the compiler's older position builtins, so the trace macro

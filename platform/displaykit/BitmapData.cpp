@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "displaykit/BitmapDataChannel.h"
 #include "displaykit/KitError.h"
@@ -30,10 +31,12 @@ constexpr int64_t kDecodeAheadBytes = int64_t(16) << 20;
 
 // A decode into the premultiplied form, run by a worker or, when none has
 // started it yet, by the main thread that needs it. Its rows can be followed
-// as they become final.
+// as they become final. Nothing a worker runs for it throws past the job: a
+// failure there fails the decode, as damaged data does.
 struct BitmapData::Decode {
     std::shared_ptr<const Source> source;
     // The bitmap it decodes for, offered to the renderer once decoded ahead.
+    // A worker does not start a decode whose bitmap is gone.
     std::weak_ptr<const BitmapData> owner;
     // The size the PNG's header gave; the decode fails on another.
     int width = 0, height = 0;
@@ -45,25 +48,34 @@ struct BitmapData::Decode {
     // A follower waits for this many rows (0: none waits for rows).
     int wanted = 0;
     windowkit::PixelBuffer pixels;
+    // A failed decode: why, when there was room to say it.
+    bool failed = false;
     std::string error;
     // Its bytes count among those decoded ahead (a worker took it, the main thread not yet).
     std::atomic<bool> ahead{false};
     // Under the gate's lock: waiting for room ahead; needed now by the main thread.
     bool waiting = false, urgent = false;
 
-    ~Decode() { Gate::untake(*this); }
+    ~Decode() { Gate::release(*this); }
     int64_t bytes() const { return int64_t(width) * height * 4; }
 
-    // A worker's turn: nothing when the main thread took the decode, or when it
-    // has to wait for room ahead (it is handed to a worker again then).
-    static void runOnWorker(const std::shared_ptr<Decode>& d) {
-        if (d->claimed() || !Gate::admit(d)) return;
-        {
-            std::lock_guard<std::mutex> g(d->lock);
-            if (d->started) return;
-            d->started = true;
+    // A worker's turn: nothing when the main thread took the decode, when its
+    // bitmap is gone, or when it has to wait for room ahead (it is handed to
+    // a worker again then).
+    static void runOnWorker(const std::shared_ptr<Decode>& d) noexcept {
+        try {
+            if (d->owner.expired() || d->claimed() || !Gate::admit(d)) return;
+            {
+                std::lock_guard<std::mutex> g(d->lock);
+                if (d->started) return;
+                d->started = true;
+            }
+            // A follower waiting for a worker to start does other work meanwhile.
+            d->progress.notify_all();
+            d->execute(&Decode::rowsReady, d.get());
+        } catch (...) {
+            d->fail();
         }
-        d->execute(&Decode::rowsReady, d.get());
     }
     bool finished() {
         std::lock_guard<std::mutex> g(lock);
@@ -91,9 +103,23 @@ struct BitmapData::Decode {
     // `idle(idleContext)` may do other work after each band, and while it waits
     // for rows until it returns false (decoding here: once a band). A decode
     // waiting for room ahead goes to a worker at once; when none starts it
-    // soon, or no worker ever had it, it runs here.
+    // soon, or no worker ever had it, it runs here. Whatever `take` or `idle`
+    // throw leaves the gate and the decode as they were before.
     void follow(const std::shared_ptr<Decode>& self, int band, void (*take)(void* context, int rows),
                 void* context, bool (*idle)(void*), void* idleContext) {
+        // Raised before its room is given back, so no file larger than the
+        // room starts beside the decode the main thread is busy with.
+        struct Following {
+            Decode& d;
+            explicit Following(Decode& decode) : d(decode) { Gate::following(); }
+            ~Following() {
+                {
+                    std::lock_guard<std::mutex> g(d.lock);
+                    d.wanted = 0;
+                }
+                Gate::followed();
+            }
+        } following(*this);
         // A worker has it, or is about to (hurried now, or already let through).
         const bool onWorker = Gate::hurry(self) || ahead;
         Gate::take(*this);
@@ -109,7 +135,6 @@ struct BitmapData::Decode {
             execute(&Here::rowsReady, &here);
             return;
         }
-        Gate::following();
         for (int taken = 0;;) {
             wanted = taken + band;
             auto ready = [&] { return done || rows >= wanted; };
@@ -132,89 +157,122 @@ struct BitmapData::Decode {
             }
             if (finished) break;
         }
-        wanted = 0;
-        g.unlock();
-        Gate::followed();
     }
 
     // Which decodes may run ahead on workers: the bytes of those a worker took
-    // and the main thread has not, and the decodes waiting for room.
+    // and the main thread has not, and the decodes waiting for room. Room
+    // given back, however (taken, dropped, freed), lets waiting decodes start.
     class Gate {
     public:
         // A worker's decode may start now; if not, it waits for room.
         static bool admit(const std::shared_ptr<Decode>& d) {
             Gate& gate = get();
-            std::lock_guard<std::mutex> g(gate.lock_);
-            // The main thread follows an urgent decode as it runs: nothing piles up.
-            if (d->ahead || d->urgent) return true;
-            if (!gate.room(*d)) {
-                if (!d->waiting) gate.waiting_.push_back(d);
-                d->waiting = true;
-                return false;
+            bool start = true;
+            {
+                Locked g(gate);
+                // The main thread follows an urgent decode as it runs: nothing piles up.
+                if (d->ahead || d->urgent) return true;
+                if (!gate.room(*d)) {
+                    if (!d->waiting) gate.waiting_.push_back(d);
+                    d->waiting = true;
+                    start = false;
+                } else {
+                    gate.count(d);
+                }
             }
-            gate.count(d);
-            return true;
+            admitLater();
+            return start;
         }
         // The main thread took the decode: its bytes no longer count, and
         // decodes waiting for the room go to workers.
-        static void take(Decode& d) {
+        static void take(Decode& d) noexcept {
             untake(d);
             admitWaiting();
         }
-        static void untake(Decode& d) {
-            if (d.ahead.exchange(false)) get().bytes_ -= d.bytes();
+        // The decode no longer needs its room (dropped, or its image cannot
+        // be used): decodes waiting for it go to workers.
+        static void release(Decode& d) noexcept {
+            if (!untake(d)) return;
+            // Dropped while this thread holds the gate: admitted once it lets go.
+            if (tLocked) {
+                tAdmitLater = true;
+                return;
+            }
+            admitWaiting();
         }
         // A decode waiting for room that the main thread needs now goes to a
-        // worker at once; false when it was not waiting.
+        // worker at once; false when it was not waiting, or no worker runs.
         static bool hurry(const std::shared_ptr<Decode>& d) {
             {
                 Gate& gate = get();
-                std::lock_guard<std::mutex> g(gate.lock_);
+                Locked g(gate);
                 if (!d->waiting) return false;
                 d->waiting = false;
                 d->urgent = true;
             }
-            windowkit::WorkerPool::run([d] { runOnWorker(d); });
-            return true;
+            return windowkit::WorkerPool::run([d] { runOnWorker(d); });
         }
         static bool waiting(Decode& d) {
             Gate& gate = get();
             std::lock_guard<std::mutex> g(gate.lock_);
             return d.waiting;
         }
-        // The bitmap of a decode that ran ahead and has finished, each offered once.
+        // The bitmap of a decode that ran ahead and has finished, each offered
+        // once; entries whose bitmap is gone or took its decode are passed over.
         static std::shared_ptr<const BitmapData> decodedAhead() {
             Gate& gate = get();
-            std::shared_ptr<Decode> found;
-            {
-                std::lock_guard<std::mutex> g(gate.lock_);
-                for (auto it = gate.ahead_.begin(); it != gate.ahead_.end();) {
-                    std::shared_ptr<Decode> d = it->lock();
-                    if (!d || !d->ahead) {
-                        it = gate.ahead_.erase(it);
-                    } else if (d->finished()) {
-                        gate.ahead_.erase(it);
-                        found = std::move(d);
-                        break;
-                    } else {
-                        ++it;
+            for (;;) {
+                std::shared_ptr<Decode> found;
+                {
+                    Locked g(gate);
+                    for (auto it = gate.ahead_.begin(); it != gate.ahead_.end();) {
+                        std::shared_ptr<Decode> d = it->lock();
+                        if (!d || !d->ahead) {
+                            it = gate.ahead_.erase(it);
+                        } else if (d->finished()) {
+                            gate.ahead_.erase(it);
+                            found = std::move(d);
+                            break;
+                        } else {
+                            ++it;
+                        }
                     }
                 }
+                admitLater();
+                if (!found) return nullptr;
+                std::shared_ptr<const BitmapData> owner = found->owner.lock();
+                if (owner && owner->decode_ == found) return owner;
             }
-            if (!found) return nullptr;
-            std::shared_ptr<const BitmapData> owner = found->owner.lock();
-            return owner && owner->decode_ == found ? owner : nullptr;
         }
 
-        // The main thread follows a worker's decode, band by band, from now
-        // until `followed`: it has no time for images decoded whole meanwhile.
-        static void following() { ++get().following_; }
-        static void followed() {
+        // The main thread follows a decode, band by band, from now until
+        // `followed`: it has no time for images decoded whole meanwhile.
+        static void following() noexcept { ++get().following_; }
+        static void followed() noexcept {
             --get().following_;
             admitWaiting();
         }
+        // Its bytes no longer count; true when they did.
+        static bool untake(Decode& d) noexcept {
+            if (!d.ahead.exchange(false)) return false;
+            get().bytes_ -= d.bytes();
+            return true;
+        }
 
     private:
+        // The gate's lock, held by this thread: a decode dropped meanwhile
+        // admits the waiting ones once it is let go.
+        static thread_local bool tLocked, tAdmitLater;
+        struct Locked {
+            std::lock_guard<std::mutex> guard;
+            explicit Locked(Gate& gate) : guard(gate.lock_) { tLocked = true; }
+            ~Locked() { tLocked = false; }
+        };
+        static void admitLater() noexcept {
+            if (!tAdmitLater) return;
+            tAdmitLater = false;
+            admitWaiting();
+        }
         // Whether the decode fits in the room ahead. One larger than the room
         // runs only when nothing is ahead and the main thread follows no other.
         bool room(const Decode& d) const {
@@ -228,36 +286,50 @@ struct BitmapData::Decode {
             return *gate;
         }
         void count(const std::shared_ptr<Decode>& d) {
-            d->ahead = true;
-            d->waiting = false;
-            bytes_ += d->bytes();
             std::erase_if(ahead_, [](const std::weak_ptr<Decode>& w) {
                 std::shared_ptr<Decode> e = w.lock();
                 return !e || !e->ahead;
             });
             ahead_.push_back(d);
+            d->ahead = true;
+            d->waiting = false;
+            bytes_ += d->bytes();
         }
-        static void admitWaiting() {
+        // Lets through the waiting decodes the room now holds. Never throws:
+        // those it cannot hand to a worker wait on, or run when needed.
+        static void admitWaiting() noexcept {
             Gate& gate = get();
-            std::vector<std::shared_ptr<Decode>> start;
-            {
-                std::lock_guard<std::mutex> g(gate.lock_);
-                for (auto it = gate.waiting_.begin(); it != gate.waiting_.end();) {
-                    std::shared_ptr<Decode> d = it->lock();
-                    if (!d || !d->waiting || d->claimed()) {
+            do {
+                std::vector<std::shared_ptr<Decode>> start;
+                try {
+                    Locked g(gate);
+                    for (auto it = gate.waiting_.begin(); it != gate.waiting_.end();) {
+                        std::shared_ptr<Decode> d = it->lock();
+                        if (!d || !d->waiting || d->claimed()) {
+                            it = gate.waiting_.erase(it);
+                            continue;
+                        }
+                        if (!gate.room(*d)) {
+                            ++it;
+                            continue;
+                        }
+                        start.reserve(start.size() + 1);
+                        gate.count(d);
                         it = gate.waiting_.erase(it);
-                        continue;
+                        start.push_back(std::move(d));
                     }
-                    if (!gate.room(*d)) {
-                        ++it;
-                        continue;
-                    }
-                    it = gate.waiting_.erase(it);
-                    gate.count(d);
-                    start.push_back(std::move(d));
+                } catch (...) {
                 }
-            }
-            for (auto& d : start) windowkit::WorkerPool::run([d] { runOnWorker(d); });
+                for (auto& d : start) {
+                    bool run = false;
+                    try {
+                        run = windowkit::WorkerPool::run([d] { runOnWorker(d); });
+                    } catch (...) {
+                    }
+                    // No worker takes it: it runs when the main thread needs it.
+                    if (!run) untake(*d);
+                }
+            } while (std::exchange(tAdmitLater, false));
         }
 
         std::mutex lock_;
@@ -295,6 +367,7 @@ private:
     }
     void execute(void (*ready)(void*, int), void* context) {
         std::string why;
+        bool broken = false;
         try {
             uint32_t* into;
             {
@@ -305,16 +378,38 @@ private:
             windowkit::Image::decodePNGPremultipliedInto(source->bytes.data(), source->bytes.size(), source->name,
                                                          width, height, into, ready, context);
         } catch (const std::exception& e) {
-            why = e.what();
+            broken = true;
+            try {
+                why = e.what();
+            } catch (...) {
+            }
+        } catch (...) {
+            broken = true;
         }
         {
             std::lock_guard<std::mutex> g(lock);
+            failed = broken;
             error = std::move(why);
             done = true;
         }
         progress.notify_all();
     }
+    // The decode failed outside the decoder (no room to record it, say): it
+    // ends, transparent, and its room goes back.
+    void fail() noexcept {
+        Gate::release(*this);
+        {
+            std::lock_guard<std::mutex> g(lock);
+            started = true;
+            if (!done) failed = true;
+            done = true;
+        }
+        progress.notify_all();
+    }
 };
+
+thread_local bool BitmapData::Decode::Gate::tLocked = false;
+thread_local bool BitmapData::Decode::Gate::tAdmitLater = false;
 
 namespace {
 
@@ -418,7 +513,8 @@ std::shared_ptr<BitmapData> BitmapData::fromFile(const std::string& path) {
     b->decode_->width = w;
     b->decode_->height = h;
     b->decode_->owner = b;
-    windowkit::WorkerPool::run([decode = b->decode_] { Decode::runOnWorker(decode); });
+    // Without a worker (the system gives the pool no thread) it is decoded here.
+    if (!windowkit::WorkerPool::run([decode = b->decode_] { Decode::runOnWorker(decode); })) b->finishDecode();
     return b;
 }
 
@@ -434,17 +530,51 @@ void BitmapData::finishDecode() const {
     if (!decode_) return;
     std::shared_ptr<Decode> decode = std::move(decode_);
     decode->finish();
-    if (decode->error.empty()) {
+    if (!decode->failed) {
         premultiplied_ = std::move(decode->pixels);
         return;
     }
     decodeFailed(decode->error);
 }
 
+namespace {
+BitmapData::FailureReport gFailureReport = nullptr;
+}  // namespace
+
+void BitmapData::setFailureReport(FailureReport report) { gFailureReport = report; }
+
+void BitmapData::reportFailure(const std::string& message) const {
+    const std::string file = source_ ? source_->name : std::string();
+    if (gFailureReport) {
+        gFailureReport(file, message);
+        return;
+    }
+    std::fprintf(stderr, "BitmapData: %s\n", message.c_str());
+}
+
 void BitmapData::decodeFailed(const std::string& error) const {
-    std::fprintf(stderr, "BitmapData: %s\n", error.c_str());
+    // A failure with no room to say why has the file's name at least.
+    reportFailure(!error.empty() ? error
+                                 : "Could not decode image \"" + (source_ ? source_->name : std::string()) +
+                                       "\": out of memory");
     source_.reset();
     pixels_.assign(static_cast<size_t>(width_) * height_, 0);
+}
+
+void BitmapData::tooLargeToDraw(int limit) const {
+    if (!tooLargeReported_ && source_) {
+        tooLargeReported_ = true;
+        reportFailure("Image \"" + source_->name + "\" is " + std::to_string(width_) + " x " +
+                      std::to_string(height_) + " pixels, larger than the largest texture (" +
+                      std::to_string(limit) + " x " + std::to_string(limit) + "): it is not drawn");
+    }
+    // Its decode for the texture is of no use: the room it holds goes back,
+    // and the pixels come from the file when they are used.
+    if (decode_) {
+        std::shared_ptr<Decode> decode = std::move(decode_);
+        Decode::Gate::release(*decode);
+    }
+    if (source_) premultiplied_.reset();
 }
 
 std::vector<uint32_t>& BitmapData::cpu() const {
@@ -457,7 +587,7 @@ std::vector<uint32_t>& BitmapData::cpu() const {
                 windowkit::Image image = windowkit::Image::decodePNG(source_->bytes, source_->name);
                 if (image.pixels.size() == count) pixels_ = std::move(image.pixels);
             } catch (const std::exception& e) {
-                std::fprintf(stderr, "BitmapData: %s\n", e.what());
+                reportFailure(e.what());
             }
         }
         if (pixels_.size() != count) {
@@ -500,6 +630,7 @@ void BitmapData::sendPremultiplied(int band, std::vector<uint32_t>& scratch, Row
         decode_->source = source_;
         decode_->width = width_;
         decode_->height = height_;
+        decode_->owner = weak_from_this();
     }
     // Each band of a decoded image goes to the system once sent: after an
     // upload the decoded image goes anyway, and nothing reads it before that.
@@ -533,7 +664,7 @@ void BitmapData::sendPremultiplied(int band, std::vector<uint32_t>& scratch, Row
                 f->bands->upTo(rows);
             },
             &follow, idle, idleContext);
-        if (decode->error.empty()) return;
+        if (!decode->failed) return;
         // The rows sent so far are covered by the transparent ones below.
         decodeFailed(decode->error);
     } else if (premultiplied_) {
@@ -807,7 +938,11 @@ void BitmapData::dispose() {
     std::vector<uint32_t>().swap(pixels_);
     premultiplied_.reset();
     source_.reset();
-    decode_.reset();
+    // The room its decode held ahead goes back to the files waiting for it now.
+    if (decode_) {
+        std::shared_ptr<Decode> decode = std::move(decode_);
+        Decode::Gate::release(*decode);
+    }
     fill_.reset();
     disposed_ = true;
     texture_.reset();

@@ -54,10 +54,18 @@ public:
     // files of a screen decode side by side. Throws KitError naming the file
     // when it cannot be read or is not a whole PNG (cut, or a checksum that
     // does not match); damage found later, inside the compressed data, is
-    // reported on standard error naming the file and leaves it transparent.
+    // reported once (see setFailureReport) naming the file and leaves it
+    // transparent, as does a decode that fails on a worker for want of memory.
     // Workers run only so far ahead of the use of what they decode; a file
     // needed before a worker started it is decoded then.
     static std::shared_ptr<BitmapData> fromFile(const std::string& path);
+
+    // Where the failures found after a bitmap was made go, on the main thread,
+    // once each: damage inside a file's compressed data, an image larger than
+    // the GPU takes. `file` is the file's name, `message` names it too.
+    // Standard error while none is set.
+    using FailureReport = void (*)(const std::string& file, const std::string& message);
+    static void setFailureReport(FailureReport report);
 
     int get_width() const { return width_; }
     int get_height() const { return height_; }
@@ -136,6 +144,10 @@ public:
     // image goes, and so do CPU pixels that nothing has used since the decode
     // or the fill.
     void uploaded() const;
+    // For the renderer: the bitmap is larger than its largest texture (`limit`
+    // on a side). Reported once, naming its file and the limit; the room its
+    // decode holds ahead goes back, and its pixels are decoded when used.
+    void tooLargeToDraw(int limit) const;
     // Whether a worker is still decoding the bitmap's file, or has yet to start.
     // Asking starts one that waits for room ahead: whoever asks wants it.
     bool decoding() const;
@@ -155,6 +167,7 @@ private:
     void finishDecode() const;
     // A decode that failed: reported, and the bitmap is transparent.
     void decodeFailed(const std::string& error) const;
+    void reportFailure(const std::string& message) const;
     // The CPU pixels, decoded again from the source when they were dropped.
     std::vector<uint32_t>& cpu() const;
     // The CPU pixels for writing: from now on they are the only copy.
@@ -174,6 +187,7 @@ private:
     std::optional<uint32_t> fill_;
     // The CPU pixels were used: they stay.
     mutable bool pixelsUsed_ = false;
+    mutable bool tooLargeReported_ = false;
     uint64_t version_ = 1;
     // The renderer's texture of this bitmap; its own type, opaque here.
     mutable std::shared_ptr<GLTexture> texture_;

@@ -30,7 +30,7 @@ GLRenderer::GLRenderer() : impl_(std::make_unique<Impl>()) {
     impl_->owner = this;
     GLint max = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
-    maxTextureSize_ = max;
+    maxTextureSize_ = gpuMaxTextureSize_ = max;
     impl_->generation = ++gGeneration;
     gCurrentRenderer = this;
     impl_->init();

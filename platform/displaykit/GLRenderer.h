@@ -59,6 +59,11 @@ public:
     // Texture uploads of the last renderStage.
     int textureUploads() const { return lastUploads_; }
     int maxTextureSize() const { return maxTextureSize_; }
+    // Makes no texture larger than `size` on a side, below the GPU's own limit
+    // (as a smaller GPU would); 0 goes back to the GPU's.
+    void limitTextureSize(int size) {
+        maxTextureSize_ = size > 0 && size < gpuMaxTextureSize_ ? size : gpuMaxTextureSize_;
+    }
 
     // Pixels of the default framebuffer's back buffer, top row first, as
     // non-premultiplied ARGB (alpha as stored).
@@ -72,6 +77,7 @@ private:
     uint64_t totalDrawCalls_ = 0;
     int lastUploads_ = 0;
     int maxTextureSize_ = 0;
+    int gpuMaxTextureSize_ = 0;
 };
 
 }  // namespace displaykit

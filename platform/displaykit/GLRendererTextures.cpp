@@ -14,8 +14,10 @@ constexpr size_t kSpareStorageBytes = size_t(1) << 20;
 
 GLTexture* GLRenderer::Impl::textureFor(const BitmapData& bitmap) {
     if (bitmap.get_width() <= 0 || bitmap.get_height() <= 0) return nullptr;
-    if (bitmap.get_width() > owner->maxTextureSize() || bitmap.get_height() > owner->maxTextureSize())
+    if (bitmap.get_width() > owner->maxTextureSize() || bitmap.get_height() > owner->maxTextureSize()) {
+        bitmap.tooLargeToDraw(owner->maxTextureSize());
         return nullptr;
+    }
     std::shared_ptr<GLTexture>& slot = bitmap.textureSlot();
     if (!slot || slot->generation != generation) {
         slot = std::make_shared<GLTexture>();
@@ -95,11 +97,17 @@ void GLRenderer::Impl::upload(GLTexture& t, const BitmapData& bitmap) {
     // A decoded image is already in the texture's form; other pixels are converted.
     // While a worker still decodes it, the images other workers decoded ahead
     // go to their textures, so they wait neither in memory nor for this one.
-    const bool outer = !uploadingAhead;
-    uploadingAhead = true;
+    // Lowered again on every path out, a throw included.
+    struct Ahead {
+        bool& flag;
+        const bool outer = !flag;
+        explicit Ahead(bool& f) : flag(f) { flag = true; }
+        ~Ahead() {
+            if (outer) flag = false;
+        }
+    } ahead(uploadingAhead);
     bitmap.sendPremultiplied(std::max(1, kUploadBandBytes / (w * 4)), uploadScratch, &TextureBands::send,
-                             &bands, outer ? &Impl::uploadDecodedAhead : nullptr, this);
-    if (outer) uploadingAhead = false;
+                             &bands, ahead.outer ? &Impl::uploadDecodedAhead : nullptr, this);
     t.version = bitmap.version();
     bitmap.uploaded();
     // Small conversions reuse the buffer; a large one gives its memory back.

@@ -62,20 +62,34 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
 
 enum class Decoded { DONE, OTHER_WAY, FAILED };
 
-// Reads an 8-bit (or smaller) PNG without colour space information row by
-// row, expanded to RGBA8 and premultiplied while each row is still in cache.
-// Images with gamma or colour profiles, and 16-bit ones, are left to the
-// simplified reader (OTHER_WAY), whose colour handling decides their pixels.
+// Reads a PNG without colour space information row by row, expanded to
+// RGBA8 and premultiplied while each row is still in cache. Its samples are
+// sRGB, as image viewers show such a file, whatever its depth: 16 bits are
+// rounded to 8, and nothing else changes them. Images with gamma, chromaticity
+// or colour profile chunks (and no sRGB chunk) are left to the simplified
+// reader (OTHER_WAY), whose colour handling decides their pixels.
 // Only plain data lives in this frame, as libpng leaves it by longjmp.
 // With `into` set the image must be of the size given and goes there, and
-// `ready` hears of each row once it is final; else a buffer is made for it.
+// `ready` hears of each row once it is final; with `straight` set the image
+// goes there as 0xAARRGGBB words, not premultiplied; else a buffer is made for it.
 struct RowsOut {
     int width = 0, height = 0;
     PixelBuffer pixels;
     uint32_t* into = nullptr;
+    std::vector<uint32_t>* straight = nullptr;
     void (*ready)(void* context, int rows) = nullptr;
     void* context = nullptr;
 };
+
+// Room in `straight` for the image; false when there is none.
+bool sizeStraight(std::vector<uint32_t>& straight, size_t count) noexcept {
+    try {
+        straight.resize(count);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 
 Decoded decodeRows(const uint8_t* data, size_t size, RowsOut* out, Failure* failure) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, failure, onPngError, onPngWarning);
@@ -102,16 +116,20 @@ Decoded decodeRows(const uint8_t* data, size_t size, RowsOut* out, Failure* fail
     if (width > kMaxSide || height > kMaxSide) png_error(png, "image too large");
     const bool colourManaged = png_get_valid(png, info, PNG_INFO_gAMA | PNG_INFO_iCCP | PNG_INFO_cHRM) &&
                                !png_get_valid(png, info, PNG_INFO_sRGB);
-    if (depth > 8 || colourManaged) {
+    if (colourManaged) {
         png_destroy_read_struct(&png, &info, nullptr);
         return Decoded::OTHER_WAY;
     }
     const bool tRNS = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    // To 8 bits by rounding (v * 255 / 65535 to the nearest), not by dropping the low byte.
+    if (depth == 16) png_set_scale_16(png);
     if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
     if (tRNS) png_set_tRNS_to_alpha(png);
     if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     if (!(colour & PNG_COLOR_MASK_ALPHA) && !tRNS) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    // Blue first in memory is 0xAARRGGBB in a little-endian word.
+    if (out->straight) png_set_bgr(png);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected row layout");
@@ -119,19 +137,26 @@ Decoded decodeRows(const uint8_t* data, size_t size, RowsOut* out, Failure* fail
         png_error(png, "its size changed");
     out->width = static_cast<int>(width);
     out->height = static_cast<int>(height);
-    if (!out->into) out->pixels = allocatePixels(static_cast<size_t>(width) * height);
-    auto* base = reinterpret_cast<uint8_t*>(out->into ? out->into : out->pixels.get());
+    uint8_t* base = nullptr;
+    if (out->straight) {
+        if (!sizeStraight(*out->straight, static_cast<size_t>(width) * height)) png_error(png, "out of memory");
+        base = reinterpret_cast<uint8_t*>(out->straight->data());
+    } else {
+        if (!out->into) out->pixels = allocatePixels(static_cast<size_t>(width) * height);
+        base = reinterpret_cast<uint8_t*>(out->into ? out->into : out->pixels.get());
+    }
+    const bool premultiply = !out->straight;
     for (int pass = 0; pass < passes; ++pass)
         for (png_uint_32 y = 0; y < height; ++y) {
             uint8_t* row = base + static_cast<size_t>(y) * width * 4;
             png_read_row(png, row, nullptr);
             if (passes > 1) continue;
-            premultiplyRGBA(row, width);
+            if (premultiply) premultiplyRGBA(row, width);
             if (out->ready) out->ready(out->context, static_cast<int>(y) + 1);
         }
     // Interlaced rows are complete only after the last pass.
     if (passes > 1) {
-        premultiplyRGBA(base, static_cast<size_t>(width) * height);
+        if (premultiply) premultiplyRGBA(base, static_cast<size_t>(width) * height);
         if (out->ready) out->ready(out->context, static_cast<int>(height));
     }
     png_read_end(png, nullptr);
@@ -144,6 +169,27 @@ Decoded decodeRows(const uint8_t* data, size_t size, RowsOut* out, Failure* fail
 Image::Image(int w, int h, std::vector<uint32_t> px) : width(w), height(h), pixels(std::move(px)) {}
 
 Image Image::decodePNG(const uint8_t* data, size_t size, const std::string& name) {
+    if (!data || size == 0) fail(name, "no data");
+    {
+        Image out;
+        RowsOut rows;
+        rows.straight = &out.pixels;
+        Failure failure{};
+        switch (decodeRows(data, size, &rows, &failure)) {
+            case Decoded::DONE:
+                out.width = rows.width;
+                out.height = rows.height;
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+                for (auto& p : out.pixels) p = __builtin_bswap32(p);
+#endif
+                return out;
+            case Decoded::FAILED:
+                fail(name, failure.message);
+            case Decoded::OTHER_WAY:
+                break;
+        }
+    }
+    // Colour-managed images: the simplified reader converts them to sRGB.
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

@@ -1,5 +1,8 @@
 // A decoded image: non-premultiplied ARGB32 pixels (0xAARRGGBB), row by row.
-// PNG is read and written with libpng.
+// PNG is read and written with libpng. A file's pixels are the colours an
+// image viewer shows: samples without colour space information are sRGB at
+// every depth (16 bits rounded to 8); gamma, chromaticity and ICC profile
+// chunks are honoured, converting to sRGB.
 #pragma once
 #include <cstdint>
 #include <memory>

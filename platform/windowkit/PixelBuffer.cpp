@@ -9,8 +9,6 @@
 namespace windowkit {
 
 namespace {
-// The mapping's length sits in a page of its own just before the pixels.
-constexpr size_t kHeader = 4096;
 // Pixels of at least a huge page start on a huge page boundary and ask for
 // huge pages: the system then maps a large image in a few hundred faults
 // rather than in a fault for every 4 KB, which costs the decode more than
@@ -23,38 +21,51 @@ uintptr_t pageSize() {
 }
 }  // namespace
 
-PixelBuffer allocatePixels(size_t count) {
-    if (count > (SIZE_MAX - kHeader - kHugePage) / sizeof(uint32_t)) throw std::bad_alloc();
-    const uintptr_t page = pageSize();
+PixelMapping pixelMapping(size_t count, uintptr_t page, uintptr_t base) {
+    // The length sits in a page of its own just before the pixels, so that
+    // every length mapped, kept or given back is a whole number of pages.
+    const uintptr_t header = page;
+    if (count > (SIZE_MAX - header - 2 * kHugePage) / sizeof(uint32_t)) throw std::bad_alloc();
+    PixelMapping m{};
     const size_t bytes = (count * sizeof(uint32_t) + page - 1) & ~(page - 1);
-    const bool huge = bytes >= kHugePage;
+    m.huge = bytes >= kHugePage;
     // A huge buffer maps a huge page more and gives back what lies outside the aligned pixels.
-    const size_t mapped = kHeader + bytes + (huge ? kHugePage : 0);
+    m.mapped = header + bytes + (m.huge ? kHugePage : 0);
+    m.pixels = base + header;
+    if (m.huge) m.pixels = (m.pixels + kHugePage - 1) & ~(kHugePage - 1);
+    m.keptFrom = m.pixels - header;
+    m.keptTo = m.pixels + bytes;
+    return m;
+}
+
+PixelPages wholePixelPages(const uint32_t* first, size_t count, uintptr_t page) {
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(first) + page - 1) & ~(page - 1);
+    const uintptr_t to = reinterpret_cast<uintptr_t>(first + count) & ~(page - 1);
+    return PixelPages{from, to};
+}
+
+PixelBuffer allocatePixels(size_t count) {
+    const uintptr_t page = pageSize();
+    const size_t mapped = pixelMapping(count, page, 0).mapped;
     void* base = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (base == MAP_FAILED) throw std::bad_alloc();
     const uintptr_t start = reinterpret_cast<uintptr_t>(base);
-    uintptr_t pixels = start + kHeader;
-    if (huge) {
-        pixels = (pixels + kHugePage - 1) & ~(kHugePage - 1);
-        if (pixels - kHeader > start) munmap(base, pixels - kHeader - start);
-        const uintptr_t end = pixels + bytes;
-        if (start + mapped > end) munmap(reinterpret_cast<void*>(end), start + mapped - end);
-        madvise(reinterpret_cast<void*>(pixels), bytes, MADV_HUGEPAGE);
-    }
-    *reinterpret_cast<size_t*>(pixels - kHeader) = kHeader + bytes;
-    return PixelBuffer(reinterpret_cast<uint32_t*>(pixels));
+    const PixelMapping m = pixelMapping(count, page, start);
+    if (m.keptFrom > start) munmap(base, m.keptFrom - start);
+    if (start + m.mapped > m.keptTo) munmap(reinterpret_cast<void*>(m.keptTo), start + m.mapped - m.keptTo);
+    if (m.huge) madvise(reinterpret_cast<void*>(m.pixels), m.keptTo - m.pixels, MADV_HUGEPAGE);
+    *reinterpret_cast<size_t*>(m.keptFrom) = m.keptTo - m.keptFrom;
+    return PixelBuffer(reinterpret_cast<uint32_t*>(m.pixels));
 }
 
 void releasePixelPages(uint32_t* first, size_t count) {
-    const uintptr_t page = pageSize();
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(first) + page - 1) & ~(page - 1);
-    const uintptr_t to = reinterpret_cast<uintptr_t>(first + count) & ~(page - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    const PixelPages p = wholePixelPages(first, count, pageSize());
+    if (p.to > p.from) madvise(reinterpret_cast<void*>(p.from), p.to - p.from, MADV_DONTNEED);
 }
 
 void PixelBufferFree::operator()(uint32_t* pixels) const {
     if (!pixels) return;
-    void* base = reinterpret_cast<uint8_t*>(pixels) - kHeader;
+    void* base = reinterpret_cast<uint8_t*>(pixels) - pageSize();
     munmap(base, *static_cast<size_t*>(base));
 }
 

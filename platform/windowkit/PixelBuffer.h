@@ -22,4 +22,22 @@ PixelBuffer allocatePixels(size_t count);
 // from allocatePixels, back to the system: they read as 0 from then on.
 void releasePixelPages(uint32_t* first, size_t count);
 
+// The arithmetic of both, for pages of `page` bytes (a power of two, at most
+// a huge page): what is mapped for `count` pixels, and where in a mapping
+// made at `base` the buffer lies. The buffer keeps [keptFrom, keptTo): a
+// header page at keptFrom, which records the kept length, then the pixels at
+// `pixels`; what the mapping holds before and after is given back at once.
+struct PixelMapping {
+    size_t mapped;
+    uintptr_t keptFrom, pixels, keptTo;
+    bool huge;
+};
+// Throws std::bad_alloc when the size cannot be expressed.
+PixelMapping pixelMapping(size_t count, uintptr_t page, uintptr_t base);
+// The whole pages [from, to) within `count` pixels from `first`; from >= to when there are none.
+struct PixelPages {
+    uintptr_t from, to;
+};
+PixelPages wholePixelPages(const uint32_t* first, size_t count, uintptr_t page);
+
 }  // namespace windowkit

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -23,15 +24,24 @@ public:
         for (auto& t : threads_) t.join();
     }
 
-    void run(std::function<void()> job) {
+    bool run(std::function<void()> job) {
         {
             std::lock_guard<std::mutex> g(lock_);
-            if (stopping_) return;
-            if (threads_.empty())
-                for (int i = 0; i < WorkerPool::threadCount(); ++i) threads_.emplace_back([this] { work(); });
+            if (stopping_) return false;
+            // Threads the system will not give are asked for again with the next job.
+            if (threads_.empty()) {
+                const int count = WorkerPool::threadCount();
+                threads_.reserve(static_cast<size_t>(count));
+                try {
+                    for (int i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
+                } catch (const std::system_error&) {
+                }
+                if (threads_.empty()) return false;
+            }
             jobs_.push_back(std::move(job));
         }
         wake_.notify_one();
+        return true;
     }
 
 private:
@@ -45,7 +55,10 @@ private:
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
             }
-            job();
+            try {
+                job();
+            } catch (...) {
+            }
         }
     }
 
@@ -63,7 +76,13 @@ Pool& pool() {
 
 }  // namespace
 
-void WorkerPool::run(std::function<void()> job) { pool().run(std::move(job)); }
+bool WorkerPool::run(std::function<void()> job) noexcept {
+    try {
+        return pool().run(std::move(job));
+    } catch (...) {
+        return false;
+    }
+}
 
 int WorkerPool::threadCount() {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());

@@ -5,7 +5,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "PngBytes.h"
+#include "PngWrite.h"
 #include "displaykit/BitmapData.h"
 #include "displaykit/KitError.h"
 #include "windowkit/Image.h"
@@ -168,6 +172,16 @@ TEST(Image, DecodedPixelsGiveTheirMemoryBackWhenFreedOnAnotherThread) {
     EXPECT_LT(residentBytes(), before + 2'000'000);
 }
 
+// ThreadSanitizer maps shadow memory of its own beside the program's mappings:
+// their number then says nothing about the buffers.
+#if defined(__SANITIZE_THREAD__)
+#define IMAGE_TEST_SHADOW_MAPPINGS 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define IMAGE_TEST_SHADOW_MAPPINGS 1
+#endif
+#endif
+
 TEST(Image, LargePixelBuffersStartOnAHugePageHoldEveryPixelAndLeaveNoMappingBehind) {
     auto mappings = [] {
         std::ifstream maps("/proc/self/maps");
@@ -201,5 +215,170 @@ TEST(Image, LargePixelBuffersStartOnAHugePageHoldEveryPixelAndLeaveNoMappingBehi
         EXPECT_EQ(buffers[i][counts[i] - 1], 0x55667788u);
         buffers[i].reset();
     }
+#ifndef IMAGE_TEST_SHADOW_MAPPINGS
     EXPECT_EQ(mappings(), before);
+#else
+    (void)before;
+#endif
+}
+
+namespace {
+
+// One layout of the colour table: its samples at the file's depth, and the
+// 8-bit straight RGBA an image viewer shows for each pixel.
+struct Fixture {
+    std::string name;
+    platformtest::PngLayout layout;
+    std::vector<uint8_t> expected;  // red, green, blue, alpha per pixel
+};
+
+// 9 × 7 pixels: every Adam7 pass has some, and rows of sub-byte samples end mid-byte.
+Fixture makeFixture(int colour, int depth, bool transparent, bool interlaced) {
+    constexpr int w = 9, h = 7;
+    Fixture f;
+    f.name = "type " + std::to_string(colour) + ", " + std::to_string(depth) + " bits" +
+             (transparent ? ", tRNS" : "") + (interlaced ? ", interlaced" : "");
+    platformtest::PngLayout& l = f.layout;
+    l.width = w;
+    l.height = h;
+    l.colour = colour;
+    l.depth = depth;
+    l.interlaced = interlaced;
+    const int channels = platformtest::pngChannels(colour);
+    const int levels = 1 << std::min(depth, 8);
+    if (colour == PNG_COLOR_TYPE_PALETTE) {
+        for (int k = 0; k < levels; ++k) {
+            l.palette.push_back(png_color{uint8_t(k * 53 % 256), uint8_t(k * 101 % 256), uint8_t(k * 197 % 256)});
+            if (transparent) l.paletteAlpha.push_back(uint8_t(k * 61 % 256));
+        }
+    }
+    for (int i = 0; i < w * h; ++i)
+        for (int c = 0; c < channels; ++c) {
+            // An 8-bit level; below 8 bits one of the depth's levels; at 16 bits
+            // one that rounds to it (up to half a level off either way).
+            uint16_t s;
+            if (colour == PNG_COLOR_TYPE_PALETTE) {
+                s = uint16_t(i * 7 % levels);
+            } else if (depth < 8) {
+                s = uint16_t((i * 3 + c) % levels);
+            } else {
+                const int v8 = (i * 29 + c * 71 + 13) % 256;
+                s = uint16_t(v8);
+                if (depth == 16) s = uint16_t(std::clamp(v8 * 257 + (i * 53 + c * 17) % 255 - 127, 0, 65535));
+            }
+            l.samples.push_back(s);
+        }
+    if (transparent && colour != PNG_COLOR_TYPE_PALETTE) {
+        png_color_16 key{};
+        key.gray = key.red = l.samples[0];
+        if (channels == 3) key.green = l.samples[1], key.blue = l.samples[2];
+        l.key = key;
+    }
+    auto level8 = [depth](uint16_t s) {
+        if (depth == 16) return uint8_t((s * 255 + 32767) / 65535);
+        return uint8_t(s * 255 / ((1 << depth) - 1));
+    };
+    for (int i = 0; i < w * h; ++i) {
+        const uint16_t* s = &l.samples[size_t(i) * channels];
+        uint8_t rgba[4] = {0, 0, 0, 255};
+        if (colour == PNG_COLOR_TYPE_PALETTE) {
+            const png_color& p = l.palette[s[0]];
+            rgba[0] = p.red, rgba[1] = p.green, rgba[2] = p.blue;
+            if (transparent) rgba[3] = l.paletteAlpha[s[0]];
+        } else if (channels <= 2) {
+            rgba[0] = rgba[1] = rgba[2] = level8(s[0]);
+            if (channels == 2) rgba[3] = level8(s[1]);
+            if (l.key && s[0] == l.key->gray) rgba[3] = 0;
+        } else {
+            for (int c = 0; c < channels; ++c) rgba[c] = level8(s[c]);
+            if (l.key && s[0] == l.key->red && s[1] == l.key->green && s[2] == l.key->blue) rgba[3] = 0;
+        }
+        f.expected.insert(f.expected.end(), rgba, rgba + 4);
+    }
+    return f;
+}
+
+// The same pixels saved as an 8-bit RGBA file.
+std::vector<uint8_t> atEightBits(const Fixture& f) {
+    platformtest::PngLayout l;
+    l.width = f.layout.width;
+    l.height = f.layout.height;
+    l.samples.assign(f.expected.begin(), f.expected.end());
+    return platformtest::writePng(l);
+}
+
+bool withinALevel(uint32_t a, uint32_t b) {
+    for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 1) return false;
+    return true;
+}
+
+}  // namespace
+
+// Every colour type at every depth it has, with and without transparency,
+// plain and interlaced, shows the pixels of the same image saved at 8 bits:
+// untagged samples are sRGB at 16 bits too, rounded to 8.
+TEST(Image, EveryColourTypeAndDepthShowsTheColoursOfTheSameImageAtEightBits) {
+    struct Kind {
+        int colour;
+        std::vector<int> depths;
+        bool canBeKeyed;
+    };
+    const Kind kinds[] = {{PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}, true},
+                          {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}, false},
+                          {PNG_COLOR_TYPE_RGB, {8, 16}, true},
+                          {PNG_COLOR_TYPE_RGBA, {8, 16}, false},
+                          {PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}, true}};
+    int checked = 0;
+    for (const Kind& kind : kinds)
+        for (int depth : kind.depths)
+            for (bool transparent : {false, true})
+                for (bool interlaced : {false, true}) {
+                    if (transparent && !kind.canBeKeyed) continue;
+                    const Fixture f = makeFixture(kind.colour, depth, transparent, interlaced);
+                    SCOPED_TRACE(f.name);
+                    const std::vector<uint8_t> file = platformtest::writePng(f.layout), eight = atEightBits(f);
+                    const Image shown = Image::decodePNG(file, "fixture.png"), reference = Image::decodePNG(eight, "eight.png");
+                    ASSERT_EQ(shown.width, reference.width);
+                    ASSERT_EQ(shown.height, reference.height);
+                    int w = 0, h = 0;
+                    const auto pre = Image::decodePNGPremultiplied(file.data(), file.size(), "fixture.png", w, h);
+                    const auto preReference = Image::decodePNGPremultiplied(eight.data(), eight.size(), "eight.png", w, h);
+                    int wrong = 0;
+                    for (size_t i = 0; i < shown.pixels.size(); ++i) {
+                        if (!withinALevel(shown.pixels[i], reference.pixels[i]) && wrong++ < 3)
+                            ADD_FAILURE() << "pixel " << i << std::hex << ": 0x" << shown.pixels[i] << ", at 8 bits 0x"
+                                          << reference.pixels[i];
+                        if (!withinALevel(pre[i], preReference[i]) && wrong++ < 3)
+                            ADD_FAILURE() << "premultiplied pixel " << i << std::hex << ": 0x" << pre[i]
+                                          << ", at 8 bits 0x" << preReference[i];
+                    }
+                    EXPECT_EQ(wrong, 0);
+                    ++checked;
+                }
+    EXPECT_EQ(checked, 52);
+}
+
+// A file with colour space information is converted to sRGB: samples stored
+// as linear light (gamma 1.0) show brighter (0.214 as 128), at 8 bits and at 16 alike.
+TEST(Image, GammaChunksAreHonouredAtEveryDepth) {
+    for (int depth : {8, 16}) {
+        SCOPED_TRACE(depth);
+        platformtest::PngLayout l;
+        l.width = 4;
+        l.height = 1;
+        l.colour = PNG_COLOR_TYPE_GRAY;
+        l.depth = depth;
+        l.gamma = 100000;
+        const double linear[4] = {0.0, 0.05, 0.2140, 1.0};
+        for (double v : linear) l.samples.push_back(uint16_t(std::lround(v * ((1 << depth) - 1))));
+        const std::vector<uint8_t> file = platformtest::writePng(l);
+        const Image shown = Image::decodePNG(file, "linear.png");
+        for (int i = 0; i < 4; ++i) {
+            const double v = l.samples[size_t(i)] / double((1 << depth) - 1);
+            const double srgb = v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+            // libpng's conversion tables are a level or two off in the darkest tones.
+            EXPECT_NEAR(int(shown.pixels[size_t(i)] & 0xFF), srgb * 255, 3) << "sample " << i;
+        }
+    }
 }

@@ -845,3 +845,53 @@ TEST_F(Render, WorkersDecodeAheadOnlySoFarAndTheirImagesReachTheGpuWhileAnotherD
     waitUntilDecoded(*asked);
     EXPECT_EQ(asked->getPixel32(1399, 1499), eight.pixels.back());
 }
+
+namespace {
+
+std::vector<std::string>& renderReports() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// A renderer whose textures are no larger than `size`, for one test.
+class SmallTextures {
+public:
+    SmallTextures(GLRenderer& renderer, int size) : renderer_(renderer) {
+        renderer_.limitTextureSize(size);
+        renderReports().clear();
+        BitmapData::setFailureReport(
+            [](const std::string& file, const std::string& message) { renderReports().push_back(file + " | " + message); });
+    }
+    ~SmallTextures() {
+        renderer_.limitTextureSize(0);
+        BitmapData::setFailureReport(nullptr);
+    }
+
+private:
+    GLRenderer& renderer_;
+};
+
+}  // namespace
+
+// A file decoded ahead that no texture can take gives its room back to the
+// files waiting for it, and is reported once, naming the file and the limit.
+TEST_F(Render, AnImageLargerThanTheLargestTextureGivesItsRoomBackAndIsReportedOnce) {
+    ImageFiles files;
+    SmallTextures small(renderer(), 1000);
+    const windowkit::Image flat(1500, 1500, std::vector<uint32_t>(1500 * 1500, 0xFF336699u));
+    auto large = BitmapData::fromFile(files.write("toolarge.png", flat));
+    waitUntilDecoded(*large);
+    auto next = BitmapData::fromFile(files.write("next.png", largePicture(1400, 1500)));
+    for (int i = 0; i < 10000 && !next->waitingToDecode(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(next->waitingToDecode());
+    auto shown = std::make_shared<Bitmap>(large);
+    OnStage on(shown);
+    renderFrame();
+    EXPECT_FALSE(next->waitingToDecode());
+    renderFrame();
+    ASSERT_EQ(renderReports().size(), 1u) << ::testing::PrintToString(renderReports());
+    EXPECT_NE(renderReports()[0].find("toolarge.png"), std::string::npos) << renderReports()[0];
+    EXPECT_NE(renderReports()[0].find("1000"), std::string::npos) << renderReports()[0];
+    // Its pixels are still there for whoever reads them.
+    EXPECT_EQ(large->getPixel32(1499, 1499), 0xFF336699u);
+}

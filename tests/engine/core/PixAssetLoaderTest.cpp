@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "../../platform/PngBytes.h"
 #include "PixAssetLoader.h"
 #include "PixTrace.h"
 #include "displaykit/Assets.h"
+#include "displaykit/BitmapData.h"
 #include "displaykit/DecodeError.h"
 #include "displaykit/KitError.h"
 #include "windowkit/AssetLibrary.h"
 #include "windowkit/Assets.h"
+#include "windowkit/Image.h"
 
 namespace fs = std::filesystem;
 
@@ -33,6 +36,10 @@ protected:
         write("assets/sounds/cut.ogg", cut);
         write("assets/fonts/bad.ttf", "not a font");
         write("assets/images/gone.png", "listed, then removed");
+        // Whole chunks with matching checksums around a broken compressed stream.
+        std::vector<uint8_t> png = windowkit::Image(40, 30, std::vector<uint32_t>(1200, 0xFF336699u)).encodePNG();
+        platformtest::breakDataStream(png, 2, png.size());
+        write("assets/images/stream.png", std::string(png.begin(), png.end()));
         auto library = windowkit::AssetLibrary::fromFolder("default", root_.string());
         library->load();
         windowkit::Assets::registerLibrary("default", library);
@@ -69,6 +76,22 @@ TEST_F(PixAssetLoaderTest, ADamagedFileAnswersNullWithOneTraceNamingIt) {
         EXPECT_NE(lines[i].find("damaged"), std::string::npos) << lines[i];
     }
     EXPECT_NE(lines[0].find("Not a PNG"), std::string::npos) << lines[0];
+}
+
+// Damage found only by the decode: a transparent image of the file's size,
+// traced once by name however often the file is loaded, and nothing on standard error.
+TEST_F(PixAssetLoaderTest, DamageInsideAnImagesDataIsTracedOnceNamingTheFile) {
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 2; ++i) {
+        auto bitmap = PixAssetLoader::getBitmapData("assets/images/stream.png", false);
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(bitmap->get_width(), 40);
+        EXPECT_EQ(bitmap->getPixel32(39, 29), 0u);
+        EXPECT_EQ(bitmap->getPixel32(0, 0), 0u);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("stream.png"), std::string::npos) << lines[0];
 }
 
 TEST_F(PixAssetLoaderTest, AListedFileThatIsNotThereStaysAnError) {

@@ -58,6 +58,16 @@ void PixTransitionableState::destroy() {
     _onExit = nullptr;
 }
 
+void PixTransitionableState::openSubState(std::shared_ptr<PixSubState> subState) {
+    if (_exiting && subState != _openingTransOut) return;
+    PixState::openSubState(std::move(subState));
+}
+
+void PixTransitionableState::closeSubState() {
+    if (_exiting) return;
+    PixState::closeSubState();
+}
+
 bool PixTransitionableState::switchTo(std::shared_ptr<PixState> nextState) {
     // A record of another kind (or without a type) plays as "none".
     if (!get_hasTransOut() || !playable(transOut)) return true;
@@ -86,7 +96,9 @@ void PixTransitionableState::transitionOut(std::function<void()> OnExit) {
         return;
     }
     trans->setStatus(EffectStatus::EMPTY);
+    _openingTransOut = trans;
     openSubState(trans);
+    _openingTransOut = nullptr;
     trans->set_finishCallback(PixCallback<void()>::bind(sharedAs<PixTransitionableState>(),
                                                         &PixTransitionableState::finishTransOut));
     trans->start(EffectStatus::IN);

@@ -44,6 +44,13 @@ public:
     // The base create, then the transition in.
     void create() override;
     void destroy() override;
+    // Once a switch has started the transition out, it stays the open
+    // sub-state until the game replaces the state: requests to open another
+    // sub-state (a pause, a game-over screen the leaving state still asks for)
+    // or to close it are dropped. Replacing it would drop its finish callback
+    // with it, and the state would decline every later switch, covered for good.
+    void openSubState(std::shared_ptr<PixSubState> subState) override;
+    void closeSubState() override;
     // Agrees at once without a transition out; otherwise starts it (once) and
     // agrees only when it has finished.
     bool switchTo(std::shared_ptr<PixState> nextState) override;
@@ -59,4 +66,7 @@ public:
 private:
     // Whether the record gives a transition at all; other types count as "none".
     static bool playable(const DataPtr& data);
+    // The transition out being opened by transitionOut: the one sub-state a
+    // leaving state still opens.
+    std::shared_ptr<PixSubState> _openingTransOut;
 };

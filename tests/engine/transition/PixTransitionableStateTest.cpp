@@ -226,3 +226,47 @@ TEST_F(TransitionableStateTest, OpeningTheTransitionOutReleasesHeldKeys) {
     ASSERT_TRUE(transitionOf(*s));
     EXPECT_FALSE(PixG::keys->checkStatus(65, PixInputStatus::PRESSED));
 }
+
+TEST_F(TransitionableStateTest, ALeavingStateKeepsItsTransitionOutOverSubStatesItStillAsksFor) {
+    // A state updated under its sub-states (as the play state is) can still
+    // ask for a pause or a game-over screen, or close its sub-state, after a
+    // switch has started its transition out: in the step of the request or in
+    // a later one. The transition stays, and the switch goes ahead.
+    struct Case {
+        const char* what;
+        bool sameStep;
+        bool close;
+    };
+    for (const Case c : {Case{"open in the switch's step", true, false}, Case{"open later", false, false},
+                         Case{"close later", false, true}}) {
+        SCOPED_TRACE(c.what);
+        auto s = enter(nullptr, record("fade", 0.1), "leaving");
+        s->persistentUpdate = true;
+        auto next = counting("next");
+        PixG::switchState(next);
+        if (!c.sameStep) {
+            frame();
+            ASSERT_TRUE(transitionOf(*s));
+        }
+        auto trans = transitionOf(*s);
+        if (c.close) {
+            s->closeSubState();
+        } else {
+            s->openSubState(make<PixSubState>());
+        }
+        frame();
+        ASSERT_TRUE(transitionOf(*s));
+        if (trans) {
+            EXPECT_EQ(transitionOf(*s), trans);
+        }
+
+        ASSERT_TRUE(runUntil([&] { return PixG::get_state() != s; }, 60));
+        EXPECT_EQ(PixG::get_state(), next);
+        EXPECT_EQ(s->destroys, 1);
+        // Later switches are granted as usual.
+        auto after = counting("after");
+        PixG::switchState(after);
+        frame();
+        EXPECT_EQ(PixG::get_state(), after);
+    }
+}

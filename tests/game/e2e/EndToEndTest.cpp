@@ -673,3 +673,72 @@ TEST_F(EndToEnd, AProgramCopiedWithoutItsLibrariesLoadsNoneFromTheBuildFolder) {
     EXPECT_EQ(r.exitCode, 127) << r.out;
     EXPECT_TRUE(r.says("error while loading shared libraries")) << r.out;
 }
+
+namespace {
+
+// The lines of a key script kept beside this test, in scripts/.
+std::vector<std::string> scriptFile(const std::string& name) {
+    std::ifstream in(fs::path(PIX_SOURCE_DIR) / "tests" / "game" / "e2e" / "scripts" / name);
+    EXPECT_TRUE(in) << name;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> plus(std::vector<std::string> script, const std::vector<std::string>& more) {
+    script.insert(script.end(), more.begin(), more.end());
+    return script;
+}
+
+// The share of the frame below the frame-rate counter that is not black, from every fourth pixel.
+double litShare(const windowkit::Image& frame) {
+    int lit = 0, all = 0;
+    for (int y = 40; y < frame.height; y += 4)
+        for (int x = 0; x < frame.width; x += 4, ++all) {
+            const uint32_t p = frame.pixels[size_t(y) * frame.width + x];
+            if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 30) ++lit;
+        }
+    return all ? double(lit) / all : 0;
+}
+
+uint32_t pixelAt(const ProgramRun& r, int x, int y) { return r.frame.pixels[size_t(y) * r.frame.width + x]; }
+
+}  // namespace
+
+TEST_F(EndToEnd, APauseAskedForWhileASongFadesOutToTheEditorLeavesTheGameOverScreenAWayOut) {
+    // A story song: SEVEN starts the fade out to the chart editor and ENTER
+    // asks for the pause before it has covered the screen; then on into a
+    // song that is lost on purpose (the script's comments say how).
+    const std::vector<std::string> lost = scriptFile("pause-while-leaving-a-song-then-game-over.txt");
+    ProgramRun over = run(2250, lost);
+    ASSERT_EQ(over.exitCode, 0) << over.out;
+    ASSERT_TRUE(over.hasFrame);
+    // The game-over screen: the dead hero alone in the middle of a black screen.
+    EXPECT_LT(litShare(over.frame), 0.2);
+    EXPECT_GT(litShare(over.frame), 0.01);
+    EXPECT_EQ(pixelAt(over, 100, 250) & 0xFFFFFF, 0u);
+
+    // ENTER retries: the confirmation, the fade to black and a fresh play
+    // state, its health bar on the screen; SEVEN during the fade changes nothing.
+    ProgramRun retry =
+        run(2800, plus(lost, {"2300 ENTER down", "2302 ENTER up", "2450 SEVEN down", "2452 SEVEN up"}));
+    ASSERT_EQ(retry.exitCode, 0) << retry.out;
+    EXPECT_FALSE(retry.says("Error")) << retry.out;
+    ASSERT_TRUE(retry.hasFrame);
+    EXPECT_GT(litShare(retry.frame), 0.5);
+    const uint32_t left = pixelAt(retry, 360, 657), right = pixelAt(retry, 925, 657);
+    EXPECT_GT((left >> 16) & 0xFF, 0xC0u) << std::hex << left;
+    EXPECT_LT((left >> 8) & 0xFF, 0x40u) << std::hex << left;
+    EXPECT_GT((right >> 8) & 0xFF, 0xC0u) << std::hex << right;
+
+    // BACK leaves for the story menu: its yellow band across the screen.
+    ProgramRun back = run(2600, plus(lost, {"2300 BACKSPACE down", "2302 BACKSPACE up"}));
+    ASSERT_EQ(back.exitCode, 0) << back.out;
+    ASSERT_TRUE(back.hasFrame);
+    for (int x : {100, 640, 1200}) {
+        const uint32_t p = pixelAt(back, x, 250);
+        EXPECT_GT((p >> 16) & 0xFF, 0xE0u) << std::hex << p << " at " << std::dec << x;
+        EXPECT_GT((p >> 8) & 0xFF, 0xB0u) << std::hex << p << " at " << std::dec << x;
+        EXPECT_LT(p & 0xFF, 0x80u) << std::hex << p << " at " << std::dec << x;
+    }
+}

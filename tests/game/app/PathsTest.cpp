@@ -176,9 +176,12 @@ TEST_F(PathsTest, ADamagedOrMissingAtlasDescriptionGivesNoFramesAndOneTraceNamin
                 << c.key;
             EXPECT_EQ(atlas, nullptr) << c.key;
         }
-        ASSERT_EQ(traces.lines.size(), 1u) << c.key;
-        EXPECT_NE(traces.lines[0].find("\"" + fileOf(c) + "\" " + c.traced), std::string::npos)
-            << traces.lines[0];
+        // Garbage that is not UTF-8 is also traced as such, by the text reader.
+        std::vector<std::string> leftOut;
+        for (const std::string& line : traces.lines)
+            if (line.find("left out") != std::string::npos) leftOut.push_back(line);
+        ASSERT_EQ(leftOut.size(), 1u) << c.key;
+        EXPECT_NE(leftOut[0].find("\"" + fileOf(c) + "\" " + c.traced), std::string::npos) << leftOut[0];
     }
 }
 

@@ -38,8 +38,10 @@ BlendFactors blendFactors(BlendMode mode) {
     }
 }
 
+}  // namespace
+
 // Blend modes that draw like NORMAL share batches with it.
-BlendMode effectiveBlend(BlendMode m) {
+BlendMode GLRenderer::Impl::effectiveBlend(BlendMode m) {
     switch (m) {
         case BlendMode::ADD:
         case BlendMode::MULTIPLY:
@@ -54,8 +56,6 @@ BlendMode effectiveBlend(BlendMode m) {
             return BlendMode::NORMAL;
     }
 }
-
-}  // namespace
 
 void GLRenderer::Impl::applyBlend(BlendMode m) {
     if (appliedBlend == m) return;

@@ -157,6 +157,8 @@ struct GLRenderer::Impl : public RenderSession {
 
     // ---- batching ----
 
+    // Blend modes that draw like NORMAL share batches with it.
+    static BlendMode effectiveBlend(BlendMode m);
     void applyBlend(BlendMode m);
     void flush();
 
@@ -211,6 +213,9 @@ struct GLRenderer::Impl : public RenderSession {
     void fillPath(const std::vector<std::vector<Point>>& contours, const FillStyle& fill,
                   std::optional<BlendMode> blendOverride) override;
 
+    // Clears the clip's area instead of filling the contour when the contour is
+    // an opaque rectangle in normal blending over all of it; false otherwise.
+    bool clearInstead(const std::vector<Point>& contour, const FillStyle& fill, BlendMode b);
     // A path that overlaps itself: its fans toggle the stencil's top bit, then a
     // cover rectangle draws where the bit is set and clears it again.
     void evenOddFill(const std::vector<const std::vector<Point>*>& used, const std::vector<Rectangle>& boxes,

@@ -189,6 +189,60 @@ TEST_F(Render, AxisAlignedScrollRectClipsAndScrolls) {
     EXPECT_EQ(renderer().drawCalls(), 1);
 }
 
+// A view clipped to 20 x 10 at (50, 40) holding a red square, a background
+// fill and a small bitmap of the square's texture: an opaque rectangle over
+// the whole clip is a clear of the clip's area (the square's batch is drawn
+// before it, so the frame takes two draws), anything else is filled in the
+// one batch.
+TEST_F(Render, AnOpaqueFillOverItsWholeClipClearsOnlyTheClipAndOtherFillsDraw) {
+    struct Case {
+        const char* what;
+        double x, y, w, h, alpha;
+        bool tinted;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"opaque over the clip", 9, -1, 22, 12, 1, false, true},
+        {"opaque, just the clip", 10, 0, 20, 10, 1, false, true},
+        {"half alpha", 9, -1, 22, 12, 0.5, false, false},
+        {"short of the right edge", 9, -1, 20, 12, 1, false, false},
+        {"short of the top", 9, 0.5, 22, 11, 1, false, false},
+        {"colour transformed", 9, -1, 22, 12, 1, true, false},
+    };
+    auto red = solid(100, 100, 0xFFFF0000);
+    stage().set_color(0x0000FF);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto view = std::make_shared<Sprite>();
+        view->set_x(50);
+        view->set_y(40);
+        view->set_scrollRect(Rectangle(10, 0, 20, 10));
+        view->addChild(std::make_shared<Bitmap>(red));
+        auto background = std::make_shared<Shape>();
+        background->get_graphics().beginFill(0x336699, c.alpha);
+        background->get_graphics().drawRect(c.x, c.y, c.w, c.h);
+        background->get_graphics().endFill();
+        if (c.tinted) background->get_transform().set_colorTransform(ColorTransform(0.5, 1, 1, 1));
+        view->addChild(background);
+        auto front = std::make_shared<Bitmap>(red);
+        front->set_x(12);
+        front->set_scaleX(0.02);
+        front->set_scaleY(0.02);
+        view->addChild(front);
+        OnStage on(view);
+        auto px = renderFrame();
+        EXPECT_EQ(renderer().drawCalls(), c.cleared ? 2 : 1);
+        const uint32_t inside = px->getPixel32(55, 45);
+        if (c.alpha == 1 && !c.tinted) {
+            EXPECT_EQ(inside, 0xFF336699u);
+        }
+        EXPECT_EQ(px->getPixel32(52, 40), 0xFFFF0000u);
+        EXPECT_EQ(px->getPixel32(69, 49), c.x + c.w >= 30 ? inside : 0xFFFF0000u);
+        for (auto [x, y] : {std::pair{49, 45}, {70, 45}, {55, 39}, {55, 50}})
+            EXPECT_EQ(px->getPixel32(x, y), 0xFF0000FFu) << x << "," << y;
+    }
+}
+
 TEST_F(Render, ColorTransformHalvesAWhiteBitmap) {
     auto bmp = std::make_shared<Bitmap>(solid(4, 4, 0xFFFFFFFF));
     bmp->get_transform().set_colorTransform(ColorTransform(0.5, 0.5, 0.5, 1));

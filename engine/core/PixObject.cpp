@@ -178,12 +178,12 @@ bool PixObject::overlapsPoint(PointPtr point, bool inScreenSpace, CameraPtr came
     return px >= s->x && px < s->x + get_width() && py >= s->y && py < s->y + get_height();
 }
 
-PixObject::PointPtr PixObject::getScreenPosition(PointPtr point, CameraPtr camera) {
+PixObject::PointPtr PixObject::getScreenPosition(PointPtr point, const CameraPtr& camera) {
     if (!point) point = PixPoint::get();
-    if (!camera) camera = PixG::camera;
+    const PixCamera& view = camera ? *camera : *PixG::camera;
     point->set(x, y);
     if (pixelPerfectPosition) point->floor();
-    point->subtract(camera->scroll->x * scrollFactor->x, camera->scroll->y * scrollFactor->y);
+    point->subtract(view.scroll->x * scrollFactor->x, view.scroll->y * scrollFactor->y);
     return point;
 }
 
@@ -214,16 +214,16 @@ PixObject::RectPtr PixObject::getBoundingBox(CameraPtr camera) {
     return _rect;
 }
 
-bool PixObject::isOnScreen(CameraPtr camera) {
-    if (!camera) camera = PixG::camera;
-    const auto p = getScreenPosition(_point, camera);
-    return camera->viewOffsetX < p->x + get_width() && p->x < camera->viewOffsetWidth &&
-           camera->viewOffsetY < p->y + get_height() && p->y < camera->viewOffsetHeight;
+bool PixObject::isOnScreen(const CameraPtr& camera) {
+    const CameraPtr& view = camera ? camera : PixG::camera;
+    const auto p = getScreenPosition(_point, view);
+    return view->viewOffsetX < p->x + get_width() && p->x < view->viewOffsetWidth &&
+           view->viewOffsetY < p->y + get_height() && p->y < view->viewOffsetHeight;
 }
 
-bool PixObject::isPixelPerfectRender(CameraPtr camera) {
-    if (!camera) camera = PixG::camera;
-    return pixelPerfectRender ? *pixelPerfectRender : camera->pixelPerfectRender;
+bool PixObject::isPixelPerfectRender(const CameraPtr& camera) {
+    if (pixelPerfectRender) return *pixelPerfectRender;
+    return camera ? camera->pixelPerfectRender : PixG::camera->pixelPerfectRender;
 }
 
 bool PixObject::inWorldBounds() {

@@ -144,6 +144,44 @@ TEST_F(Render, PerVertexAlphaOfAQuadBatch) {
     EXPECT_EQ(renderer().drawCalls(), 1);
 }
 
+// Quads of one draw whose vertex values differ only from one call or object
+// to the next: each quad keeps its own alpha and tint, the earlier quads
+// included, whichever part started out as one value for the whole batch.
+TEST_F(Render, QuadsJoiningADrawWithOtherVertexValuesKeepTheirOwn) {
+    auto shader = std::make_shared<GraphicsShader>(kTintVertex, kTintFragment);
+    shader->bitmap()->input = solid(8, 8, 0xFFFFFFFF);
+    shader->param("hasColorTransform")->setBool(true);
+    auto values = [&](double alpha, double red) {
+        shader->param("alpha")->value.assign(4, alpha);
+        shader->param("colorMultiplier")->value.clear();
+        for (int v = 0; v < 4; ++v)
+            for (double c : {red, 1.0, 1.0, 1.0}) shader->param("colorMultiplier")->value.push_back(c);
+    };
+    auto first = std::make_shared<Shape>();
+    auto faded = std::make_shared<Shape>();
+    faded->set_alpha(0.5);
+    OnStage on1(first);
+    OnStage on2(faded);
+    Graphics& g = first->get_graphics();
+    g.beginShaderFill(shader);
+    values(1, 1);
+    g.drawQuads({0, 0, 8, 8}, {}, {0, 0});
+    values(0.25, 1);
+    g.drawQuads({0, 0, 8, 8}, {}, {20, 0});
+    values(1, 0.5);
+    g.drawQuads({0, 0, 8, 8}, {}, {40, 0});
+    values(1, 1);
+    faded->get_graphics().beginShaderFill(shader);
+    faded->get_graphics().drawQuads({0, 0, 8, 8}, {}, {60, 0});
+    auto px = renderFrame();
+    EXPECT_EQ(renderer().drawCalls(), 1);
+    EXPECT_EQ(px->getPixel32(4, 4), 0xFFFFFFFFu);
+    for (int shift : {16, 8, 0}) EXPECT_NEAR(channel(px->getPixel32(24, 4), shift), 64, 1);
+    EXPECT_NEAR(channel(px->getPixel32(44, 4), 16), 128, 1);
+    EXPECT_EQ(channel(px->getPixel32(44, 4), 8), 255);
+    for (int shift : {16, 8, 0}) EXPECT_NEAR(channel(px->getPixel32(64, 4), shift), 128, 1);
+}
+
 TEST_F(Render, RotatedSpriteClippedByRotatedScrollRect) {
     auto window = std::make_shared<Sprite>();
     window->set_x(100);

@@ -103,7 +103,8 @@ void MovingSprites(benchmark::State& state) {
     game = nullptr;
     PixG::staticInit();
 }
-BENCHMARK(MovingSprites)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// 1,000 to 40,000: the CPU column's rise over the range is the main thread's cost of a sprite.
+BENCHMARK(MovingSprites)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

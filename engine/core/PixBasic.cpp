@@ -65,6 +65,10 @@ std::shared_ptr<PixBasic::CameraList> PixBasic::get_cameras() const {
     return _cameras ? _cameras : PixCamera::defaultCameras;
 }
 
+const std::shared_ptr<PixBasic::CameraList>& PixBasic::camerasForDraw() const {
+    return _cameras ? _cameras : PixCamera::defaultCameras;
+}
+
 std::shared_ptr<PixBasic::CameraList> PixBasic::set_cameras(std::shared_ptr<CameraList> value) {
     _cameras = value;
     return value;

@@ -48,6 +48,9 @@ public:
     std::shared_ptr<PixCamera> get_camera() const;
     // The own list, else the default list at the moment of the call.
     std::shared_ptr<CameraList> get_cameras() const;
+    // The list get_cameras gives, without a reference of its own: for a draw
+    // that changes neither list while it reads it.
+    const std::shared_ptr<CameraList>& camerasForDraw() const;
 
     std::string toString() const override;
 };

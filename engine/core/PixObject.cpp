@@ -1,6 +1,8 @@
 #include "PixObject.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "LabelValuePair.h"
 #include "PixCamera.h"
@@ -98,31 +100,71 @@ void PixObject::update(double elapsed) {
     touching = NONE;
 }
 
+namespace {
+
+// The velocity a channel with neither acceleration nor drag keeps, when it
+// keeps it: the full step (half the change, the move, the other half) then
+// leaves it as it was, plus 0 (so -0 becomes 0). False when the velocity is
+// capped or not finite, and the full step is needed.
+bool keptVelocity(double velocity, double max, double& kept) {
+    if (!std::isfinite(velocity) || (max != 0 && !(velocity <= max && velocity >= -max))) return false;
+    kept = velocity + 0.0;
+    return true;
+}
+
+bool sameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+}  // namespace
+
 void PixObject::updateMotion(double elapsed) {
     // Each channel moves by the mean of its old and new velocity (exact for
-    // constant acceleration).
-    double velocityDelta = 0.5 * (PixVelocity::computeVelocity(angularVelocity, angularAcceleration,
-                                                               angularDrag, maxAngular, elapsed) -
-                                  angularVelocity);
-    angularVelocity += velocityDelta;
-    set_angle(angle + angularVelocity * elapsed);
-    angularVelocity += velocityDelta;
+    // constant acceleration). The arithmetic of a term that is zero is left
+    // out where it cannot change a bit of the result.
+    if (angularVelocity == 0 && angularAcceleration == 0 && !(angularDrag * elapsed < 0)) {
+        // At rest and nothing to start it: the velocity is 0 (never -0) and the angle moves by 0 * elapsed.
+        angularVelocity = 0.0;
+        const double turned = angle + 0.0 * elapsed;
+        if (!sameBits(turned, angle)) set_angle(turned);
+    } else {
+        double velocityDelta = 0.5 * (PixVelocity::computeVelocity(angularVelocity, angularAcceleration,
+                                                                   angularDrag, maxAngular, elapsed) -
+                                      angularVelocity);
+        angularVelocity += velocityDelta;
+        set_angle(angle + angularVelocity * elapsed);
+        angularVelocity += velocityDelta;
+    }
 
-    velocityDelta =
-        0.5 * (PixVelocity::computeVelocity(velocity->x, acceleration->x, drag->x, maxVelocity->x, elapsed) -
-               velocity->x);
-    velocity->set_x(velocity->x + velocityDelta);
-    double delta = velocity->x * elapsed;
-    velocity->set_x(velocity->x + velocityDelta);
-    set_x(x + delta);
+    PixPoint& v = *velocity;
+    double kept = 0;
+    if (acceleration->x == 0 && drag->x == 0 && keptVelocity(v.x, maxVelocity->x, kept)) {
+        if (!sameBits(kept, v.x)) {
+            v.set_x(kept);
+            v.set_x(kept);
+        }
+        set_x(x + kept * elapsed);
+    } else {
+        const double velocityDelta =
+            0.5 * (PixVelocity::computeVelocity(v.x, acceleration->x, drag->x, maxVelocity->x, elapsed) - v.x);
+        v.set_x(v.x + velocityDelta);
+        const double delta = v.x * elapsed;
+        v.set_x(v.x + velocityDelta);
+        set_x(x + delta);
+    }
 
-    velocityDelta =
-        0.5 * (PixVelocity::computeVelocity(velocity->y, acceleration->y, drag->y, maxVelocity->y, elapsed) -
-               velocity->y);
-    velocity->set_y(velocity->y + velocityDelta);
-    delta = velocity->y * elapsed;
-    velocity->set_y(velocity->y + velocityDelta);
-    set_y(y + delta);
+    if (acceleration->y == 0 && drag->y == 0 && keptVelocity(v.y, maxVelocity->y, kept)) {
+        if (!sameBits(kept, v.y)) {
+            v.set_y(kept);
+            v.set_y(kept);
+        }
+        set_y(y + kept * elapsed);
+    } else {
+        const double velocityDelta =
+            0.5 * (PixVelocity::computeVelocity(v.y, acceleration->y, drag->y, maxVelocity->y, elapsed) - v.y);
+        v.set_y(v.y + velocityDelta);
+        const double delta = v.y * elapsed;
+        v.set_y(v.y + velocityDelta);
+        set_y(y + delta);
+    }
 }
 
 bool PixObject::overlapsPoint(PointPtr point, bool inScreenSpace, CameraPtr camera) {
@@ -136,12 +178,12 @@ bool PixObject::overlapsPoint(PointPtr point, bool inScreenSpace, CameraPtr came
     return px >= s->x && px < s->x + get_width() && py >= s->y && py < s->y + get_height();
 }
 
-PixObject::PointPtr PixObject::getScreenPosition(PointPtr point, CameraPtr camera) {
+PixObject::PointPtr PixObject::getScreenPosition(PointPtr point, const CameraPtr& camera) {
     if (!point) point = PixPoint::get();
-    if (!camera) camera = PixG::camera;
+    const PixCamera& view = camera ? *camera : *PixG::camera;
     point->set(x, y);
     if (pixelPerfectPosition) point->floor();
-    point->subtract(camera->scroll->x * scrollFactor->x, camera->scroll->y * scrollFactor->y);
+    point->subtract(view.scroll->x * scrollFactor->x, view.scroll->y * scrollFactor->y);
     return point;
 }
 
@@ -172,16 +214,16 @@ PixObject::RectPtr PixObject::getBoundingBox(CameraPtr camera) {
     return _rect;
 }
 
-bool PixObject::isOnScreen(CameraPtr camera) {
-    if (!camera) camera = PixG::camera;
-    const auto p = getScreenPosition(_point, camera);
-    return camera->viewOffsetX < p->x + get_width() && p->x < camera->viewOffsetWidth &&
-           camera->viewOffsetY < p->y + get_height() && p->y < camera->viewOffsetHeight;
+bool PixObject::isOnScreen(const CameraPtr& camera) {
+    const CameraPtr& view = camera ? camera : PixG::camera;
+    const auto p = getScreenPosition(_point, view);
+    return view->viewOffsetX < p->x + get_width() && p->x < view->viewOffsetWidth &&
+           view->viewOffsetY < p->y + get_height() && p->y < view->viewOffsetHeight;
 }
 
-bool PixObject::isPixelPerfectRender(CameraPtr camera) {
-    if (!camera) camera = PixG::camera;
-    return pixelPerfectRender ? *pixelPerfectRender : camera->pixelPerfectRender;
+bool PixObject::isPixelPerfectRender(const CameraPtr& camera) {
+    if (pixelPerfectRender) return *pixelPerfectRender;
+    return camera ? camera->pixelPerfectRender : PixG::camera->pixelPerfectRender;
 }
 
 bool PixObject::inWorldBounds() {

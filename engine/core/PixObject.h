@@ -140,7 +140,7 @@ public:
     static bool updateTouchingFlagsY(const ObjectPtr& a, const ObjectPtr& b);
 
     // Into point (a new pooled point when null); the camera defaults to PixG::camera.
-    virtual PointPtr getScreenPosition(PointPtr point = nullptr, CameraPtr camera = nullptr);
+    virtual PointPtr getScreenPosition(PointPtr point = nullptr, const CameraPtr& camera = nullptr);
     PointPtr getPosition(PointPtr point = nullptr);
     PointPtr getMidpoint(PointPtr point = nullptr);
     RectPtr getHitbox(RectPtr rect = nullptr);
@@ -149,9 +149,9 @@ public:
     // pixel-perfect in that camera. The camera is required: null throws.
     RectPtr getBoundingBox(CameraPtr camera);
     // The hitbox lies at least partly in the camera's view (PixG::camera when null).
-    virtual bool isOnScreen(CameraPtr camera = nullptr);
+    virtual bool isOnScreen(const CameraPtr& camera = nullptr);
     // pixelPerfectRender when set, else the camera's (PixG::camera when null).
-    bool isPixelPerfectRender(CameraPtr camera = nullptr);
+    bool isPixelPerfectRender(const CameraPtr& camera = nullptr);
     // The hitbox overlaps PixG::worldBounds.
     bool inWorldBounds();
     // Centres the object in the game area along the axes.

@@ -210,12 +210,12 @@ public:
     void draw() override;
     // Whether the frame, at any rotation and scale, lies at least partly in the
     // camera's view (PixG::camera when null).
-    bool isOnScreen(CameraPtr camera = nullptr) override;
+    bool isOnScreen(const CameraPtr& camera = nullptr) override;
     // Blit rendering of an unrotated (or pre-rotated), unscaled, unblended,
     // pixel-perfect sprite: a plain copy. Never in tile rendering.
     bool isSimpleRender(const CameraPtr& camera);
     // Without a camera the sprite's own pixelPerfectRender decides (unset: no).
-    bool isSimpleRenderBlit(CameraPtr camera = nullptr);
+    bool isSimpleRenderBlit(const CameraPtr& camera = nullptr);
     void drawSimple(const CameraPtr& camera);
     void drawComplex(const CameraPtr& camera);
     // Draws the brush's current frame into this sprite's graphic at (x, y) of

@@ -24,10 +24,10 @@ void PixSprite::draw() {
     if (alpha == 0 || !_frame || _frame->type == PixFrame::EMPTY) return;
     if (dirty) calcFrame(useFramePixels);
 
-    std::shared_ptr<CameraList> list = get_cameras();
+    const std::shared_ptr<CameraList>& list = camerasForDraw();
     if (!list) return;
     for (size_t i = 0; i < list->size(); i++) {
-        CameraPtr camera = (*list)[i];
+        const CameraPtr& camera = (*list)[i];
         if (!camera || !camera->visible || !camera->exists) continue;
         if (!isOnScreen(camera)) continue;
         getScreenPosition(_point, camera)->subtractPoint(offset);
@@ -38,13 +38,13 @@ void PixSprite::draw() {
     }
 }
 
-bool PixSprite::isOnScreen(CameraPtr camera) {
-    if (!camera) camera = PixG::camera;
-    const double minX = x - offset->x - scrollFactor->x * camera->scroll->x;
-    const double minY = y - offset->y - scrollFactor->y * camera->scroll->y;
+bool PixSprite::isOnScreen(const CameraPtr& camera) {
+    PixCamera& view = camera ? *camera : *PixG::camera;
+    const double minX = x - offset->x - scrollFactor->x * view.scroll->x;
+    const double minY = y - offset->y - scrollFactor->y * view.scroll->y;
     if ((angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1) {
         _point->set(minX, minY);
-        return camera->containsPoint(_point, frameWidth, frameHeight);
+        return view.containsPoint(_point, frameWidth, frameHeight);
     }
     double radiusX = _halfSize->x;
     double radiusY = _halfSize->y;
@@ -54,7 +54,7 @@ bool PixSprite::isOnScreen(CameraPtr camera) {
     radiusY *= std::abs(scale->y);
     const double radius = std::max(radiusX, radiusY) * 1.41421356237;
     _point->set(minX + origin->x - radius, minY + origin->y - radius);
-    return camera->containsPoint(_point, 2 * radius, 2 * radius);
+    return view.containsPoint(_point, 2 * radius, 2 * radius);
 }
 
 bool PixSprite::isSimpleRender(const CameraPtr& camera) {
@@ -62,7 +62,7 @@ bool PixSprite::isSimpleRender(const CameraPtr& camera) {
     return isSimpleRenderBlit(camera);
 }
 
-bool PixSprite::isSimpleRenderBlit(CameraPtr camera) {
+bool PixSprite::isSimpleRenderBlit(const CameraPtr& camera) {
     bool result = (angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1 && !blend;
     if (camera)
         result = result && isPixelPerfectRender(camera);
@@ -79,7 +79,35 @@ void PixSprite::drawSimple(const CameraPtr& camera) {
 }
 
 void PixSprite::drawComplex(const CameraPtr& camera) {
-    _frame->prepareMatrix(*_matrix, 0, checkFlipX(), checkFlipY());
+    const bool doFlipX = checkFlipX(), doFlipY = checkFlipY();
+    if (bakedRotationAngle <= 0 && _angleChanged) updateTrig();
+    const bool turned = bakedRotationAngle <= 0 && angle != 0;
+    const PixFrame& f = *_frame;
+    const bool plainFrame = PixG::renderBlit || (doFlipX == f.flipX && doFlipY == f.flipY &&
+                                                 (!f.tileMatrix || ((*f.tileMatrix)[0] == 1 && (*f.tileMatrix)[1] == 0 &&
+                                                                    (*f.tileMatrix)[2] == 0 && (*f.tileMatrix)[3] == 1)));
+    if (!turned && scale->x == 1 && scale->y == 1 && plainFrame) {
+        // Moved only: the steps of the full matrix below on the translation
+        // alone, in the same order (a scale by 1 leaves every bit as it is).
+        double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+        if (!PixG::renderBlit && f.tileMatrix) {
+            const auto& m = *f.tileMatrix;
+            a = m[0], b = m[1], c = m[2], d = m[3], tx = m[4], ty = m[5];
+        }
+        tx += -origin->x;
+        ty += -origin->y;
+        _point->add(origin->x, origin->y);
+        tx += _point->x;
+        ty += _point->y;
+        if (isPixelPerfectRender(camera)) {
+            tx = std::floor(tx);
+            ty = std::floor(ty);
+        }
+        _matrix->setTo(a, b, c, d, tx, ty);
+        camera->drawPixels(_frame, framePixels, *_matrix, colorTransform.get(), blend, antialiasing, shader);
+        return;
+    }
+    _frame->prepareMatrix(*_matrix, 0, doFlipX, doFlipY);
     _matrix->translate(-origin->x, -origin->y);
     _matrix->scale(scale->x, scale->y);
     if (bakedRotationAngle <= 0) {

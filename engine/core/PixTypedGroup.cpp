@@ -30,6 +30,26 @@ void PixGroup::init(int MaxSize) {
     pixType = 2;
 }
 
+class PixGroup::MemberCalls {
+public:
+    explicit MemberCalls(PixGroup& group) : group_(group) { ++group_._callingMembers; }
+    ~MemberCalls() {
+        if (--group_._callingMembers > 0 || group_._letGo.empty()) return;
+        // Taken out first: a member's destructor that reaches back finds the list empty.
+        Storage gone;
+        gone.swap(group_._letGo);
+    }
+    MemberCalls(const MemberCalls&) = delete;
+    MemberCalls& operator=(const MemberCalls&) = delete;
+
+private:
+    PixGroup& group_;
+};
+
+void PixGroup::holdWhileCalling(Basic&& member) {
+    if (_callingMembers > 0 && member) _letGo.push_back(std::move(member));
+}
+
 PixGroup::MemberSignal& PixGroup::get_memberAdded() {
     if (!_memberAdded) _memberAdded = std::make_shared<MemberSignal>();
     return *_memberAdded;
@@ -92,6 +112,7 @@ PixGroup::Basic PixGroup::remove(Basic object, bool splice) {
     if (_destroyed) return nullptr;
     int index = indexOf(object);
     if (index < 0) return nullptr;
+    holdWhileCalling(std::move(members[index]));
     if (splice) {
         members.erase(members.begin() + index);
         length--;
@@ -105,6 +126,7 @@ PixGroup::Basic PixGroup::remove(Basic object, bool splice) {
 PixGroup::Basic PixGroup::replace(Basic oldObject, Basic newObject) {
     int index = indexOf(oldObject);
     if (index < 0) return nullptr;
+    holdWhileCalling(std::move(members[index]));
     members[index] = newObject;
     if (std::shared_ptr<MemberSignal> removed = _memberRemoved) removed->dispatch(oldObject);
     if (std::shared_ptr<MemberSignal> added = _memberAdded) added->dispatch(newObject);
@@ -146,6 +168,8 @@ void PixGroup::clear() {
             if (member) removed->dispatch(member);
         }
     }
+    if (_callingMembers > 0)
+        for (Basic& member : members) holdWhileCalling(std::move(member));
     PixArrayUtil::clearArray(members);
 }
 
@@ -164,6 +188,8 @@ void PixGroup::destroy() {
     for (int i = 0; i < count && i < static_cast<int>(old.size()); i++) {
         if (const Basic& member = old[i]) member->destroy();
     }
+    if (_callingMembers > 0)
+        for (Basic& member : old) holdWhileCalling(std::move(member));
 }
 
 void PixGroup::kill() {
@@ -183,9 +209,9 @@ void PixGroup::revive() {
 }
 
 void PixGroup::update(double elapsed) {
-    for (int i = 0; i < length; i++) {
-        // Held for the call: a member may take itself out of the group.
-        Basic member = slot(i);
+    MemberCalls calls(*this);
+    for (int i = 0; i < length && i < static_cast<int>(members.size()); i++) {
+        PixBasic* member = members[i].get();
         if (member && member->exists && member->active) member->update(elapsed);
     }
 }
@@ -193,9 +219,12 @@ void PixGroup::update(double elapsed) {
 void PixGroup::draw() {
     std::shared_ptr<CameraList> oldDefaults = PixCamera::defaultCameras;
     if (std::shared_ptr<CameraList> own = get_cameras()) PixCamera::defaultCameras = own;
-    for (int i = 0; i < length; i++) {
-        Basic member = slot(i);
-        if (member && member->exists && member->visible) member->draw();
+    {
+        MemberCalls calls(*this);
+        for (int i = 0; i < length && i < static_cast<int>(members.size()); i++) {
+            PixBasic* member = members[i].get();
+            if (member && member->exists && member->visible) member->draw();
+        }
     }
     PixCamera::defaultCameras = oldDefaults;
 }
@@ -356,6 +385,8 @@ int PixGroup::set_maxSize(int value) {
         if (std::shared_ptr<MemberSignal> removed = _memberRemoved) removed->dispatch(member);
         member->destroy();
     }
+    if (_callingMembers > 0)
+        for (size_t i = static_cast<size_t>(maxSize); i < members.size(); i++) holdWhileCalling(std::move(members[i]));
     PixArrayUtil::setLength(members, maxSize);
     length = static_cast<int>(members.size());
     return maxSize;

@@ -223,6 +223,16 @@ private:
     // Visits members that pass the test, descending into sub-groups with recurse.
     template <class Test, class Op>
     void walk(const Test& test, const Function& function, bool recurse, const Op& recurseInto);
+
+    // Update and draw call their members through plain pointers. While one of
+    // them runs, a member the group lets go of (removed, replaced, cleared,
+    // cut off or destroyed with the group) is held here until the outermost
+    // of them returns, so that a member can take itself out in its own call.
+    class MemberCalls;
+    int _callingMembers = 0;
+    Storage _letGo;
+    // Keeps the member alive until the member calls end, when they run.
+    void holdWhileCalling(Basic&& member);
 };
 
 template <class T>

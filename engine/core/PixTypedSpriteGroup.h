@@ -177,7 +177,7 @@ public:
     // A new sprite group at this position holding a clone of every member (each
     // placed at the new group's position).
     Ptr clone() override;
-    bool isOnScreen(CameraPtr camera = nullptr) override;
+    bool isOnScreen(const CameraPtr& camera = nullptr) override;
     bool overlapsPoint(PointPtr point, bool inScreenSpace = false, CameraPtr camera = nullptr) override;
     bool pixelsOverlapPoint(PointPtr point, int mask = 0xFF, CameraPtr camera = nullptr) override;
     // Every member's, existing or not; with fetchPositions their positions one

@@ -81,7 +81,7 @@ bool PixSpriteGroup::anyVisibleMember(F test) {
     return false;
 }
 
-bool PixSpriteGroup::isOnScreen(CameraPtr camera) {
+bool PixSpriteGroup::isOnScreen(const CameraPtr& camera) {
     return anyVisibleMember([&camera](PixSprite& s) { return s.isOnScreen(camera); });
 }
 

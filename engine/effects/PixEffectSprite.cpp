@@ -95,8 +95,8 @@ void PixEffectSprite::draw() {
     PixSprite::draw();
 }
 
-PixObject::PointPtr PixEffectSprite::getScreenPosition(PointPtr point, CameraPtr camera) {
-    PointPtr position = PixSprite::getScreenPosition(std::move(point), std::move(camera));
+PixObject::PointPtr PixEffectSprite::getScreenPosition(PointPtr point, const CameraPtr& camera) {
+    PointPtr position = PixSprite::getScreenPosition(std::move(point), camera);
     if (_effectOffset) position->add(_effectOffset->x, _effectOffset->y);
     return position;
 }

@@ -45,5 +45,5 @@ public:
     void update(double elapsed) override;
     void draw() override;
     // The object's screen position plus the effects' offset.
-    PointPtr getScreenPosition(PointPtr point = nullptr, CameraPtr camera = nullptr) override;
+    PointPtr getScreenPosition(PointPtr point = nullptr, const CameraPtr& camera = nullptr) override;
 };

@@ -319,5 +319,10 @@ public:
 
 private:
     std::shared_ptr<PixCamera> self() { return sharedAs<PixCamera>(); }
+    // The batch a quad of the frame's graphic in this state goes to: the
+    // current one when it takes it (found without taking a reference to the
+    // graphic), else the one startQuadBatch gives.
+    PixDrawQuadsItem& quadBatchFor(const PixFrame& frame, bool colored, bool hasColorOffsets, Blend blend,
+                                   bool smooth, const std::shared_ptr<PixGraphicsShader>& shader);
     void dispatchResized();
 };

@@ -5,7 +5,6 @@
 
 #include "BitmapFrontEnd.h"
 #include "PixCamera.h"
-#include "PixColorTransformUtil.h"
 #include "PixDrawQuadsItem.h"
 #include "PixDrawTrianglesItem.h"
 #include "PixFrame.h"
@@ -23,6 +22,18 @@
 #include "displaykit/Point.h"
 #include "displaykit/Rectangle.h"
 #include "displaykit/Sprite.h"
+
+namespace {
+
+// The tests of PixColorTransformUtil, here where every sprite's quad asks them.
+bool hasRGBMultipliers(const displaykit::ColorTransform& t) {
+    return t.redMultiplier != 1 || t.greenMultiplier != 1 || t.blueMultiplier != 1;
+}
+bool hasRGBAOffsets(const displaykit::ColorTransform& t) {
+    return t.redOffset != 0 || t.greenOffset != 0 || t.blueOffset != 0 || t.alphaOffset != 0;
+}
+
+}  // namespace
 
 // --- Draw stack
 
@@ -59,6 +70,19 @@ std::shared_ptr<PixDrawQuadsItem> PixCamera::startQuadBatch(
     if (_currentDrawItem) _currentDrawItem->next = item;
     _currentDrawItem = item;
     return item;
+}
+
+PixDrawQuadsItem& PixCamera::quadBatchFor(const PixFrame& frame, bool colored, bool hasColorOffsets, Blend blend,
+                                          bool smooth, const std::shared_ptr<PixGraphicsShader>& shader) {
+    PixDrawQuadsItem* head = _headTiles.get();
+    // The same owner as the batch's graphic, which the batch holds: the frame's graphic itself.
+    if (_currentDrawItem && _currentDrawItem->type == PixDrawItemType::TILES && head && head->graphics &&
+        !head->graphics.owner_before(frame.parent) && !frame.parent.owner_before(head->graphics) &&
+        head->colored == colored && head->hasColorOffsets == hasColorOffsets &&
+        head->blending == PixDrawBaseItem::blendToInt(blend) && head->blend == blend &&
+        head->antialiasing == smooth && head->shader == shader)
+        return *head;
+    return *startQuadBatch(frame.get_parent(), colored, hasColorOffsets, blend, smooth, shader);
 }
 
 std::shared_ptr<PixDrawTrianglesItem> PixCamera::startTrianglesBatch(
@@ -148,10 +172,9 @@ void PixCamera::drawPixels(const std::shared_ptr<PixFrame>& frame,
         }
         return;
     }
-    const bool isColored = transform && PixColorTransformUtil::hasRGBMultipliers(*transform);
-    const bool hasColorOffsets = transform && PixColorTransformUtil::hasRGBAOffsets(*transform);
-    auto item = startQuadBatch(frame->get_parent(), isColored, hasColorOffsets, blend, smoothing, shader);
-    item->addQuad(frame, matrix, transform);
+    const bool isColored = transform && hasRGBMultipliers(*transform);
+    const bool hasColorOffsets = transform && hasRGBAOffsets(*transform);
+    quadBatchFor(*frame, isColored, hasColorOffsets, blend, smoothing, shader).addQuad(frame, matrix, transform);
 }
 
 void PixCamera::copyPixels(const std::shared_ptr<PixFrame>& frame,
@@ -179,10 +202,10 @@ void PixCamera::copyPixels(const std::shared_ptr<PixFrame>& frame,
     }
     _helperMatrix->identity();
     _helperMatrix->translate(destPoint.x + frame->offset->x, destPoint.y + frame->offset->y);
-    const bool isColored = transform && PixColorTransformUtil::hasRGBMultipliers(*transform);
-    const bool hasColorOffsets = transform && PixColorTransformUtil::hasRGBAOffsets(*transform);
-    auto item = startQuadBatch(frame->get_parent(), isColored, hasColorOffsets, blend, smoothing, shader);
-    item->addQuad(frame, *_helperMatrix, transform);
+    const bool isColored = transform && hasRGBMultipliers(*transform);
+    const bool hasColorOffsets = transform && hasRGBAOffsets(*transform);
+    quadBatchFor(*frame, isColored, hasColorOffsets, blend, smoothing, shader)
+        .addQuad(frame, *_helperMatrix, transform);
 }
 
 void PixCamera::drawTriangles(const std::shared_ptr<PixGraphic>& graphic, const std::vector<double>& vertices,

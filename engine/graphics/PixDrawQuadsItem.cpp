@@ -37,11 +37,10 @@ void PixDrawQuadsItem::dispose() {
 void PixDrawQuadsItem::addQuad(const std::shared_ptr<PixFrame>& frame, const PixMatrix& matrix,
                                const displaykit::ColorTransform* transform) {
     const PixRect& rect = *frame->frame;
-    rects.insert(rects.end(), {rect.x, rect.y, rect.width, rect.height});
-    transforms.insert(transforms.end(), {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty});
-
+    for (double v : {rect.x, rect.y, rect.width, rect.height}) rects.push_back(v);
+    for (double v : {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty}) transforms.push_back(v);
     const double alpha = transform ? transform->alphaMultiplier : 1.0;
-    alphas.insert(alphas.end(), VERTICES_PER_QUAD, alpha);
+    for (int i = 0; i < VERTICES_PER_QUAD; i++) alphas.push_back(alpha);
 
     if (!colored && !hasColorOffsets) return;
     if (!colorMultipliers) colorMultipliers.emplace();

@@ -38,8 +38,10 @@ BlendFactors blendFactors(BlendMode mode) {
     }
 }
 
+}  // namespace
+
 // Blend modes that draw like NORMAL share batches with it.
-BlendMode effectiveBlend(BlendMode m) {
+BlendMode GLRenderer::Impl::effectiveBlend(BlendMode m) {
     switch (m) {
         case BlendMode::ADD:
         case BlendMode::MULTIPLY:
@@ -54,8 +56,6 @@ BlendMode effectiveBlend(BlendMode m) {
             return BlendMode::NORMAL;
     }
 }
-
-}  // namespace
 
 void GLRenderer::Impl::applyBlend(BlendMode m) {
     if (appliedBlend == m) return;
@@ -116,11 +116,7 @@ void GLRenderer::Impl::flush() {
             glUniform2f(p.uTextureSize, first ? float(first->width) : 0.0f,
                         first ? float(first->height) : 0.0f);
         for (auto& pp : p.params) {
-            if (pp.attribute) {
-                attrib(pp.location, pp.components, pp.offset);
-                continue;
-            }
-            if (pp.location < 0) continue;
+            if (pp.attribute || pp.location < 0) continue;
             const std::vector<double>& v = snapshot->values[pp.index];
             float f[16] = {};
             GLint iv[4] = {};
@@ -169,13 +165,9 @@ void GLRenderer::Impl::flush() {
                     break;
             }
         }
-        attrib(p.aPosition, 2, 0);
-        attrib(p.aTexCoord, 2, 2);
-        attrib(p.aAlpha, 1, 4);
-        attrib(p.aColorMultiplier, 4, 5);
-        attrib(p.aColorOffset, 4, 9);
+        writeShaderVertices(p);
     }
-    writeVertices();
+    if (kind == Kind::KIT) writeVertices();
     const size_t indexAt = indexStream.write(indices.data(), indices.size() * sizeof(uint32_t));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(indexAt)));
@@ -404,85 +396,232 @@ void GLRenderer::Impl::drawShaderQuads(const ShaderQuads& quads, std::optional<B
 
     BlendMode b = effectiveBlend(blendOverride ? *blendOverride : blendMode);
     bool hasCT = colorTransform.hasColor();
-    int floats = kStandardFloats + prog->customFloats;
-    if (!(kind == Kind::SHADER && program == prog && blend == b && hasColorTransform == hasCT &&
-          snapshot->batchesWith(snap))) {
+    const bool fresh = !(kind == Kind::SHADER && program == prog && blend == b && hasColorTransform == hasCT &&
+                         snapshot->batchesWith(snap));
+    if (fresh) {
         flush();
         kind = Kind::SHADER;
         program = prog;
         snapshot = quads.snapshot;
         blend = b;
         hasColorTransform = hasCT;
-        stride = floats;
     }
 
+    const std::vector<double>& rects = quads.rects;
+    const std::vector<double>& transforms = quads.transforms;
+    const size_t rectCount = rects.size() / 4;
+    const size_t quadCount = quads.indices.empty() ? rectCount : quads.indices.size();
+    size_t drawnQuads = quadCount;
+    if (!quads.indices.empty())
+        for (int ri : quads.indices)
+            if (ri < 0 || static_cast<size_t>(ri) >= rectCount) --drawnQuads;
+    const size_t callVertices = drawnQuads * 4;
+
+    // Each part's values for this call's vertices, and whether they are all one value.
     const ColorTransform& ct = colorTransform;
-    float standardColor[9] = {static_cast<float>(ct.alphaMultiplier),
-                              static_cast<float>(ct.redMultiplier),
-                              static_cast<float>(ct.greenMultiplier),
-                              static_cast<float>(ct.blueMultiplier),
-                              1.0f,
-                              static_cast<float>(ct.redOffset),
-                              static_cast<float>(ct.greenOffset),
-                              static_cast<float>(ct.blueOffset),
-                              static_cast<float>(ct.alphaOffset)};
-    size_t rectCount = quads.rects.size() / 4;
-    size_t quadCount = quads.indices.empty() ? rectCount : quads.indices.size();
-    size_t tstride = 0;
-    if (!quads.transforms.empty()) tstride = quads.transforms.size() >= quadCount * 6 ? 6 : 2;
-    const Matrix& world = matrix;
-    attributeValues.clear();
+    const float standardColor[9] = {static_cast<float>(ct.alphaMultiplier),
+                                    static_cast<float>(ct.redMultiplier),
+                                    static_cast<float>(ct.greenMultiplier),
+                                    static_cast<float>(ct.blueMultiplier),
+                                    1.0f,
+                                    static_cast<float>(ct.redOffset),
+                                    static_cast<float>(ct.greenOffset),
+                                    static_cast<float>(ct.blueOffset),
+                                    static_cast<float>(ct.alphaOffset)};
+    partSources.clear();
+    auto fixedPart = [&](const float* value, int comps) {
+        PartSource src{nullptr, 0, value, true, {}};
+        std::copy(value, value + comps, src.first);
+        partSources.push_back(src);
+    };
+    partSources.push_back({nullptr, 0, nullptr, false, {}});  // position
+    partSources.push_back({nullptr, 0, nullptr, false, {}});  // uv
+    fixedPart(standardColor, 1);
+    fixedPart(standardColor + 1, 4);
+    fixedPart(standardColor + 5, 4);
     for (auto& pp : prog->params) {
         if (!pp.attribute) continue;
         const std::vector<double>& v = snap.values[pp.index];
-        attributeValues.push_back({v.data(), v.size(), static_cast<size_t>(pp.components), pp.offset});
+        const size_t comps = static_cast<size_t>(std::min(pp.components, 16));
+        PartSource src{v.data(), v.size(), nullptr, true, {}};
+        // A value per vertex, else the first one for every vertex (zeros past its end).
+        for (size_t c = 0; c < comps; ++c) src.first[c] = c < v.size() ? static_cast<float>(v[c]) : 0.0f;
+        const size_t perVertex = std::min(callVertices, v.size() / comps);
+        for (size_t n = 1; n < perVertex && src.constant; ++n)
+            for (size_t c = 0; c < comps; ++c)
+                if (std::bit_cast<uint32_t>(static_cast<float>(v[n * comps + c])) !=
+                    std::bit_cast<uint32_t>(src.first[c]))
+                    src.constant = false;
+        partSources.push_back(src);
     }
-    size_t drawn = 0;
-    // Room for every quad at once; trimmed to what was written at the end.
-    float* out = vertices.grow(quadCount * 4 * static_cast<size_t>(floats));
-    indices.reserve(indices.size() + quadCount * 6);
+
+    if (fresh) {
+        shaderParts.clear();
+        auto part = [&](int offset, int comps) {
+            const PartSource& src = partSources[shaderParts.size()];
+            ShaderPart sp{offset, comps, src.constant, 0, {}};
+            std::copy(src.first, src.first + comps, sp.value);
+            shaderParts.push_back(sp);
+        };
+        part(0, 2);
+        part(2, 2);
+        part(4, 1);
+        part(5, 4);
+        part(9, 4);
+        for (auto& pp : prog->params)
+            if (pp.attribute) part(pp.offset, std::min(pp.components, 16));
+        packedFloats = 0;
+        for (ShaderPart& sp : shaderParts) {
+            sp.packedOffset = packedFloats;
+            if (!sp.constant) packedFloats += sp.comps;
+        }
+    } else {
+        // A part the batch has as one value that these quads do not share is unfolded.
+        std::vector<char> unfold(shaderParts.size(), 0);
+        bool any = false;
+        for (size_t i = 0; i < shaderParts.size(); ++i) {
+            const ShaderPart& sp = shaderParts[i];
+            if (!sp.constant) continue;
+            const PartSource& src = partSources[i];
+            bool same = src.constant;
+            for (int c = 0; c < sp.comps && same; ++c)
+                same = std::bit_cast<uint32_t>(src.first[c]) == std::bit_cast<uint32_t>(sp.value[c]);
+            if (!same) unfold[i] = any = true;
+        }
+        if (any) unfoldShaderParts(unfold);
+    }
+    if (callVertices == 0) return;
+
+    // The varying parts past position and uv, written from their sources.
+    struct Varying {
+        const PartSource* src;
+        int comps;
+        int packedOffset;
+    };
+    Varying varying[32];
+    int varyingCount = 0;
+    for (size_t i = 2; i < shaderParts.size() && varyingCount < 32; ++i)
+        if (!shaderParts[i].constant)
+            varying[varyingCount++] = {&partSources[i], shaderParts[i].comps, shaderParts[i].packedOffset};
+
+    const size_t tstride =
+        transforms.empty() ? 0 : (transforms.size() >= quadCount * 6 ? 6 : 2);
+    const Matrix& world = matrix;
+    const int floats = packedFloats;
+    float* out = vertices.grow(callVertices * static_cast<size_t>(floats));
+    indices.reserve(indices.size() + drawnQuads * 6);
+    size_t vertexNumber = 0;
     for (size_t q = 0; q < quadCount; ++q) {
         size_t ri = quads.indices.empty() ? q : static_cast<size_t>(quads.indices[q]);
         if (ri >= rectCount) continue;
-        double rx = quads.rects[ri * 4], ry = quads.rects[ri * 4 + 1];
-        double rw = quads.rects[ri * 4 + 2], rh = quads.rects[ri * 4 + 3];
+        const double* r = &rects[ri * 4];
+        double rx = r[0], ry = r[1], rw = r[2], rh = r[3];
         Matrix m;
-        if (tstride == 6 && q * 6 + 5 < quads.transforms.size()) {
-            const double* t = &quads.transforms[q * 6];
+        if (tstride == 6 && q * 6 + 5 < transforms.size()) {
+            const double* t = &transforms[q * 6];
             m = Matrix(t[0], t[1], t[2], t[3], t[4], t[5]);
-        } else if (tstride == 2 && q * 2 + 1 < quads.transforms.size()) {
-            m = Matrix(1, 0, 0, 1, quads.transforms[q * 2], quads.transforms[q * 2 + 1]);
+        } else if (tstride == 2 && q * 2 + 1 < transforms.size()) {
+            m = Matrix(1, 0, 0, 1, transforms[q * 2], transforms[q * 2 + 1]);
         }
         m.concat(world);
         const double cx[4] = {0, rw, rw, 0}, cy[4] = {0, 0, rh, rh};
         const double cu[4] = {rx / W, (rx + rw) / W, (rx + rw) / W, rx / W};
         const double cv[4] = {ry / H, ry / H, (ry + rh) / H, (ry + rh) / H};
-        uint32_t base = vertexCount;
-        for (int k = 0; k < 4; ++k) {
-            size_t vertexNumber = drawn * 4 + k;
+        pushQuadIndices(vertexCount);
+        for (int k = 0; k < 4; ++k, ++vertexNumber) {
             float* o = out;
             out += floats;
             o[0] = static_cast<float>(m.a * cx[k] + m.c * cy[k] + m.tx);
             o[1] = static_cast<float>(m.b * cx[k] + m.d * cy[k] + m.ty);
             o[2] = static_cast<float>(cu[k]);
             o[3] = static_cast<float>(cv[k]);
-            std::copy(standardColor, standardColor + 9, o + 4);
-            for (const VertexValues& a : attributeValues) {
-                // A value per vertex, else the first one for every vertex (zeros past its end).
-                if (a.size >= (vertexNumber + 1) * a.components) {
-                    const double* from = a.values + vertexNumber * a.components;
-                    for (size_t c = 0; c < a.components; ++c) o[a.offset + c] = static_cast<float>(from[c]);
+            for (int i = 0; i < varyingCount; ++i) {
+                const Varying& part = varying[i];
+                float* to = o + part.packedOffset;
+                const size_t comps = static_cast<size_t>(part.comps);
+                if (part.src->fixed) {
+                    std::copy(part.src->fixed, part.src->fixed + comps, to);
+                } else if (part.src->size >= (vertexNumber + 1) * comps) {
+                    const double* from = part.src->values + vertexNumber * comps;
+                    for (size_t c = 0; c < comps; ++c) to[c] = static_cast<float>(from[c]);
                 } else {
-                    for (size_t c = 0; c < a.components; ++c)
-                        o[a.offset + c] = c < a.size ? static_cast<float>(a.values[c]) : 0.0f;
+                    std::copy(part.src->first, part.src->first + comps, to);
                 }
             }
-            ++vertexCount;
         }
-        pushQuadIndices(base);
-        ++drawn;
+        vertexCount += 4;
     }
-    vertices.truncate(static_cast<size_t>(out - vertices.data()));
+}
+
+void GLRenderer::Impl::unfoldShaderParts(const std::vector<char>& unfold) {
+    const int oldFloats = packedFloats;
+    std::vector<int> oldOffsets(shaderParts.size());
+    std::vector<char> wasVarying(shaderParts.size());
+    packedFloats = 0;
+    for (size_t i = 0; i < shaderParts.size(); ++i) {
+        ShaderPart& sp = shaderParts[i];
+        oldOffsets[i] = sp.packedOffset;
+        wasVarying[i] = !sp.constant;
+        if (unfold[i]) sp.constant = false;
+        sp.packedOffset = packedFloats;
+        if (!sp.constant) packedFloats += sp.comps;
+    }
+    const size_t count = vertexCount;
+    vertices.grow(count * static_cast<size_t>(packedFloats - oldFloats));
+    float* v = vertices.data();
+    // From the last vertex and the last part back, so that nothing is overwritten before it is read.
+    for (size_t n = count; n-- > 0;) {
+        const float* from = v + n * oldFloats;
+        float* to = v + n * packedFloats;
+        for (size_t i = shaderParts.size(); i-- > 0;) {
+            const ShaderPart& sp = shaderParts[i];
+            if (wasVarying[i])
+                std::memmove(to + sp.packedOffset, from + oldOffsets[i], sizeof(float) * sp.comps);
+            else if (unfold[i])
+                std::copy(sp.value, sp.value + sp.comps, to + sp.packedOffset);
+        }
+    }
+}
+
+void GLRenderer::Impl::writeShaderVertices(const GLProgram& p) {
+    for (GLuint i = 0; i < 16; ++i) glDisableVertexAttribArray(i);
+    const size_t at = vertexStream.write(vertices.data(), vertices.size() * sizeof(float));
+    const GLsizei packedStride = static_cast<GLsizei>(packedFloats * sizeof(float));
+    auto bind = [&](GLint location, int offset) {
+        if (location < 0) return;
+        for (const ShaderPart& sp : shaderParts) {
+            if (sp.offset != offset) continue;
+            if (sp.constant) {
+                switch (sp.comps) {
+                    case 1:
+                        glVertexAttrib1fv(location, sp.value);
+                        break;
+                    case 2:
+                        glVertexAttrib2fv(location, sp.value);
+                        break;
+                    case 3:
+                        glVertexAttrib3fv(location, sp.value);
+                        break;
+                    default:
+                        glVertexAttrib4fv(location, sp.value);
+                        break;
+                }
+            } else {
+                glEnableVertexAttribArray(location);
+                glVertexAttribPointer(location, sp.comps, GL_FLOAT, GL_FALSE, packedStride,
+                                      reinterpret_cast<const void*>(
+                                          static_cast<uintptr_t>(at + sp.packedOffset * sizeof(float))));
+            }
+            return;
+        }
+    };
+    for (auto& pp : p.params)
+        if (pp.attribute) bind(pp.location, pp.offset);
+    bind(p.aPosition, 0);
+    bind(p.aTexCoord, 2);
+    bind(p.aAlpha, 4);
+    bind(p.aColorMultiplier, 5);
+    bind(p.aColorOffset, 9);
 }
 
 }  // namespace displaykit

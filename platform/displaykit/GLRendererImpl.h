@@ -93,14 +93,30 @@ struct GLRenderer::Impl : public RenderSession {
     GLint scissor[4] = {0, 0, 0, 0};
     BlendMode appliedBlend = BlendMode::LAYER;  // nothing applied yet
 
-    // The attribute parameters of the shader quads being written.
-    struct VertexValues {
-        const double* values;
-        size_t size;
-        size_t components;
+    // The parts of a shader batch's vertex (position, uv, the colour parts,
+    // then the shader's own attributes), by their offset in the full vertex.
+    // A part with one value in every vertex of the batch (a batch's colour,
+    // most often) is constant and set once when the batch is drawn; the others
+    // are varying and make up the queued vertices, packed in part order, so
+    // that they go to the stream as they were written.
+    struct ShaderPart {
         int offset;
+        int comps;
+        bool constant;
+        int packedOffset;
+        float value[16];
     };
-    std::vector<VertexValues> attributeValues;
+    std::vector<ShaderPart> shaderParts;
+    int packedFloats = 0;
+    // Where the quads being written take each part's values from.
+    struct PartSource {
+        const double* values;  // per vertex when size covers it, else the first value
+        size_t size;
+        const float* fixed;  // a value for every vertex (the colour parts), else null
+        bool constant;
+        float first[16];
+    };
+    std::vector<PartSource> partSources;
 
     // The vertex attributes of the batch being drawn: location, floats and
     // where they sit in a vertex of the batch and in the packed vertex sent.
@@ -157,8 +173,16 @@ struct GLRenderer::Impl : public RenderSession {
 
     // ---- batching ----
 
+    // Blend modes that draw like NORMAL share batches with it.
+    static BlendMode effectiveBlend(BlendMode m);
     void applyBlend(BlendMode m);
     void flush();
+
+    // Makes the shader batch's parts that are marked varying, rewriting the
+    // vertices queued so far with the parts' constant values in them.
+    void unfoldShaderParts(const std::vector<char>& unfold);
+    // Sends a shader batch's packed vertices and sets its constant parts.
+    void writeShaderVertices(const GLProgram& p);
 
     // Sends the batch's vertices for the attributes in batchAttributes. An
     // attribute with the same value in every vertex (a batch's colour, most
@@ -211,6 +235,9 @@ struct GLRenderer::Impl : public RenderSession {
     void fillPath(const std::vector<std::vector<Point>>& contours, const FillStyle& fill,
                   std::optional<BlendMode> blendOverride) override;
 
+    // Clears the clip's area instead of filling the contour when the contour is
+    // an opaque rectangle in normal blending over all of it; false otherwise.
+    bool clearInstead(const std::vector<Point>& contour, const FillStyle& fill, BlendMode b);
     // A path that overlaps itself: its fans toggle the stencil's top bit, then a
     // cover rectangle draws where the bit is set and clears it again.
     void evenOddFill(const std::vector<const std::vector<Point>*>& used, const std::vector<Rectangle>& boxes,

@@ -138,6 +138,7 @@ void GLRenderer::Impl::fillPath(const std::vector<std::vector<Point>>& contours,
         boxes.push_back(contourBounds(c));
     }
     if (used.empty()) return;
+    if (used.size() == 1 && fill.kind == FillStyle::Kind::SOLID && clearInstead(*used[0], fill, b)) return;
     if (simple && used.size() > 1) simple = disjointBounds(boxes);
     auto vertex = [&](const Point& p) {
         Point uv = src.toUV.transformPoint(p);
@@ -157,6 +158,40 @@ void GLRenderer::Impl::fillPath(const std::vector<std::vector<Point>>& contours,
         return;
     }
     evenOddFill(used, boxes, src, b);
+}
+
+// An opaque solid rectangle in normal blending that covers every pixel the
+// clip lets through leaves nothing of what was below: the area is cleared to
+// its colour, which writes the same pixels without shading a fill.
+bool GLRenderer::Impl::clearInstead(const std::vector<Point>& c, const FillStyle& fill, BlendMode b) {
+    if (c.size() != 4 || fill.alpha != 1 || !colorTransform.isIdentity() || stencilDepth > 0) return false;
+    if (effectiveBlend(b) != BlendMode::NORMAL) return false;
+    const Matrix& m = matrix;
+    if (m.b != 0 || m.c != 0) return false;
+    // The four corners must be those of one axis-aligned rectangle.
+    const bool sidesAcross = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x;
+    const bool sidesDown = c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y;
+    if (!sidesAcross && !sidesDown) return false;
+    double x0 = m.a * c[0].x + m.tx, x1 = m.a * c[2].x + m.tx;
+    double y0 = m.d * c[0].y + m.ty, y1 = m.d * c[2].y + m.ty;
+    if (x0 > x1) std::swap(x0, x1);
+    if (y0 > y1) std::swap(y0, y1);
+    x0 *= pixelScaleX, x1 *= pixelScaleX, y0 *= pixelScaleY, y1 *= pixelScaleY;
+    // The pixels the clip lets through, in rows from the top.
+    double left = 0, right = targetWidth, top = 0, bottom = targetHeight;
+    if (scissorOn) {
+        left = scissor[0];
+        right = scissor[0] + scissor[2];
+        top = flipY ? targetHeight - (scissor[1] + scissor[3]) : scissor[1];
+        bottom = top + scissor[3];
+    }
+    // Whole pixels only, so that the fill would have covered each of them.
+    if (x0 > left || x1 < right || y0 > top || y1 < bottom) return false;
+    flush();
+    glClearColor(((fill.color >> 16) & 0xFF) / 255.0f, ((fill.color >> 8) & 0xFF) / 255.0f,
+                 (fill.color & 0xFF) / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return true;
 }
 
 // A path that overlaps itself: its fans toggle the stencil's top bit, then a

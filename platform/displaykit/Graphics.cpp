@@ -74,10 +74,14 @@ public:
         r.flush();
         r.target.drawShaderQuads(quads_, r.blendOverride);
     }
+    ShaderQuads& quads() { return quads_; }
 
 private:
     ShaderQuads quads_;
 };
+
+// Spare lists kept for the next recording, at most this many.
+constexpr size_t kSpareLists = 64;
 
 class OverrideBlendModeCommand : public GraphicsCommand {
 public:
@@ -97,6 +101,22 @@ Graphics::Graphics() = default;
 Graphics::~Graphics() = default;
 
 void Graphics::clear() {
+    // The quads' lists and shader values go back for the next recording, so
+    // that drawing the same quads every frame allocates nothing.
+    for (auto& c : commands_) {
+        auto* draw = dynamic_cast<DrawQuadsCommand*>(c.get());
+        if (!draw) continue;
+        ShaderQuads& quads = draw->quads();
+        for (std::vector<double>* list : {&quads.rects, &quads.transforms}) {
+            if (list->capacity() == 0 || spareLists_.size() >= kSpareLists) continue;
+            list->clear();
+            spareLists_.push_back(std::move(*list));
+        }
+        if (quads.snapshot && quads.snapshot->shader) {
+            std::shared_ptr<Shader> shader = quads.snapshot->shader;
+            shader->recycle(std::move(quads.snapshot));
+        }
+    }
     commands_.clear();
     hasBounds_ = false;
     minX_ = minY_ = maxX_ = maxY_ = 0;
@@ -198,9 +218,18 @@ void Graphics::drawQuads(const std::vector<double>& rects, const std::vector<int
     }
     ShaderQuads quads;
     quads.snapshot = currentShader_->snapshot();
-    quads.rects = rects;
+    auto copied = [this](const std::vector<double>& from) {
+        std::vector<double> list;
+        if (!from.empty() && !spareLists_.empty()) {
+            list = std::move(spareLists_.back());
+            spareLists_.pop_back();
+        }
+        list.assign(from.begin(), from.end());
+        return list;
+    };
+    quads.rects = copied(rects);
     quads.indices = indices;
-    quads.transforms = transforms;
+    quads.transforms = copied(transforms);
     quads.fillMatrix = currentShaderMatrix_;
     addCommand(std::make_unique<DrawQuadsCommand>(std::move(quads)));
 }

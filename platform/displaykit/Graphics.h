@@ -103,6 +103,8 @@ private:
     std::shared_ptr<Shader> currentShader_;
     Matrix currentShaderMatrix_;
     double penX_ = 0, penY_ = 0;
+    // Lists of cleared quad commands, reused by the next ones.
+    std::vector<std::vector<double>> spareLists_;
 };
 
 }  // namespace displaykit

@@ -193,14 +193,27 @@ std::shared_ptr<ShaderInput> Shader::inputPtr(const std::string& name) const {
 }
 
 std::shared_ptr<const ShaderSnapshot> Shader::snapshot() {
-    auto s = std::make_shared<ShaderSnapshot>();
+    std::shared_ptr<ShaderSnapshot> s = std::move(spareSnapshot_);
+    if (!s) s = std::make_shared<ShaderSnapshot>();
     s->shader = shared_from_this();
     s->shaderVersion = version_;
-    s->values.reserve(parameters_.size());
-    for (auto& p : parameters_) s->values.push_back(p->value);
+    s->values.resize(parameters_.size());
+    for (size_t i = 0; i < parameters_.size(); ++i) s->values[i].assign(parameters_[i]->value.begin(), parameters_[i]->value.end());
+    s->inputs.clear();
     s->inputs.reserve(inputs_.size());
     for (auto& in : inputs_) s->inputs.push_back({in->input, in->filter, in->wrap, in->mipFilter});
     return s;
+}
+
+void Shader::recycle(std::shared_ptr<const ShaderSnapshot>&& snapshot) {
+    std::shared_ptr<const ShaderSnapshot> s = std::move(snapshot);
+    if (!s || s.use_count() != 1 || s->shader.get() != this) return;
+    auto spare = std::const_pointer_cast<ShaderSnapshot>(s);
+    s.reset();
+    // Without its shader, or the shader would hold itself.
+    spare->shader.reset();
+    for (auto& in : spare->inputs) in.bitmap.reset();
+    spareSnapshot_ = std::move(spare);
 }
 
 std::string Shader::compiledVertexSource() const { return translate(glVertexSource, true); }

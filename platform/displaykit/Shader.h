@@ -71,6 +71,8 @@ public:
     uint64_t version() const { return version_; }
 
     std::shared_ptr<const ShaderSnapshot> snapshot();
+    // Takes back a snapshot nothing else holds, for the next snapshot to reuse its storage.
+    void recycle(std::shared_ptr<const ShaderSnapshot>&& snapshot);
 
     // The sources as compiled (GLSL 3.30 core).
     std::string compiledVertexSource() const;
@@ -83,6 +85,8 @@ private:
     std::vector<std::shared_ptr<ShaderInput>> inputs_;
     uint64_t version_ = 0;
     mutable std::shared_ptr<GLProgram> program_;
+    // A snapshot given back (without its shader), filled again by the next snapshot.
+    std::shared_ptr<ShaderSnapshot> spareSnapshot_;
 };
 
 }  // namespace displaykit

@@ -144,6 +144,44 @@ TEST_F(Render, PerVertexAlphaOfAQuadBatch) {
     EXPECT_EQ(renderer().drawCalls(), 1);
 }
 
+// Quads of one draw whose vertex values differ only from one call or object
+// to the next: each quad keeps its own alpha and tint, the earlier quads
+// included, whichever part started out as one value for the whole batch.
+TEST_F(Render, QuadsJoiningADrawWithOtherVertexValuesKeepTheirOwn) {
+    auto shader = std::make_shared<GraphicsShader>(kTintVertex, kTintFragment);
+    shader->bitmap()->input = solid(8, 8, 0xFFFFFFFF);
+    shader->param("hasColorTransform")->setBool(true);
+    auto values = [&](double alpha, double red) {
+        shader->param("alpha")->value.assign(4, alpha);
+        shader->param("colorMultiplier")->value.clear();
+        for (int v = 0; v < 4; ++v)
+            for (double c : {red, 1.0, 1.0, 1.0}) shader->param("colorMultiplier")->value.push_back(c);
+    };
+    auto first = std::make_shared<Shape>();
+    auto faded = std::make_shared<Shape>();
+    faded->set_alpha(0.5);
+    OnStage on1(first);
+    OnStage on2(faded);
+    Graphics& g = first->get_graphics();
+    g.beginShaderFill(shader);
+    values(1, 1);
+    g.drawQuads({0, 0, 8, 8}, {}, {0, 0});
+    values(0.25, 1);
+    g.drawQuads({0, 0, 8, 8}, {}, {20, 0});
+    values(1, 0.5);
+    g.drawQuads({0, 0, 8, 8}, {}, {40, 0});
+    values(1, 1);
+    faded->get_graphics().beginShaderFill(shader);
+    faded->get_graphics().drawQuads({0, 0, 8, 8}, {}, {60, 0});
+    auto px = renderFrame();
+    EXPECT_EQ(renderer().drawCalls(), 1);
+    EXPECT_EQ(px->getPixel32(4, 4), 0xFFFFFFFFu);
+    for (int shift : {16, 8, 0}) EXPECT_NEAR(channel(px->getPixel32(24, 4), shift), 64, 1);
+    EXPECT_NEAR(channel(px->getPixel32(44, 4), 16), 128, 1);
+    EXPECT_EQ(channel(px->getPixel32(44, 4), 8), 255);
+    for (int shift : {16, 8, 0}) EXPECT_NEAR(channel(px->getPixel32(64, 4), shift), 128, 1);
+}
+
 TEST_F(Render, RotatedSpriteClippedByRotatedScrollRect) {
     auto window = std::make_shared<Sprite>();
     window->set_x(100);
@@ -187,6 +225,60 @@ TEST_F(Render, AxisAlignedScrollRectClipsAndScrolls) {
     EXPECT_EQ(px->getPixel32(55, 50), 0xFF000000u);
     EXPECT_EQ(px->getPixel32(49, 45), 0xFF000000u);
     EXPECT_EQ(renderer().drawCalls(), 1);
+}
+
+// A view clipped to 20 x 10 at (50, 40) holding a red square, a background
+// fill and a small bitmap of the square's texture: an opaque rectangle over
+// the whole clip is a clear of the clip's area (the square's batch is drawn
+// before it, so the frame takes two draws), anything else is filled in the
+// one batch.
+TEST_F(Render, AnOpaqueFillOverItsWholeClipClearsOnlyTheClipAndOtherFillsDraw) {
+    struct Case {
+        const char* what;
+        double x, y, w, h, alpha;
+        bool tinted;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"opaque over the clip", 9, -1, 22, 12, 1, false, true},
+        {"opaque, just the clip", 10, 0, 20, 10, 1, false, true},
+        {"half alpha", 9, -1, 22, 12, 0.5, false, false},
+        {"short of the right edge", 9, -1, 20, 12, 1, false, false},
+        {"short of the top", 9, 0.5, 22, 11, 1, false, false},
+        {"colour transformed", 9, -1, 22, 12, 1, true, false},
+    };
+    auto red = solid(100, 100, 0xFFFF0000);
+    stage().set_color(0x0000FF);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto view = std::make_shared<Sprite>();
+        view->set_x(50);
+        view->set_y(40);
+        view->set_scrollRect(Rectangle(10, 0, 20, 10));
+        view->addChild(std::make_shared<Bitmap>(red));
+        auto background = std::make_shared<Shape>();
+        background->get_graphics().beginFill(0x336699, c.alpha);
+        background->get_graphics().drawRect(c.x, c.y, c.w, c.h);
+        background->get_graphics().endFill();
+        if (c.tinted) background->get_transform().set_colorTransform(ColorTransform(0.5, 1, 1, 1));
+        view->addChild(background);
+        auto front = std::make_shared<Bitmap>(red);
+        front->set_x(12);
+        front->set_scaleX(0.02);
+        front->set_scaleY(0.02);
+        view->addChild(front);
+        OnStage on(view);
+        auto px = renderFrame();
+        EXPECT_EQ(renderer().drawCalls(), c.cleared ? 2 : 1);
+        const uint32_t inside = px->getPixel32(55, 45);
+        if (c.alpha == 1 && !c.tinted) {
+            EXPECT_EQ(inside, 0xFF336699u);
+        }
+        EXPECT_EQ(px->getPixel32(52, 40), 0xFFFF0000u);
+        EXPECT_EQ(px->getPixel32(69, 49), c.x + c.w >= 30 ? inside : 0xFFFF0000u);
+        for (auto [x, y] : {std::pair{49, 45}, {70, 45}, {55, 39}, {55, 50}})
+            EXPECT_EQ(px->getPixel32(x, y), 0xFF0000FFu) << x << "," << y;
+    }
 }
 
 TEST_F(Render, ColorTransformHalvesAWhiteBitmap) {

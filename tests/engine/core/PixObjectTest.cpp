@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
 
 #include "PixCamera.h"
 #include "PixG.h"
@@ -140,6 +144,55 @@ TEST_F(PixObjectTest, MotionIntegratesWithTheMeanVelocity) {
             EXPECT_EQ(axis ? o->x : o->y, axis ? 100 : 200) << c.what;
             EXPECT_EQ(o->last->x, 100);
             EXPECT_EQ(o->last->y, 200);
+        }
+    }
+}
+
+// Every channel (x, y and the angle) ends on the very bits of the mean-velocity
+// step written out in full, signed zeros, caps and non-finite values included.
+TEST_F(PixObjectTest, MotionStepsToTheBitsOfTheFullStepInEveryChannel) {
+    struct Case {
+        double position, v, a, d, max;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {-0.0, 0, 0, 0, 10000},   {5, -0.0, 0, 0, 10000},    {-0.0, -0.0, 0, 30, 10000},
+        {1, 0, 0, -30, 10000},    {-0.0, 0, 0, nan, 10000},  {0.3, 37.3, 0, 0, 10000},
+        {0.3, -37.3, 0, 0, 20},   {0.3, 37.3, 0, 0, 0},      {0.3, 37.3, 0, 0, -5},
+        {0.3, 20, 0, 0, 20},      {0.3, -20, 0, 0, 20},      {2, inf, 0, 0, 0},
+        {2, nan, 0, 0, 10000},    {2, 5, 2, 0, 10000},       {2, 5, 0, 3, 10000},
+        {2, 0, 0, 0, nan},        {2, 7, 0, 0, nan},         {inf, 1, 0, 0, 10000},
+    };
+    auto fullStep = [](double& position, double& v, double a, double d, double max, double e) {
+        const double half = 0.5 * (PixVelocity::computeVelocity(v, a, d, max, e) - v);
+        v += half;
+        const double delta = v * e;
+        v += half;
+        position = position + delta;
+    };
+    auto bits = [](double value) { return std::bit_cast<uint64_t>(value); };
+    for (const double e : {1 / 120.0, 0.0, -0.5}) {
+        for (const Case& c : cases) {
+            auto o = make<PixObject>(c.position, c.position);
+            o->velocity->set(c.v, c.v);
+            o->acceleration->set(c.a, c.a);
+            o->drag->set(c.d, c.d);
+            o->maxVelocity->set(c.max, c.max);
+            o->set_angle(c.position);
+            o->angularVelocity = c.v;
+            o->angularAcceleration = c.a;
+            o->angularDrag = c.d;
+            o->maxAngular = c.max;
+            o->update(e);
+            double position = c.position, v = c.v;
+            fullStep(position, v, c.a, c.d, c.max, e);
+            const std::string what = std::to_string(c.position) + " " + std::to_string(c.v) + " " +
+                                     std::to_string(c.a) + " " + std::to_string(c.d) + " " +
+                                     std::to_string(c.max) + " over " + std::to_string(e);
+            for (double got : {o->x, o->y, o->angle}) EXPECT_EQ(bits(got), bits(position)) << what;
+            for (double got : {o->velocity->x, o->velocity->y, o->angularVelocity})
+                EXPECT_EQ(bits(got), bits(v)) << what;
         }
     }
 }

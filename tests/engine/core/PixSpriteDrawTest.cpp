@@ -3,7 +3,10 @@
 // frame of a running game read back from GL.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+
 
 #include "BaseScaleMode.h"
 #include "BitmapFrontEnd.h"
@@ -14,6 +17,7 @@
 #include "PixError.h"
 #include "PixFrame.h"
 #include "PixGraphic.h"
+#include "PixMatrix.h"
 #include "PixPoint.h"
 #include "PixSprite.h"
 #include "displaykit/BitmapData.h"
@@ -162,6 +166,46 @@ TEST_F(PixSpriteDrawTest, TheMatrixScalesAndRotatesAboutTheOriginAndPlacesOnScre
     ASSERT_EQ(t.size(), 6u);
     EXPECT_EQ(t[1], 0);
     EXPECT_EQ(t[2], 0);
+}
+
+// A sprite that is only moved gets the bits the full matrix gives: the frame's
+// matrix, minus the origin, a scale by 1, plus the screen position and the
+// origin, floored when pixel-perfect.
+TEST_F(PixSpriteDrawTest, AMovedOnlySpriteGetsTheBitsOfTheFullMatrix) {
+    struct Case {
+        double x, y, originX, originY, offsetX, offsetY, scrollFactor;
+        bool pixelPerfect;
+    };
+    const Case cases[] = {
+        {100.1, 50.7, 5, 5, 0, 0, 1, false},      {-0.0, -0.0, 0, 0, 0, 0, 1, false},
+        {0.3, 0.6, 2.25, 3.125, 1.5, -2.5, 0.5, false}, {10.6, 20.4, 5, 5, 0.3, 0.2, 1, true},
+        {1000.1, -3.3, 4.4, 0.1, 0, 0, 0.25, false},  {0.1, 0.1, 0.2, 0.2, 0, 0, 0, false},
+    };
+    camera->scroll->set(-12.3, 4.7);
+    for (const Case& c : cases) {
+        camera->clearDrawStack();
+        auto s = sprite(c.x, c.y, 10, 10);
+        s->origin->set(c.originX, c.originY);
+        s->offset->set(c.offsetX, c.offsetY);
+        s->scrollFactor->set(c.scrollFactor, c.scrollFactor);
+        s->set_pixelPerfectRender(c.pixelPerfect);
+        ASSERT_TRUE(s->isOnScreen(camera)) << c.x;
+        s->draw();
+        const auto t = transforms();
+        ASSERT_EQ(t.size(), 6u);
+        PixMatrix m;
+        s->frame->prepareMatrix(m, 0, false, false);
+        m.translate(-c.originX, -c.originY);
+        m.scale(1, 1);
+        auto point = s->getScreenPosition(nullptr, camera);
+        point->subtractPoint(s->offset);
+        point->add(c.originX, c.originY);
+        m.translate(point->x, point->y);
+        if (c.pixelPerfect) m.tx = std::floor(m.tx), m.ty = std::floor(m.ty);
+        const double expected[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+        for (int i = 0; i < 6; i++)
+            EXPECT_EQ(std::bit_cast<uint64_t>(t[i]), std::bit_cast<uint64_t>(expected[i])) << c.x << " " << i;
+    }
 }
 
 TEST_F(PixSpriteDrawTest, OnScreenTestHoldsTheFrameAtAnyRotation) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -372,6 +373,62 @@ TEST(PixTypedGroupTest, MemberThatTakesItselfOutDuringUpdateIsSafeAndTheNextIsSk
     EXPECT_EQ(next->updates, 0) << "moved into the current index";
     EXPECT_EQ(last->updates, 1);
     EXPECT_EQ(g->length, 2);
+}
+
+// A member that the group lets go of in the member's own update or draw, in
+// each way a group lets go, lives until its call returns and no longer.
+TEST(PixTypedGroupTest, AMemberLetGoInItsOwnCallLivesUntilTheCallReturns) {
+    struct Life {
+        bool inCall = false, diedInCall = false, died = false;
+    };
+    struct SelfLetGo : PixBasic {
+        Life* life = nullptr;
+        std::weak_ptr<PixGroup> group;
+        std::function<void(PixGroup&, const Basic&)> letGo;
+        void call() {
+            life->inCall = true;
+            if (auto g = group.lock()) letGo(*g, sharedAs<PixBasic>());
+            life->inCall = false;
+        }
+        void update(double) override { call(); }
+        void draw() override { call(); }
+        ~SelfLetGo() override {
+            life->died = true;
+            if (life->inCall) life->diedInCall = true;
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(PixGroup&, const Basic&)> letGo;
+    };
+    const Case cases[] = {
+        {"removed", [](PixGroup& g, const Basic& me) { g.remove(me, true); }},
+        {"removed to a null slot", [](PixGroup& g, const Basic& me) { g.remove(me, false); }},
+        {"replaced", [](PixGroup& g, const Basic& me) { g.replace(me, counted(9)); }},
+        {"cleared", [](PixGroup& g, const Basic&) { g.clear(); }},
+        {"cut off by the limit", [](PixGroup& g, const Basic&) { g.set_maxSize(1); }},
+        {"destroyed with the group", [](PixGroup& g, const Basic&) { g.destroy(); }},
+    };
+    for (const Case& c : cases) {
+        for (bool drawing : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (drawing ? " in draw" : " in update"));
+            Life life;
+            auto g = make<PixGroup>();
+            g->add(counted(1));
+            auto member = std::make_shared<SelfLetGo>();
+            member->life = &life;
+            member->group = g;
+            member->letGo = c.letGo;
+            g->add(member);
+            member.reset();
+            if (drawing)
+                g->draw();
+            else
+                g->update(0.1);
+            EXPECT_FALSE(life.diedInCall);
+            EXPECT_TRUE(life.died);
+        }
+    }
 }
 
 TEST(PixTypedGroupTest, DrawUsesTheGroupsCamerasAndRestoresTheDefaults) {

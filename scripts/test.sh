@@ -32,7 +32,11 @@ fi
 dir=build
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  # The leak checker's own thread sometimes crashed at exit reading the
+  # dynamic TLS of the GL driver's modules, which it tracks through
+  # __tls_get_addr; none of our libraries is loaded with dlopen, so their TLS
+  # is static and still scanned.
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
 bash scripts/build.sh "$@"

@@ -114,6 +114,23 @@ bool keptVelocity(double velocity, double max, double& kept) {
 
 bool sameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
+// One channel's step: the velocity after half its change (which the move
+// uses) and after all of it, the move, and whether the velocity is written.
+struct ChannelStep {
+    double halfway, velocity, delta;
+    bool setVelocity;
+};
+
+ChannelStep channelStep(double v, double acceleration, double drag, double max, double elapsed) {
+    double kept = 0;
+    if (acceleration == 0 && drag == 0 && keptVelocity(v, max, kept))
+        return {kept, kept, kept * elapsed, !sameBits(kept, v)};
+    const double velocityDelta =
+        0.5 * (PixVelocity::computeVelocity(v, acceleration, drag, max, elapsed) - v);
+    const double halfway = v + velocityDelta;
+    return {halfway, halfway + velocityDelta, halfway * elapsed, true};
+}
+
 }  // namespace
 
 void PixObject::updateMotion(double elapsed) {
@@ -135,36 +152,18 @@ void PixObject::updateMotion(double elapsed) {
     }
 
     PixPoint& v = *velocity;
-    double kept = 0;
-    if (acceleration->x == 0 && drag->x == 0 && keptVelocity(v.x, maxVelocity->x, kept)) {
-        if (!sameBits(kept, v.x)) {
-            v.set_x(kept);
-            v.set_x(kept);
-        }
-        set_x(x + kept * elapsed);
-    } else {
-        const double velocityDelta =
-            0.5 * (PixVelocity::computeVelocity(v.x, acceleration->x, drag->x, maxVelocity->x, elapsed) - v.x);
-        v.set_x(v.x + velocityDelta);
-        const double delta = v.x * elapsed;
-        v.set_x(v.x + velocityDelta);
-        set_x(x + delta);
+    const ChannelStep sx = channelStep(v.x, acceleration->x, drag->x, maxVelocity->x, elapsed);
+    if (sx.setVelocity) {
+        v.set_x(sx.halfway);
+        v.set_x(sx.velocity);
     }
-
-    if (acceleration->y == 0 && drag->y == 0 && keptVelocity(v.y, maxVelocity->y, kept)) {
-        if (!sameBits(kept, v.y)) {
-            v.set_y(kept);
-            v.set_y(kept);
-        }
-        set_y(y + kept * elapsed);
-    } else {
-        const double velocityDelta =
-            0.5 * (PixVelocity::computeVelocity(v.y, acceleration->y, drag->y, maxVelocity->y, elapsed) - v.y);
-        v.set_y(v.y + velocityDelta);
-        const double delta = v.y * elapsed;
-        v.set_y(v.y + velocityDelta);
-        set_y(y + delta);
+    set_x(x + sx.delta);
+    const ChannelStep sy = channelStep(v.y, acceleration->y, drag->y, maxVelocity->y, elapsed);
+    if (sy.setVelocity) {
+        v.set_y(sy.halfway);
+        v.set_y(sy.velocity);
     }
+    set_y(y + sy.delta);
 }
 
 bool PixObject::overlapsPoint(PointPtr point, bool inScreenSpace, CameraPtr camera) {

@@ -106,7 +106,7 @@ namespace {
 // keeps it: the full step (half the change, the move, the other half) then
 // leaves it as it was, plus 0 (so -0 becomes 0). False when the velocity is
 // capped or not finite, and the full step is needed.
-bool keptVelocity(double velocity, double max, double& kept) {
+[[gnu::always_inline]] inline bool keptVelocity(double velocity, double max, double& kept) {
     if (!std::isfinite(velocity) || (max != 0 && !(velocity <= max && velocity >= -max))) return false;
     kept = velocity + 0.0;
     return true;
@@ -121,7 +121,8 @@ struct ChannelStep {
     bool setVelocity;
 };
 
-ChannelStep channelStep(double v, double acceleration, double drag, double max, double elapsed) {
+[[gnu::always_inline]] inline ChannelStep channelStep(double v, double acceleration, double drag, double max,
+                                                      double elapsed) {
     double kept = 0;
     if (acceleration == 0 && drag == 0 && keptVelocity(v, max, kept))
         return {kept, kept, kept * elapsed, !sameBits(kept, v)};

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PixAnimation.h"
+#include "PixAnimationController.h"
 #include "PixBitmapDataUtil.h"
 #include "PixCamera.h"
 #include "PixError.h"
@@ -20,7 +22,7 @@
 #include "displaykit/Rectangle.h"
 
 void PixSprite::draw() {
-    checkEmptyFrame();
+    if (!_frame) checkEmptyFrame();
     if (alpha == 0 || !_frame || _frame->type == PixFrame::EMPTY) return;
     if (dirty) calcFrame(useFramePixels);
 
@@ -38,22 +40,28 @@ void PixSprite::draw() {
     }
 }
 
+// _point is the sprite's own scratch point, a plain point: its coordinates are
+// written here directly, as its setters would.
 bool PixSprite::isOnScreen(const CameraPtr& camera) {
     PixCamera& view = camera ? *camera : *PixG::camera;
-    const double minX = x - offset->x - scrollFactor->x * view.scroll->x;
-    const double minY = y - offset->y - scrollFactor->y * view.scroll->y;
-    if ((angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1) {
-        _point->set(minX, minY);
+    const PixPoint& scroll = *view.scroll;
+    const double minX = x - offset->x - scrollFactor->x * scroll.x;
+    const double minY = y - offset->y - scrollFactor->y * scroll.y;
+    const PixPoint& scaled = *scale;
+    if ((angle == 0 || bakedRotationAngle > 0) && scaled.x == 1 && scaled.y == 1) {
+        _point->x = minX;
+        _point->y = minY;
         return view.containsPoint(_point, frameWidth, frameHeight);
     }
     double radiusX = _halfSize->x;
     double radiusY = _halfSize->y;
     if (origin->x != radiusX) radiusX = std::max(std::abs(origin->x), std::abs(frameWidth - origin->x));
     if (origin->y != radiusY) radiusY = std::max(std::abs(origin->y), std::abs(frameHeight - origin->y));
-    radiusX *= std::abs(scale->x);
-    radiusY *= std::abs(scale->y);
+    radiusX *= std::abs(scaled.x);
+    radiusY *= std::abs(scaled.y);
     const double radius = std::max(radiusX, radiusY) * 1.41421356237;
-    _point->set(minX + origin->x - radius, minY + origin->y - radius);
+    _point->x = minX + origin->x - radius;
+    _point->y = minY + origin->y - radius;
     return view.containsPoint(_point, 2 * radius, 2 * radius);
 }
 
@@ -79,14 +87,24 @@ void PixSprite::drawSimple(const CameraPtr& camera) {
 }
 
 void PixSprite::drawComplex(const CameraPtr& camera) {
-    const bool doFlipX = checkFlipX(), doFlipY = checkFlipY();
+    const PixFrame& f = *_frame;
+    // checkFlipX and checkFlipY, with the animation read once.
+    const PixAnimation* current = animation ? animation->_curAnim.get() : nullptr;
+    bool doFlipX = f.flipX != flipX, doFlipY = f.flipY != flipY;
+    if (current) {
+        doFlipX = doFlipX != current->flipX;
+        doFlipY = doFlipY != current->flipY;
+    }
     if (bakedRotationAngle <= 0 && _angleChanged) updateTrig();
     const bool turned = bakedRotationAngle <= 0 && angle != 0;
-    const PixFrame& f = *_frame;
-    const bool plainFrame = PixG::renderBlit || (doFlipX == f.flipX && doFlipY == f.flipY &&
-                                                 (!f.tileMatrix || ((*f.tileMatrix)[0] == 1 && (*f.tileMatrix)[1] == 0 &&
-                                                                    (*f.tileMatrix)[2] == 0 && (*f.tileMatrix)[3] == 1)));
-    if (!turned && scale->x == 1 && scale->y == 1 && plainFrame) {
+    const PixPoint& scaled = *scale;
+    const PixPoint& pivot = *origin;
+    PixPoint& at = *_point;
+    const bool plainFrame =
+        PixG::renderBlit || (doFlipX == f.flipX && doFlipY == f.flipY &&
+                             (!f.tileMatrix || ((*f.tileMatrix)[0] == 1 && (*f.tileMatrix)[1] == 0 &&
+                                                (*f.tileMatrix)[2] == 0 && (*f.tileMatrix)[3] == 1)));
+    if (!turned && scaled.x == 1 && scaled.y == 1 && plainFrame) {
         // Moved only: the steps of the full matrix below on the translation
         // alone, in the same order (a scale by 1 leaves every bit as it is).
         double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -94,11 +112,12 @@ void PixSprite::drawComplex(const CameraPtr& camera) {
             const auto& m = *f.tileMatrix;
             a = m[0], b = m[1], c = m[2], d = m[3], tx = m[4], ty = m[5];
         }
-        tx += -origin->x;
-        ty += -origin->y;
-        _point->add(origin->x, origin->y);
-        tx += _point->x;
-        ty += _point->y;
+        tx += -pivot.x;
+        ty += -pivot.y;
+        at.x = at.x + pivot.x;
+        at.y = at.y + pivot.y;
+        tx += at.x;
+        ty += at.y;
         if (isPixelPerfectRender(camera)) {
             tx = std::floor(tx);
             ty = std::floor(ty);
@@ -108,14 +127,15 @@ void PixSprite::drawComplex(const CameraPtr& camera) {
         return;
     }
     _frame->prepareMatrix(*_matrix, 0, doFlipX, doFlipY);
-    _matrix->translate(-origin->x, -origin->y);
-    _matrix->scale(scale->x, scale->y);
+    _matrix->translate(-pivot.x, -pivot.y);
+    _matrix->scale(scaled.x, scaled.y);
     if (bakedRotationAngle <= 0) {
         updateTrig();
         if (angle != 0) _matrix->rotateWithTrig(_cosAngle, _sinAngle);
     }
-    _point->add(origin->x, origin->y);
-    _matrix->translate(_point->x, _point->y);
+    at.x = at.x + pivot.x;
+    at.y = at.y + pivot.y;
+    _matrix->translate(at.x, at.y);
     if (isPixelPerfectRender(camera)) {
         _matrix->tx = std::floor(_matrix->tx);
         _matrix->ty = std::floor(_matrix->ty);

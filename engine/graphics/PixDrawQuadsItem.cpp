@@ -37,25 +37,35 @@ void PixDrawQuadsItem::dispose() {
 void PixDrawQuadsItem::addQuad(const std::shared_ptr<PixFrame>& frame, const PixMatrix& matrix,
                                const displaykit::ColorTransform* transform) {
     const PixRect& rect = *frame->frame;
-    for (double v : {rect.x, rect.y, rect.width, rect.height}) rects.push_back(v);
-    for (double v : {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty}) transforms.push_back(v);
+    rects.push_back(rect.x);
+    rects.push_back(rect.y);
+    rects.push_back(rect.width);
+    rects.push_back(rect.height);
+    transforms.push_back(matrix.a);
+    transforms.push_back(matrix.b);
+    transforms.push_back(matrix.c);
+    transforms.push_back(matrix.d);
+    transforms.push_back(matrix.tx);
+    transforms.push_back(matrix.ty);
     const double alpha = transform ? transform->alphaMultiplier : 1.0;
-    for (int i = 0; i < VERTICES_PER_QUAD; i++) alphas.push_back(alpha);
+    static_assert(VERTICES_PER_QUAD == 4);
+    alphas.push_back(alpha);
+    alphas.push_back(alpha);
+    alphas.push_back(alpha);
+    alphas.push_back(alpha);
 
     if (!colored && !hasColorOffsets) return;
     if (!colorMultipliers) colorMultipliers.emplace();
     if (!colorOffsets) colorOffsets.emplace();
+    const double multipliers[4] = {transform ? transform->redMultiplier : 1.0,
+                                   transform ? transform->greenMultiplier : 1.0,
+                                   transform ? transform->blueMultiplier : 1.0, 1.0};
+    const double offsets[4] = {
+        transform ? transform->redOffset : 0.0, transform ? transform->greenOffset : 0.0,
+        transform ? transform->blueOffset : 0.0, transform ? transform->alphaOffset : 0.0};
     for (int i = 0; i < VERTICES_PER_QUAD; i++) {
-        if (transform) {
-            colorMultipliers->insert(
-                colorMultipliers->end(),
-                {transform->redMultiplier, transform->greenMultiplier, transform->blueMultiplier, 1.0});
-            colorOffsets->insert(colorOffsets->end(), {transform->redOffset, transform->greenOffset,
-                                                       transform->blueOffset, transform->alphaOffset});
-        } else {
-            colorMultipliers->insert(colorMultipliers->end(), {1.0, 1.0, 1.0, 1.0});
-            colorOffsets->insert(colorOffsets->end(), {0.0, 0.0, 0.0, 0.0});
-        }
+        colorMultipliers->insert(colorMultipliers->end(), multipliers, multipliers + 4);
+        colorOffsets->insert(colorOffsets->end(), offsets, offsets + 4);
     }
 }
 

@@ -202,20 +202,41 @@ void Graphics::drawQuads(const std::vector<double>& rects, const std::vector<int
     size_t quadCount = indices.empty() ? rectCount : indices.size();
     size_t stride = 0;
     if (!transforms.empty()) stride = transforms.size() >= quadCount * 6 ? 6 : 2;
+    // The corners of every quad, as includePoint would take them one by one,
+    // on local copies of the bounds.
+    double minX = minX_, minY = minY_, maxX = maxX_, maxY = maxY_;
+    bool has = hasBounds_;
+    auto include = [&](double x, double y) {
+        if (!has) {
+            minX = maxX = x;
+            minY = maxY = y;
+            has = true;
+            return;
+        }
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+    };
     for (size_t q = 0; q < quadCount; ++q) {
         size_t ri = indices.empty() ? q : static_cast<size_t>(indices[q]);
         if (ri >= rectCount) continue;
-        double w = rects[ri * 4 + 2], h = rects[ri * 4 + 3];
-        Matrix m;
-        if (stride == 6 && q * 6 + 5 < transforms.size())
-            m = Matrix(transforms[q * 6], transforms[q * 6 + 1], transforms[q * 6 + 2], transforms[q * 6 + 3],
-                       transforms[q * 6 + 4], transforms[q * 6 + 5]);
-        else if (stride == 2 && q * 2 + 1 < transforms.size())
-            m = Matrix(1, 0, 0, 1, transforms[q * 2], transforms[q * 2 + 1]);
-        Point c[4] = {m.transformPoint(Point(0, 0)), m.transformPoint(Point(w, 0)),
-                      m.transformPoint(Point(w, h)), m.transformPoint(Point(0, h))};
-        for (auto& p : c) includePoint(p.x, p.y);
+        const double w = rects[ri * 4 + 2], h = rects[ri * 4 + 3];
+        double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+        if (stride == 6 && q * 6 + 5 < transforms.size()) {
+            const double* t = &transforms[q * 6];
+            a = t[0], b = t[1], c = t[2], d = t[3], tx = t[4], ty = t[5];
+        } else if (stride == 2 && q * 2 + 1 < transforms.size()) {
+            tx = transforms[q * 2], ty = transforms[q * 2 + 1];
+        }
+        // Matrix::transformPoint's arithmetic: x' = a x + c y + tx, y' = b x + d y + ty.
+        include(a * 0 + c * 0 + tx, b * 0 + d * 0 + ty);
+        include(a * w + c * 0 + tx, b * w + d * 0 + ty);
+        include(a * w + c * h + tx, b * w + d * h + ty);
+        include(a * 0 + c * h + tx, b * 0 + d * h + ty);
     }
+    minX_ = minX, minY_ = minY, maxX_ = maxX, maxY_ = maxY;
+    hasBounds_ = has;
     ShaderQuads quads;
     quads.snapshot = currentShader_->snapshot();
     auto copied = [this](const std::vector<double>& from) {

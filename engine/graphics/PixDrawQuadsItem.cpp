@@ -34,8 +34,10 @@ void PixDrawQuadsItem::dispose() {
     colorOffsets.reset();
 }
 
-void PixDrawQuadsItem::addQuad(const std::shared_ptr<PixFrame>& frame, const PixMatrix& matrix,
-                               const displaykit::ColorTransform* transform) {
+// Flattened: the appends are inlined, so a quad costs a few stores.
+[[gnu::flatten]] void PixDrawQuadsItem::addQuad(const std::shared_ptr<PixFrame>& frame,
+                                                const PixMatrix& matrix,
+                                                const displaykit::ColorTransform* transform) {
     const PixRect& rect = *frame->frame;
     rects.push_back(rect.x);
     rects.push_back(rect.y);

@@ -67,7 +67,7 @@ void GLRenderer::Impl::applyBlend(BlendMode m) {
 }
 
 void GLRenderer::Impl::flush() {
-    if (kind == Kind::NONE || indices.empty()) {
+    if (kind == Kind::NONE || (kind == Kind::KIT ? indices.empty() : vertexCount == 0)) {
         vertices.clear();
         indices.clear();
         vertexCount = 0;
@@ -167,10 +167,17 @@ void GLRenderer::Impl::flush() {
         }
         writeShaderVertices(p);
     }
-    if (kind == Kind::KIT) writeVertices();
-    const size_t indexAt = indexStream.write(indices.data(), indices.size() * sizeof(uint32_t));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<uintptr_t>(indexAt)));
+    if (kind == Kind::KIT) {
+        writeVertices();
+        const size_t indexAt = indexStream.write(indices.data(), indices.size() * sizeof(uint32_t));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<uintptr_t>(indexAt)));
+    } else {
+        const size_t quadCount = vertexCount / 4;
+        quadIndices.bind(quadCount);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * QuadIndexBuffer::kPerQuad),
+                       GL_UNSIGNED_INT, nullptr);
+    }
     ++draws;
     vertices.clear();
     indices.clear();
@@ -509,7 +516,6 @@ void GLRenderer::Impl::drawShaderQuads(const ShaderQuads& quads, std::optional<B
     const Matrix& world = matrix;
     const int floats = packedFloats;
     float* out = vertices.grow(callVertices * static_cast<size_t>(floats));
-    indices.reserve(indices.size() + drawnQuads * 6);
     size_t vertexNumber = 0;
     for (size_t q = 0; q < quadCount; ++q) {
         size_t ri = quads.indices.empty() ? q : static_cast<size_t>(quads.indices[q]);
@@ -527,7 +533,6 @@ void GLRenderer::Impl::drawShaderQuads(const ShaderQuads& quads, std::optional<B
         const double cx[4] = {0, rw, rw, 0}, cy[4] = {0, 0, rh, rh};
         const double cu[4] = {rx / W, (rx + rw) / W, (rx + rw) / W, rx / W};
         const double cv[4] = {ry / H, ry / H, (ry + rh) / H, (ry + rh) / H};
-        pushQuadIndices(vertexCount);
         for (int k = 0; k < 4; ++k, ++vertexNumber) {
             float* o = out;
             out += floats;

@@ -182,6 +182,46 @@ TEST_F(Render, QuadsJoiningADrawWithOtherVertexValuesKeepTheirOwn) {
     for (int shift : {16, 8, 0}) EXPECT_NEAR(channel(px->getPixel32(64, 4), shift), 128, 1);
 }
 
+// Batches of quads between batches of the kit's own triangles in one frame,
+// one of them larger than any before: each quad of every batch is drawn.
+TEST_F(Render, QuadBatchesBetweenTriangleBatchesAndLargerThanAnyBeforeDrawEveryQuad) {
+    auto shader = std::make_shared<GraphicsShader>();
+    shader->bitmap()->input = solid(2, 2, 0xFFFF0000);
+    auto shape = std::make_shared<Shape>();
+    OnStage on(shape);
+    Graphics& g = shape->get_graphics();
+    // 2 x 2 quads 3 apart, 100 to a row, from (0, top).
+    auto quads = [&](int count, double top) {
+        std::vector<double> rects, transforms;
+        for (int i = 0; i < count; ++i) {
+            rects.insert(rects.end(), {0, 0, 2, 2});
+            transforms.insert(transforms.end(), {1, 0, 0, 1, double(i % 100) * 3, top + double(i / 100) * 3});
+        }
+        g.beginShaderFill(shader);
+        g.drawQuads(rects, {}, transforms);
+    };
+    auto band = [&](double top) {
+        g.beginFill(0x00FF00);
+        g.drawRect(0, top, 300, 3);
+        g.endFill();
+    };
+    quads(3, 0);
+    band(4);
+    quads(5000, 10);
+    band(162);
+    quads(2, 170);
+    auto px = renderFrame();
+    EXPECT_EQ(renderer().drawCalls(), 5);
+    const uint32_t red = 0xFFFF0000u, green = 0xFF00FF00u, black = 0xFF000000u;
+    const struct {
+        int x, y;
+        uint32_t colour;
+    } expected[] = {{0, 0, red},    {7, 1, red},     {9, 0, black},     {150, 5, green}, {0, 10, red},
+                    {151, 86, red}, {297, 157, red}, {299, 159, black}, {2, 10, black},  {10, 163, green},
+                    {0, 170, red},  {4, 171, red},   {6, 170, black}};
+    for (const auto& e : expected) EXPECT_EQ(px->getPixel32(e.x, e.y), e.colour) << e.x << "," << e.y;
+}
+
 TEST_F(Render, RotatedSpriteClippedByRotatedScrollRect) {
     auto window = std::make_shared<Sprite>();
     window->set_x(100);

@@ -38,6 +38,65 @@ BlendFactors blendFactors(BlendMode mode) {
     }
 }
 
+// Whether every value of v[0, total) has the bits of the one `comps` places
+// before it, which makes each group of `comps` values the first one again.
+bool repeatsFirst(const double* v, size_t comps, size_t total) {
+    auto bits = [v](size_t i) { return std::bit_cast<uint64_t>(v[i]); };
+    uint64_t differ = 0, differ2 = 0;
+    size_t i = comps;
+    for (; i + 2 <= total; i += 2) {
+        differ |= bits(i) ^ bits(i - comps);
+        differ2 |= bits(i + 1) ^ bits(i + 1 - comps);
+    }
+    if (i < total) differ |= bits(i) ^ bits(i - comps);
+    return (differ | differ2) == 0;
+}
+
+// Two doubles or two floats worked on together: each lane rounds as the same
+// operation on one value would.
+typedef double Double2 __attribute__((vector_size(16)));
+typedef float Float2 __attribute__((vector_size(8)));
+
+// The position and uv of quads with a full transform each and nothing else
+// that varies per vertex, four vertices of four floats per quad: the floats
+// of the general path, each corner put through the quad's transform followed
+// by the world matrix (as Matrix::concat makes it), term by term in the same
+// order, x and y side by side. A quad on the same rectangle as the one before
+// takes its uv.
+void writePlainQuads(const double* rects, const double* transforms, size_t count, const Matrix& world,
+                     double W, double H, float* out) {
+    const Double2 wab = {world.a, world.b}, wcd = {world.c, world.d}, wt = {world.tx, world.ty};
+    double last[4] = {};
+    Float2 uv[4] = {};
+    for (size_t q = 0; q < count; ++q, rects += 4, transforms += 6, out += 16) {
+        const double* t = transforms;
+        // (a, b), (c, d) and (tx, ty) of the quad's matrix.
+        const Double2 ab = t[0] * wab + t[1] * wcd;
+        const Double2 cd = t[2] * wab + t[3] * wcd;
+        const Double2 txy = t[4] * wab + t[5] * wcd + wt;
+        const double rw = rects[2], rh = rects[3];
+        if (q == 0 || std::memcmp(rects, last, sizeof last) != 0) {
+            const float u0 = static_cast<float>(rects[0] / W), u1 = static_cast<float>((rects[0] + rw) / W);
+            const float v0 = static_cast<float>(rects[1] / H), v1 = static_cast<float>((rects[1] + rh) / H);
+            uv[0] = Float2{u0, v0};
+            uv[1] = Float2{u1, v0};
+            uv[2] = Float2{u1, v1};
+            uv[3] = Float2{u0, v1};
+            std::memcpy(last, rects, sizeof last);
+        }
+        // The corners (0, 0), (rw, 0), (rw, rh) and (0, rh): a·x + c·y + tx, b·x + d·y + ty.
+        const Double2 ab0 = ab * 0.0, abw = ab * rw, cd0 = cd * 0.0, cdh = cd * rh;
+        const Float2 corner[4] = {__builtin_convertvector(ab0 + cd0 + txy, Float2),
+                                  __builtin_convertvector(abw + cd0 + txy, Float2),
+                                  __builtin_convertvector(abw + cdh + txy, Float2),
+                                  __builtin_convertvector(ab0 + cdh + txy, Float2)};
+        for (int k = 0; k < 4; ++k) {
+            std::memcpy(out + k * 4, &corner[k], sizeof(Float2));
+            std::memcpy(out + k * 4 + 2, &uv[k], sizeof(Float2));
+        }
+    }
+}
+
 }  // namespace
 
 // Blend modes that draw like NORMAL share batches with it.
@@ -67,7 +126,7 @@ void GLRenderer::Impl::applyBlend(BlendMode m) {
 }
 
 void GLRenderer::Impl::flush() {
-    if (kind == Kind::NONE || indices.empty()) {
+    if (kind == Kind::NONE || (kind == Kind::KIT ? indices.empty() : vertexCount == 0)) {
         vertices.clear();
         indices.clear();
         vertexCount = 0;
@@ -167,10 +226,17 @@ void GLRenderer::Impl::flush() {
         }
         writeShaderVertices(p);
     }
-    if (kind == Kind::KIT) writeVertices();
-    const size_t indexAt = indexStream.write(indices.data(), indices.size() * sizeof(uint32_t));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<uintptr_t>(indexAt)));
+    if (kind == Kind::KIT) {
+        writeVertices();
+        const size_t indexAt = indexStream.write(indices.data(), indices.size() * sizeof(uint32_t));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<uintptr_t>(indexAt)));
+    } else {
+        const size_t quadCount = vertexCount / 4;
+        quadIndices.bind(quadCount);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * QuadIndexBuffer::kPerQuad),
+                       GL_UNSIGNED_INT, nullptr);
+    }
     ++draws;
     vertices.clear();
     indices.clear();
@@ -447,11 +513,14 @@ void GLRenderer::Impl::drawShaderQuads(const ShaderQuads& quads, std::optional<B
         // A value per vertex, else the first one for every vertex (zeros past its end).
         for (size_t c = 0; c < comps; ++c) src.first[c] = c < v.size() ? static_cast<float>(v[c]) : 0.0f;
         const size_t perVertex = std::min(callVertices, v.size() / comps);
-        for (size_t n = 1; n < perVertex && src.constant; ++n)
-            for (size_t c = 0; c < comps; ++c)
-                if (std::bit_cast<uint32_t>(static_cast<float>(v[n * comps + c])) !=
-                    std::bit_cast<uint32_t>(src.first[c]))
-                    src.constant = false;
+        // Doubles with the very bits of the first vertex's make its floats
+        // too; only when some differ are the floats compared.
+        if (!repeatsFirst(v.data(), comps, perVertex * comps))
+            for (size_t n = 1; n < perVertex && src.constant; ++n)
+                for (size_t c = 0; c < comps; ++c)
+                    if (std::bit_cast<uint32_t>(static_cast<float>(v[n * comps + c])) !=
+                        std::bit_cast<uint32_t>(src.first[c]))
+                        src.constant = false;
         partSources.push_back(src);
     }
 
@@ -509,7 +578,11 @@ void GLRenderer::Impl::drawShaderQuads(const ShaderQuads& quads, std::optional<B
     const Matrix& world = matrix;
     const int floats = packedFloats;
     float* out = vertices.grow(callVertices * static_cast<size_t>(floats));
-    indices.reserve(indices.size() + drawnQuads * 6);
+    if (quads.indices.empty() && tstride == 6 && varyingCount == 0) {
+        writePlainQuads(rects.data(), transforms.data(), quadCount, world, W, H, out);
+        vertexCount += static_cast<uint32_t>(callVertices);
+        return;
+    }
     size_t vertexNumber = 0;
     for (size_t q = 0; q < quadCount; ++q) {
         size_t ri = quads.indices.empty() ? q : static_cast<size_t>(quads.indices[q]);
@@ -527,7 +600,6 @@ void GLRenderer::Impl::drawShaderQuads(const ShaderQuads& quads, std::optional<B
         const double cx[4] = {0, rw, rw, 0}, cy[4] = {0, 0, rh, rh};
         const double cu[4] = {rx / W, (rx + rw) / W, (rx + rw) / W, rx / W};
         const double cv[4] = {ry / H, ry / H, (ry + rh) / H, (ry + rh) / H};
-        pushQuadIndices(vertexCount);
         for (int k = 0; k < 4; ++k, ++vertexNumber) {
             float* o = out;
             out += floats;

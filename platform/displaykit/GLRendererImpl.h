@@ -17,6 +17,7 @@
 #include "displaykit/GLRenderer.h"
 #include "displaykit/GLTexture.h"
 #include "displaykit/GradientStyle.h"
+#include "displaykit/QuadIndexBuffer.h"
 #include "displaykit/RenderSession.h"
 #include "displaykit/Shader.h"
 #include "displaykit/StreamBuffer.h"
@@ -45,6 +46,9 @@ struct GLRenderer::Impl : public RenderSession {
     GLuint vao = 0;
     StreamBuffer vertexStream{GL_ARRAY_BUFFER, size_t(1) << 20};
     StreamBuffer indexStream{GL_ELEMENT_ARRAY_BUFFER, size_t(256) << 10};
+    // Shader batches are quads only and draw from this fixed pattern; the kit's
+    // batches (triangles of any shape) send their own indices through indexStream.
+    QuadIndexBuffer quadIndices;
     // The kit's program in its four forms, by kKitTextured | kKitColorTransform.
     static constexpr int kKitTextured = 1;
     static constexpr int kKitColorTransform = 2;
@@ -73,7 +77,7 @@ struct GLRenderer::Impl : public RenderSession {
     int kitForm = 0;
     int stride = kKitFloats;
     VertexArray vertices;
-    std::vector<uint32_t> indices;
+    std::vector<uint32_t> indices;  // KIT only
     uint32_t vertexCount = 0;
 
     // Target state.

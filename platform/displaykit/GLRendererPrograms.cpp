@@ -148,6 +148,7 @@ void GLRenderer::Impl::init() {
     glGenVertexArrays(1, &vao);
     vertexStream.create();
     indexStream.create();
+    quadIndices.create();
     glGenTextures(1, &whiteTexture);
     glBindTexture(GL_TEXTURE_2D, whiteTexture);
     uint32_t white = 0xFFFFFFFF;
@@ -161,6 +162,7 @@ void GLRenderer::Impl::shutdown() {
         if (k.id) glDeleteProgram(k.id);
     vertexStream.destroy();
     indexStream.destroy();
+    quadIndices.destroy();
     if (vao) glDeleteVertexArrays(1, &vao);
     if (whiteTexture) glDeleteTextures(1, &whiteTexture);
     if (fbo) glDeleteFramebuffers(1, &fbo);

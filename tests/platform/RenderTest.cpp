@@ -182,6 +182,95 @@ TEST_F(Render, QuadsJoiningADrawWithOtherVertexValuesKeepTheirOwn) {
     for (int shift : {16, 8, 0}) EXPECT_NEAR(channel(px->getPixel32(64, 4), shift), 128, 1);
 }
 
+// Quads with a full transform each and nothing per vertex but position and
+// uv, under a rotated and scaled parent, against the same quads listed one by
+// one through an index list: the same pixels, on rectangles of a texture whose
+// texels all differ, some on the rectangle of the quad before.
+TEST_F(Render, QuadsOfFullTransformsDrawAsTheSameQuadsListedByIndex) {
+    auto texels = std::make_shared<BitmapData>(16, 16, true, 0);
+    for (uint32_t y = 0; y < 16; ++y)
+        for (uint32_t x = 0; x < 16; ++x)
+            texels->setPixel32(int(x), int(y), 0xFF000000u | (x * 16) << 16 | (y * 16) << 8 | (x + y) * 8);
+    auto shader = std::make_shared<GraphicsShader>();
+    shader->bitmap()->input = texels;
+    auto parent = std::make_shared<Sprite>();
+    parent->set_x(150);
+    parent->set_y(20);
+    parent->set_rotation(30);
+    parent->set_scaleX(1.5);
+    parent->set_scaleY(1.25);
+    auto shape = std::make_shared<Shape>();
+    parent->addChild(shape);
+    OnStage on(parent);
+    const std::vector<double> rects = {0, 0, 16, 16, 2, 3, 5, 7,  2, 3, 5,  7,
+                                       2, 3, 5,  7,  8, 0, 8, 16, 0, 0, 16, 16};
+    const std::vector<double> transforms = {1,   0,   0,    1,   0,   0,     // placed as it is
+                                            2,   0,   0,    2,   20,  10,    // scaled
+                                            0.8, 0.6, -0.6, 0.8, -30, 50,    // rotated
+                                            -1,  0,   0,    1,   60,  60,    // mirrored
+                                            1,   0.5, 0,    1,   -60, 20,    // skewed
+                                            1,   0,   0,    -1,  10,  120};  // flipped
+    auto picture = [&](const std::vector<int>& indices) {
+        Graphics& g = shape->get_graphics();
+        g.clear();
+        g.beginShaderFill(shader);
+        g.drawQuads(rects, indices, transforms);
+        return renderFrame();
+    };
+    auto fromTransforms = picture({});
+    EXPECT_EQ(renderer().drawCalls(), 1);
+    auto listed = picture({0, 1, 2, 3, 4, 5});
+    int drawn = 0, differ = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t p = fromTransforms->getPixel32(x, y);
+            drawn += p != 0xFF000000u;
+            differ += p != listed->getPixel32(x, y);
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(drawn, 1200);
+}
+
+// Batches of quads between batches of the kit's own triangles in one frame,
+// one of them larger than any before: each quad of every batch is drawn.
+TEST_F(Render, QuadBatchesBetweenTriangleBatchesAndLargerThanAnyBeforeDrawEveryQuad) {
+    auto shader = std::make_shared<GraphicsShader>();
+    shader->bitmap()->input = solid(2, 2, 0xFFFF0000);
+    auto shape = std::make_shared<Shape>();
+    OnStage on(shape);
+    Graphics& g = shape->get_graphics();
+    // 2 x 2 quads 3 apart, 100 to a row, from (0, top).
+    auto quads = [&](int count, double top) {
+        std::vector<double> rects, transforms;
+        for (int i = 0; i < count; ++i) {
+            rects.insert(rects.end(), {0, 0, 2, 2});
+            transforms.insert(transforms.end(), {1, 0, 0, 1, double(i % 100) * 3, top + double(i / 100) * 3});
+        }
+        g.beginShaderFill(shader);
+        g.drawQuads(rects, {}, transforms);
+    };
+    auto band = [&](double top) {
+        g.beginFill(0x00FF00);
+        g.drawRect(0, top, 300, 3);
+        g.endFill();
+    };
+    quads(3, 0);
+    band(4);
+    quads(5000, 10);
+    band(162);
+    quads(2, 170);
+    auto px = renderFrame();
+    EXPECT_EQ(renderer().drawCalls(), 5);
+    const uint32_t red = 0xFFFF0000u, green = 0xFF00FF00u, black = 0xFF000000u;
+    const struct {
+        int x, y;
+        uint32_t colour;
+    } expected[] = {{0, 0, red},    {7, 1, red},     {9, 0, black},     {150, 5, green}, {0, 10, red},
+                    {151, 86, red}, {297, 157, red}, {299, 159, black}, {2, 10, black},  {10, 163, green},
+                    {0, 170, red},  {4, 171, red},   {6, 170, black}};
+    for (const auto& e : expected) EXPECT_EQ(px->getPixel32(e.x, e.y), e.colour) << e.x << "," << e.y;
+}
+
 TEST_F(Render, RotatedSpriteClippedByRotatedScrollRect) {
     auto window = std::make_shared<Sprite>();
     window->set_x(100);

@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "displaykit/Bitmap.h"
 #include "displaykit/BitmapData.h"
 #include "displaykit/FPS.h"
+#include "displaykit/Graphics.h"
+#include "displaykit/GraphicsShader.h"
 #include "displaykit/KitError.h"
 #include "displaykit/Shape.h"
 #include "displaykit/Sprite.h"
@@ -135,6 +138,42 @@ TEST(DisplayList, PropertiesTransformAndBounds) {
     EXPECT_EQ(parent->get_alpha(), 0.25);
     parent->set_alpha(1);
     EXPECT_EQ(parent->get_transform().get_colorTransform().redMultiplier, 0.5);
+}
+
+// A quad list's bounds take every corner of each drawn quad through its own
+// matrix (or offset), and leave out quads whose index names no rectangle.
+TEST(DisplayList, QuadListBoundsHoldEveryCornerOfEachDrawnQuad) {
+    struct Case {
+        const char* what;
+        std::vector<double> rects;
+        std::vector<int> indices;
+        std::vector<double> transforms;
+        Rectangle bounds;
+    };
+    const Case cases[] = {
+        {"moved", {0, 0, 8, 4}, {}, {1, 0, 0, 1, 10, 20}, Rectangle(10, 20, 8, 4)},
+        {"turned a quarter", {0, 0, 8, 4}, {}, {0, 1, -1, 0, 10, 20}, Rectangle(6, 20, 4, 8)},
+        {"scaled and sheared", {0, 0, 2, 2}, {}, {2, 0, 1, 3, 0, 0}, Rectangle(0, 0, 6, 6)},
+        {"offsets only", {0, 0, 2, 2, 0, 0, 4, 1}, {}, {5, 5, -3, 1}, Rectangle(-3, 1, 10, 6)},
+        {"by index, one naming no rectangle",
+         {0, 0, 2, 2, 0, 0, 4, 4},
+         {1, 5, 0},
+         {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 100, 0, 1, 0, 0, 1, 10, 10},
+         Rectangle(0, 0, 12, 12)},
+    };
+    auto shader = std::make_shared<GraphicsShader>();
+    for (const Case& c : cases) {
+        Graphics g;
+        g.beginShaderFill(shader);
+        g.drawQuads(c.rects, c.indices, c.transforms);
+        EXPECT_EQ(g.bounds(), c.bounds) << c.what;
+    }
+    // Bounds already there grow to take the quads in.
+    Graphics g;
+    g.beginShaderFill(shader);
+    g.drawQuads({0, 0, 1, 1}, {}, {1, 0, 0, 1, -5, 0});
+    g.drawQuads({0, 0, 1, 1}, {}, {1, 0, 0, 1, 5, 5});
+    EXPECT_EQ(g.bounds(), Rectangle(-5, 0, 11, 6));
 }
 
 TEST(DisplayList, GeometryValueTypes) {

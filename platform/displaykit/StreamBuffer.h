@@ -10,9 +10,12 @@
 namespace displaykit {
 
 // Batches written one after another into one large buffer, each through a
-// mapping of just its own range that does not wait for GL; when the buffer is
-// full it is orphaned (GL keeps the old storage while draws still read it) and
-// writing starts again at its head. Nothing is allocated per batch.
+// mapping of just its own range that does not wait for GL. When the buffer is
+// full, writing starts again at its head through a mapping that lets GL drop
+// the whole old contents: draws that still read them keep them (GL gives the
+// buffer new storage or waits for them), and a driver whose draws are done
+// with their vertices once made keeps the storage it has. The storage is made
+// anew only when a batch is larger than the whole buffer.
 class StreamBuffer {
 public:
     GLuint id = 0;
@@ -32,16 +35,18 @@ public:
     template <class Fill>
     size_t write(size_t bytes, Fill&& fill) {
         glBindBuffer(target_, id);
-        if (!allocated_ || used_ + bytes > capacity_) {
+        GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
+        if (!allocated_ || bytes > capacity_) {
             while (capacity_ < bytes) capacity_ *= 2;
             glBufferData(target_, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
             allocated_ = true;
             used_ = 0;
+        } else if (used_ + bytes > capacity_) {
+            access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
+            used_ = 0;
         }
         const size_t at = used_;
-        void* p =
-            glMapBufferRange(target_, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes),
-                             GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+        void* p = glMapBufferRange(target_, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), access);
         if (p) {
             fill(p);
             glUnmapBuffer(target_);

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "PixAnimation.h"
-#include "PixAnimationController.h"
 #include "PixBitmapDataUtil.h"
 #include "PixCamera.h"
 #include "PixError.h"
@@ -22,7 +20,7 @@
 #include "displaykit/Rectangle.h"
 
 void PixSprite::draw() {
-    if (!_frame) checkEmptyFrame();
+    checkEmptyFrame();
     if (alpha == 0 || !_frame || _frame->type == PixFrame::EMPTY) return;
     if (dirty) calcFrame(useFramePixels);
 
@@ -87,16 +85,10 @@ void PixSprite::drawSimple(const CameraPtr& camera) {
 }
 
 void PixSprite::drawComplex(const CameraPtr& camera) {
-    const PixFrame& f = *_frame;
-    // checkFlipX and checkFlipY, with the animation read once.
-    const PixAnimation* current = animation ? animation->_curAnim.get() : nullptr;
-    bool doFlipX = f.flipX != flipX, doFlipY = f.flipY != flipY;
-    if (current) {
-        doFlipX = doFlipX != current->flipX;
-        doFlipY = doFlipY != current->flipY;
-    }
+    const bool doFlipX = checkFlipX(), doFlipY = checkFlipY();
     if (bakedRotationAngle <= 0 && _angleChanged) updateTrig();
     const bool turned = bakedRotationAngle <= 0 && angle != 0;
+    const PixFrame& f = *_frame;
     const PixPoint& scaled = *scale;
     const PixPoint& pivot = *origin;
     PixPoint& at = *_point;

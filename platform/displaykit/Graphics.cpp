@@ -100,6 +100,20 @@ private:
 Graphics::Graphics() = default;
 Graphics::~Graphics() = default;
 
+// Inline: a quad list takes four corners per quad through it.
+inline void Graphics::includePoint(double x, double y) {
+    if (!hasBounds_) {
+        minX_ = maxX_ = x;
+        minY_ = maxY_ = y;
+        hasBounds_ = true;
+        return;
+    }
+    minX_ = std::min(minX_, x);
+    minY_ = std::min(minY_, y);
+    maxX_ = std::max(maxX_, x);
+    maxY_ = std::max(maxY_, y);
+}
+
 void Graphics::clear() {
     // The quads' lists and shader values go back for the next recording, so
     // that drawing the same quads every frame allocates nothing.
@@ -202,22 +216,6 @@ void Graphics::drawQuads(const std::vector<double>& rects, const std::vector<int
     size_t quadCount = indices.empty() ? rectCount : indices.size();
     size_t stride = 0;
     if (!transforms.empty()) stride = transforms.size() >= quadCount * 6 ? 6 : 2;
-    // The corners of every quad, as includePoint would take them one by one,
-    // on local copies of the bounds.
-    double minX = minX_, minY = minY_, maxX = maxX_, maxY = maxY_;
-    bool has = hasBounds_;
-    auto include = [&](double x, double y) {
-        if (!has) {
-            minX = maxX = x;
-            minY = maxY = y;
-            has = true;
-            return;
-        }
-        minX = std::min(minX, x);
-        minY = std::min(minY, y);
-        maxX = std::max(maxX, x);
-        maxY = std::max(maxY, y);
-    };
     for (size_t q = 0; q < quadCount; ++q) {
         size_t ri = indices.empty() ? q : static_cast<size_t>(indices[q]);
         if (ri >= rectCount) continue;
@@ -230,13 +228,11 @@ void Graphics::drawQuads(const std::vector<double>& rects, const std::vector<int
             tx = transforms[q * 2], ty = transforms[q * 2 + 1];
         }
         // Matrix::transformPoint's arithmetic: x' = a x + c y + tx, y' = b x + d y + ty.
-        include(a * 0 + c * 0 + tx, b * 0 + d * 0 + ty);
-        include(a * w + c * 0 + tx, b * w + d * 0 + ty);
-        include(a * w + c * h + tx, b * w + d * h + ty);
-        include(a * 0 + c * h + tx, b * 0 + d * h + ty);
+        includePoint(a * 0 + c * 0 + tx, b * 0 + d * 0 + ty);
+        includePoint(a * w + c * 0 + tx, b * w + d * 0 + ty);
+        includePoint(a * w + c * h + tx, b * w + d * h + ty);
+        includePoint(a * 0 + c * h + tx, b * 0 + d * h + ty);
     }
-    minX_ = minX, minY_ = minY, maxX_ = maxX, maxY_ = maxY;
-    hasBounds_ = has;
     ShaderQuads quads;
     quads.snapshot = currentShader_->snapshot();
     auto copied = [this](const std::vector<double>& from) {
@@ -268,19 +264,6 @@ void Graphics::replay(GraphicsTarget& target) const {
 Rectangle Graphics::bounds() const {
     if (!hasBounds_) return Rectangle();
     return Rectangle(minX_, minY_, maxX_ - minX_, maxY_ - minY_);
-}
-
-void Graphics::includePoint(double x, double y) {
-    if (!hasBounds_) {
-        minX_ = maxX_ = x;
-        minY_ = maxY_ = y;
-        hasBounds_ = true;
-        return;
-    }
-    minX_ = std::min(minX_, x);
-    minY_ = std::min(minY_, y);
-    maxX_ = std::max(maxX_, x);
-    maxY_ = std::max(maxY_, y);
 }
 
 void Graphics::includeBounds(const Rectangle& r) {

@@ -59,17 +59,20 @@ public:
     static std::shared_ptr<PixRect> _secondSeparatePixRect;
     static TilemapPairTest _tilemapOverlapsWithCallback;
 
+    // What every object's update and draw read comes first, packed into as
+    // few cache lines as it fits: a step over many objects mostly waits for
+    // memory.
     double x = 0;
     double y = 0;
-    double width = 0;
-    double height = 0;
+    double angle = 0;
+    PointPtr scrollFactor;
+    // Scratch of isOnScreen, getBoundingBox and the screen-space overlap tests.
+    PointPtr _point;
     // Unset: the camera decides (isPixelPerfectRender).
     std::optional<bool> pixelPerfectRender;
     bool pixelPerfectPosition = true;
-    double angle = 0;
     bool moves = true;
-    bool immovable = false;
-    PointPtr scrollFactor;
+    int touching = NONE;
     PointPtr velocity;
     PointPtr acceleration;
     // Applied only on an axis without acceleration.
@@ -78,20 +81,20 @@ public:
     PointPtr maxVelocity;
     // The position at the start of the current step.
     PointPtr last;
-    double mass = 1;
-    double elasticity = 0;
+    std::shared_ptr<PixPath> path;
     double angularVelocity = 0;
     double angularAcceleration = 0;
     double angularDrag = 0;
     double maxAngular = 10000;
-    double health = 1;
-    int touching = NONE;
     int wasTouching = NONE;
     int allowCollisions = ANY;
+    double width = 0;
+    double height = 0;
+    double mass = 1;
+    double elasticity = 0;
+    double health = 1;
+    bool immovable = false;
     bool collisonXDrag = true;
-    std::shared_ptr<PixPath> path;
-    // Scratch of isOnScreen, getBoundingBox and the screen-space overlap tests.
-    PointPtr _point;
     RectPtr _rect;
 
     PixObject();

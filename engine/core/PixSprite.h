@@ -82,42 +82,55 @@ public:
         BitmapPtr bitmap_;
     };
 
+    // What a sprite's draw reads comes first, right after the object's own
+    // (see PixObject), in as few cache lines as it fits.
     std::shared_ptr<PixAnimationController> animation;
-    FramePixels framePixels{*this};
-    // Whether the frame is baked into framePixels; always true in blit mode.
-    bool useFramePixels = true;
-    bool antialiasing = false;
-    // The baked pixels are stale.
-    bool dirty = true;
-    // The current frame, owned by frames.
-    FramePtr frame;
-    // The current frame's untrimmed size.
-    int frameWidth = 0;
-    int frameHeight = 0;
-    int numFrames = 0;
-    FramesPtr frames;
-    GraphicPtr graphic;
-    // Degrees between pre-rendered rotations; above 0 the frames show the rotation.
-    double bakedRotationAngle = 0;
-    double alpha = 1;
-    int facing = RIGHT;
-    bool flipX = false;
-    bool flipY = false;
+    // The sprite's own copy of frame, clipped by clipRect: what is drawn.
+    FramePtr _frame;
     // Pivot of rotation and scaling, in frame pixels.
     PointPtr origin;
     // The frame is drawn at the position minus offset.
     PointPtr offset;
     PointPtr scale;
+    std::shared_ptr<PixMatrix> _matrix;
+    std::shared_ptr<displaykit::ColorTransform> colorTransform;
+    std::shared_ptr<PixGraphicsShader> shader;
+    FramePixels framePixels{*this};
+    double alpha = 1;
+    // Degrees between pre-rendered rotations; above 0 the frames show the rotation.
+    double bakedRotationAngle = 0;
+    // The current frame's untrimmed size.
+    int frameWidth = 0;
+    int frameHeight = 0;
     Blend blend;
+    bool antialiasing = false;
+    // The baked pixels are stale.
+    bool dirty = true;
+    bool flipX = false;
+    bool flipY = false;
+    bool _angleChanged = true;
+    // Whether the frame is baked into framePixels; always true in blit mode.
+    bool useFramePixels = true;
+    bool useColorTransform = false;
+
+private:
+    // framePixels' bake is due (bakeDueFramePixels).
+    bool _framePixelsDue = false;
+
+public:
+    PointPtr _halfSize;
+    double _sinAngle = 0;
+    double _cosAngle = 1;
+    // The current frame, owned by frames.
+    FramePtr frame;
+    int numFrames = 0;
+    int facing = RIGHT;
+    FramesPtr frames;
+    GraphicPtr graphic;
     // Tint: its red, green and blue bytes multiply the frame's channels.
     PixColor color = 0xFFFFFF;
-    std::shared_ptr<displaykit::ColorTransform> colorTransform;
-    bool useColorTransform = false;
     // Region of the frame that is shown, in frame pixels; the caller's rectangle.
     RectPtr clipRect;
-    std::shared_ptr<PixGraphicsShader> shader;
-    // The sprite's own copy of frame, clipped by clipRect: what is drawn.
-    FramePtr _frame;
     // Tile mode: an uncached graphic of framePixels.
     GraphicPtr _frameGraphic;
     int _facingHorizontalMult = 1;
@@ -128,11 +141,6 @@ public:
     // (0, 0, graphic width, graphic height).
     std::shared_ptr<displaykit::Rectangle> _flashRect2;
     std::shared_ptr<displaykit::Point> _flashPointZero;
-    std::shared_ptr<PixMatrix> _matrix;
-    PointPtr _halfSize;
-    double _sinAngle = 0;
-    double _cosAngle = 1;
-    bool _angleChanged = true;
     std::map<int, FacingFlip> _facingFlip;
 
     PixSprite();
@@ -250,5 +258,4 @@ private:
     void paintFramePixels();
     // The bake left due by loading, made now.
     void bakeDueFramePixels();
-    bool _framePixelsDue = false;
 };

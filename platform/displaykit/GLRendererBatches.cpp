@@ -370,8 +370,9 @@ void GLRenderer::Impl::pushKitVertex(double lx, double ly, double u, double v, c
 }
 
 void GLRenderer::Impl::pushQuadIndices(uint32_t base) {
-    uint32_t q[6] = {base, base + 1, base + 2, base + 2, base + 3, base};
-    indices.insert(indices.end(), q, q + 6);
+    const size_t at = indices.size();
+    indices.resize(at + QuadIndexBuffer::kPerQuad);
+    QuadIndexBuffer::writeQuad(indices.data() + at, base);
 }
 
 void GLRenderer::Impl::drawBitmap(const BitmapData& bitmap, const Rectangle* sourceRect, bool smoothing) {

@@ -17,6 +17,12 @@ public:
     // Indices of one quad.
     static constexpr size_t kPerQuad = 6;
 
+    // The two triangles of the quad whose first vertex is `base`.
+    static void writeQuad(uint32_t* to, uint32_t base) {
+        const uint32_t q[kPerQuad] = {base, base + 1, base + 2, base + 2, base + 3, base};
+        std::copy(q, q + kPerQuad, to);
+    }
+
     void create() { glGenBuffers(1, &id_); }
     void destroy() {
         if (id_) glDeleteBuffers(1, &id_);
@@ -32,21 +38,11 @@ public:
         const size_t n = std::max({quads, quads_ * 2, size_t(4096)});
         std::vector<uint32_t> pattern(n * kPerQuad);
         uint32_t* o = pattern.data();
-        for (uint32_t base = 0; base < n * 4; base += 4, o += kPerQuad) {
-            o[0] = base;
-            o[1] = base + 1;
-            o[2] = base + 2;
-            o[3] = base + 2;
-            o[4] = base + 3;
-            o[5] = base;
-        }
+        for (uint32_t base = 0; base < n * 4; base += 4, o += kPerQuad) writeQuad(o, base);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(pattern.size() * sizeof(uint32_t)),
                      pattern.data(), GL_STATIC_DRAW);
         quads_ = n;
     }
-    // How many quads the pattern covers now.
-    size_t quads() const { return quads_; }
-
 private:
     GLuint id_ = 0;
     size_t quads_ = 0;

@@ -226,7 +226,9 @@ bool BitmapData::Decode::Gate::hurry(const std::shared_ptr<Decode>& d) {
         d->waiting = false;
         d->urgent = true;
     }
-    return windowkit::WorkerPool::run([d] { runOnWorker(d); });
+    if (windowkit::WorkerPool::run([d] { runOnWorker(d); })) return true;
+    waitOn(d);
+    return false;
 }
 
 bool BitmapData::Decode::Gate::waiting(Decode& d) {
@@ -331,10 +333,22 @@ void BitmapData::Decode::Gate::admitWaiting() noexcept {
                 run = windowkit::WorkerPool::run([d] { runOnWorker(d); });
             } catch (...) {
             }
-            // No worker takes it: it runs when the main thread needs it.
-            if (!run) untake(*d);
+            if (!run) waitOn(d);
         }
     } while (std::exchange(tAdmitLater, false));
+}
+
+void BitmapData::Decode::Gate::waitOn(const std::shared_ptr<Decode>& d) noexcept {
+    untake(*d);
+    Gate& gate = get();
+    try {
+        Locked g(gate);
+        d->urgent = false;
+        if (d->waiting || d->claimed()) return;
+        gate.waiting_.push_back(d);
+        d->waiting = true;
+    } catch (...) {
+    }
 }
 
 }  // namespace displaykit

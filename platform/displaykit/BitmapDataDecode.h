@@ -111,6 +111,11 @@ struct BitmapData::Decode {
         // Lets through the waiting decodes the room now holds. Never throws:
         // those it cannot hand to a worker wait on, or run when needed.
         static void admitWaiting() noexcept;
+        // A decode no worker takes (none could start, or the program is
+        // ending): its bytes no longer count and it waits for room again,
+        // until the main thread runs it when it needs it. Asks nothing of the
+        // pool, so room given back when the pool refuses ends there.
+        static void waitOn(const std::shared_ptr<Decode>& d) noexcept;
 
         std::mutex lock_;
         std::atomic<int64_t> bytes_{0};

@@ -185,8 +185,10 @@ bool GLRenderer::Impl::clearInstead(const std::vector<Point>& c, const FillStyle
         top = flipY ? targetHeight - (scissor[1] + scissor[3]) : scissor[1];
         bottom = top + scissor[3];
     }
-    // Whole pixels only, so that the fill would have covered each of them.
-    if (x0 > left || x1 < right || y0 > top || y1 < bottom) return false;
+    // Whole pixels only, so that the fill would have covered each of them;
+    // an edge at NaN (an object at NaN) covers nothing.
+    const bool covers = x0 <= left && x1 >= right && y0 <= top && y1 >= bottom;
+    if (!covers) return false;
     flush();
     glClearColor(((fill.color >> 16) & 0xFF) / 255.0f, ((fill.color >> 8) & 0xFF) / 255.0f,
                  (fill.color & 0xFF) / 255.0f, 1.0f);

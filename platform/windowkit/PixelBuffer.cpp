@@ -44,8 +44,7 @@ PixelPages wholePixelPages(const uint32_t* first, size_t count, uintptr_t page) 
     return PixelPages{from, to};
 }
 
-PixelBuffer allocatePixels(size_t count) {
-    const uintptr_t page = pageSize();
+uint32_t* mapPixels(size_t count, uintptr_t page) {
     const size_t mapped = pixelMapping(count, page, 0).mapped;
     void* base = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (base == MAP_FAILED) throw std::bad_alloc();
@@ -55,18 +54,22 @@ PixelBuffer allocatePixels(size_t count) {
     if (start + m.mapped > m.keptTo) munmap(reinterpret_cast<void*>(m.keptTo), start + m.mapped - m.keptTo);
     if (m.huge) madvise(reinterpret_cast<void*>(m.pixels), m.keptTo - m.pixels, MADV_HUGEPAGE);
     *reinterpret_cast<size_t*>(m.keptFrom) = m.keptTo - m.keptFrom;
-    return PixelBuffer(reinterpret_cast<uint32_t*>(m.pixels));
+    return reinterpret_cast<uint32_t*>(m.pixels);
 }
+
+void unmapPixels(uint32_t* pixels, uintptr_t page) noexcept {
+    if (!pixels) return;
+    void* base = reinterpret_cast<uint8_t*>(pixels) - page;
+    munmap(base, *static_cast<size_t*>(base));
+}
+
+PixelBuffer allocatePixels(size_t count) { return PixelBuffer(mapPixels(count, pageSize())); }
 
 void releasePixelPages(uint32_t* first, size_t count) {
     const PixelPages p = wholePixelPages(first, count, pageSize());
     if (p.to > p.from) madvise(reinterpret_cast<void*>(p.from), p.to - p.from, MADV_DONTNEED);
 }
 
-void PixelBufferFree::operator()(uint32_t* pixels) const {
-    if (!pixels) return;
-    void* base = reinterpret_cast<uint8_t*>(pixels) - pageSize();
-    munmap(base, *static_cast<size_t*>(base));
-}
+void PixelBufferFree::operator()(uint32_t* pixels) const { unmapPixels(pixels, pageSize()); }
 
 }  // namespace windowkit

@@ -39,5 +39,10 @@ struct PixelPages {
     uintptr_t from, to;
 };
 PixelPages wholePixelPages(const uint32_t* first, size_t count, uintptr_t page);
+// allocatePixels and the buffer's free, for pages of `page` bytes (a multiple
+// of the system's; they use the system's own): the pixels of a new mapping,
+// and the mapping they lie in given back whole.
+uint32_t* mapPixels(size_t count, uintptr_t page);
+void unmapPixels(uint32_t* pixels, uintptr_t page) noexcept;
 
 }  // namespace windowkit

@@ -14,13 +14,20 @@ namespace {
 
 class Pool {
 public:
-    ~Pool() {
+    // When the program ends: the threads finish the jobs they run and are
+    // joined, and the jobs not started are dropped. From now on no job is
+    // taken. A job dropped may hold what asks for another (the last reference
+    // to a decode gives its room back, which lets a waiting file through), so
+    // none is destroyed under the lock.
+    void stop() noexcept {
+        std::deque<std::function<void()>> dropped;
         {
             std::lock_guard<std::mutex> g(lock_);
             stopping_ = true;
-            jobs_.clear();
+            dropped.swap(jobs_);
         }
         wake_.notify_all();
+        dropped.clear();
         for (auto& t : threads_) t.join();
     }
 
@@ -69,9 +76,15 @@ private:
     bool stopping_ = false;
 };
 
+// Never destroyed: what is dropped during or after the stop (a job, a
+// decode held by another static) may still hand it a job, which it refuses.
 Pool& pool() {
-    static Pool p;
-    return p;
+    static Pool* const p = new Pool;
+    // Made after the pool, so ended before the statics made before it.
+    static const struct Stop {
+        ~Stop() { p->stop(); }
+    } stop;
+    return *p;
 }
 
 }  // namespace

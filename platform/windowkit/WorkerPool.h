@@ -12,7 +12,8 @@ public:
     WorkerPool() = delete;
     // Any thread. A job must not throw (what it throws all the same is
     // dropped, and the thread goes on). False, with the job dropped, when no
-    // thread will run it: none could be started, or the program is ending.
+    // thread will run it: none could be started, or the program is ending
+    // (from the moment the pool stops, during its own teardown included).
     static bool run(std::function<void()> job) noexcept;
     // How many threads the pool runs (one less than the machine's cores, 1 to 6).
     static int threadCount();

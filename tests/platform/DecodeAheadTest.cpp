@@ -1,6 +1,7 @@
 // Files decoded ahead on workers: the room they take, who may start while the
-// main thread follows a decode, the room given back however a decode ends,
-// and failures on a worker (no memory, no thread) that fail one decode only.
+// main thread follows a decode, the room given back however a decode ends
+// (the program's end included), and failures on a worker (no memory, no
+// thread) that fail one decode only.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -22,6 +23,7 @@
 #include "ChildProcess.h"
 #include "displaykit/BitmapData.h"
 #include "windowkit/Image.h"
+#include "windowkit/WorkerPool.h"
 
 using displaykit::BitmapData;
 
@@ -231,4 +233,67 @@ TEST(DecodeAhead, FailuresOnAWorkerOrOfThePoolFailOneDecodeAtMost) {
         }
     }
 #endif
+}
+
+namespace decodeahead {
+
+// Made before the pool, so it ends after the pool has stopped: a file waiting
+// for room then, and one decoded ahead whose room goes back then. The file
+// waits on and decodes when it is used (here, by the thread that asks).
+struct AfterThePool {
+    std::shared_ptr<BitmapData> waiting, ahead;
+    ~AfterThePool() {
+        if (!waiting) return;
+        ahead.reset();
+        if (!waiting->waitingToDecode()) std::_Exit(7);
+        if (waiting->getPixel32(1499, 1499) != 0xFF669933u) std::_Exit(8);
+    }
+} gAfterThePool;
+std::atomic<int> gBusyWorkers{0};
+
+}  // namespace decodeahead
+
+// The program ends with a decode queued behind busy workers whose bitmap is
+// gone: dropping the queued job gives its room back, which lets a waiting file
+// through while the pool stops; the room given back after the pool is gone
+// lets it through again. Neither reaches the pool, which takes no more jobs,
+// and the file is not lost to the gate.
+PIX_TEST_CHILD(decode_ahead_then_quit) {
+    Files files(args.at(0));
+    files.keep();
+    gAfterThePool.ahead = BitmapData::fromFile(files.flat("quit-small.png", 500, 500, 0xFF102030u));
+    if (!eventually([&] { return !gAfterThePool.ahead->decoding(); })) return 2;
+    auto first = BitmapData::fromFile(files.flat("quit-first.png", 1500, 1500, 0xFF336699u));
+    if (!eventually([&] { return !first->decoding(); })) return 3;
+    // 1 + 9 MB ahead: neither of the next two fits beside them.
+    auto second = BitmapData::fromFile(files.flat("quit-second.png", 1500, 1500, 0xFF996633u));
+    gAfterThePool.waiting = BitmapData::fromFile(files.flat("quit-third.png", 1500, 1500, 0xFF669933u));
+    if (!eventually([&] { return second->waitingToDecode() && gAfterThePool.waiting->waitingToDecode(); }))
+        return 4;
+    // Every worker busy until the pool stops taking jobs.
+    const int workers = windowkit::WorkerPool::threadCount();
+    for (int i = 0; i < workers; ++i) {
+        windowkit::WorkerPool::run([] {
+            ++gBusyWorkers;
+            while (windowkit::WorkerPool::run([] {}))
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+    }
+    if (!eventually([&] { return gBusyWorkers == workers; })) return 5;
+    // The first's room goes back: the second is let through and queued, the third waits on.
+    first.reset();
+    if (second->waitingToDecode() || !gAfterThePool.waiting->waitingToDecode()) return 6;
+    // The queued job holds the second's decode alone.
+    second.reset();
+    return 0;
+}
+
+TEST(DecodeAhead, TheProgramEndsWhileRoomGivenBackAtItsEndLetsWaitingFilesThrough) {
+    Files files;
+    const int status = pixtest::runChildWithin(60, "decode_ahead_then_quit", {files.dir().string()});
+    ASSERT_NE(status, -1) << "the program did not end";
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    if (WIFEXITED(status)) {
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
 }

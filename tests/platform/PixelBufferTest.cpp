@@ -1,7 +1,10 @@
 // Where a pixel buffer lies in the pages it maps, for the page sizes kernels
 // use (4, 16 and 64 KB): every length mapped, kept, given back or freed is a
-// whole number of pages, the header survives the trim, and the pixels fit.
+// whole number of pages, the header survives the trim, and the pixels fit;
+// and buffers mapped and freed for real at those sizes.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 
@@ -48,6 +51,34 @@ TEST(PixelBuffer, MappingArithmeticHoldsForEveryPageSize) {
                     EXPECT_LE(p.to, reinterpret_cast<uintptr_t>(first + rows));
                 }
             }
+        }
+    }
+}
+
+// Made and freed at each of those page sizes that the system's pages divide
+// (a kernel of larger pages lays a buffer out the same way): the header and
+// the pixels are there, and the free gives back the header page, the pixels
+// and the last page the buffer kept.
+TEST(PixelBuffer, TheFreeGivesBackTheWholeBufferForEveryPageSize) {
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    const uintptr_t system = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    auto mapped = [system](uintptr_t at) {
+        unsigned char resident = 0;
+        return mincore(reinterpret_cast<void*>(at & ~(system - 1)), system, &resident) == 0;
+    };
+    for (const uintptr_t page : {uintptr_t(4) << 10, uintptr_t(16) << 10, uintptr_t(64) << 10}) {
+        if (page % system != 0) continue;
+        for (const size_t count : {size_t(1), size_t(page / 4 + 1), size_t(kHuge / 4), size_t(3001) * 2001}) {
+            SCOPED_TRACE(::testing::Message() << "page " << page << ", " << count << " pixels");
+            uint32_t* pixels = windowkit::mapPixels(count, page);
+            const uintptr_t at = reinterpret_cast<uintptr_t>(pixels);
+            const uintptr_t header = at - page, end = at + ((count * 4 + page - 1) & ~(page - 1));
+            pixels[0] = pixels[count - 1] = 0xFF123456u;
+            EXPECT_EQ(*reinterpret_cast<const size_t*>(header), end - header);
+            windowkit::unmapPixels(pixels, page);
+            EXPECT_FALSE(mapped(header));
+            EXPECT_FALSE(mapped(at));
+            EXPECT_FALSE(mapped(end - system));
         }
     }
 }

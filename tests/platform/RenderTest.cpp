@@ -320,13 +320,15 @@ TEST_F(Render, AxisAlignedScrollRectClipsAndScrolls) {
 // fill and a small bitmap of the square's texture: an opaque rectangle over
 // the whole clip is a clear of the clip's area (the square's batch is drawn
 // before it, so the frame takes two draws), anything else is filled in the
-// one batch.
+// one batch (one at NaN fills nothing).
 TEST_F(Render, AnOpaqueFillOverItsWholeClipClearsOnlyTheClipAndOtherFillsDraw) {
     struct Case {
         const char* what;
         double x, y, w, h, alpha;
         bool tinted;
         bool cleared;
+        // The shape's own x: at NaN it is nowhere, and covers nothing.
+        double shapeX = 0;
     };
     const Case cases[] = {
         {"opaque over the clip", 9, -1, 22, 12, 1, false, true},
@@ -335,6 +337,7 @@ TEST_F(Render, AnOpaqueFillOverItsWholeClipClearsOnlyTheClipAndOtherFillsDraw) {
         {"short of the right edge", 9, -1, 20, 12, 1, false, false},
         {"short of the top", 9, 0.5, 22, 11, 1, false, false},
         {"colour transformed", 9, -1, 22, 12, 1, true, false},
+        {"opaque, its shape at x NaN", 9, -1, 22, 12, 1, false, false, std::nan("")},
     };
     auto red = solid(100, 100, 0xFFFF0000);
     stage().set_color(0x0000FF);
@@ -350,6 +353,7 @@ TEST_F(Render, AnOpaqueFillOverItsWholeClipClearsOnlyTheClipAndOtherFillsDraw) {
         background->get_graphics().drawRect(c.x, c.y, c.w, c.h);
         background->get_graphics().endFill();
         if (c.tinted) background->get_transform().set_colorTransform(ColorTransform(0.5, 1, 1, 1));
+        background->set_x(c.shapeX);
         view->addChild(background);
         auto front = std::make_shared<Bitmap>(red);
         front->set_x(12);
@@ -361,7 +365,7 @@ TEST_F(Render, AnOpaqueFillOverItsWholeClipClearsOnlyTheClipAndOtherFillsDraw) {
         EXPECT_EQ(renderer().drawCalls(), c.cleared ? 2 : 1);
         const uint32_t inside = px->getPixel32(55, 45);
         if (c.alpha == 1 && !c.tinted) {
-            EXPECT_EQ(inside, 0xFF336699u);
+            EXPECT_EQ(inside, std::isnan(c.shapeX) ? 0xFFFF0000u : 0xFF336699u);
         }
         EXPECT_EQ(px->getPixel32(52, 40), 0xFFFF0000u);
         EXPECT_EQ(px->getPixel32(69, 49), c.x + c.w >= 30 ? inside : 0xFFFF0000u);

@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,6 +67,23 @@ int runChild(const std::string& name, const std::vector<std::string>& args) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return status;
+}
+
+int runChildWithin(int seconds, const std::string& name, const std::vector<std::string>& args) {
+    const pid_t pid = startChild(name, args);
+    if (pid < 0) return -1;
+    int status = 0;
+    for (int waited = 0; waited < seconds * 100; ++waited) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) return status;
+        if (done < 0 && errno != EINTR) return -1;
+        usleep(10000);
+    }
+    std::fprintf(stderr, "test child %s still running after %d s: killed\n", name.c_str(), seconds);
+    kill(pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return -1;
 }
 
 int runChildPartIfAsked(int argc, char** argv, bool* wasChild) {

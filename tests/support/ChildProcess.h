@@ -33,6 +33,10 @@ pid_t startChild(const std::string& name, const std::vector<std::string>& args =
 // Runs the named child part to its end; returns its wait status.
 int runChild(const std::string& name, const std::vector<std::string>& args = {});
 
+// Runs the named child part for `seconds` at most: its wait status, or -1
+// when it was still running then (it is killed), so a hang fails the test.
+int runChildWithin(int seconds, const std::string& name, const std::vector<std::string>& args = {});
+
 // Called by the test program's main: when its arguments name a child part,
 // runs it and returns its result; otherwise returns -1 and does nothing.
 int runChildPartIfAsked(int argc, char** argv, bool* wasChild);

@@ -35,9 +35,12 @@ public:
     explicit MemberCalls(PixGroup& group) : group_(group) { ++group_._callingMembers; }
     ~MemberCalls() {
         if (--group_._callingMembers > 0 || group_._letGo.empty()) return;
-        // Taken out first: a member's destructor that reaches back finds the list empty.
+        // Taken out first: a member's destructor that reaches back finds the
+        // list empty. Let go last to first, so that a group held for its own
+        // destroy (held first) goes after the members it held.
         Storage gone;
         gone.swap(group_._letGo);
+        while (!gone.empty()) gone.pop_back();
     }
     MemberCalls(const MemberCalls&) = delete;
     MemberCalls& operator=(const MemberCalls&) = delete;
@@ -185,6 +188,9 @@ void PixGroup::destroy() {
     int count = length;
     length = 0;
     _destroyed = true;
+    // Its owner may let it go with the destroy (a sprite group drops its inner
+    // group): during its member calls the group itself stays until they return.
+    if (_callingMembers > 0) holdWhileCalling(sharedAs<PixBasic>());
     for (int i = 0; i < count && i < static_cast<int>(old.size()); i++) {
         if (const Basic& member = old[i]) member->destroy();
     }

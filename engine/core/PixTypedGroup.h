@@ -227,7 +227,9 @@ private:
     // Update and draw call their members through plain pointers. While one of
     // them runs, a member the group lets go of (removed, replaced, cleared,
     // cut off or destroyed with the group) is held here until the outermost
-    // of them returns, so that a member can take itself out in its own call.
+    // of them returns, so that a member can take itself out in its own call;
+    // so is the group itself when it is destroyed meanwhile, for its owner
+    // may let it go with the destroy.
     class MemberCalls;
     int _callingMembers = 0;
     Storage _letGo;

@@ -30,8 +30,10 @@ void PixSpriteGroup::revive() {
 }
 
 void PixSpriteGroup::update(double elapsed) {
-    if (group) group->update(elapsed);
-    if (moves) updateMotion(elapsed);
+    if (!group) return;
+    group->update(elapsed);
+    // A member may have destroyed the group, and with it the motion's points.
+    if (group && moves) updateMotion(elapsed);
 }
 
 void PixSpriteGroup::draw() {

@@ -6,7 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-
+#include <string>
 
 #include "BaseScaleMode.h"
 #include "BitmapFrontEnd.h"
@@ -16,9 +16,12 @@
 #include "PixDrawQuadsItem.h"
 #include "PixError.h"
 #include "PixFrame.h"
+#include "PixFrameCollectionType.h"
+#include "PixFramesCollection.h"
 #include "PixGraphic.h"
 #include "PixMatrix.h"
 #include "PixPoint.h"
+#include "PixRect.h"
 #include "PixSprite.h"
 #include "displaykit/BitmapData.h"
 #include "windowkit/Application.h"
@@ -205,6 +208,86 @@ TEST_F(PixSpriteDrawTest, AMovedOnlySpriteGetsTheBitsOfTheFullMatrix) {
         const double expected[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
         for (int i = 0; i < 6; i++)
             EXPECT_EQ(std::bit_cast<uint64_t>(t[i]), std::bit_cast<uint64_t>(expected[i])) << c.x << " " << i;
+    }
+}
+
+// The same on atlas frames, which carry a translation of their own: a trimmed
+// frame is placed by its offset into the untrimmed image, and a frame the
+// atlas stores flipped or turned by its matrix. Whatever the frame, the
+// sprite's offset, origin, flips (its own and its animation's) and scroll,
+// and the camera's scroll, the quad gets the very bits of the full matrix.
+TEST_F(PixSpriteDrawTest, AnAtlasFrameGetsTheBitsOfTheFullMatrix) {
+    auto graphic =
+        PixGraphic::fromBitmapData(std::make_shared<displaykit::BitmapData>(64, 64, true, 0xFFFFFFFF));
+    auto atlas = make<PixFramesCollection>(graphic, PixFrameCollectionType::ATLAS);
+    struct Frame {
+        const char* name;
+        double x, y, w, h, sourceW, sourceH, offsetX, offsetY;
+        int angle;
+        bool flipX, flipY;
+    };
+    const Frame frames[] = {
+        {"whole", 0, 0, 10, 10, 10, 10, 0, 0, 0, false, false},
+        {"trimmed", 10, 0, 8, 6, 12, 10, 3, 2, 0, false, false},
+        {"trimmed at one side", 20, 0, 9, 10, 10, 10, 1, 0, 0, false, false},
+        {"trimmed, flipped across", 30, 0, 8, 7, 11, 9, 2, 1, 0, true, false},
+        {"trimmed, flipped both ways", 40, 0, 6, 6, 9, 8, 1, 2, 0, true, true},
+        {"trimmed, turned", 0, 20, 6, 8, 10, 10, 2, 1, -90, false, false},
+    };
+    for (const Frame& f : frames)
+        atlas->addAtlasFrame(PixRect::get(f.x, f.y, f.w, f.h), PixPoint::get(f.sourceW, f.sourceH),
+                             PixPoint::get(f.offsetX, f.offsetY), std::string(f.name), f.angle, f.flipX,
+                             f.flipY);
+    struct Case {
+        double x, y, originX, originY, offsetX, offsetY, scrollFactor;
+        bool flipX, flipY, animFlipX, animFlipY, pixelPerfect;
+    };
+    const Case cases[] = {
+        {100.1, 50.7, 5, 5, 0, 0, 1, false, false, false, false, false},
+        {0.3, 0.6, 2.25, 3.125, 1.5, -2.5, 0.5, false, false, false, false, false},
+        {-0.0, -0.0, 0, 0, 0, 0, 1, false, false, false, false, false},
+        {10.6, 20.4, 5, 5, 0.3, 0.2, 1, false, false, false, false, true},
+        {1000.1, -3.3, 4.4, 0.1, 0, 0, 0.25, true, false, true, false, false},  // two flips undo each other
+        {40.5, 30.25, 1, 7, -3, 4, 1, false, true, false, true, true},
+        {12.7, 8.9, 3, 3, 0, 0, 0, true, false, false, false, false},  // flipped: the full matrix itself
+        {7.1, 9.3, 6, 2, 0.5, 0.5, 2, false, true, true, false, false},
+    };
+    camera->scroll->set(-12.3, 4.7);
+    for (const Frame& f : frames) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(f.name) + " at " + std::to_string(c.x));
+            camera->clearDrawStack();
+            auto s = make<PixSprite>(c.x, c.y);
+            s->set_frames(atlas);
+            s->pixelPerfectPosition = false;
+            s->set_cameras(cameras);
+            s->animation->add("shown", {atlas->getFrameIndex(atlas->getByName(f.name))}, 30, true,
+                              c.animFlipX, c.animFlipY);
+            s->animation->play(std::string("shown"));
+            ASSERT_EQ(s->frame, atlas->getByName(f.name));
+            s->origin->set(c.originX, c.originY);
+            s->offset->set(c.offsetX, c.offsetY);
+            s->scrollFactor->set(c.scrollFactor, c.scrollFactor);
+            s->set_flipX(c.flipX);
+            s->set_flipY(c.flipY);
+            s->set_pixelPerfectRender(c.pixelPerfect);
+            ASSERT_TRUE(s->isOnScreen(camera));
+            s->draw();
+            const auto t = transforms();
+            ASSERT_EQ(t.size(), 6u);
+            PixMatrix m;
+            s->frame->prepareMatrix(m, 0, s->checkFlipX(), s->checkFlipY());
+            m.translate(-c.originX, -c.originY);
+            m.scale(1, 1);
+            auto point = s->getScreenPosition(nullptr, camera);
+            point->subtractPoint(s->offset);
+            point->add(c.originX, c.originY);
+            m.translate(point->x, point->y);
+            if (c.pixelPerfect) m.tx = std::floor(m.tx), m.ty = std::floor(m.ty);
+            const double expected[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+            for (int i = 0; i < 6; i++)
+                EXPECT_EQ(std::bit_cast<uint64_t>(t[i]), std::bit_cast<uint64_t>(expected[i])) << i;
+        }
     }
 }
 

@@ -376,18 +376,25 @@ TEST(PixTypedGroupTest, MemberThatTakesItselfOutDuringUpdateIsSafeAndTheNextIsSk
 }
 
 // A member that the group lets go of in the member's own update or draw, in
-// each way a group lets go, lives until its call returns and no longer.
+// each way a group lets go, lives until its call returns and no longer. The
+// member reaches the group through its owner and holds no reference to it, and
+// the owner may drop the group with its destroy, as a sprite group drops its
+// inner group: then the group too lives until its calls return.
 TEST(PixTypedGroupTest, AMemberLetGoInItsOwnCallLivesUntilTheCallReturns) {
+    using Owner = std::shared_ptr<PixGroup>;
     struct Life {
         bool inCall = false, diedInCall = false, died = false;
+        std::weak_ptr<PixGroup> group;
+        bool groupLivedThroughTheCall = false;
     };
     struct SelfLetGo : PixBasic {
         Life* life = nullptr;
-        std::weak_ptr<PixGroup> group;
-        std::function<void(PixGroup&, const Basic&)> letGo;
+        Owner* owner = nullptr;
+        std::function<void(Owner&, const Basic&)> letGo;
         void call() {
             life->inCall = true;
-            if (auto g = group.lock()) letGo(*g, sharedAs<PixBasic>());
+            letGo(*owner, sharedAs<PixBasic>());
+            life->groupLivedThroughTheCall = !life->group.expired();
             life->inCall = false;
         }
         void update(double) override { call(); }
@@ -399,34 +406,47 @@ TEST(PixTypedGroupTest, AMemberLetGoInItsOwnCallLivesUntilTheCallReturns) {
     };
     struct Case {
         const char* what;
-        std::function<void(PixGroup&, const Basic&)> letGo;
+        std::function<void(Owner&, const Basic&)> letGo;
+        bool groupDropped;
     };
     const Case cases[] = {
-        {"removed", [](PixGroup& g, const Basic& me) { g.remove(me, true); }},
-        {"removed to a null slot", [](PixGroup& g, const Basic& me) { g.remove(me, false); }},
-        {"replaced", [](PixGroup& g, const Basic& me) { g.replace(me, counted(9)); }},
-        {"cleared", [](PixGroup& g, const Basic&) { g.clear(); }},
-        {"cut off by the limit", [](PixGroup& g, const Basic&) { g.set_maxSize(1); }},
-        {"destroyed with the group", [](PixGroup& g, const Basic&) { g.destroy(); }},
+        {"removed", [](Owner& g, const Basic& me) { g->remove(me, true); }, false},
+        {"removed to a null slot", [](Owner& g, const Basic& me) { g->remove(me, false); }, false},
+        {"replaced", [](Owner& g, const Basic& me) { g->replace(me, counted(9)); }, false},
+        {"cleared", [](Owner& g, const Basic&) { g->clear(); }, false},
+        {"cut off by the limit", [](Owner& g, const Basic&) { g->set_maxSize(1); }, false},
+        {"destroyed with the group", [](Owner& g, const Basic&) { g->destroy(); }, false},
+        {"destroyed with the group, which its owner drops",
+         [](Owner& g, const Basic&) {
+             g->destroy();
+             g = nullptr;
+         },
+         true},
     };
     for (const Case& c : cases) {
         for (bool drawing : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (drawing ? " in draw" : " in update"));
             Life life;
-            auto g = make<PixGroup>();
-            g->add(counted(1));
+            Owner owner = make<PixGroup>();
+            life.group = owner;
+            owner->add(counted(1));
             auto member = std::make_shared<SelfLetGo>();
             member->life = &life;
-            member->group = g;
+            member->owner = &owner;
             member->letGo = c.letGo;
-            g->add(member);
+            owner->add(member);
+            owner->add(counted(2));
             member.reset();
+            // Called through a plain pointer, as a sprite group calls its inner group.
+            PixGroup* group = owner.get();
             if (drawing)
-                g->draw();
+                group->draw();
             else
-                g->update(0.1);
+                group->update(0.1);
             EXPECT_FALSE(life.diedInCall);
             EXPECT_TRUE(life.died);
+            EXPECT_TRUE(life.groupLivedThroughTheCall);
+            EXPECT_EQ(life.group.expired(), c.groupDropped);
         }
     }
 }

@@ -4,7 +4,9 @@
 // members, life flags, cloning, typed views, and the operations made inert.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "PixCamera.h"
@@ -368,6 +370,113 @@ TEST_F(PixTypedSpriteGroupTest, DestroyDropsTheMembersAndPassesNothingOn) {
     EXPECT_EQ(g->add(sprite(0, 0)), nullptr);
     EXPECT_EQ(g->get_width(), 0);
     EXPECT_TRUE(g->get_members().empty());
+}
+
+// A member destroys, from its own update or draw, a group its call passes
+// through: its sprite group, the sprite group holding that one, or the plain
+// group holding them all, as a widget's callback may. Neither the member nor
+// any group of the chain is freed before the calls return, and a destroyed
+// sprite group goes on to nothing its destroy released (no motion step).
+TEST_F(PixTypedSpriteGroupTest, AMemberMayDestroyAGroupItsCallPassesThrough) {
+    // A plain group (as a state) holds outer, which holds inner, which holds the member.
+    struct Chain {
+        std::shared_ptr<PixGroup> root;
+        std::weak_ptr<PixGroup> weakRoot, outerGroup, innerGroup;
+        std::weak_ptr<PixSpriteGroup> outer, inner;
+        bool inCall = false, diedInCall = false, died = false, livedThroughTheCall = false;
+        bool alive() const {
+            return !weakRoot.expired() && !outer.expired() && !inner.expired() && !outerGroup.expired() &&
+                   !innerGroup.expired();
+        }
+    };
+    struct Destroyer : PixSprite {
+        Chain* chain = nullptr;
+        std::function<void(Chain&)> act;
+        void call() {
+            chain->inCall = true;
+            act(*chain);
+            chain->livedThroughTheCall = chain->alive();
+            chain->inCall = false;
+        }
+        void update(double) override { call(); }
+        void draw() override { call(); }
+        ~Destroyer() override {
+            chain->died = true;
+            if (chain->inCall) chain->diedInCall = true;
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Chain&)> act;
+    };
+    const Case cases[] = {
+        {"its sprite group", [](Chain& c) { c.inner.lock()->destroy(); }},
+        {"its sprite group, taken out first",
+         [](Chain& c) {
+             auto inner = c.inner.lock();
+             c.outer.lock()->remove(inner);
+             inner->destroy();
+         }},
+        {"the sprite group holding its sprite group", [](Chain& c) { c.outer.lock()->destroy(); }},
+        {"the plain group holding them all", [](Chain& c) { c.root->destroy(); }},
+        {"the plain group holding them all, which its owner drops",
+         [](Chain& c) {
+             c.root->destroy();
+             c.root = nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        for (bool drawing : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (drawing ? " in draw" : " in update"));
+            Chain chain;
+            chain.root = make<PixGroup>();
+            auto outer = make<PixSpriteGroup>(10, 10);
+            auto inner = make<PixSpriteGroup>(5, 5);
+            outer->velocity->set(30, 0);
+            inner->velocity->set(0, 30);
+            auto member = make<Destroyer>(1, 1);
+            member->chain = &chain;
+            member->act = c.act;
+            inner->add(member);
+            inner->add(sprite(2, 2));
+            outer->add(inner);
+            outer->add(sprite(3, 3));
+            chain.root->add(outer);
+            chain.weakRoot = chain.root;
+            chain.outer = outer;
+            chain.inner = inner;
+            chain.outerGroup = outer->group;
+            chain.innerGroup = inner->group;
+            member.reset();
+            outer.reset();
+            inner.reset();
+
+            // Called through a plain pointer, as the game calls its state.
+            PixGroup* root = chain.root.get();
+            if (drawing)
+                root->draw();
+            else
+                root->update(0.1);
+            EXPECT_TRUE(chain.livedThroughTheCall);
+            EXPECT_FALSE(chain.diedInCall);
+            EXPECT_TRUE(chain.died);
+            EXPECT_TRUE(chain.innerGroup.expired()) << "released once the calls returned";
+            // What is left of the chain updates and draws as a destroyed group does: not at all.
+            if (chain.root) {
+                chain.root->update(0.1);
+                chain.root->draw();
+                if (auto o = chain.outer.lock()) {
+                    o->update(0.1);
+                    o->draw();
+                }
+                if (auto i = chain.inner.lock()) {
+                    i->update(0.1);
+                    i->draw();
+                }
+            }
+            EXPECT_EQ(chain.weakRoot.expired(), !chain.root);
+        }
+    }
 }
 
 TEST_F(PixTypedSpriteGroupTest, TypedGroupsGiveTheirMemberType) {

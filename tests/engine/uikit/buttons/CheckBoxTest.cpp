@@ -3,11 +3,18 @@
 // the cursor pointing at its box.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "../../input/InputTestSupport.h"
 #include "ButtonsTestSupport.h"
 #include "ClosureWatch.h"
+#include "PixButtonStatus.h"
+#include "PixMouseButton.h"
+#include "PixSubState.h"
 #include "PixUICheckBox.h"
 #include "PixUICursor.h"
-#include "PixSubState.h"
 #include "displaykit/TextField.h"
 
 namespace buttonstest {
@@ -79,6 +86,84 @@ TEST_F(CheckBoxTest, ACallbackMayDestroyItsOwnBox) {
     // Destroyed, neither the box nor its button reports the click.
     EXPECT_TRUE(names().empty());
     frame();
+}
+
+// The release of a touch, or of the mouse button the box's button follows,
+// reaches the callback inside the game's update: the state's, the box's, its
+// inner group's and its button's, which fires onUp. The callback takes the box
+// out of the state, destroys it and drops the last reference: the box, its
+// inner group and its button live until the loop returns, and are gone after.
+// A left release reaches onUp from the stage's "mouseUp" instead, between
+// updates, where the inner group runs nothing and goes at once.
+TEST_F(CheckBoxTest, ACallbackFiredByAReleaseInTheUpdateMayDestroyItsOwnBox) {
+    struct Case {
+        const char* what;
+        bool inUpdate;
+        std::vector<int> mouseButtons;
+        std::function<void(double, double)> press, release;
+    };
+    const auto mouse = [](const char* type) {
+        return [type](double x, double y) {
+            displaykit::Lib::stage()->setMousePosition(x, y);
+            sendMouse(type);
+        };
+    };
+    const Case cases[] = {
+        {"a touch",
+         true,
+         {PixMouseButton::LEFT},
+         [](double x, double y) { sendTouch(displaykit::TouchEvent::TOUCH_BEGIN, 3, x, y); },
+         [](double x, double y) { sendTouch(displaykit::TouchEvent::TOUCH_END, 3, x, y); }},
+        {"the right mouse button",
+         true,
+         {PixMouseButton::RIGHT},
+         mouse(displaykit::MouseEvent::RIGHT_MOUSE_DOWN),
+         mouse(displaykit::MouseEvent::RIGHT_MOUSE_UP)},
+        {"the left mouse button",
+         false,
+         {PixMouseButton::LEFT},
+         mouse(displaykit::MouseEvent::MOUSE_DOWN),
+         mouse(displaykit::MouseEvent::MOUSE_UP)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<PixUICheckBox> box;
+        std::weak_ptr<PixUICheckBox> weakBox;
+        std::weak_ptr<PixSprite> weakButton;
+        std::weak_ptr<PixGroup> weakGroup;
+        int calls = 0;
+        bool livedThroughTheCall = false;
+        const auto destroyOwnBox = [&] {
+            calls++;
+            state->remove(box, true);
+            box->destroy();
+            box = nullptr;
+            livedThroughTheCall =
+                !weakBox.expired() && !weakButton.expired() && (!c.inUpdate || !weakGroup.expired());
+        };
+        box = checkBox("Once", PixCallback<void()>(destroyOwnBox));
+        box->set_x(100);
+        box->set_y(200);
+        box->button->mouseButtons = c.mouseButtons;
+        state->add(box);
+        weakBox = box;
+        weakButton = box->button;
+        weakGroup = box->group;
+        const double x = box->box->x + 4, y = box->box->y + 4;
+        c.press(x, y);
+        frame();
+        ASSERT_EQ(box->button->status, PixButtonStatus::PRESSED);
+        got().clear();  // the press's events hold the button
+        c.release(x, y);
+        frame();
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(livedThroughTheCall);
+        EXPECT_TRUE(weakBox.expired());
+        EXPECT_TRUE(weakButton.expired());
+        EXPECT_TRUE(weakGroup.expired());
+        EXPECT_TRUE(names().empty());
+        frame();
+    }
 }
 
 TEST_F(CheckBoxTest, SilentAndHiddenStates) {

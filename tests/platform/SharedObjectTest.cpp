@@ -196,8 +196,15 @@ TEST(SharedObject, KeysThatReadAsOneAreStoredOnceAndTheOthersTold) {
          "{\"a\xC3\xBF\":1,\"a\xC3\xBE\":2}",
          0},
     };
-    std::vector<std::string> told;
-    windowkit::TextFile::setKeyNotice([&](const std::string& message) { told.push_back(message); });
+    struct Capture {
+        std::vector<std::string> told;
+        Capture() {
+            windowkit::TextFile::setKeyNotice(
+                [this](const std::string& message) { told.push_back(message); });
+        }
+        ~Capture() { windowkit::TextFile::setKeyNotice(nullptr); }
+    } capture;
+    std::vector<std::string>& told = capture.told;
     int n = 0;
     for (const auto& c : cases) {
         told.clear();
@@ -214,7 +221,6 @@ TEST(SharedObject, KeysThatReadAsOneAreStoredOnceAndTheOthersTold) {
         for (const std::string& message : told)
             EXPECT_EQ(message.rfind(so->filePath() + ": the keys \"", 0), 0u) << c.name << ": " << message;
     }
-    windowkit::TextFile::setKeyNotice(nullptr);
 }
 
 TEST(SharedObject, AFlushThatFailsNamesTheCauseAndTheFile) {

@@ -305,9 +305,19 @@ TEST(PixSave, KeysThatReadAsOneAreStoredOnceByTheRuleAndTheOthersTraced) {
          {{"Caf\xC3\xA9", 1}, {"Cafe", 2}, {"\xC2\x81", 3}, {"\xC2\x80", 4}},
          {}},
     };
-    std::vector<std::string> traces;
-    PixTrace::setSilent(false);
-    PixTrace::setHandler([&](const std::string& message, const PixTracePos&) { traces.push_back(message); });
+    // The trace's messages while the test runs (the test program is silent otherwise).
+    struct Capture {
+        std::vector<std::string> messages;
+        Capture() {
+            PixTrace::setSilent(false);
+            PixTrace::setHandler([this](const std::string& m, const PixTracePos&) { messages.push_back(m); });
+        }
+        ~Capture() {
+            PixTrace::setHandler(nullptr);
+            PixTrace::setSilent(true);
+        }
+    } capture;
+    std::vector<std::string>& traces = capture.messages;
     for (const auto& c : cases) {
         traces.clear();
         const std::string name = uniqueName("samekeys");
@@ -339,8 +349,6 @@ TEST(PixSave, KeysThatReadAsOneAreStoredOnceByTheRuleAndTheOthersTraced) {
             EXPECT_NE(traces[i].find(c.traced[i]), std::string::npos) << c.name << ": " << traces[i];
         }
     }
-    PixTrace::setHandler(nullptr);
-    PixTrace::setSilent(true);
 }
 
 TEST(PixSave, StatusNames) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the asset generator need,
-# when they are missing. Safe to run again: installed packages are skipped.
+# Installs the Debian packages the build, the tests and the asset generator need
+# (among them an X server with its fonts and xwininfo, for the end-to-end run of
+# the error box on a real display), when they are missing. Safe to run again:
+# installed packages are skipped.
 # With --fuzz it also installs what scripts/fuzz.sh needs (clang, libFuzzer and
 # the sanitizers' runtime, the symbolizer); the build and the tests never ask for them.
 set -euo pipefail
@@ -13,6 +15,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev
   fonts-dejavu-core fonts-freefont-ttf fonts-dotgothic16
+  xvfb xfonts-base x11-utils
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev llvm)

@@ -336,6 +336,8 @@ struct JsonWriter {
     std::string_view indent;
     std::string out;
     int depth = 0;
+    std::string_view file;  // named when keys are left out
+    bool tell = true;       // false while writing a left-out value for its message
 
     void newline(int level) {
         if (indent.empty()) return;
@@ -395,13 +397,32 @@ struct JsonWriter {
     }
 
     void writeEntries(const std::vector<std::pair<std::string, Dynamic>>& entries, int level) {
+        // Keys that are not UTF-8 may read as another key does: one of them is
+        // written, by TextFile's rule.
+        std::vector<windowkit::TextFile::Key> keys;
+        std::vector<size_t> kept;
+        for (const auto& entry : entries) {
+            if (windowkit::TextFile::isUtf8(entry.first)) continue;
+            for (const auto& [k, v] : entries) keys.push_back(windowkit::TextFile::key(k));
+            kept = windowkit::TextFile::keptKeys(keys);
+            break;
+        }
         out += '{';
         bool first = true;
-        for (const auto& [k, v] : entries) {
+        for (size_t i = 0; i < entries.size(); i++) {
+            const auto& [k, v] = entries[i];
+            if (!kept.empty() && kept[i] != i) {
+                if (tell) {
+                    JsonWriter value{"", {}, 0, file, false};
+                    value.write(v, level + 1);
+                    windowkit::TextFile::tellLeftOut(file, keys[i], keys[kept[i]], value.out);
+                }
+                continue;
+            }
             if (!first) out += ',';
             first = false;
             newline(level + 1);
-            writeString(out, k);
+            writeString(out, kept.empty() ? k : keys[i].text);
             out += indent.empty() ? ":" : ": ";
             write(v, level + 1);
         }
@@ -471,8 +492,8 @@ private:
 
 }  // namespace
 
-std::string Dynamic::toJson(std::string_view indent) const {
-    JsonWriter w{indent, {}, 0};
+std::string Dynamic::toJson(std::string_view indent, std::string_view file) const {
+    JsonWriter w{indent, {}, 0, file};
     w.write(*this, 0);
     return std::move(w.out);
 }

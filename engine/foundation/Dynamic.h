@@ -22,7 +22,9 @@
 //   Ints in decimal, Floats as "%.15g", non-finite numbers as null, objects as
 //   a record of their readable named fields, strings that are not UTF-8 with
 //   each stray byte as its Windows-1252 character (windowkit::TextFile), so
-//   the text is always JSON that parseJson() reads back. parseJson() reads
+//   the text is always JSON that parseJson() reads back. Keys of a record
+//   that so read as the same text are written once, by TextFile's rule, each
+//   left out one traced with the file the text is for. parseJson() reads
 //   any JSON value (integers that fit 32 bits become Int, other numbers
 //   Float) and throws PixJsonError with the line and column where reading
 //   stopped, or when arrays and records nest deeper than 512 levels.
@@ -155,7 +157,8 @@ public:
     std::vector<std::string> keys() const;
 
     std::string toString() const;
-    std::string toJson(std::string_view indent = "") const;
+    // `file` names what the text is written to, in the trace of a key left out.
+    std::string toJson(std::string_view indent = "", std::string_view file = "") const;
     static Dynamic parseJson(std::string_view text);
 
     Dynamic clone() const;

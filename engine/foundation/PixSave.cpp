@@ -3,8 +3,11 @@
 #include <unordered_map>
 
 #include "PixClass.h"
+#include "PixStartup.h"
+#include "PixTrace.h"
 #include "displaykit/KitError.h"
 #include "displaykit/SharedObject.h"
+#include "windowkit/TextFile.h"
 
 const PixClass& PixSave::staticClass() {
     static const PixClass& cls = PixClass::define<PixSave>("pix.util.PixSave")
@@ -20,6 +23,12 @@ PIX_REGISTER_CLASS(PixSave)
 namespace {
 
 using displaykit::SharedObject;
+
+// Keys of a record that read as one are written once (windowkit::TextFile);
+// each left out is traced, with the file it was not written to.
+void traceLeftOutKey(const std::string& message) { PIX_TRACE(message); }
+void installKeyTrace() { windowkit::TextFile::setKeyNotice(traceLeftOutKey); }
+void removeKeyTrace() { windowkit::TextFile::setKeyNotice(nullptr); }
 
 // The record of each shared object a slot has bound, shared by every slot bound to
 // it. The kit stores what the record holds at every write, its write at exit
@@ -38,9 +47,9 @@ std::unordered_map<const SharedObject*, RecordEntry>& records() {
 // Makes every write of the shared object store the record in the cell.
 void serializeFrom(SharedObject& so, const std::shared_ptr<Dynamic>& cell) {
     std::weak_ptr<Dynamic> weak = cell;
-    so.setSerializer([weak] {
+    so.setSerializer([weak, file = so.filePath()] {
         auto record = weak.lock();
-        return record ? record->toJson() : std::string("{}");
+        return record ? record->toJson("", file) : std::string("{}");
     });
 }
 
@@ -58,6 +67,7 @@ std::shared_ptr<Dynamic> recordOf(const std::shared_ptr<SharedObject>& so) {
 }
 
 }  // namespace
+PIX_STARTUP(PixStartup::FOUNDATION, 80, "PixSave", installKeyTrace, removeKeyTrace)
 
 bool PixSave::bind(const std::string& name, const std::optional<std::string>& path) {
     destroy();

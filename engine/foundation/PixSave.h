@@ -8,7 +8,9 @@
 // and path sees the same record, and what it holds is what a flush writes. Keys
 // written and not flushed reach the store when the program exits (the kit writes
 // every shared object then, on the error path too), also after the slot was
-// rebound to another name.
+// rebound to another name. Keys that are not UTF-8 are written as
+// windowkit::TextFile reads them; two that then read the same are stored once,
+// by the rule TextFile.h gives, and the one left out is traced with its value.
 #pragma once
 #include <functional>
 #include <memory>

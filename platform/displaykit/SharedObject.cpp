@@ -1,5 +1,6 @@
 #include "displaykit/SharedObject.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -8,6 +9,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "displaykit/KitError.h"
 #include "displaykit/SafeFile.h"
@@ -18,6 +21,8 @@ namespace fs = std::filesystem;
 namespace displaykit {
 
 namespace {
+
+using Record = SharedObject::Record;
 
 struct Registry {
     std::map<std::string, std::shared_ptr<SharedObject>> objects;
@@ -58,6 +63,128 @@ bool safeComponent(const std::string& s) {
         if (std::string_view("\\/~%&;:\"',<>?#*|").find(char(c)) != std::string_view::npos) return false;
     }
     return true;
+}
+
+using windowkit::TextFile;
+
+// How makeUtf8 finds each key of an object as its writer gave it.
+using KeyOf = std::function<TextFile::Key(const std::string& key)>;
+
+// Makes every string and key of the record UTF-8 as text files are read
+// (TextFile), writing once, by TextFile's rule, the keys of one object that
+// then read the same; each one left out is told with the file. Throws KitError
+// for a record nested deeper than a stored file may be.
+void makeUtf8(Record& value, const std::string& file, const KeyOf& keyOf, int depth = 0) {
+    if (value.is_string()) {
+        auto& text = value.get_ref<std::string&>();
+        if (!TextFile::isUtf8(text)) text = TextFile::toUtf8(text);
+        return;
+    }
+    if (!value.is_structured()) return;
+    if (depth >= kMaxRecordDepth)
+        throw KitError("Error #2130: Unable to flush SharedObject: the record nests deeper than " +
+                       std::to_string(kMaxRecordDepth) + " levels, which no run reads back: " + file);
+    if (value.is_array()) {
+        for (Record& item : value) makeUtf8(item, file, keyOf, depth + 1);
+        return;
+    }
+    std::vector<TextFile::Key> keys;
+    bool asTheyAre = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        keys.push_back(keyOf(it.key()));
+        asTheyAre = asTheyAre && keys.back().text == it.key();
+    }
+    const std::vector<size_t> kept = TextFile::keptKeys(keys);
+    for (size_t i = 0; i < kept.size(); i++) asTheyAre = asTheyAre && kept[i] == i;
+    if (asTheyAre) {
+        for (Record& item : value) makeUtf8(item, file, keyOf, depth + 1);
+        return;
+    }
+    Record written = Record::object();
+    size_t i = 0;
+    for (auto it = value.begin(); it != value.end(); ++it, ++i) {
+        if (kept[i] != i) {
+            TextFile::tellLeftOut(file, keys[i], keys[kept[i]],
+                                  it.value().dump(-1, ' ', false, Record::error_handler_t::replace));
+            continue;
+        }
+        makeUtf8(it.value(), file, keyOf, depth + 1);
+        written[keys[i].text] = std::move(it.value());
+    }
+    value = std::move(written);
+}
+
+// An owner's JSON text, made UTF-8 as text files are read, with every key as
+// its writer gave it: `indexed` holds each key's number in `keys` in its place,
+// so that no two keys are taken for one while it is parsed; `plain` is the
+// text itself, for the reason it is not JSON.
+struct OwnText {
+    std::string indexed;
+    std::string plain;
+    std::vector<TextFile::Key> keys;
+};
+
+bool isJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+OwnText readOwnText(std::string_view text) {
+    OwnText own;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '"') {
+            const size_t next = std::min(text.find('"', i), text.size());
+            const std::string between = TextFile::toUtf8(text.substr(i, next - i));
+            own.indexed += between;
+            own.plain += between;
+            i = next;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+        const bool closed = end < text.size();
+        const std::string_view inside = text.substr(i + 1, std::min(end, text.size()) - i - 1);
+        size_t after = closed ? end + 1 : text.size();
+        while (after < text.size() && isJsonSpace(text[after])) after++;
+        const std::string token = "\"" + TextFile::toUtf8(inside) + (closed ? "\"" : "");
+        own.plain += token;
+        if (closed && after < text.size() && text[after] == ':') {
+            TextFile::Key key = TextFile::key(inside);
+            key.text = token;  // still escaped; read once the text is known to be JSON
+            own.indexed += "\"" + std::to_string(own.keys.size()) + "\"";
+            own.keys.push_back(std::move(key));
+        } else {
+            own.indexed += token;
+        }
+        i = closed ? end + 1 : text.size();
+    }
+    return own;
+}
+
+// The owner's text as the record it stores; throws KitError naming the file
+// when it is not JSON or not an object.
+Record parseOwnText(const std::string& text, const std::string& file) {
+    OwnText own = readOwnText(text);
+    auto notJson = [&](const std::string& why) {
+        std::string reason = why;
+        try {
+            const Record unused = Record::parse(own.plain);
+        } catch (const Record::exception& e) {
+            reason = e.what();
+        }
+        return KitError("Error #2130: Unable to flush SharedObject: the record's text is not JSON (" +
+                        reason + "): " + file);
+    };
+    Record parsed;
+    try {
+        for (TextFile::Key& key : own.keys) key.text = Record::parse(key.text).get<std::string>();
+        parsed = Record::parse(own.indexed);
+    } catch (const Record::exception& e) {
+        throw notJson(e.what());
+    }
+    if (!parsed.is_object())
+        throw KitError("Error #2130: Unable to flush SharedObject: the record is " +
+                       std::string(parsed.type_name()) + ", not an object: " + file);
+    makeUtf8(parsed, file, [&own](const std::string& index) { return own.keys.at(std::stoul(index)); });
+    return parsed;
 }
 
 std::string dataHome() {
@@ -147,29 +274,17 @@ SharedObjectFlushStatus SharedObject::flush(int) {
     if (beforeWrite_) beforeWrite_();
     std::error_code ec;
     fs::create_directories(fs::path(file_).parent_path(), ec);
-    if (serializer_) {
-        // Bytes that are not UTF-8 are taken as text files are read, so no
-        // string the owner holds keeps its record from being written.
-        std::string text = serializer_();
-        if (!windowkit::TextFile::isUtf8(text)) text = windowkit::TextFile::toUtf8(text);
-        Record parsed;
-        try {
-            parsed = Record::parse(text);
-        } catch (const Record::exception& e) {
-            throw KitError("Error #2130: Unable to flush SharedObject: the record's text is not JSON (" +
-                           std::string(e.what()) + "): " + file_);
-        }
-        if (!parsed.is_object())
-            throw KitError("Error #2130: Unable to flush SharedObject: the record is " +
-                           std::string(parsed.type_name()) + ", not an object: " + file_);
-        *data_ = std::move(parsed);
-    }
+    // Bytes that are not UTF-8 are taken as text files are read, so no string
+    // the owner holds keeps its record from being written, and keys that then
+    // read the same are written once.
+    if (serializer_)
+        *data_ = parseOwnText(serializer_(), file_);
+    else
+        makeUtf8(*data_, file_, [](const std::string& key) { return TextFile::key(key); });
     if (keepOff_)
         throw KitError("Error #2130: Unable to flush SharedObject: " + file_ +
                        " is damaged and was not set aside; it is not overwritten");
     try {
-        // A string put into the record itself that is not UTF-8 is written
-        // with U+FFFD in place of each bad sequence, never refused.
         SafeFile::write(file_, data_->dump(1, '\t', false, Record::error_handler_t::replace));
     } catch (const KitError& e) {
         throw KitError(std::string("Error #2130: Unable to flush SharedObject: ") + e.what());

@@ -36,8 +36,9 @@ public:
     // Writes the record now; what it writes is always JSON the next run reads
     // back (text that is not UTF-8 is made UTF-8 first, see setSerializer).
     // Throws KitError naming the file and the cause when it cannot: a
-    // serialiser whose text is not JSON or not an object, a damaged file that
-    // could not be set aside, or the write itself.
+    // serialiser whose text is not JSON or not an object, a record nested
+    // deeper than 256 levels, a damaged file that could not be set aside, or
+    // the write itself.
     SharedObjectFlushStatus flush(int minDiskSpace = 0);
     // Deletes the stored file and gives the object a new empty record.
     void clear();
@@ -48,10 +49,14 @@ public:
 
     // For owners that keep the record in a type of their own: the stored record
     // as JSON text, and a serialiser whose JSON text every write stores instead
-    // of `get_data()` (it must give a JSON object; `clear` drops it). Bytes of
-    // that text that are not UTF-8 are read as Windows-1252 characters, as
-    // windowkit::TextFile reads text files; strings put into `get_data()`
-    // that are not UTF-8 are written with U+FFFD for each bad sequence.
+    // of `get_data()` (it must give a JSON object; `clear` drops it).
+    //
+    // Bytes of that text, and of strings and keys put into `get_data()`, that
+    // are not UTF-8 are read as Windows-1252 characters, as windowkit::TextFile
+    // reads text files, and the record stored becomes `get_data()`. Keys of one
+    // object that then read the same (or that the text repeats) are stored
+    // once, by the rule TextFile.h gives; each left out is told to TextFile's
+    // key notice with this file and its value.
     std::string dataText() const;
     void setSerializer(std::function<std::string()> serializer) { serializer_ = std::move(serializer); }
 

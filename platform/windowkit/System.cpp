@@ -1,12 +1,17 @@
 #include "windowkit/System.h"
 
 #include <SDL.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 
 #include "displaykit/KitError.h"
+#include "displaykit/SharedObject.h"
 
 namespace windowkit {
 
@@ -44,6 +49,51 @@ bool parseDouble(const std::string& v, double& out) {
     out = d;
     return true;
 }
+
+// While the error box is open: SDL's own handlers only turn SIGTERM and SIGINT
+// into a quit event that nothing reads then, so ours end the program. The
+// handler does nothing but _exit, which is async-signal-safe.
+volatile sig_atomic_t gBoxExitStatus = 0;
+bool gBoxOpen = false;
+pid_t gBoxOwner = 0;
+
+extern "C" void endWhileTheBoxIsOpen(int) { _exit(gBoxExitStatus); }
+
+// SDL may show the box from a child it forks: the child inherits the handlers
+// above and is asked to end when the program does, so no box outlives it.
+extern "C" void boxChildEndsWithTheProgram() {
+    if (!gBoxOpen) return;
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != gBoxOwner) _exit(gBoxExitStatus);
+}
+
+class SignalsEndTheProgram {
+public:
+    explicit SignalsEndTheProgram(int exitCode) {
+        static const bool forkHook = pthread_atfork(nullptr, nullptr, boxChildEndsWithTheProgram) == 0;
+        (void)forkHook;
+        gBoxExitStatus = exitCode & 0xFF;
+        gBoxOwner = getpid();
+        gBoxOpen = true;
+        struct sigaction action = {};
+        action.sa_handler = endWhileTheBoxIsOpen;
+        sigemptyset(&action.sa_mask);
+        for (int i = 0; i < 2; i++) {
+            sigaction(kSignals[i], nullptr, &previous_[i]);
+            if (previous_[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
+        }
+    }
+    ~SignalsEndTheProgram() {
+        for (int i = 0; i < 2; i++) sigaction(kSignals[i], &previous_[i], nullptr);
+        gBoxOpen = false;
+    }
+    SignalsEndTheProgram(const SignalsEndTheProgram&) = delete;
+    SignalsEndTheProgram& operator=(const SignalsEndTheProgram&) = delete;
+
+private:
+    static constexpr int kSignals[2] = {SIGTERM, SIGINT};
+    struct sigaction previous_[2] = {};
+};
 
 }  // namespace
 
@@ -161,16 +211,19 @@ void System::setErrorSink(std::function<void(const std::string&, const std::stri
     gErrorSink = std::move(sink);
 }
 
-void System::showError(const std::string& title, const std::string& message) {
+void System::showError(const std::string& title, const std::string& message, int exitCode) {
     bool display = false;
     try {
         initVideo();
         display = hasDisplay();
     } catch (const std::exception&) {
     }
-    if (display &&
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0) {
+    if (display) {
+        const SignalsEndTheProgram endOnSignal(exitCode);
         std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+        std::fflush(nullptr);
+        displaykit::SharedObject::flushAll();
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
         return;
     }
     if (gErrorSink)
@@ -194,7 +247,7 @@ int System::runGuarded(const std::function<int()>& body) {
     } catch (...) {
         message = "Unknown error";
     }
-    showError("Error", message);
+    showError("Error", message, -1);
     return -1;
 }
 

@@ -2,7 +2,8 @@
 // the headless "offscreen" video driver when there is no display), the
 // "--window-<attribute>=<value>" command-line overrides, and the guard that
 // turns an uncaught exception into a message box titled "Error" (standard
-// error without a display) and the exit code −1.
+// error without a display) and the exit code −1. While the box waits for the
+// player, SIGTERM and SIGINT still end the program, with that exit code.
 #pragma once
 #include <functional>
 #include <string>
@@ -51,7 +52,13 @@ public:
     // Runs the program body; an exception escaping it is shown as "Error" with its
     // text and −1 is returned.
     static int runGuarded(const std::function<int()>& body);
-    static void showError(const std::string& title, const std::string& message);
+    // Shows the error. On a display the message goes to standard error too and
+    // a box waits for the player; the program may be ended while it is open,
+    // so standard output is flushed and every shared object written first,
+    // and a SIGTERM or SIGINT then ends the program at once with `exitCode`
+    // (a signal the program was started to ignore stays ignored). The box may
+    // be shown by a process of its own, which ends with the program.
+    static void showError(const std::string& title, const std::string& message, int exitCode = -1);
     // Where showError writes without a display (standard error unless replaced; tests capture it).
     static void setErrorSink(std::function<void(const std::string& title, const std::string& message)> sink);
 };

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 namespace windowkit {
 
@@ -57,10 +58,38 @@ void appendUtf8(std::string& out, unsigned code) {
     }
 }
 
+// Appends the bytes as UTF-8 to `text` (and, when asked, to `given` with each
+// stray byte as \xHH); returns how many bytes were stray.
+size_t convert(std::string_view bytes, std::string& text, std::string* given) {
+    static const char* hex = "0123456789ABCDEF";
+    size_t stray = 0;
+    text.reserve(text.size() + bytes.size() + bytes.size() / 8);
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t n = utf8SequenceAt(bytes, i);
+        if (n > 0) {
+            text.append(bytes.substr(i, n));
+            if (given) given->append(bytes.substr(i, n));
+            i += n;
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(bytes[i++]);
+        appendUtf8(text, c < 0xA0 ? kWindows1252High[c - 0x80] : c);
+        if (given) {
+            *given += "\\x";
+            *given += hex[c >> 4];
+            *given += hex[c & 15];
+        }
+        stray++;
+    }
+    return stray;
+}
+
 struct TextNoticeState {
     std::mutex mutex;
     TextFile::Notice notice;
     std::set<std::string> told;
+    TextFile::KeyNotice keyNotice;
+    std::set<std::string> toldKeys;
 };
 
 TextNoticeState& textNoticeState() {
@@ -96,18 +125,60 @@ bool TextFile::isUtf8(std::string_view bytes) {
 
 std::string TextFile::toUtf8(std::string_view bytes) {
     std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
-    for (size_t i = 0; i < bytes.size();) {
-        const size_t n = utf8SequenceAt(bytes, i);
-        if (n > 0) {
-            out.append(bytes.substr(i, n));
-            i += n;
-            continue;
-        }
-        const unsigned char c = static_cast<unsigned char>(bytes[i++]);
-        appendUtf8(out, c < 0xA0 ? kWindows1252High[c - 0x80] : c);
-    }
+    convert(bytes, out, nullptr);
     return out;
+}
+
+TextFile::Key TextFile::key(std::string_view bytes) {
+    Key key;
+    key.strayBytes = convert(bytes, key.text, &key.given);
+    return key;
+}
+
+std::vector<size_t> TextFile::keptKeys(const std::vector<Key>& keys) {
+    // The key written for each text: the one with the fewest stray bytes, the
+    // first of those with as few.
+    std::unordered_map<std::string_view, size_t> written;
+    for (size_t i = 0; i < keys.size(); i++) {
+        auto [it, fresh] = written.try_emplace(keys[i].text, i);
+        if (!fresh && keys[i].strayBytes < keys[it->second].strayBytes) it->second = i;
+    }
+    std::vector<size_t> kept(keys.size());
+    for (size_t i = 0; i < keys.size(); i++) kept[i] = written.at(keys[i].text);
+    return kept;
+}
+
+void TextFile::tellLeftOut(std::string_view file, const Key& leftOut, const Key& kept,
+                           std::string_view value) {
+    // A long value is cut at a character's start.
+    constexpr size_t kShownValue = 200;
+    std::string shown(value);
+    if (shown.size() > kShownValue) {
+        size_t cut = kShownValue;
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) cut--;
+        shown = shown.substr(0, cut) + "...";
+    }
+    const std::string message = std::string(file.empty() ? "a JSON text" : file) + ": the keys \"" +
+                                leftOut.given + "\" and \"" + kept.given + "\" both read \"" + kept.text +
+                                "\"; \"" + kept.given + "\" is written and \"" + leftOut.given +
+                                "\" left out, with its value " + shown;
+    TextNoticeState& state = textNoticeState();
+    TextFile::KeyNotice notice;
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        if (!state.toldKeys.insert(message).second) return;
+        notice = state.keyNotice;
+    }
+    if (notice)
+        notice(message);
+    else
+        std::fprintf(stderr, "TextFile: %s\n", message.c_str());
+}
+
+void TextFile::setKeyNotice(KeyNotice notice) {
+    TextNoticeState& state = textNoticeState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.keyNotice = std::move(notice);
 }
 
 std::optional<std::string> TextFile::read(const std::string& path) {

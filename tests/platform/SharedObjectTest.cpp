@@ -10,6 +10,7 @@
 #include "ChildProcess.h"
 #include "displaykit/KitError.h"
 #include "displaykit/SharedObject.h"
+#include "windowkit/TextFile.h"
 
 using displaykit::KitError;
 using displaykit::SharedObject;
@@ -138,7 +139,7 @@ TEST(SharedObject, NoStringKeepsTheRecordFromBeingWrittenAndReadBack) {
         {"Latin-1 in the text", "{\"Caf\xE9\":\"Caf\xE9\"}", "", "Caf\xC3\xA9"},
         {"invalid in both", "{\"\xFF\xFE\x81\":\"\xFF\xFE\x81\"}", "", "\xC3\xBF\xC3\xBE\xC2\x81"},
         {"an escaped NUL", "{\"a\\u0000b\":\"a\\u0000b\"}", "", std::string("a\0b", 3)},
-        {"bytes put in the record", "", "bad\xFF", "bad\xEF\xBF\xBD"},
+        {"bytes put in the record", "", "bad\xFF", "bad\xC3\xBF"},
         {"a NUL put in the record", "", std::string("a\0b", 3), std::string("a\0b", 3)},
     };
     int n = 0;
@@ -162,18 +163,80 @@ TEST(SharedObject, NoStringKeepsTheRecordFromBeingWrittenAndReadBack) {
     }
 }
 
+// Keys of one object that read as the same text once made UTF-8, or that the
+// owner's text repeats, are stored once by TextFile's rule; each other one is
+// told with the file.
+TEST(SharedObject, KeysThatReadAsOneAreStoredOnceAndTheOthersTold) {
+    const struct {
+        const char* name;
+        std::string text;                              // the serialiser's text, or "" to store `put`
+        std::vector<std::pair<std::string, int>> put;  // keys put in the record itself, in this order
+        std::string stored;                            // the record read back
+        size_t told;
+    } cases[] = {
+        {"UTF-8 before a stray byte, in the text",
+         "{\"Caf\xC3\xA9\":2,\"Caf\xE9\":1}",
+         {},
+         "{\"Caf\xC3\xA9\":2}",
+         1},
+        {"keys the text repeats: the first, at every level",
+         "{\"a\":1,\"b\":[{\"c\":1,\"c\" :2}],\"a\":3}",
+         {},
+         "{\"a\":1,\"b\":[{\"c\":1}]}",
+         2},
+        {"escaped and raw",
+         "{\"\\u00e9\":1,\"\xE9\":2,\"x\\\"y\":\"\xE9:\"}",
+         {},
+         "{\"\xC3\xA9\":1,\"x\\\"y\":\"\xC3\xA9:\"}",
+         1},
+        {"keys put in the record", "", {{"Caf\xE9", 1}, {"Caf\xC3\xA9", 2}}, "{\"Caf\xC3\xA9\":2}", 1},
+        {"stray bytes that read apart",
+         "",
+         {{"a\xFF", 1}, {"a\xFE", 2}},
+         "{\"a\xC3\xBF\":1,\"a\xC3\xBE\":2}",
+         0},
+    };
+    struct Capture {
+        std::vector<std::string> told;
+        Capture() {
+            windowkit::TextFile::setKeyNotice(
+                [this](const std::string& message) { told.push_back(message); });
+        }
+        ~Capture() { windowkit::TextFile::setKeyNotice(nullptr); }
+    } capture;
+    std::vector<std::string>& told = capture.told;
+    int n = 0;
+    for (const auto& c : cases) {
+        told.clear();
+        auto so = SharedObject::getLocal(uniqueName("samekeys") + "_" + std::to_string(n++));
+        if (!c.text.empty())
+            so->setSerializer([&] { return c.text; });
+        else
+            for (const auto& [key, value] : c.put) (*so->get_data())[key] = value;
+        ASSERT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED) << c.name;
+        SharedObject::resetRegistry();
+        auto again = SharedObject::getLocal(so->name());
+        EXPECT_EQ(again->dataText(), c.stored) << c.name;
+        ASSERT_EQ(told.size(), c.told) << c.name;
+        for (const std::string& message : told)
+            EXPECT_EQ(message.rfind(so->filePath() + ": the keys \"", 0), 0u) << c.name << ": " << message;
+    }
+}
+
 TEST(SharedObject, AFlushThatFailsNamesTheCauseAndTheFile) {
     const struct {
-        const char* text;
+        std::string text;
         const char* cause;
     } cases[] = {
         {"{\"volume\": ", "is not JSON"},
         {"[1]", "the record is array, not an object"},
         {"\"text\"", "the record is string, not an object"},
+        {"{\"bad\\q\": 1}", "is not JSON"},
+        {"{\"a\":" + std::string(300, '[') + std::string(300, ']') + "}", "nests deeper than 256 levels"},
     };
     auto so = SharedObject::getLocal(uniqueName("failing"));
     for (const auto& c : cases) {
-        so->setSerializer([&] { return std::string(c.text); });
+        so->setSerializer([&] { return c.text; });
         try {
             so->flush();
             ADD_FAILURE() << c.text;

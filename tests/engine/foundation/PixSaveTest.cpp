@@ -12,6 +12,7 @@
 
 #include "ChildProcess.h"
 #include "PixSave.h"
+#include "PixTrace.h"
 #include "displaykit/SharedObject.h"
 
 namespace {
@@ -264,6 +265,90 @@ TEST(PixSave, ASaveWrittenBeforeLoadsAsItWasAndAnyStringIsWrittenAndReadBack) {
     EXPECT_EQ(next.data.get("songScores").get("Caf\xC3\xA9").asInt(), 10) << readFile(file);
     EXPECT_EQ(next.data.get("name").str(), std::string("\xC3\xBF\xC3\xBE\xC2\x81\0", 7));
     EXPECT_EQ(next.data.get("volume").asFloat(), 0.5);
+}
+
+// Keys that are not UTF-8 are stored as their Windows-1252 text, and two that
+// then read the same are one key in the file: the one with the fewest stray
+// bytes keeps its value, the first of those with as few, and each other one
+// is traced with its value and the file.
+TEST(PixSave, KeysThatReadAsOneAreStoredOnceByTheRuleAndTheOthersTraced) {
+    using Scores = std::vector<std::pair<std::string, int>>;
+    const struct {
+        const char* name;
+        Scores put;                       // into "songScores", in this order
+        Scores stored;                    // read back by the next run
+        std::vector<std::string> traced;  // the keys left out, as the trace shows them
+    } cases[] = {
+        {"a valid é beside a stray one, first",
+         {{"Pok\xC3\xA9mon\xE9", 900}, {"Pok\xE9mon\xE9", 40}},
+         {{"Pok\xC3\xA9mon\xC3\xA9", 900}},
+         {"Pok\\xE9mon\\xE9\" and \"Pok\xC3\xA9mon\\xE9\" both read \"Pok\xC3\xA9mon\xC3\xA9\"; "
+          "\"Pok\xC3\xA9mon\\xE9\" is written and \"Pok\\xE9mon\\xE9\" left out, with its value 40"}},
+        {"the same, second",
+         {{"Pok\xE9mon\xE9", 40}, {"Pok\xC3\xA9mon\xE9", 900}},
+         {{"Pok\xC3\xA9mon\xC3\xA9", 900}},
+         {"\"Pok\\xE9mon\\xE9\" left out, with its value 40"}},
+        {"a UTF-8 key wherever it stands",
+         {{"\x80uro-hard", 5}, {"\xE2\x82\xACuro-hard", 7}},
+         {{"\xE2\x82\xACuro-hard", 7}},
+         {"\"\\x80uro-hard\" left out, with its value 5"}},
+        {"as many stray bytes: the first",
+         {{"\xC3\xA9\xE9", 1}, {"\xE9\xC3\xA9", 2}},
+         {{"\xC3\xA9\xC3\xA9", 1}},
+         {"\"\\xE9\xC3\xA9\" left out, with its value 2"}},
+        {"three keys, one text",
+         {{"a\x80\xE9", 1}, {"a\xE2\x82\xAC\xE9", 2}, {"a\x80\xC3\xA9", 3}},
+         {{"a\xE2\x82\xAC\xC3\xA9", 2}},
+         {"\"a\\x80\\xE9\" left out, with its value 1", "\"a\\x80\xC3\xA9\" left out, with its value 3"}},
+        {"keys that read apart stay apart",
+         {{"Caf\xE9", 1}, {"Cafe", 2}, {"\x81", 3}, {"\xC2\x80", 4}},
+         {{"Caf\xC3\xA9", 1}, {"Cafe", 2}, {"\xC2\x81", 3}, {"\xC2\x80", 4}},
+         {}},
+    };
+    // The trace's messages while the test runs (the test program is silent otherwise).
+    struct Capture {
+        std::vector<std::string> messages;
+        Capture() {
+            PixTrace::setSilent(false);
+            PixTrace::setHandler([this](const std::string& m, const PixTracePos&) { messages.push_back(m); });
+        }
+        ~Capture() {
+            PixTrace::setHandler(nullptr);
+            PixTrace::setSilent(true);
+        }
+    } capture;
+    std::vector<std::string>& traces = capture.messages;
+    for (const auto& c : cases) {
+        traces.clear();
+        const std::string name = uniqueName("samekeys");
+        const std::string file = fileOf(name);
+        PixSave save;
+        ASSERT_TRUE(save.bind(name)) << c.name;
+        Dynamic scores = Dynamic::record();
+        for (const auto& [key, score] : c.put) scores.set(key, score);
+        save.data.set("songScores", scores);
+        ASSERT_TRUE(save.flush()) << c.name;
+
+        const std::string text = readFile(file);
+        displaykit::SharedObject::resetRegistry();
+        PixSave next;
+        ASSERT_TRUE(next.bind(name)) << c.name;
+        const Dynamic read = next.data.get("songScores");
+        Scores stored;
+        for (const std::string& key : read.keys()) stored.emplace_back(key, read.get(key).asInt());
+        EXPECT_EQ(stored, c.stored) << c.name << ": " << text;
+        // Each key is in the file once.
+        for (const auto& [key, score] : c.stored) {
+            const std::string quoted = "\"" + key + "\"";
+            EXPECT_EQ(text.find(quoted), text.rfind(quoted)) << c.name << ": " << text;
+        }
+        ASSERT_EQ(traces.size(), c.traced.size()) << c.name;
+        for (size_t i = 0; i < traces.size(); i++) {
+            EXPECT_NE(traces[i].find(file + ": the keys \""), std::string::npos)
+                << c.name << ": " << traces[i];
+            EXPECT_NE(traces[i].find(c.traced[i]), std::string::npos) << c.name << ": " << traces[i];
+        }
+    }
 }
 
 TEST(PixSave, StatusNames) {

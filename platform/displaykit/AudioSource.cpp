@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "displaykit/DecodeError.h"
@@ -98,20 +100,22 @@ std::string seconds(int64_t samples, long rate) {
 
 // Walks the Ogg pages of the data and says what is wrong with it after its
 // headers, or "" when every page is whole (its checksum matches), follows the
-// one before it and the last one ends the stream. vorbisfile plays such data
-// without a word: past bytes it cannot read it goes on at the next whole page
-// (OV_HOLE at most), and a file cut short simply ends sooner. The position is
-// the end of the last whole page before the damage, from its granule position:
-// what plays before it.
+// one before it in its stream and the last one ends the stream. vorbisfile
+// plays such data without a word: past bytes it cannot read it goes on at the
+// next whole page (OV_HOLE at most), and a file cut short simply ends sooner.
+// The position is the end of the last whole page of sound before the damage,
+// from its granule position: what plays before it. Bytes after the end of the
+// stream are no damage; nothing plays them.
 std::string pageDamage(const ByteReader& read, long rate, const std::string& name) {
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     ogg_page page;
+    std::map<long, long> nextPage;       // by stream: the number its next page takes
+    long sound = 0;                      // the stream whose granules give the position: a link's first
     int64_t linkStart = 0, granule = 0;  // samples before this link, and in it so far
-    long serial = 0, pageNo = -1;
-    bool ended = false;  // the last page read closed its stream
+    bool begun = false, ended = false;   // the sound stream has begun; its last page ended it
     std::optional<int64_t> damagedAt;
-    bool playsOn = false;  // audio follows the damage
+    bool playsOn = false;  // sound follows the damage
     size_t unread = 0;     // bytes read that no page or skip has taken yet
     auto damage = [&] {
         if (!damagedAt && !ended) damagedAt = linkStart + granule;
@@ -132,15 +136,23 @@ std::string pageDamage(const ByteReader& read, long rate, const std::string& nam
             damage();  // bytes that are no page: skipped
             continue;
         }
-        const long pageSerial = ogg_page_serialno(&page);
+        const long serial = ogg_page_serialno(&page);
+        const long number = ogg_page_pageno(&page);
         if (ogg_page_bos(&page)) {
-            linkStart += granule;
-            granule = 0;
-        } else if (pageSerial != serial || ogg_page_pageno(&page) != pageNo + 1) {
-            damage();  // a page missing, or one of another stream in the middle of this one
+            // A new link after the one before ended, or another stream beside this link's first.
+            if (!begun || ended) {
+                linkStart += granule;
+                granule = 0;
+                sound = serial;
+                nextPage.clear();
+                begun = true;
+                ended = false;
+            }
+        } else if (auto it = nextPage.find(serial); it == nextPage.end() || it->second != number) {
+            damage();  // a page missing, or one of a stream that has not begun
         }
-        serial = pageSerial;
-        pageNo = ogg_page_pageno(&page);
+        nextPage[serial] = number + 1;
+        if (serial != sound) continue;
         const int64_t pageGranule = ogg_page_granulepos(&page);
         if (pageGranule >= 0) {
             if (damagedAt && linkStart + pageGranule > *damagedAt) playsOn = true;

@@ -182,6 +182,7 @@ TEST_F(SoundTest, DataDamagedPartWayPlaysWhatCanBeReadAndEachLoadReportsItOnce) 
     const Case cases[] = {
         {"whole", whole, nullptr},
         {"bytes after its end", whole + "TAG and other bytes that are no page", nullptr},
+        {"two links", whole + whole, nullptr},
         {"cut", whole.substr(0, half), "where it stops"},
         {"cut at a page's end", whole.substr(0, whole.rfind("OggS")), "where it stops"},
         {"damaged in the middle", holed, "where it skips what cannot be read"},
@@ -210,7 +211,7 @@ TEST_F(SoundTest, DataDamagedPartWayPlaysWhatCanBeReadAndEachLoadReportsItOnce) 
             EXPECT_GT(frames, 44100) << how;
             if (!c.says) {
                 EXPECT_TRUE(gDamage.empty()) << how << ": " << gDamage[0].second;
-                EXPECT_EQ(sound->get_length(), 6000) << how;
+                EXPECT_GE(sound->get_length(), 6000) << how;
                 continue;
             }
             ASSERT_EQ(gDamage.size(), 1u) << how;

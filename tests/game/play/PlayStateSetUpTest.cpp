@@ -428,8 +428,9 @@ TEST_F(PlayStateSetUpTest, EveryGeneratedHardChartCountsIn) {
             }
         }
     }
-    // Every character the charts name is one the game has.
+    // Every character the charts name is one the game has, and every song's audio is whole.
     EXPECT_FALSE(traces.any("does not have")) << ::testing::PrintToString(traces.lines);
+    EXPECT_FALSE(traces.any("Sound file")) << ::testing::PrintToString(traces.lines);
 }
 
 // A damaged chart of 1,000 holds of a million seconds each: the sustain

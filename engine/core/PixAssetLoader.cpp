@@ -25,21 +25,24 @@ void traceMisencodedText(const std::string& path) {
     PIX_TRACE("Text file " + path + " is not UTF-8; its other bytes are read as Windows-1252");
 }
 // Failures found once an image was made (damage inside its compressed data, a
-// size no texture takes) are traced too, each once; the message names the file.
-std::unordered_set<std::string>& tracedImageFailures() {
+// size no texture takes), and sounds that play only in part (damaged or cut
+// short inside), are traced too, each once; the message names the file.
+std::unordered_set<std::string>& tracedFailures() {
     static auto* messages = new std::unordered_set<std::string>();
     return *messages;
 }
-void traceImageFailure(const std::string&, const std::string& message) {
-    if (tracedImageFailures().insert(message).second) PIX_TRACE(message);
+void traceFailure(const std::string&, const std::string& message) {
+    if (tracedFailures().insert(message).second) PIX_TRACE(message);
 }
 void installTraces() {
     windowkit::TextFile::setNotice(traceMisencodedText);
-    displaykit::BitmapData::setFailureReport(&traceImageFailure);
+    displaykit::BitmapData::setFailureReport(&traceFailure);
+    displaykit::Sound::setDamageReport(&traceFailure);
 }
 void removeTraces() {
     windowkit::TextFile::setNotice(nullptr);
     displaykit::BitmapData::setFailureReport(nullptr);
+    displaykit::Sound::setDamageReport(nullptr);
 }
 }  // namespace
 PIX_STARTUP(PixStartup::CORE, 1, "PixAssetLoader", installTraces, removeTraces)

@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
 
 #include "displaykit/DecodeError.h"
 #include "displaykit/KitError.h"
@@ -83,6 +87,100 @@ std::vector<float> resample(const std::vector<float>& in, long fromRate, long to
         out[2 * i + 1] = in[2 * a + 1] + (in[2 * b + 1] - in[2 * a + 1]) * t;
     }
     return out;
+}
+
+// Reads up to `size` bytes of the data into `out`; 0 at its end.
+using ByteReader = std::function<size_t(char* out, size_t size)>;
+
+// Seconds of `samples` at `rate`, to a tenth, written the same in every locale.
+std::string seconds(int64_t samples, long rate) {
+    const int64_t tenths = rate > 0 ? samples * 10 / rate : 0;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
+}
+
+// Walks the Ogg pages of the data and says what is wrong with it after its
+// headers, or "" when every page is whole (its checksum matches), follows the
+// one before it in its stream and the last one ends the stream. vorbisfile
+// plays such data without a word: past bytes it cannot read it goes on at the
+// next whole page (OV_HOLE at most), and a file cut short simply ends sooner.
+// The position is the end of the last whole page of sound before the damage,
+// from its granule position: what plays before it. Bytes after the end of the
+// stream are no damage; nothing plays them.
+std::string pageDamage(const ByteReader& read, long rate, const std::string& name) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    ogg_page page;
+    std::map<long, long> nextPage;       // by stream: the number its next page takes
+    long sound = 0;                      // the stream whose granules give the position: a link's first
+    int64_t linkStart = 0, granule = 0;  // samples before this link, and in it so far
+    bool begun = false, ended = false;   // the sound stream has begun; its last page ended it
+    std::optional<int64_t> damagedAt;
+    bool playsOn = false;  // sound follows the damage
+    size_t unread = 0;     // bytes read that no page or skip has taken yet
+    auto damage = [&] {
+        if (!damagedAt && !ended) damagedAt = linkStart + granule;
+    };
+    for (;;) {
+        const long got = ogg_sync_pageseek(&sync, &page);
+        if (got == 0) {
+            constexpr size_t kChunk = 64 * 1024;
+            char* buffer = ogg_sync_buffer(&sync, long(kChunk));
+            const size_t n = buffer ? read(buffer, kChunk) : 0;
+            if (n == 0) break;
+            ogg_sync_wrote(&sync, long(n));
+            unread += n;
+            continue;
+        }
+        unread -= size_t(std::labs(got));
+        if (got < 0) {
+            damage();  // bytes that are no page: skipped
+            continue;
+        }
+        const long serial = ogg_page_serialno(&page);
+        const long number = ogg_page_pageno(&page);
+        if (ogg_page_bos(&page)) {
+            // A new link after the one before ended, or another stream beside this link's first.
+            if (!begun || ended) {
+                linkStart += granule;
+                granule = 0;
+                sound = serial;
+                nextPage.clear();
+                begun = true;
+                ended = false;
+            }
+        } else if (auto it = nextPage.find(serial); it == nextPage.end() || it->second != number) {
+            damage();  // a page missing, or one of a stream that has not begun
+        }
+        nextPage[serial] = number + 1;
+        if (serial != sound) continue;
+        const int64_t pageGranule = ogg_page_granulepos(&page);
+        if (pageGranule >= 0) {
+            if (damagedAt && linkStart + pageGranule > *damagedAt) playsOn = true;
+            granule = pageGranule;
+        }
+        ended = ogg_page_eos(&page) != 0;
+    }
+    ogg_sync_clear(&sync);
+    // A page begun but not whole at the end, or no page that ends the stream: cut short.
+    if (unread > 0 || !ended) damage();
+    if (!damagedAt) return "";
+    const std::string at = seconds(*damagedAt, rate);
+    return playsOn ? "Sound file is damaged after " + at + ", where it skips what cannot be read: " + name
+                   : "Sound file is damaged or cut short after " + at + ", where it stops: " + name;
+}
+
+std::string fileDamage(const std::string& path, long rate) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return "";
+    std::string damage =
+        pageDamage([file](char* out, size_t size) { return std::fread(out, 1, size, file); }, rate, path);
+    std::fclose(file);
+    return damage;
+}
+
+long rateOf(OggVorbis_File* vf) {
+    vorbis_info* vi = ov_info(vf, -1);
+    return vi ? vi->rate : 0;
 }
 
 }  // namespace
@@ -171,6 +269,7 @@ std::shared_ptr<AudioSource> AudioSource::decodeFile(const std::string& path) {
     if (rc != 0) throwOpenError(path, rc);
     auto src = std::make_shared<AudioSource>();
     src->path_ = path;
+    src->damage_ = fileDamage(path, rateOf(&vf));
     src->decodeOpened(&vf, path);
     return src;
 }
@@ -216,6 +315,9 @@ std::shared_ptr<AudioSource> AudioSource::decodeBytes(const uint8_t* bytes, size
         throw DecodeError(rc == OV_ENOTVORBIS ? "Sound data is not Ogg Vorbis: " + name
                                               : "Sound data cannot be read: " + name);
     auto src = std::make_shared<AudioSource>();
+    MemoryOgg walk{bytes, memory.length};
+    src->damage_ = pageDamage([&walk](char* out, size_t size) { return memoryRead(out, 1, size, &walk); },
+                              rateOf(&vf), name);
     src->decodeOpened(&vf, name);
     return src;
 }
@@ -238,6 +340,7 @@ std::shared_ptr<AudioSource> AudioSource::streamFile(const std::string& path) {
     src->frames_ = total;
     readTags(&vf, src->tags_);
     ov_clear(&vf);
+    src->damage_ = fileDamage(path, rate);
     return src;
 }
 

@@ -49,6 +49,10 @@ public:
     bool streamed() const { return streamed_; }
     const AudioTags& tags() const { return tags_; }
     const std::string& path() const { return path_; }
+    // What is wrong with the file's data part way ("" when it is whole): a
+    // sound cut short or damaged inside still opens and plays what can be
+    // read. The text names the file and how far it plays.
+    const std::string& damage() const { return damage_; }
     std::unique_ptr<AudioReader> openReader() const;
 
     // Encodes interleaved float samples (1 or 2 channels) as an OGG Vorbis file,
@@ -64,6 +68,7 @@ private:
     int64_t frames_ = 0;
     bool streamed_ = false;
     AudioTags tags_;
+    std::string damage_;
     std::vector<float> pcm_;  // interleaved stereo at the mixer's rate, when decoded
     friend class DecodedReader;
 };

@@ -1,6 +1,7 @@
 #include "displaykit/Sound.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "displaykit/AudioSource.h"
 #include "displaykit/ByteArray.h"
@@ -10,11 +11,28 @@
 
 namespace displaykit {
 
+namespace {
+Sound::DamageReport gDamageReport = nullptr;
+}  // namespace
+
 Sound::Sound() = default;
 Sound::~Sound() = default;
 
+void Sound::setDamageReport(DamageReport report) { gDamageReport = report; }
+
+void Sound::reportDamage(const AudioSource& source) {
+    if (source.damage().empty()) return;
+    if (gDamageReport) {
+        gDamageReport(source.path(), source.damage());
+        return;
+    }
+    std::fprintf(stderr, "Sound: %s\n", source.damage().c_str());
+}
+
 std::shared_ptr<Sound> Sound::fromFile(const std::string& path, bool stream) {
-    return fromSource(stream ? AudioSource::streamFile(path) : AudioSource::decodeFile(path));
+    auto sound = fromSource(stream ? AudioSource::streamFile(path) : AudioSource::decodeFile(path));
+    reportDamage(*sound->source_);
+    return sound;
 }
 
 std::shared_ptr<Sound> Sound::fromSource(std::shared_ptr<AudioSource> source) {
@@ -33,6 +51,7 @@ void Sound::load(const URLRequest& request) {
         listeners_.dispatch(IO_ERROR);
         return;
     }
+    reportDamage(*source_);
     id3_ = {source_->tags().songName, source_->tags().artist};
     if (!id3_.songName.empty() || !id3_.artist.empty()) listeners_.dispatch(ID3);
     listeners_.dispatch(COMPLETE);
@@ -48,6 +67,7 @@ void Sound::loadCompressedDataFromByteArray(const ByteArray& bytes, uint32_t len
         listeners_.dispatch(IO_ERROR);
         return;
     }
+    reportDamage(*source_);
     id3_ = {source_->tags().songName, source_->tags().artist};
     listeners_.dispatch(COMPLETE);
 }

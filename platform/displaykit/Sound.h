@@ -32,9 +32,18 @@ public:
     ~Sound();
 
     // Reads an OGG file: decoded (stream false) or streamed (stream true).
-    // Throws KitError naming the file when it is missing or not readable.
+    // Throws KitError naming the file when it is missing or not readable. A
+    // file damaged or cut short part way plays as far as it can be read, and
+    // is reported (see setDamageReport).
     static std::shared_ptr<Sound> fromFile(const std::string& path, bool stream = false);
     static std::shared_ptr<Sound> fromSource(std::shared_ptr<AudioSource> source);
+
+    // Where the sounds that load but are damaged part way go (AudioSource::damage):
+    // called by the load, on the thread that loads (the main thread), once per
+    // load. `file` is the file's name, `message` names it too and says how far
+    // the sound plays. Standard error while none is set.
+    using DamageReport = void (*)(const std::string& file, const std::string& message);
+    static void setDamageReport(DamageReport report);
 
     // Streams the file the request names. "id3" (when the file has tags) and
     // "complete" follow at once; a failure dispatches "ioError" and leaves the
@@ -64,6 +73,8 @@ public:
     void removeEventListener(const std::string& type, int token) { listeners_.remove(type, token); }
 
 private:
+    static void reportDamage(const AudioSource& source);
+
     std::shared_ptr<AudioSource> source_;
     ID3Info id3_;
     std::string lastError_;

@@ -47,7 +47,10 @@ public:
     // The frames of the atlas "images/<key>.png" described by "images/<key>.xml"
     // (SubTexture elements) or "images/<key>.txt" (packer lines); none when the
     // reader cannot make them. A description that is damaged or not there gives
-    // none too, and is traced once by name, as a damaged image is.
+    // none too, and is traced once by name, as a damaged image is. Packer text
+    // counts as damaged when it is empty or any line is not
+    // "name = x y width height" (the reader itself would make pictures of no
+    // size from such lines).
     static std::shared_ptr<PixAtlasFrames> getSparrowAtlas(const std::string& key,
                                                            const Library& library = {});
     static std::shared_ptr<PixAtlasFrames> getPackerAtlas(const std::string& key,

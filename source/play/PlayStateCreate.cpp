@@ -2,11 +2,13 @@
 // characters, the receptor groups and the notes, the heads-up display and the
 // choice between a story intro and the plain count-in.
 #include <exception>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "CameraFrontEnd.h"
 #include "Character.h"
+#include "CharacterRoster.h"
 #include "Conductor.h"
 #include "DialogueBox.h"
 #include "FreeplayState.h"
@@ -73,6 +75,24 @@ bool contains(const std::vector<std::string>& list, const std::string& s) {
     for (const auto& e : list)
         if (e == s) return true;
     return false;
+}
+
+// A character the chart names that the roster does not have is made all the
+// same, as the roster leaves it (no frames of its own, no animations); the
+// chart and the name are traced once.
+void traceUnknownCharacter(const char* key) {
+    const Dynamic asked = PlayState::SONG.get(key);
+    const std::string name = chartText(key);
+    if (CharacterRoster::has(name)) return;
+    const std::string file = Song::fileOf(PlayState::SONG);
+    const std::string chart =
+        file.empty() ? "The chart of \"" + chartText("song") + "\"" : "Chart \"" + file + "\"";
+    static auto* traced = new std::set<std::string>();
+    if (!traced->insert(chart + '\n' + key + '\n' + name).second) return;
+    const std::string what = asked.isNull() ? std::string("names no ") + key + " character"
+                                            : std::string("asks for the ") + key + " character \"" + name +
+                                                  "\", which the game does not have";
+    PIX_TRACE(chart + " " + what + "; the default graphic stands in, without animations");
 }
 
 std::shared_ptr<PixBasic::CameraList> only(const std::shared_ptr<PixCamera>& camera) {
@@ -182,6 +202,8 @@ void PlayState::create() {
     Conductor::changeBPM(SONG.get("bpm").asInt());
 
     const bool haveDialogue = loadDialogue();
+    traceUnknownCharacter("player2");
+    traceUnknownCharacter("player1");
 
     buildStage();
     const std::string partner = partnerForStage(curStage);

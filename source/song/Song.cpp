@@ -1,5 +1,9 @@
 #include "Song.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "Paths.h"
 #include "PixClass.h"
 #include "PixError.h"
@@ -87,7 +91,28 @@ void keepPlayableTempos(Dynamic& song) {
     }
 }
 
+// The chart file of each song object loadFromJson made, by the object's
+// record; a record that is gone drops out at the next read.
+std::vector<std::pair<std::weak_ptr<DynamicRecord>, std::string>>& chartFiles() {
+    static auto* files = new std::vector<std::pair<std::weak_ptr<DynamicRecord>, std::string>>();
+    return *files;
+}
+
+void rememberChartFile(const Dynamic& song, const std::string& id) {
+    auto& files = chartFiles();
+    std::erase_if(files, [](const auto& entry) { return entry.first.expired(); });
+    files.emplace_back(song.recordPtr(), id);
+}
+
 }  // namespace
+
+std::string Song::fileOf(const Dynamic& song) {
+    const auto record = song.recordPtr();
+    if (!record) return "";
+    for (const auto& [file, id] : chartFiles())
+        if (file.lock() == record) return id;
+    return "";
+}
 
 Dynamic Song::loadFromJson(const std::string& jsonInput, const std::optional<std::string>& folder) {
     const std::string key = "data/" + TextUtil::lowerCase(folder.value_or("")) + "/" + TextUtil::lowerCase(jsonInput) + ".json";
@@ -105,7 +130,9 @@ Dynamic Song::loadFromJson(const std::string& jsonInput, const std::optional<std
         throw PixError("Chart \"" + id + "\" is not a chart: it holds no \"}\"");
     rawJson.resize(lastBrace + 1);
     try {
-        return parseJSONshit(rawJson);
+        Dynamic song = parseJSONshit(rawJson);
+        rememberChartFile(song, id);
+        return song;
     } catch (const PixJsonError& e) {
         throw PixJsonError("Chart \"" + id + "\" is not valid JSON: " + e.message());
     } catch (const PixError& e) {

@@ -34,6 +34,10 @@ public:
     // object. Text after the last "}" is ignored. A missing or damaged chart
     // throws PixError naming the asset.
     static Dynamic loadFromJson(const std::string& jsonInput, const std::optional<std::string>& folder = {});
+    // The asset id of the chart file loadFromJson read the song object from
+    // (the same object, changed or not); "" for one it did not read (parsed
+    // from text, made in place, or a copy).
+    static std::string fileOf(const Dynamic& song);
     // Parses chart text and returns the object under "song" with "validScore"
     // set to true. Throws PixError (PixJsonError for text that is not JSON)
     // when no reader could use it: no "song" object, a song tempo below 1 bpm,

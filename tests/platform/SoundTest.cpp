@@ -2,8 +2,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 #include "displaykit/AudioSource.h"
+#include "displaykit/ByteArray.h"
 #include "displaykit/KitError.h"
 #include "displaykit/Mixer.h"
 #include "displaykit/Sound.h"
@@ -12,6 +17,19 @@
 using namespace displaykit;
 
 namespace {
+
+// The reports of sounds that load damaged part way, as the hook receives them.
+std::vector<std::pair<std::string, std::string>> gDamage;
+void collectDamage(const std::string& file, const std::string& message) {
+    gDamage.emplace_back(file, message);
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 class SoundTest : public ::testing::Test {
 protected:
@@ -138,6 +156,90 @@ TEST_F(SoundTest, MissingOrDamagedFileNamesIt) {
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(s.get_length(), 0);
     EXPECT_FALSE(s.play());
+}
+
+// A file damaged or cut short part way opens and plays what can be read; each
+// load reports it once, naming the file and how far it plays. A whole file,
+// or one with bytes after the page that ends its stream, is not reported.
+TEST_F(SoundTest, DataDamagedPartWayPlaysWhatCanBeReadAndEachLoadReportsItOnce) {
+    // Noise takes many pages, so that half the file holds seconds of sound.
+    std::vector<float> noise(6 * 44100);
+    uint32_t seed = 1;
+    for (float& v : noise) v = float((seed = seed * 1664525u + 1013904223u) >> 8) / float(1 << 24) - 0.5f;
+    const std::string wholePath = (dir_ / "whole.ogg").string();
+    AudioSource::writeOggFile(wholePath, noise, 1, 44100);
+    const std::string whole = readBytes(wholePath);
+    ASSERT_GT(whole.size(), 40000u);
+    const size_t half = whole.size() / 2;
+    std::string holed = whole, garbled = whole;
+    for (size_t i = half; i < half + 600; ++i) holed[i] = char(holed[i] ^ 0x5A);
+    for (size_t i = half; i < garbled.size(); ++i) garbled[i] = char(i * 13);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;  // none: whole
+    };
+    const Case cases[] = {
+        {"whole", whole, nullptr},
+        {"bytes after its end", whole + "TAG and other bytes that are no page", nullptr},
+        {"two links", whole + whole, nullptr},
+        {"cut", whole.substr(0, half), "where it stops"},
+        {"cut at a page's end", whole.substr(0, whole.rfind("OggS")), "where it stops"},
+        {"damaged in the middle", holed, "where it skips what cannot be read"},
+        {"garbage from the middle on", garbled, "where it stops"},
+    };
+    Sound::setDamageReport(&collectDamage);
+    for (const Case& c : cases) {
+        const std::string path = (dir_ / "damaged.ogg").string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        for (int mode = 0; mode < 3; ++mode) {
+            const std::string how = std::string(c.name) + (mode == 0   ? ", decoded"
+                                                           : mode == 1 ? ", streamed"
+                                                                       : ", bytes");
+            gDamage.clear();
+            std::shared_ptr<Sound> sound;
+            if (mode < 2) {
+                ASSERT_NO_THROW(sound = Sound::fromFile(path, mode == 1)) << how;
+            } else {
+                sound = std::make_shared<Sound>();
+                sound->loadCompressedDataFromByteArray(
+                    ByteArray(std::vector<uint8_t>(c.bytes.begin(), c.bytes.end())),
+                    uint32_t(c.bytes.size()));
+            }
+            ASSERT_TRUE(sound->loaded()) << how;
+            const int64_t frames = sound->source()->frames();
+            EXPECT_GT(frames, 44100) << how;
+            if (!c.says) {
+                EXPECT_TRUE(gDamage.empty()) << how << ": " << gDamage[0].second;
+                EXPECT_GE(sound->get_length(), 6000) << how;
+                continue;
+            }
+            ASSERT_EQ(gDamage.size(), 1u) << how;
+            const std::string& message = gDamage[0].second;
+            EXPECT_NE(message.find(c.says), std::string::npos) << how << ": " << message;
+            EXPECT_NE(message.find(mode < 2 ? path : "compressed sound data"), std::string::npos) << message;
+            EXPECT_EQ(gDamage[0].first, mode < 2 ? path : "") << how;
+            // How far it plays: a sound that stops there ends there, one that
+            // skips the damage plays on past it.
+            const int64_t tenths = frames * 10 / 44100;
+            const std::string end =
+                "after " + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
+            if (std::string(c.says) == "where it stops") {
+                EXPECT_NE(message.find(end), std::string::npos) << how << ": " << message;
+                EXPECT_LT(sound->get_length(), 6000) << how;
+            } else {
+                EXPECT_EQ(message.find(end), std::string::npos) << how << ": " << message;
+            }
+            // And it plays through to its end.
+            auto channel = sound->play();
+            ASSERT_TRUE(channel) << how;
+            int completions = 0;
+            channel->addEventListener(SoundChannel::SOUND_COMPLETE, [&] { ++completions; });
+            Mixer::advance(int(frames) + Mixer::BUFFER_FRAMES);
+            EXPECT_EQ(completions, 1) << how;
+        }
+    }
+    Sound::setDamageReport(nullptr);
 }
 
 }  // namespace

@@ -13,9 +13,11 @@
 #include "PixAssetLoader.h"
 #include "PixTrace.h"
 #include "displaykit/Assets.h"
+#include "displaykit/AudioSource.h"
 #include "displaykit/BitmapData.h"
 #include "displaykit/DecodeError.h"
 #include "displaykit/KitError.h"
+#include "displaykit/Sound.h"
 #include "windowkit/AssetLibrary.h"
 #include "windowkit/Assets.h"
 #include "windowkit/Image.h"
@@ -40,6 +42,14 @@ protected:
         std::vector<uint8_t> png = windowkit::Image(40, 30, std::vector<uint32_t>(1200, 0xFF336699u)).encodePNG();
         platformtest::breakDataStream(png, 2, png.size());
         write("assets/images/stream.png", std::string(png.begin(), png.end()));
+        // Two seconds of noise, cut after its first half.
+        std::vector<float> noise(2 * 44100);
+        uint32_t seed = 7;
+        for (float& v : noise) v = float((seed = seed * 1664525u + 1013904223u) >> 8) / float(1 << 24) - 0.5f;
+        const fs::path half = root_ / "assets/sounds/half.ogg";
+        fs::create_directories(half.parent_path());
+        displaykit::AudioSource::writeOggFile(half.string(), noise, 1, 44100);
+        fs::resize_file(half, fs::file_size(half) / 2);
         auto library = windowkit::AssetLibrary::fromFolder("default", root_.string());
         library->load();
         windowkit::Assets::registerLibrary("default", library);
@@ -92,6 +102,22 @@ TEST_F(PixAssetLoaderTest, DamageInsideAnImagesDataIsTracedOnceNamingTheFile) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
     EXPECT_NE(lines[0].find("stream.png"), std::string::npos) << lines[0];
+}
+
+// A sound damaged part way loads and plays as far as it goes, traced once by
+// name however often it is loaded, and nothing on standard error.
+TEST_F(PixAssetLoaderTest, ASoundDamagedPartWayLoadsAndIsTracedOnceNamingTheFile) {
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 2; ++i) {
+        auto sound = PixAssetLoader::getSound("assets/sounds/half.ogg", false);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_GT(sound->get_length(), 0);
+        EXPECT_LT(sound->get_length(), 2000);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("half.ogg"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("where it stops"), std::string::npos) << lines[0];
 }
 
 TEST_F(PixAssetLoaderTest, AListedFileThatIsNotThereStaysAnError) {

@@ -10,7 +10,10 @@
 #include "PixFrame.h"
 #include "PixG.h"
 #include "PixRandom.h"
+#include "PixRect.h"
 #include "SaveTestSupport.h"
+#include "TextUtil.h"
+#include "windowkit/Assets.h"
 #include "windowkit/Image.h"
 
 namespace {
@@ -113,7 +116,7 @@ void writeAtlas(AssetTree& tree, const std::string& library, const std::string& 
              "<TextureAtlas imagePath=\"" + key +
                  ".png\"><SubTexture name=\"idle0000\" x=\"0\" y=\"0\" width=\"4\" height=\"4\"/>"
                  "<SubTexture name=\"idle0001\" x=\"4\" y=\"0\" width=\"4\" height=\"4\"/></TextureAtlas>");
-    tree.add(library, dir + "images/" + key + ".txt", "TEXT", "left = 0 0 4 4\nright = 4 0 4 4\n");
+    tree.add(library, dir + "images/" + key + ".txt", "TEXT", "left = 0 0 4 4\r\nright hand = 4 0 4 4\r\n");
 }
 
 TEST_F(PathsTest, AtlasesResolveImageAndDescriptionThroughTheLookup) {
@@ -132,6 +135,8 @@ TEST_F(PathsTest, AtlasesResolveImageAndDescriptionThroughTheLookup) {
     ASSERT_NE(packer, nullptr);
     ASSERT_EQ(packer->frames.size(), 2u);
     EXPECT_EQ(packer->frames[0]->name, std::optional<std::string>("left"));
+    EXPECT_EQ(packer->frames[1]->name, std::optional<std::string>("right hand"));
+    EXPECT_EQ(packer->frames[1]->frame->x, 4);
 
     // No such image: no frames, and no failure.
     EXPECT_EQ(Paths::getSparrowAtlas("nobody"), nullptr);
@@ -156,6 +161,15 @@ TEST_F(PathsTest, ADamagedOrMissingAtlasDescriptionGivesNoFramesAndOneTraceNamin
          "is damaged and left out: SubTexture is missing attribute frameY"},
         {"goneAtlas", std::nullopt, "is missing and left out"},
         {"gonePacker", std::nullopt, "is missing and left out", true},
+        // Packer text the reader would turn into pictures of no size.
+        {"emptyPacker", "", "is damaged and left out: it holds no picture", true},
+        {"blankPacker", " \r\n\n", "is damaged and left out: it holds no picture", true},
+        {"cutPacker", "left = 0 0 4 4\nright = 4 0", "is damaged and left out: line 2 is not", true},
+        {"garbagePacker", "\x01\xff<<>>%%", "is damaged and left out: line 1 is not", true},
+        {"halfPacker", "left = 0 0 4 4\nri\x13\x01ht = 4 0 4 4\nup = 4 0 4 4",
+         "is damaged and left out: line 2 is not", true},
+        {"gapPacker", "left = 0 0 4 4\n\nright = 4 0 4 4", "is damaged and left out: line 2 is not", true},
+        {"wordsPacker", "left = 0 0 4 four", "is damaged and left out: line 1 is not", true},
     };
     auto fileOf = [](const Case& c) { return "assets/images/" + c.key + (c.packer ? ".txt" : ".xml"); };
     windowkit::Image image(8, 4, std::vector<uint32_t>(32, 0xFFFF0000));
@@ -183,6 +197,21 @@ TEST_F(PathsTest, ADamagedOrMissingAtlasDescriptionGivesNoFramesAndOneTraceNamin
         ASSERT_EQ(leftOut.size(), 1u) << c.key;
         EXPECT_NE(leftOut[0].find("\"" + fileOf(c) + "\" " + c.traced), std::string::npos) << leftOut[0];
     }
+}
+
+// The game's own packer atlases pass the check whole: every line a picture.
+TEST_F(PathsTest, TheGamesPackerAtlasesAreReadWhole) {
+    if (!AssetTree::loadGenerated()) GTEST_SKIP() << "this build has no generated assets";
+    Paths::setCurrentLevel("week6");
+    TraceCapture traces;
+    for (const std::string key : {"retro/retroTrees", "retro/wraith"}) {
+        const std::string text = windowkit::Assets::getText(Paths::file("images/" + key + ".txt"));
+        auto atlas = Paths::getPackerAtlas(key);
+        ASSERT_NE(atlas, nullptr) << key;
+        EXPECT_EQ(atlas->frames.size(), TextUtil::stringLines(text).size()) << key;
+        EXPECT_GT(atlas->frames.size(), 18u) << key;
+    }
+    EXPECT_TRUE(traces.lines.empty()) << traces.lines[0];
 }
 
 }  // namespace

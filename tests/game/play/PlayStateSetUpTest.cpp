@@ -397,6 +397,7 @@ TEST_F(PlayStateSetUpTest, EveryGeneratedHardChartCountsIn) {
         {"Frost-Fearland", 5}, {"Idol", 6},          {"Lilies", 6},     {"Brambles", 6},  {"Stronger", 7},
         {"Grandiose", 7},      {"Reality-Check", 7}, {"Rib-Rumble", 8}, {"Darker", 8},    {"Nightmare", 8},
         {"Strikes", 8}};
+    TraceCapture traces;
     for (bool story : {false, true}) {
         for (const auto& song : songs) {
             PlayState::storyDifficulty = 2;
@@ -427,6 +428,9 @@ TEST_F(PlayStateSetUpTest, EveryGeneratedHardChartCountsIn) {
             }
         }
     }
+    // Every character the charts name is one the game has, and every song's audio is whole.
+    EXPECT_FALSE(traces.any("does not have")) << ::testing::PrintToString(traces.lines);
+    EXPECT_FALSE(traces.any("Sound file")) << ::testing::PrintToString(traces.lines);
 }
 
 // A damaged chart of 1,000 holds of a million seconds each: the sustain
@@ -457,6 +461,49 @@ TEST_F(PlayStateSetUpTest, AbsurdHoldsAreBoundedForTheWholeChart) {
     frames(60, 50);
     EXPECT_TRUE(s->startedCountdown);
     EXPECT_GT(Conductor::songPosition, -5 * Conductor::crochet);
+}
+
+// A character the chart names that the game does not have: the chart and the
+// name are traced once, however often the song starts, and the song counts
+// in with the default graphic in the character's place.
+TEST_F(PlayStateSetUpTest, ACharacterTheGameDoesNotHaveIsTracedOnceByChartAndName) {
+    struct Case {
+        std::string player1, player2;
+        bool fromFile;
+        std::vector<std::string> traced;  // in order
+    };
+    const std::string tutorial = "Chart \"assets/data/tutorial/tutorial.json\" asks for the ";
+    const Case cases[] = {
+        {"hero", "rival", true, {}},
+        {"nobody", "rival", true, {tutorial + "player1 character \"nobody\""}},
+        {"hero", "../../etc", true, {tutorial + "player2 character \"../../etc\""}},
+        // Keys are matched exactly.
+        {"Hero",
+         "ghost",
+         true,
+         {tutorial + "player2 character \"ghost\"", tutorial + "player1 character \"Hero\""}},
+        {"hero", "phantom", false, {"The chart of \"Fixture\" asks for the player2 character \"phantom\""}},
+    };
+    for (const Case& c : cases) {
+        Dynamic song = c.fromFile ? Song::loadFromJson("tutorial", "tutorial") : simple("Fixture");
+        song.set("player1", c.player1);
+        song.set("player2", c.player2);
+        TraceCapture traces;
+        for (int start = 0; start < 2; ++start) {
+            auto s = play(song);
+            ASSERT_TRUE(s->hero && s->rival) << c.player1 << " " << c.player2;
+            EXPECT_EQ(s->hero->curCharacter, c.player1);
+            EXPECT_EQ(s->rival->curCharacter, c.player2);
+            frames(30, 50);
+            EXPECT_TRUE(s->startedCountdown) << c.player1 << " " << c.player2;
+        }
+        std::vector<std::string> unknown;
+        for (const auto& line : traces.lines)
+            if (line.find("does not have") != std::string::npos) unknown.push_back(line);
+        ASSERT_EQ(unknown.size(), c.traced.size()) << ::testing::PrintToString(traces.lines);
+        for (size_t i = 0; i < unknown.size(); ++i)
+            EXPECT_EQ(unknown[i].rfind(c.traced[i], 0), 0u) << unknown[i];
+    }
 }
 
 TEST_F(PlayStateSetUpTest, WithoutAChartThePlayStateReturnsToItsMenu) {

@@ -1,0 +1,70 @@
+// Files of a mod that the game can read only in part: the program goes on with
+// what it has and names each file once.
+#include "EndToEndSupport.h"
+
+// Each kind of file on the shortest road to where the game reads it: the
+// menu music at the title, week 6's back trees and the tutorial's chart in the
+// story mode's first song.
+TEST_F(EndToEnd, AModsFileReadableOnlyInPartIsNamedOnceAndTheGameGoesOn) {
+    const std::string music = readAll(bin_ / "assets" / "music" / "menuTheme.ogg");
+    ASSERT_GT(music.size(), 20000u);
+    std::string holed = music;
+    for (size_t i = music.size() / 2; i < music.size() / 2 + 600; ++i) holed[i] = char(holed[i] ^ 0x5A);
+    // The trees' text cut just after a line's "=".
+    const std::string trees = readAll(bin_ / "assets" / "week6" / "images" / "retro" / "retroTrees.txt");
+    const size_t equals = trees.find(" = ", trees.size() / 2);
+    ASSERT_NE(equals, std::string::npos);
+    Dynamic chart = Dynamic::parseJson(readAll(bin_ / "assets" / "data" / "tutorial" / "tutorial.json"));
+    chart["song"].set("player2", "../../etc");
+
+    // ENTER on the main menu's "story mode", then on the week.
+    const std::vector<std::string> tutorialWeek =
+        keys({"650 ENTER down", "652 ENTER up", "910 ENTER down", "914 ENTER up"});
+    std::vector<std::string> week6 = keys({"650 ENTER down", "652 ENTER up"});
+    for (int i = 0; i < 6; ++i)
+        week6.insert(week6.end(),
+                     {std::to_string(880 + 8 * i) + " DOWN down", std::to_string(882 + 8 * i) + " DOWN up"});
+    week6.insert(week6.end(), {"940 ENTER down", "944 ENTER up"});
+    struct Case {
+        const char* name;
+        std::string asset, bytes;
+        int frames;
+        std::vector<std::string> script;
+        std::string says;  // in the line that names the file
+    };
+    const Case cases[] = {
+        {"cut menu music",
+         "assets/music/menuTheme.ogg",
+         music.substr(0, music.size() / 2),
+         140,
+         {},
+         "where it stops"},
+        {"menu music damaged in the middle",
+         "assets/music/menuTheme.ogg",
+         holed,
+         140,
+         {},
+         "where it skips what cannot be read"},
+        {"cut packer atlas", "assets/week6/images/retro/retroTrees.txt", trees.substr(0, equals + 3), 1230,
+         week6, "is damaged and left out: line "},
+        {"unknown character", "assets/data/tutorial/tutorial.json", chart.toJson(), 1200, tutorialWeek,
+         "asks for the player2 character \"../../etc\", which the game does not have"},
+    };
+    for (const Case& c : cases) {
+        ownFolder();
+        modFile(c.asset, c.bytes);
+        ProgramRun r = run(c.frames, c.script);
+        ASSERT_EQ(r.exitCode, 0) << c.name << "\n" << r.out;
+        EXPECT_FALSE(r.says("Error: ")) << c.name << "\n" << r.out;
+        const std::string file = fs::path(c.asset).filename().string();
+        EXPECT_EQ(count(r.out, file), 1u) << c.name << "\n" << r.out;
+        const size_t named = r.where(file);
+        ASSERT_NE(named, std::string::npos) << c.name << "\n" << r.out;
+        const size_t lineStart = r.out.rfind('\n', named) + 1;
+        const std::string line = r.out.substr(lineStart, r.out.find('\n', named) - lineStart);
+        EXPECT_NE(line.find(c.says), std::string::npos) << c.name << ": " << line;
+        // A trace, with the place it comes from.
+        EXPECT_NE(line.find(".cpp:"), std::string::npos) << c.name << ": " << line;
+        ASSERT_TRUE(r.hasFrame) << c.name;
+    }
+}

@@ -33,13 +33,17 @@ std::unordered_set<std::string>& tracedImageFailures() {
 void traceImageFailure(const std::string&, const std::string& message) {
     if (tracedImageFailures().insert(message).second) PIX_TRACE(message);
 }
+// Font faces with glyphs drawn as missing, each told once; the message names the file.
+void traceFontFailure(const std::string&, const std::string& message) { PIX_TRACE(message); }
 void installTraces() {
     windowkit::TextFile::setNotice(traceMisencodedText);
     displaykit::BitmapData::setFailureReport(&traceImageFailure);
+    displaykit::Font::setFailureReport(&traceFontFailure);
 }
 void removeTraces() {
     windowkit::TextFile::setNotice(nullptr);
     displaykit::BitmapData::setFailureReport(nullptr);
+    displaykit::Font::setFailureReport(nullptr);
 }
 }  // namespace
 PIX_STARTUP(PixStartup::CORE, 1, "PixAssetLoader", installTraces, removeTraces)

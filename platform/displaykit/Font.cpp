@@ -78,11 +78,19 @@ struct Registry {
     // for again by every text that names it.
     std::set<std::string> refused;
     bool builtinsDone = false;
+    Font::FailureReport report = nullptr;
 };
 
 Registry& reg() {
     static Registry r;
     return r;
+}
+
+void reportFontFailure(const std::string& file, const std::string& message) {
+    if (auto to = reg().report)
+        to(file, message);
+    else
+        std::fprintf(stderr, "Font: %s\n", message.c_str());
 }
 
 std::shared_ptr<FontFace> openFace(const std::string& path) {
@@ -185,6 +193,30 @@ FontFace::~FontFace() {
     if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
 }
 
+int FontFace::glyphLimit(int pixelSize) { return 6 * std::max(pixelSize, 0) + 16; }
+
+namespace {
+
+// Whether a loaded glyph's outline fits the limit of its size, before it is rendered.
+bool glyphFitsLimit(FT_GlyphSlot slot, int pixelSize) {
+    const double limit = FontFace::glyphLimit(pixelSize);
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        return (double(box.xMax) - double(box.xMin)) / 64.0 <= limit &&
+               (double(box.yMax) - double(box.yMin)) / 64.0 <= limit;
+    }
+    return std::fabs(slot->metrics.width / 64.0) <= limit && std::fabs(slot->metrics.height / 64.0) <= limit;
+}
+
+std::string codePointName(char32_t cp) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", unsigned(cp));
+    return buf;
+}
+
+}  // namespace
+
 FontMetrics FontFace::metrics(int pixelSize) {
     auto it = metrics_.find(pixelSize);
     if (it != metrics_.end()) return it->second;
@@ -211,14 +243,39 @@ const Glyph& FontFace::glyph(char32_t cp, int pixelSize, bool synthBold, bool sy
         currentSize_ = pixelSize;
         FT_Matrix shear{0x10000, synthItalic ? 0x3800 : 0, 0, 0x10000};
         FT_Set_Transform(face, &shear, nullptr);
-        if (FT_Load_Char(face, FT_ULong(cp), FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) == 0) {
+        // Loads a glyph and emboldens it as asked; the extra advance bold takes, or -1 when it does not load.
+        auto load = [&](bool byIndex, FT_ULong which) -> double {
+            const FT_Int32 flags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
+            const FT_Error error =
+                byIndex ? FT_Load_Glyph(face, FT_UInt(which), flags) : FT_Load_Char(face, which, flags);
+            if (error != 0) return -1;
             FT_GlyphSlot slot = face->glyph;
-            double extra = 0;
-            if (synthBold && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-                FT_Pos strength = FT_Pos(std::max(1, pixelSize) * 64 / 24);
-                FT_Outline_Embolden(&slot->outline, strength);
-                extra = strength / 64.0;
+            if (!synthBold || slot->format != FT_GLYPH_FORMAT_OUTLINE) return 0;
+            const FT_Pos strength = FT_Pos(std::max(1, pixelSize) * 64 / 24);
+            FT_Outline_Embolden(&slot->outline, strength);
+            return strength / 64.0;
+        };
+        double extra = load(false, FT_ULong(cp));
+        const char* refusal = nullptr;
+        if (extra < 0)
+            refusal = "cannot be read";
+        else if (!glyphFitsLimit(face->glyph, pixelSize))
+            refusal = "is larger than its size allows";
+        if (refusal) {
+            // Drawn as missing: the face's own missing glyph when it is fine, else nothing.
+            ++refused_;
+            if (!told_) {
+                told_ = true;
+                reportFontFailure(path_, "Font file " + path_ + ": the glyph of " + codePointName(cp) +
+                                             " at " + std::to_string(pixelSize) + " px " + refusal +
+                                             "; such glyphs are drawn as missing");
             }
+            const bool wasMissingGlyph = FT_Get_Char_Index(face, FT_ULong(cp)) == 0;
+            extra = wasMissingGlyph ? -1 : load(true, 0);
+            if (extra >= 0 && !glyphFitsLimit(face->glyph, pixelSize)) extra = -1;
+        }
+        if (extra >= 0) {
+            FT_GlyphSlot slot = face->glyph;
             if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
                 const FT_Bitmap& bm = slot->bitmap;
                 g.width = int(bm.width);
@@ -229,12 +286,22 @@ const Glyph& FontFace::glyph(char32_t cp, int pixelSize, bool synthBold, bool sy
                 for (int y = 0; y < g.height; ++y)
                     for (int x = 0; x < g.width; ++x)
                         g.coverage[size_t(y) * size_t(g.width) + size_t(x)] = bm.buffer[y * bm.pitch + x];
+                cachedBytes_ += g.coverage.size();
             }
             g.advance = slot->advance.x / 64.0 + extra;
         }
         FT_Set_Transform(face, nullptr, nullptr);
     }
     return glyphs_.emplace(key, std::move(g)).first->second;
+}
+
+std::vector<char32_t> FontFace::characters() const {
+    std::vector<char32_t> out;
+    FT_Face face = static_cast<FT_Face>(face_);
+    FT_UInt index = 0;
+    for (FT_ULong c = FT_Get_First_Char(face, &index); index != 0; c = FT_Get_Next_Char(face, c, &index))
+        out.push_back(char32_t(c));
+    return out;
 }
 
 // ---- Font ----
@@ -349,6 +416,8 @@ Font::Resolved Font::resolve(const std::string& name, bool bold, bool italic) {
     out.synthItalic = italic && !styleItalic(base->fontStyle);
     return out;
 }
+
+void Font::setFailureReport(FailureReport report) { reg().report = report; }
 
 void Font::resetRegistry() {
     Registry& r = reg();

@@ -47,6 +47,11 @@ public:
     const std::shared_ptr<FontFace>& face() const { return face_; }
     const std::string& path() const { return path_; }
 
+    // Where faces with glyphs drawn as missing are reported, each once by
+    // file (standard error when null).
+    using FailureReport = void (*)(const std::string& file, const std::string& message);
+    static void setFailureReport(FailureReport report);
+
     // Forgets registered fonts and the font files opened so far (tests).
     static void resetRegistry();
 

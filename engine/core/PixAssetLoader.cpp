@@ -33,7 +33,8 @@ std::unordered_set<std::string>& tracedImageFailures() {
 void traceImageFailure(const std::string&, const std::string& message) {
     if (tracedImageFailures().insert(message).second) PIX_TRACE(message);
 }
-// Font faces with glyphs drawn as missing, each told once; the message names the file.
+// Font files that do not read and faces with glyphs drawn as missing; the
+// font registry tells each file once, its message names the file.
 void traceFontFailure(const std::string&, const std::string& message) { PIX_TRACE(message); }
 void installTraces() {
     windowkit::TextFile::setNotice(traceMisencodedText);

@@ -6,8 +6,8 @@
 // there at all is still an error. A text file that is not UTF-8 is read as
 // text all the same (windowkit::TextFile) and traced once, by its path.
 // Damage found only when an image's data is decoded (it is drawn
-// transparent) is traced once too, naming the file, and so is a font with
-// glyphs drawn as missing (displaykit::FontFace).
+// transparent) is traced once too, naming the file, and so is a font file
+// that does not read or has glyphs drawn as missing (displaykit::Font).
 #pragma once
 #include <memory>
 #include <string>

@@ -74,12 +74,19 @@ struct Registry {
     std::vector<std::pair<std::string, std::string>> pending;  // id, name
     std::map<std::string, std::shared_ptr<FontFace>> faces;    // by path
     std::map<std::string, std::shared_ptr<Font>> byId;
-    // Ids whose file would not open, told once each: a damaged font is asked
-    // for again by every text that names it.
+    // Files that would not open, told once each: a damaged font is asked for
+    // again by every text that names it, and again after every overlay change.
     std::set<std::string> refused;
     bool builtinsDone = false;
+    uint64_t assetsSeen = 0;    // the asset generation the fonts of ids were read under
+    bool pendingFresh = false;  // registrations by id not tried since they came or the libraries changed
+    // Files of the overlay opened: read again under a new overlay, as a mod's
+    // other files are, since a mod folder mounted again may hold other bytes.
+    std::set<std::string> overlayFiles;
     Font::FailureReport report = nullptr;
 };
+
+uint64_t gFontGeneration = 1;
 
 Registry& reg() {
     static Registry r;
@@ -93,20 +100,41 @@ void reportFontFailure(const std::string& file, const std::string& message) {
         std::fprintf(stderr, "Font: %s\n", message.c_str());
 }
 
-std::shared_ptr<FontFace> openFace(const std::string& path) {
-    auto& faces = reg().faces;
-    auto it = faces.find(path);
-    if (it != faces.end()) return it->second;
-    auto f = FontFace::open(path);
-    if (f) faces[path] = f;
-    return f;
-}
-
 void addFont(const std::shared_ptr<Font>& font) {
     auto& list = reg().byName[font->fontName];
     for (auto& f : list)
         if (f->path() == font->path()) return;
     list.push_back(font);
+    ++gFontGeneration;
+}
+
+// Tells once that a font file does not read, with what is drawn instead.
+void reportUnreadable(const std::string& file, const std::string& error, const std::string& instead) {
+    if (reg().refused.insert(file).second) reportFontFailure(file, error + "; " + instead);
+}
+
+// After the libraries or the overlay changed, every font registered from an
+// id is read again from the id's file now, and replaces the one it was in its
+// family; the registrations still waiting are tried again.
+void followAssets() {
+    Registry& r = reg();
+    const uint64_t now = windowkit::Assets::generation();
+    if (now == r.assetsSeen) return;
+    r.assetsSeen = now;
+    r.pendingFresh = true;
+    r.byId.clear();
+    for (const std::string& file : r.overlayFiles) r.faces.erase(file);
+    r.overlayFiles.clear();
+    for (auto& [name, list] : r.byName)
+        for (auto& f : list) {
+            if (f->assetId().empty()) continue;
+            auto current = Font::fromAsset(f->assetId());
+            if (!current || current->path() == f->path()) continue;
+            auto replacing = std::make_shared<Font>(*current);
+            replacing->fontName = f->fontName;
+            f = replacing;
+            ++gFontGeneration;
+        }
 }
 
 void registerBuiltins() {
@@ -132,16 +160,34 @@ void registerBuiltins() {
     }
 }
 
+// Registrations by id take the font once a library lists the id (or it is a
+// built-in engine font), under the name the library gives it: a file of the
+// same path in the working folder, found before the libraries load, would
+// register under its file's family name. Tried again when the libraries change.
 void processPending() {
     Registry& r = reg();
-    if (r.pending.empty()) return;
+    if (r.pending.empty() || !r.pendingFresh) return;
+    r.pendingFresh = false;
     auto pending = std::move(r.pending);
     r.pending.clear();
     for (auto& [id, name] : pending) {
+        auto res = windowkit::Assets::resolve(id, windowkit::AssetType::FONT);
+        const bool builtin = std::any_of(std::begin(kBuiltins), std::end(kBuiltins),
+                                         [&](const BuiltinFamily& fam) { return fam.id && id == fam.id; });
+        if (!res.library && !builtin) {
+            // Not available yet (its library may load later).
+            r.pending.emplace_back(id, name);
+            continue;
+        }
         auto f = Font::fromAsset(id);
         if (!f) {
-            // Not available yet (its library may load later): try again on the next lookup.
-            r.pending.emplace_back(id, name);
+            // Listed, and its file does not read: told once, never opened again for every text.
+            const std::string file = res.library ? res.library->getOwnPath(res.id) : "";
+            try {
+                if (!file.empty()) Font::fromFile(file);
+            } catch (const KitError& e) {
+                reportUnreadable(file, e.what(), "texts of its name draw with the default font");
+            }
             continue;
         }
         if (!name.empty() && name != f->fontName) {
@@ -151,6 +197,15 @@ void processPending() {
         }
         addFont(f);
     }
+}
+
+// What every lookup by name sees first: the kit's own faces, the fonts of ids
+// as the libraries and the overlay give them now, and registrations whose
+// library has loaded since.
+void refreshFonts() {
+    registerBuiltins();
+    followAssets();
+    processPending();
 }
 
 bool styleBold(const std::string& s) { return s == "bold" || s == "boldItalic"; }
@@ -175,11 +230,35 @@ const std::vector<std::shared_ptr<Font>>* findFamily(const std::string& name) {
 
 // ---- FontFace ----
 
-std::shared_ptr<FontFace> FontFace::open(const std::string& path) {
+std::shared_ptr<FontFace> FontFace::open(const std::string& path, std::string* why) {
+    auto refuse = [why](const std::string& reason) -> std::shared_ptr<FontFace> {
+        if (why) *why = reason;
+        return nullptr;
+    };
     FT_Library lib = library();
-    if (!lib) return nullptr;
+    if (!lib) return refuse("the font library did not start");
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec)
+        return refuse("the file is empty");
     FT_Face face = nullptr;
-    if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) return nullptr;
+    if (FT_New_Face(lib, path.c_str(), 0, &face) != 0)
+        return refuse("it is not a font file, or it is cut or damaged");
+    if (FT_IS_SCALABLE(face)) {
+        // A file damaged inside its glyph data opens, then draws nothing: the
+        // outlines of the characters every text uses must load.
+        int mapped = 0, broken = 0;
+        for (FT_ULong c = 0x21; c < 0x7F; ++c) {
+            const FT_UInt index = FT_Get_Char_Index(face, c);
+            if (index == 0) continue;
+            ++mapped;
+            if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) != 0) ++broken;
+        }
+        if (broken > 0) {
+            FT_Done_Face(face);
+            return refuse("the outlines of " + std::to_string(broken) + " of its " + std::to_string(mapped) +
+                          " printable ASCII characters cannot be read");
+        }
+    }
     std::shared_ptr<FontFace> f(new FontFace());
     f->face_ = face;
     f->path_ = path;
@@ -307,11 +386,18 @@ std::vector<char32_t> FontFace::characters() const {
 // ---- Font ----
 
 std::shared_ptr<Font> Font::fromFile(const std::string& path, const std::string& name) {
-    auto face = openFace(path);
+    auto& faces = reg().faces;
+    auto known = faces.find(path);
+    std::shared_ptr<FontFace> face = known != faces.end() ? known->second : nullptr;
     if (!face) {
-        std::error_code ec;
-        if (!fs::exists(path, ec)) throw KitError("Font file not found: " + path);
-        throw DecodeError("Font file cannot be read: " + path);
+        std::string why;
+        face = FontFace::open(path, &why);
+        if (!face) {
+            std::error_code ec;
+            if (!fs::exists(path, ec)) throw KitError("Font file not found: " + path);
+            throw DecodeError("Font file " + path + " cannot be read: " + why);
+        }
+        faces[path] = face;
     }
     auto f = std::make_shared<Font>();
     f->path_ = path;
@@ -328,11 +414,11 @@ void Font::registerFont(const std::shared_ptr<Font>& font) {
 
 void Font::registerFont(const std::string& id, const std::string& name) {
     reg().pending.emplace_back(id, name);
+    reg().pendingFresh = true;
 }
 
 std::vector<std::shared_ptr<Font>> Font::enumerateFonts(bool) {
-    registerBuiltins();
-    processPending();
+    refreshFonts();
     std::vector<std::shared_ptr<Font>> out;
     for (auto& [n, list] : reg().byName)
         if (n.empty() || n[0] != '_') out.insert(out.end(), list.begin(), list.end());
@@ -341,24 +427,41 @@ std::vector<std::shared_ptr<Font>> Font::enumerateFonts(bool) {
 
 std::shared_ptr<Font> Font::fromAsset(const std::string& id) {
     Registry& r = reg();
+    followAssets();
     auto cached = r.byId.find(id);
     if (cached != r.byId.end()) return cached->second;
     std::shared_ptr<Font> font;
     auto res = windowkit::Assets::resolve(id, windowkit::AssetType::FONT);
     if (res.library) {
-        std::string path = res.library->getPath(res.id);
-        if (!path.empty()) {
-            // A built-in engine font keeps the family name the engine knows it by,
-            // whatever family its file declares.
-            std::string name = res.library->fontNameOf(res.id);
-            for (auto& fam : kBuiltins)
-                if (name.empty() && fam.id && id == fam.id) name = fam.name;
+        // A built-in engine font keeps the family name the engine knows it by,
+        // whatever family its file declares.
+        std::string name = res.library->fontNameOf(res.id);
+        for (auto& fam : kBuiltins)
+            if (name.empty() && fam.id && id == fam.id) name = fam.name;
+        const std::string own = res.library->getOwnPath(res.id);
+        const std::string file = res.library->getPath(res.id);
+        // A mod's file that does not read leaves the library's own in its
+        // place, and is told here, since no caller sees it fail. The library's
+        // own file failing answers null: the caller says so.
+        std::string modError;
+        if (!file.empty() && file != own) {
+            r.overlayFiles.insert(file);
             try {
-                font = fromFile(path, name);
+                font = fromFile(file, name);
             } catch (const KitError& e) {
-                if (r.refused.insert(id).second) std::fprintf(stderr, "Font: %s\n", e.what());
+                modError = e.what();
             }
         }
+        if (!font && !own.empty()) {
+            try {
+                font = fromFile(own, name);
+            } catch (const KitError&) {
+            }
+        }
+        if (!modError.empty())
+            reportUnreadable(
+                file, modError,
+                font ? "the game's own font is drawn in its place" : "the text draws with the default font");
     }
     if (!font) {
         for (auto& fam : kBuiltins) {
@@ -390,13 +493,15 @@ std::shared_ptr<Font> Font::fromAsset(const std::string& id) {
             }
         }
     }
-    if (font) r.byId[id] = font;
+    if (font) {
+        font->assetId_ = id;
+        r.byId[id] = font;
+    }
     return font;
 }
 
 Font::Resolved Font::resolve(const std::string& name, bool bold, bool italic) {
-    registerBuiltins();
-    processPending();
+    refreshFonts();
     const auto* family = findFamily(name);
     if (!family) family = findFamily(DEFAULT_FONT_NAME);
     Resolved out;
@@ -417,6 +522,11 @@ Font::Resolved Font::resolve(const std::string& name, bool bold, bool italic) {
     return out;
 }
 
+uint64_t Font::generation() {
+    refreshFonts();
+    return gFontGeneration;
+}
+
 void Font::setFailureReport(FailureReport report) { reg().report = report; }
 
 void Font::resetRegistry() {
@@ -426,7 +536,11 @@ void Font::resetRegistry() {
     r.byId.clear();
     r.refused.clear();
     r.faces.clear();
+    r.overlayFiles.clear();
     r.builtinsDone = false;
+    r.assetsSeen = windowkit::Assets::generation();
+    r.pendingFresh = false;
+    ++gFontGeneration;
 }
 
 }  // namespace displaykit

@@ -28,8 +28,10 @@ struct FontMetrics {
 
 class FontFace {
 public:
-    // Opens the file; null when FreeType cannot read it.
-    static std::shared_ptr<FontFace> open(const std::string& path);
+    // Opens the file; null when FreeType cannot read it, or when it opens but
+    // the outlines of its printable ASCII characters do not load (damage inside
+    // the glyph data), with the reason in `why`.
+    static std::shared_ptr<FontFace> open(const std::string& path, std::string* why = nullptr);
     ~FontFace();
 
     // The widest and tallest a glyph's outline may be at a pixel size, in

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "displaykit/Assets.h"
 #include "displaykit/BitmapData.h"
 #include "displaykit/Font.h"
 #include "displaykit/FontFace.h"
 #include "displaykit/KitError.h"
 #include "displaykit/TextField.h"
+#include "modkit/ModKit.h"
+#include "windowkit/Assets.h"
 
 using namespace displaykit;
 
@@ -77,7 +80,164 @@ void recordFontReport(const std::string& file, const std::string& message) {
     fontReports().push_back({file, message});
 }
 
+// A game folder whose default library lists a font under an id with the name
+// texts know it by, as the game's manifest lists its fonts, registered by id
+// before anything is drawn (as start-up does), and a mods folder beside it.
+class ModFontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::path(PIX_BINARY_DIR) / "test-data" / ("mod-font-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        ownFile_ = root_ / "game/assets/fonts/vcr.ttf";
+        writeFontFile(ownFile_, fontFileBytes(kDejaVu / "DejaVuSansMono-Bold.ttf"));
+        writeFontFile(root_ / "game/manifest/default.json",
+                      R"({"version": 1, "name": "default", "rootPath": "..",
+            "assets": [{"id": "assets/fonts/vcr.ttf", "type": "FONT", "fontName": "Test Mono"}]})");
+        windowkit::Assets::reset();
+        modkit::ModKit::reset();
+        Font::resetRegistry();
+        windowkit::Assets::libraryPaths()["default"] = (root_ / "game/manifest/default.json").string();
+        windowkit::Assets::loadLibrary("default");
+        Font::registerFont("assets/fonts/vcr.ttf");
+        fontReports().clear();
+        Font::setFailureReport(&recordFontReport);
+    }
+    void TearDown() override {
+        Font::setFailureReport(nullptr);
+        modkit::ModKit::reset();
+        windowkit::Assets::reset();
+        Font::resetRegistry();
+        fs::remove_all(root_);
+    }
+    // The mod's font file, mounted.
+    fs::path mod(const std::string& bytes) {
+        const fs::path file = root_ / "mods/introMod/assets/fonts/vcr.ttf";
+        writeFontFile(file, bytes);
+        modkit::ModKit::init({(root_ / "mods").string(), {"introMod"}});
+        return fs::canonical(file);
+    }
+    static std::shared_ptr<TextField> field() {
+        auto tf = std::make_shared<TextField>();
+        tf->set_defaultTextFormat(TextFormat("Test Mono", 24, 0xFFFFFFu));
+        tf->set_autoSize(TextFieldAutoSize::LEFT);
+        tf->set_text("Personal Best: 1234");
+        return tf;
+    }
+    static std::vector<uint32_t> drawn(const TextField& tf) {
+        BitmapData bmp(400, 40, true, 0);
+        bmp.draw(tf);
+        std::vector<uint32_t> px;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 400; ++x) px.push_back(bmp.getPixel32(x, y));
+        return px;
+    }
+    static std::string drawnWith() { return Font::resolve("Test Mono", false, false).face->path(); }
+    fs::path root_, ownFile_;
+};
+
 }  // namespace
+
+// A mod's font replaces the game's under the id's name, for a text laid out
+// before the mod was read as for a new one, and for the asset lookup.
+TEST_F(ModFontTest, ARealFontInAModDrawsEveryTextOfTheIdsName) {
+    auto before = field();
+    const std::vector<uint32_t> game = drawn(*before);
+    EXPECT_EQ(fs::canonical(drawnWith()), fs::canonical(ownFile_));
+    const fs::path modFile = mod(fontFileBytes(kDejaVu / "DejaVuSerif.ttf"));
+    EXPECT_EQ(fs::canonical(drawnWith()), modFile);
+    const std::vector<uint32_t> modded = drawn(*before);
+    EXPECT_NE(modded, game) << "the text laid out before the mod draws with the mod's font";
+    EXPECT_EQ(drawn(*field()), modded);
+    auto asset = displaykit::Assets::getFont("assets/fonts/vcr.ttf");
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(asset->fontName, "Test Mono");
+    EXPECT_EQ(fs::canonical(asset->path()), modFile);
+    // Without the mod, the game's font again.
+    modkit::ModKit::reset();
+    EXPECT_EQ(drawn(*before), game);
+    EXPECT_TRUE(fontReports().empty());
+    // The folder mounted again holds other bytes in the same file: they are read.
+    mod("not a font");
+    EXPECT_EQ(drawn(*before), game);
+    EXPECT_EQ(fontReports().size(), 1u);
+}
+
+// Start-up registers the fonts by id before the libraries load, and texts are
+// drawn before they do: once the library loads, the name it gives the id draws
+// with the id's file, though a file of the id's path lies in the working folder.
+TEST_F(ModFontTest, AFontRegisteredBeforeItsLibraryLoadsTakesTheLibrarysName) {
+    windowkit::Assets::reset();
+    Font::resetRegistry();
+    struct InFolder {
+        fs::path previous = fs::current_path();
+        explicit InFolder(const fs::path& folder) { fs::current_path(folder); }
+        ~InFolder() { fs::current_path(previous); }
+    } inGame(root_ / "game");
+    Font::registerFont("assets/fonts/vcr.ttf");
+    const std::vector<uint32_t> early = drawn(*field());
+    EXPECT_EQ(drawnWith(), Font::resolve(Font::DEFAULT_FONT_NAME, false, false).face->path());
+    windowkit::Assets::libraryPaths()["default"] = (root_ / "game/manifest/default.json").string();
+    windowkit::Assets::loadLibrary("default");
+    EXPECT_EQ(fs::canonical(drawnWith()), fs::canonical(ownFile_));
+    EXPECT_NE(drawn(*field()), early);
+}
+
+// Whatever is wrong with the mod's file, the text draws as the game's, and the
+// file is told once, however often it is looked up and mounted.
+TEST_F(ModFontTest, AModFontThatDoesNotReadIsToldOnceAndTheGamesIsDrawn) {
+    const std::string real = fontFileBytes(kDejaVu / "DejaVuSerif.ttf");
+    ASSERT_GT(real.size(), 100000u);
+    // The glyph outlines' table, found in the file's table directory.
+    const auto be32 = [&](size_t at) {
+        return uint32_t((unsigned char)real[at]) << 24 | uint32_t((unsigned char)real[at + 1]) << 16 |
+               uint32_t((unsigned char)real[at + 2]) << 8 | uint32_t((unsigned char)real[at + 3]);
+    };
+    size_t glyf = 0, glyfSize = 0;
+    const size_t tables = size_t((unsigned char)real[4]) << 8 | (unsigned char)real[5];
+    for (size_t t = 0; t < tables; ++t)
+        if (real.compare(12 + 16 * t, 4, "glyf") == 0)
+            glyf = be32(12 + 16 * t + 8), glyfSize = be32(12 + 16 * t + 12);
+    ASSERT_GT(glyfSize, 40000u);
+    const auto scrambled = [&](size_t from, size_t to) {
+        std::string bytes = real;
+        uint32_t v = 12345;
+        for (size_t i = from; i < to; ++i) bytes[i] = char((v = v * 1103515245u + 12345u) >> 24);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"cut", real.substr(0, real.size() / 3)},
+        {"garbage", scrambled(0, 4096).substr(0, 4096)},
+        {"second half overwritten", scrambled(real.size() / 2, real.size())},
+        // It opens, and the outlines of its letters do not load.
+        {"outlines overwritten", scrambled(glyf, glyf + 40000)},
+    };
+    for (const Case& c : cases) {
+        // Each in a game folder and a font registry of its own.
+        TearDown();
+        SetUp();
+        auto before = field();
+        const std::vector<uint32_t> game = drawn(*before);
+        const fs::path modFile = mod(c.bytes);
+        EXPECT_EQ(drawn(*before), game) << c.name;
+        EXPECT_EQ(fs::canonical(drawnWith()), fs::canonical(ownFile_)) << c.name;
+        auto asset = displaykit::Assets::getFont("assets/fonts/vcr.ttf");
+        ASSERT_TRUE(asset) << c.name;
+        EXPECT_EQ(fs::canonical(asset->path()), fs::canonical(ownFile_)) << c.name;
+        modkit::ModKit::init({(root_ / "mods").string(), {"introMod"}});
+        EXPECT_EQ(drawn(*field()), game) << c.name;
+        ASSERT_EQ(fontReports().size(), 1u) << c.name;
+        EXPECT_EQ(fontReports()[0].file, modFile.string()) << c.name;
+        EXPECT_NE(fontReports()[0].message.find(modFile.string()), std::string::npos)
+            << fontReports()[0].message;
+        EXPECT_NE(fontReports()[0].message.find("game's own font"), std::string::npos)
+            << fontReports()[0].message;
+    }
+}
 
 // A damaged file's outlines that claim bounds of thousands of pixels are
 // never rendered, and outlines that do not load are not drawn: each is drawn

@@ -34,15 +34,20 @@ std::unordered_set<std::string>& tracedFailures() {
 void traceFailure(const std::string&, const std::string& message) {
     if (tracedFailures().insert(message).second) PIX_TRACE(message);
 }
+// Font files that do not read and faces with glyphs drawn as missing; the
+// font registry tells each file once, its message names the file.
+void traceFontFailure(const std::string&, const std::string& message) { PIX_TRACE(message); }
 void installTraces() {
     windowkit::TextFile::setNotice(traceMisencodedText);
     displaykit::BitmapData::setFailureReport(&traceFailure);
     displaykit::Sound::setDamageReport(&traceFailure);
+    displaykit::Font::setFailureReport(&traceFontFailure);
 }
 void removeTraces() {
     windowkit::TextFile::setNotice(nullptr);
     displaykit::BitmapData::setFailureReport(nullptr);
     displaykit::Sound::setDamageReport(nullptr);
+    displaykit::Font::setFailureReport(nullptr);
 }
 }  // namespace
 PIX_STARTUP(PixStartup::CORE, 1, "PixAssetLoader", installTraces, removeTraces)

@@ -6,8 +6,9 @@
 // there at all is still an error. A text file that is not UTF-8 is read as
 // text all the same (windowkit::TextFile) and traced once, by its path.
 // Damage found only when an image's data is decoded (it is drawn
-// transparent), and a sound damaged or cut short part way (it plays as far
-// as it can be read), are traced once too, naming the file.
+// transparent), a sound damaged or cut short part way (it plays as far as
+// it can be read), and a font file that does not read or has glyphs drawn as
+// missing (displaykit::Font) are traced once too, naming the file.
 #pragma once
 #include <memory>
 #include <string>

@@ -355,7 +355,10 @@ void PixText::updateDefaultFormat() {
 }
 
 void PixText::regenGraphic() {
-    if (!textField || !_regen) return;
+    if (!textField) return;
+    // A font's face replaced since the graphic was drawn (a mod's font) draws it again.
+    if (!_regen && textField->fontsChanged()) _regen = true;
+    if (!_regen) return;
 
     double oldWidth = 0;
     double oldHeight = VERTICAL_GUTTER;

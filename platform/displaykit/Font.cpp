@@ -74,24 +74,30 @@ struct Registry {
     std::vector<std::pair<std::string, std::string>> pending;  // id, name
     std::map<std::string, std::shared_ptr<FontFace>> faces;    // by path
     std::map<std::string, std::shared_ptr<Font>> byId;
-    // Ids whose file would not open, told once each: a damaged font is asked
-    // for again by every text that names it.
+    // Files that would not open, told once each: a damaged font is asked for
+    // again by every text that names it, and again after every overlay change.
     std::set<std::string> refused;
     bool builtinsDone = false;
+    uint64_t assetsSeen = 0;    // the asset generation the fonts of ids were read under
+    bool pendingFresh = false;  // registrations by id not tried since they came or the libraries changed
+    // Files of the overlay opened: read again under a new overlay, as a mod's
+    // other files are, since a mod folder mounted again may hold other bytes.
+    std::set<std::string> overlayFiles;
+    Font::FailureReport report = nullptr;
 };
+
+uint64_t gFontGeneration = 1;
 
 Registry& reg() {
     static Registry r;
     return r;
 }
 
-std::shared_ptr<FontFace> openFace(const std::string& path) {
-    auto& faces = reg().faces;
-    auto it = faces.find(path);
-    if (it != faces.end()) return it->second;
-    auto f = FontFace::open(path);
-    if (f) faces[path] = f;
-    return f;
+void reportFontFailure(const std::string& file, const std::string& message) {
+    if (auto to = reg().report)
+        to(file, message);
+    else
+        std::fprintf(stderr, "Font: %s\n", message.c_str());
 }
 
 void addFont(const std::shared_ptr<Font>& font) {
@@ -99,6 +105,36 @@ void addFont(const std::shared_ptr<Font>& font) {
     for (auto& f : list)
         if (f->path() == font->path()) return;
     list.push_back(font);
+    ++gFontGeneration;
+}
+
+// Tells once that a font file does not read, with what is drawn instead.
+void reportUnreadable(const std::string& file, const std::string& error, const std::string& instead) {
+    if (reg().refused.insert(file).second) reportFontFailure(file, error + "; " + instead);
+}
+
+// After the libraries or the overlay changed, every font registered from an
+// id is read again from the id's file now, and replaces the one it was in its
+// family; the registrations still waiting are tried again.
+void followAssets() {
+    Registry& r = reg();
+    const uint64_t now = windowkit::Assets::generation();
+    if (now == r.assetsSeen) return;
+    r.assetsSeen = now;
+    r.pendingFresh = true;
+    r.byId.clear();
+    for (const std::string& file : r.overlayFiles) r.faces.erase(file);
+    r.overlayFiles.clear();
+    for (auto& [name, list] : r.byName)
+        for (auto& f : list) {
+            if (f->assetId().empty()) continue;
+            auto current = Font::fromAsset(f->assetId());
+            if (!current || current->path() == f->path()) continue;
+            auto replacing = std::make_shared<Font>(*current);
+            replacing->fontName = f->fontName;
+            f = replacing;
+            ++gFontGeneration;
+        }
 }
 
 void registerBuiltins() {
@@ -124,16 +160,34 @@ void registerBuiltins() {
     }
 }
 
+// Registrations by id take the font once a library lists the id (or it is a
+// built-in engine font), under the name the library gives it: a file of the
+// same path in the working folder, found before the libraries load, would
+// register under its file's family name. Tried again when the libraries change.
 void processPending() {
     Registry& r = reg();
-    if (r.pending.empty()) return;
+    if (r.pending.empty() || !r.pendingFresh) return;
+    r.pendingFresh = false;
     auto pending = std::move(r.pending);
     r.pending.clear();
     for (auto& [id, name] : pending) {
+        auto res = windowkit::Assets::resolve(id, windowkit::AssetType::FONT);
+        const bool builtin = std::any_of(std::begin(kBuiltins), std::end(kBuiltins),
+                                         [&](const BuiltinFamily& fam) { return fam.id && id == fam.id; });
+        if (!res.library && !builtin) {
+            // Not available yet (its library may load later).
+            r.pending.emplace_back(id, name);
+            continue;
+        }
         auto f = Font::fromAsset(id);
         if (!f) {
-            // Not available yet (its library may load later): try again on the next lookup.
-            r.pending.emplace_back(id, name);
+            // Listed, and its file does not read: told once, never opened again for every text.
+            const std::string file = res.library ? res.library->getOwnPath(res.id) : "";
+            try {
+                if (!file.empty()) Font::fromFile(file);
+            } catch (const KitError& e) {
+                reportUnreadable(file, e.what(), "texts of its name draw with the default font");
+            }
             continue;
         }
         if (!name.empty() && name != f->fontName) {
@@ -143,6 +197,15 @@ void processPending() {
         }
         addFont(f);
     }
+}
+
+// What every lookup by name sees first: the kit's own faces, the fonts of ids
+// as the libraries and the overlay give them now, and registrations whose
+// library has loaded since.
+void refreshFonts() {
+    registerBuiltins();
+    followAssets();
+    processPending();
 }
 
 bool styleBold(const std::string& s) { return s == "bold" || s == "boldItalic"; }
@@ -167,11 +230,35 @@ const std::vector<std::shared_ptr<Font>>* findFamily(const std::string& name) {
 
 // ---- FontFace ----
 
-std::shared_ptr<FontFace> FontFace::open(const std::string& path) {
+std::shared_ptr<FontFace> FontFace::open(const std::string& path, std::string* why) {
+    auto refuse = [why](const std::string& reason) -> std::shared_ptr<FontFace> {
+        if (why) *why = reason;
+        return nullptr;
+    };
     FT_Library lib = library();
-    if (!lib) return nullptr;
+    if (!lib) return refuse("the font library did not start");
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec)
+        return refuse("the file is empty");
     FT_Face face = nullptr;
-    if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) return nullptr;
+    if (FT_New_Face(lib, path.c_str(), 0, &face) != 0)
+        return refuse("it is not a font file, or it is cut or damaged");
+    if (FT_IS_SCALABLE(face)) {
+        // A file damaged inside its glyph data opens, then draws nothing: the
+        // outlines of the characters every text uses must load.
+        int mapped = 0, broken = 0;
+        for (FT_ULong c = 0x21; c < 0x7F; ++c) {
+            const FT_UInt index = FT_Get_Char_Index(face, c);
+            if (index == 0) continue;
+            ++mapped;
+            if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) != 0) ++broken;
+        }
+        if (broken > 0) {
+            FT_Done_Face(face);
+            return refuse("the outlines of " + std::to_string(broken) + " of its " + std::to_string(mapped) +
+                          " printable ASCII characters cannot be read");
+        }
+    }
     std::shared_ptr<FontFace> f(new FontFace());
     f->face_ = face;
     f->path_ = path;
@@ -184,6 +271,30 @@ std::shared_ptr<FontFace> FontFace::open(const std::string& path) {
 FontFace::~FontFace() {
     if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
 }
+
+int FontFace::glyphLimit(int pixelSize) { return 6 * std::max(pixelSize, 0) + 16; }
+
+namespace {
+
+// Whether a loaded glyph's outline fits the limit of its size, before it is rendered.
+bool glyphFitsLimit(FT_GlyphSlot slot, int pixelSize) {
+    const double limit = FontFace::glyphLimit(pixelSize);
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        return (double(box.xMax) - double(box.xMin)) / 64.0 <= limit &&
+               (double(box.yMax) - double(box.yMin)) / 64.0 <= limit;
+    }
+    return std::fabs(slot->metrics.width / 64.0) <= limit && std::fabs(slot->metrics.height / 64.0) <= limit;
+}
+
+std::string codePointName(char32_t cp) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", unsigned(cp));
+    return buf;
+}
+
+}  // namespace
 
 FontMetrics FontFace::metrics(int pixelSize) {
     auto it = metrics_.find(pixelSize);
@@ -211,14 +322,39 @@ const Glyph& FontFace::glyph(char32_t cp, int pixelSize, bool synthBold, bool sy
         currentSize_ = pixelSize;
         FT_Matrix shear{0x10000, synthItalic ? 0x3800 : 0, 0, 0x10000};
         FT_Set_Transform(face, &shear, nullptr);
-        if (FT_Load_Char(face, FT_ULong(cp), FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) == 0) {
+        // Loads a glyph and emboldens it as asked; the extra advance bold takes, or -1 when it does not load.
+        auto load = [&](bool byIndex, FT_ULong which) -> double {
+            const FT_Int32 flags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
+            const FT_Error error =
+                byIndex ? FT_Load_Glyph(face, FT_UInt(which), flags) : FT_Load_Char(face, which, flags);
+            if (error != 0) return -1;
             FT_GlyphSlot slot = face->glyph;
-            double extra = 0;
-            if (synthBold && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-                FT_Pos strength = FT_Pos(std::max(1, pixelSize) * 64 / 24);
-                FT_Outline_Embolden(&slot->outline, strength);
-                extra = strength / 64.0;
+            if (!synthBold || slot->format != FT_GLYPH_FORMAT_OUTLINE) return 0;
+            const FT_Pos strength = FT_Pos(std::max(1, pixelSize) * 64 / 24);
+            FT_Outline_Embolden(&slot->outline, strength);
+            return strength / 64.0;
+        };
+        double extra = load(false, FT_ULong(cp));
+        const char* refusal = nullptr;
+        if (extra < 0)
+            refusal = "cannot be read";
+        else if (!glyphFitsLimit(face->glyph, pixelSize))
+            refusal = "is larger than its size allows";
+        if (refusal) {
+            // Drawn as missing: the face's own missing glyph when it is fine, else nothing.
+            ++refused_;
+            if (!told_) {
+                told_ = true;
+                reportFontFailure(path_, "Font file " + path_ + ": the glyph of " + codePointName(cp) +
+                                             " at " + std::to_string(pixelSize) + " px " + refusal +
+                                             "; such glyphs are drawn as missing");
             }
+            const bool wasMissingGlyph = FT_Get_Char_Index(face, FT_ULong(cp)) == 0;
+            extra = wasMissingGlyph ? -1 : load(true, 0);
+            if (extra >= 0 && !glyphFitsLimit(face->glyph, pixelSize)) extra = -1;
+        }
+        if (extra >= 0) {
+            FT_GlyphSlot slot = face->glyph;
             if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
                 const FT_Bitmap& bm = slot->bitmap;
                 g.width = int(bm.width);
@@ -229,6 +365,7 @@ const Glyph& FontFace::glyph(char32_t cp, int pixelSize, bool synthBold, bool sy
                 for (int y = 0; y < g.height; ++y)
                     for (int x = 0; x < g.width; ++x)
                         g.coverage[size_t(y) * size_t(g.width) + size_t(x)] = bm.buffer[y * bm.pitch + x];
+                cachedBytes_ += g.coverage.size();
             }
             g.advance = slot->advance.x / 64.0 + extra;
         }
@@ -237,14 +374,30 @@ const Glyph& FontFace::glyph(char32_t cp, int pixelSize, bool synthBold, bool sy
     return glyphs_.emplace(key, std::move(g)).first->second;
 }
 
+std::vector<char32_t> FontFace::characters() const {
+    std::vector<char32_t> out;
+    FT_Face face = static_cast<FT_Face>(face_);
+    FT_UInt index = 0;
+    for (FT_ULong c = FT_Get_First_Char(face, &index); index != 0; c = FT_Get_Next_Char(face, c, &index))
+        out.push_back(char32_t(c));
+    return out;
+}
+
 // ---- Font ----
 
 std::shared_ptr<Font> Font::fromFile(const std::string& path, const std::string& name) {
-    auto face = openFace(path);
+    auto& faces = reg().faces;
+    auto known = faces.find(path);
+    std::shared_ptr<FontFace> face = known != faces.end() ? known->second : nullptr;
     if (!face) {
-        std::error_code ec;
-        if (!fs::exists(path, ec)) throw KitError("Font file not found: " + path);
-        throw DecodeError("Font file cannot be read: " + path);
+        std::string why;
+        face = FontFace::open(path, &why);
+        if (!face) {
+            std::error_code ec;
+            if (!fs::exists(path, ec)) throw KitError("Font file not found: " + path);
+            throw DecodeError("Font file " + path + " cannot be read: " + why);
+        }
+        faces[path] = face;
     }
     auto f = std::make_shared<Font>();
     f->path_ = path;
@@ -261,11 +414,11 @@ void Font::registerFont(const std::shared_ptr<Font>& font) {
 
 void Font::registerFont(const std::string& id, const std::string& name) {
     reg().pending.emplace_back(id, name);
+    reg().pendingFresh = true;
 }
 
 std::vector<std::shared_ptr<Font>> Font::enumerateFonts(bool) {
-    registerBuiltins();
-    processPending();
+    refreshFonts();
     std::vector<std::shared_ptr<Font>> out;
     for (auto& [n, list] : reg().byName)
         if (n.empty() || n[0] != '_') out.insert(out.end(), list.begin(), list.end());
@@ -274,24 +427,41 @@ std::vector<std::shared_ptr<Font>> Font::enumerateFonts(bool) {
 
 std::shared_ptr<Font> Font::fromAsset(const std::string& id) {
     Registry& r = reg();
+    followAssets();
     auto cached = r.byId.find(id);
     if (cached != r.byId.end()) return cached->second;
     std::shared_ptr<Font> font;
     auto res = windowkit::Assets::resolve(id, windowkit::AssetType::FONT);
     if (res.library) {
-        std::string path = res.library->getPath(res.id);
-        if (!path.empty()) {
-            // A built-in engine font keeps the family name the engine knows it by,
-            // whatever family its file declares.
-            std::string name = res.library->fontNameOf(res.id);
-            for (auto& fam : kBuiltins)
-                if (name.empty() && fam.id && id == fam.id) name = fam.name;
+        // A built-in engine font keeps the family name the engine knows it by,
+        // whatever family its file declares.
+        std::string name = res.library->fontNameOf(res.id);
+        for (auto& fam : kBuiltins)
+            if (name.empty() && fam.id && id == fam.id) name = fam.name;
+        const std::string own = res.library->getOwnPath(res.id);
+        const std::string file = res.library->getPath(res.id);
+        // A mod's file that does not read leaves the library's own in its
+        // place, and is told here, since no caller sees it fail. The library's
+        // own file failing answers null: the caller says so.
+        std::string modError;
+        if (!file.empty() && file != own) {
+            r.overlayFiles.insert(file);
             try {
-                font = fromFile(path, name);
+                font = fromFile(file, name);
             } catch (const KitError& e) {
-                if (r.refused.insert(id).second) std::fprintf(stderr, "Font: %s\n", e.what());
+                modError = e.what();
             }
         }
+        if (!font && !own.empty()) {
+            try {
+                font = fromFile(own, name);
+            } catch (const KitError&) {
+            }
+        }
+        if (!modError.empty())
+            reportUnreadable(
+                file, modError,
+                font ? "the game's own font is drawn in its place" : "the text draws with the default font");
     }
     if (!font) {
         for (auto& fam : kBuiltins) {
@@ -323,13 +493,15 @@ std::shared_ptr<Font> Font::fromAsset(const std::string& id) {
             }
         }
     }
-    if (font) r.byId[id] = font;
+    if (font) {
+        font->assetId_ = id;
+        r.byId[id] = font;
+    }
     return font;
 }
 
 Font::Resolved Font::resolve(const std::string& name, bool bold, bool italic) {
-    registerBuiltins();
-    processPending();
+    refreshFonts();
     const auto* family = findFamily(name);
     if (!family) family = findFamily(DEFAULT_FONT_NAME);
     Resolved out;
@@ -350,6 +522,13 @@ Font::Resolved Font::resolve(const std::string& name, bool bold, bool italic) {
     return out;
 }
 
+uint64_t Font::generation() {
+    refreshFonts();
+    return gFontGeneration;
+}
+
+void Font::setFailureReport(FailureReport report) { reg().report = report; }
+
 void Font::resetRegistry() {
     Registry& r = reg();
     r.byName.clear();
@@ -357,7 +536,11 @@ void Font::resetRegistry() {
     r.byId.clear();
     r.refused.clear();
     r.faces.clear();
+    r.overlayFiles.clear();
     r.builtinsDone = false;
+    r.assetsSeen = windowkit::Assets::generation();
+    r.pendingFresh = false;
+    ++gFontGeneration;
 }
 
 }  // namespace displaykit

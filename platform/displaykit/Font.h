@@ -1,7 +1,15 @@
 // Fonts registered by name from font files. A name with no font registered
 // falls back to the kit's default font; bold and italic come from variant files
 // registered under the same name, or are synthesised.
+//
+// A font registered from an asset id is read from the id's file as the asset
+// libraries give it, the mod overlay's first, under the name the library
+// gives it: when the libraries or the overlay change, every name registered
+// from an id draws with the id's file now (texts laid out before included, see
+// generation). A file of the overlay that does not read is reported once,
+// naming it, and the library's own file is drawn instead.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,11 +55,25 @@ public:
     const std::shared_ptr<FontFace>& face() const { return face_; }
     const std::string& path() const { return path_; }
 
+    // The asset id the font was read for ("" for a font read from a file).
+    const std::string& assetId() const { return assetId_; }
+
+    // Changes whenever the face a name resolves to may have changed (a font
+    // registered, an id's file replaced by the overlay or a library): text
+    // laid out with another count is laid out again.
+    static uint64_t generation();
+
+    // Where font files that do not read, and faces with glyphs drawn as
+    // missing, are reported, each once by file (standard error when null).
+    using FailureReport = void (*)(const std::string& file, const std::string& message);
+    static void setFailureReport(FailureReport report);
+
     // Forgets registered fonts and the font files opened so far (tests).
     static void resetRegistry();
 
 private:
     std::string path_;
+    std::string assetId_;
     std::shared_ptr<FontFace> face_;
 };
 

@@ -1,5 +1,9 @@
 // A font file opened for drawing, with glyphs rasterised once per pixel size
 // and style and kept for reuse. Used by TextField; FreeType stays in Font.cpp.
+// A glyph whose outline is larger than its size allows (glyphLimit), or whose
+// outline does not load, is drawn as missing, and the face is told once by file
+// (see Font::setFailureReport): a damaged file's outlines may claim bounds of
+// thousands of pixels, each a bitmap to render and keep.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -24,9 +28,17 @@ struct FontMetrics {
 
 class FontFace {
 public:
-    // Opens the file; null when FreeType cannot read it.
-    static std::shared_ptr<FontFace> open(const std::string& path);
+    // Opens the file; null when FreeType cannot read it, or when it opens but
+    // the outlines of its printable ASCII characters do not load (damage inside
+    // the glyph data), with the reason in `why`.
+    static std::shared_ptr<FontFace> open(const std::string& path, std::string* why = nullptr);
     ~FontFace();
+
+    // The widest and tallest a glyph's outline may be at a pixel size, in
+    // pixels: six times the size and a margin, where the tallest and widest
+    // glyphs of real fonts (a mathematical font's large delimiters) take a
+    // little over four.
+    static int glyphLimit(int pixelSize);
 
     const std::string& familyName() const { return family_; }
     const std::string& path() const { return path_; }
@@ -37,12 +49,21 @@ public:
     // The glyph of a code point at a size, emboldened and slanted when asked.
     const Glyph& glyph(char32_t codePoint, int pixelSize, bool synthBold, bool synthItalic);
 
+    // The code points the face has glyphs for, in order.
+    std::vector<char32_t> characters() const;
+    // Coverage bytes the glyph cache holds, and the glyphs drawn as missing so far.
+    size_t cachedBytes() const { return cachedBytes_; }
+    int refusedGlyphs() const { return refused_; }
+
 private:
     FontFace() = default;
     void* face_ = nullptr;  // FT_Face
     std::string path_, family_;
     bool bold_ = false, italic_ = false;
     int currentSize_ = -1;
+    size_t cachedBytes_ = 0;
+    int refused_ = 0;
+    bool told_ = false;  // the face's refused glyphs were reported
     std::map<int, FontMetrics> metrics_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
 };

@@ -333,12 +333,18 @@ char32_t TextField::shownChar(int i) const {
     return password_ && !isBreak(c) ? U'*' : c;
 }
 
+bool TextField::fontsChanged() const { return laidFonts_ != Font::generation(); }
+
 void TextField::ensureLayout() const {
-    if (!layoutDirty_ || inLayout_) return;
+    if (inLayout_) return;
+    if (fontsChanged()) layoutDirty_ = imageDirty_ = true;
+    if (!layoutDirty_) return;
     inLayout_ = true;
     layout();
     inLayout_ = false;
     layoutDirty_ = false;
+    // After the layout: its first lookups may register the faces it drew with.
+    laidFonts_ = Font::generation();
 }
 
 void TextField::layout() const {

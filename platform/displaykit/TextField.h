@@ -4,6 +4,7 @@
 // code points. Metrics keep a gutter of 2 pixels on each side:
 //   autosized width = textWidth + 4, height = textHeight + 4.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,8 +96,12 @@ public:
     int getLineIndexOfChar(int charIndex) const;
     std::string getLineText(int lineIndex) const;
 
-    // The text drawn into a bitmap of the field's size (cached until a change).
+    // The text drawn into a bitmap of the field's size (cached until a change,
+    // a change of the faces its fonts' names draw with included).
     const std::shared_ptr<BitmapData>& renderedImage() const;
+    // Whether the faces its fonts' names resolve to may have changed since the
+    // text was laid out (see Font::generation): a copy of its image is old then.
+    bool fontsChanged() const;
 
     void renderContent(RenderSession& session) override;
     Rectangle contentBounds() const override;
@@ -140,6 +145,7 @@ private:
     mutable Layout layout_;
     mutable std::shared_ptr<BitmapData> image_;
     mutable bool inLayout_ = false;
+    mutable uint64_t laidFonts_ = 0;  // the font generation of the layout
 };
 
 }  // namespace displaykit

@@ -84,6 +84,12 @@ std::string AssetLibrary::getPath(const std::string& id) const {
     // Only ids the library lists are overlaid: an overlay replaces files, never adds assets.
     std::string shadow = Assets::overlayPath(id);
     if (!shadow.empty()) return shadow;
+    return getOwnPath(id);
+}
+
+std::string AssetLibrary::getOwnPath(const std::string& id) const {
+    auto it = entries_.find(id);
+    if (it == entries_.end() || hasDotDot(id)) return "";
     std::error_code ec;
     fs::path file = fs::path(root_) / it->second.path;
     // Links are followed to where they really lead, which must stay under the root.
@@ -122,10 +128,14 @@ std::vector<unsigned char> AssetLibrary::getBytes(const std::string& id) const {
 }
 
 Future<std::shared_ptr<AssetLibrary>> AssetLibrary::load() {
+    if (!loaded_) Assets::advanceGeneration();
     loaded_ = true;
     return Future<std::shared_ptr<AssetLibrary>>::withValue(shared_from_this());
 }
 
-void AssetLibrary::unload() { loaded_ = false; }
+void AssetLibrary::unload() {
+    if (loaded_) Assets::advanceGeneration();
+    loaded_ = false;
+}
 
 }  // namespace windowkit

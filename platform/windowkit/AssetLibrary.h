@@ -31,8 +31,12 @@ public:
 
     bool exists(const std::string& id, std::optional<AssetType> type = std::nullopt) const;
     std::optional<AssetType> typeOf(const std::string& id) const;
-    // The file of an asset inside the root, or "" when there is none or it leaves the root.
+    // The file of an asset: the overlay's (a mod's) when it has one, else the
+    // library's own; "" when there is none or it leaves the root.
     std::string getPath(const std::string& id) const;
+    // The library's own file of an asset inside the root, the overlay left
+    // aside (what a damaged file of the overlay falls back to); "" as for getPath.
+    std::string getOwnPath(const std::string& id) const;
     // The registered font name of a FONT asset ("" when the manifest gives none).
     std::string fontNameOf(const std::string& id) const;
     // Ids of the assets of a type (every asset for none or BINARY), in manifest order.

@@ -23,6 +23,7 @@ struct Registry {
     std::string embeddedRoot;
     std::shared_ptr<AssetLibrary> embedded;
     Assets::Overlay overlay;
+    uint64_t generation = 0;
 };
 
 Registry& reg() {
@@ -170,7 +171,10 @@ int Assets::addChangeListener(std::function<void()> listener) {
 
 void Assets::removeChangeListener(int token) { reg().listeners.remove(AssetLibrary::CHANGE, token); }
 
-void Assets::dispatchChange() { reg().listeners.dispatch(AssetLibrary::CHANGE); }
+void Assets::dispatchChange() {
+    advanceGeneration();
+    reg().listeners.dispatch(AssetLibrary::CHANGE);
+}
 
 void Assets::setEmbeddedRoot(const std::string& folder) {
     reg().embeddedRoot = folder;
@@ -193,7 +197,14 @@ std::shared_ptr<AssetLibrary> Assets::embeddedLibrary() {
     return r.embedded;
 }
 
-void Assets::setOverlay(Overlay overlay) { reg().overlay = std::move(overlay); }
+void Assets::setOverlay(Overlay overlay) {
+    reg().overlay = std::move(overlay);
+    advanceGeneration();
+}
+
+uint64_t Assets::generation() { return reg().generation; }
+
+void Assets::advanceGeneration() { ++reg().generation; }
 
 std::string Assets::overlayPath(const std::string& id) {
     auto& overlay = reg().overlay;
@@ -205,6 +216,7 @@ void Assets::reset() {
     r.libraries.clear();
     r.changeTokens.clear();
     r.paths.clear();
+    advanceGeneration();
 }
 
 }  // namespace windowkit

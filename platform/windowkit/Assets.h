@@ -2,6 +2,7 @@
 // colon names an asset of the "default" library, and ids under "pix/" fall back
 // to the engine's built-in assets. Ids never reach files outside the roots.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -64,6 +65,12 @@ public:
     using Overlay = std::function<std::string(const std::string& id)>;
     static void setOverlay(Overlay overlay);
     static std::string overlayPath(const std::string& id);
+
+    // Changes whenever the file an id names may have changed: a library
+    // registered, loaded, unloaded or removed, the overlay set. A reader that
+    // keeps what it read by id (the fonts) looks it up again on another count.
+    static uint64_t generation();
+    static void advanceGeneration();
 
     // Forgets every library (tests).
     static void reset();

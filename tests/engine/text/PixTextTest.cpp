@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "BitmapFrontEnd.h"
 #include "PixAssets.h"
@@ -10,7 +13,10 @@
 #include "PixTextAlign.h"
 #include "PixTextFormat.h"
 #include "displaykit/BitmapData.h"
+#include "displaykit/Font.h"
 #include "displaykit/TextField.h"
+#include "windowkit/AssetLibrary.h"
+#include "windowkit/Assets.h"
 
 namespace {
 
@@ -398,4 +404,43 @@ TEST_F(PixTextTest, OutlinesSurroundTheGlyphs) {
         EXPECT_GT(left, 0) << toString(style);
         EXPECT_GT(right, 0) << toString(style);
     }
+}
+
+// A text drawn before the mods are read, with a font registered from an asset
+// id, draws again with the mod's file of that id once it is overlaid, and
+// with the game's again when the overlay goes, with no change to the text.
+TEST_F(PixTextTest, ATextDrawnBeforeAModsFontIsOverlaidDrawsWithIt) {
+    namespace fs = std::filesystem;
+    const fs::path root =
+        fs::path(PIX_BINARY_DIR) / "test-data" / ("pixtext-font-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "assets/fonts");
+    const fs::path dejavu = "/usr/share/fonts/truetype/dejavu";
+    fs::copy_file(dejavu / "DejaVuSansMono-Bold.ttf", root / "assets/fonts/vcr.ttf");
+    auto library = windowkit::AssetLibrary::fromFolder("default", root.string());
+    library->load();
+    windowkit::Assets::registerLibrary("default", library);
+    displaykit::Font::registerFont("assets/fonts/vcr.ttf", "Engine Test Mono");
+
+    auto t = make<PixText>(0, 0, 0, std::string("Personal Best: 42"), 24);
+    t->set_font(std::string("Engine Test Mono"));
+    const Bitmap game = pixelsOf(t);
+    const std::string modFile = (dejavu / "DejaVuSerif.ttf").string();
+    windowkit::Assets::setOverlay(
+        [&](const std::string& id) { return id == "assets/fonts/vcr.ttf" ? modFile : ""; });
+    const Bitmap modded = pixelsOf(t);
+    windowkit::Assets::setOverlay(nullptr);
+    const Bitmap again = pixelsOf(t);
+    windowkit::Assets::registerLibrary("default", nullptr);
+    fs::remove_all(root);
+
+    const auto same = [](const Bitmap& a, const Bitmap& b) {
+        if (a->get_width() != b->get_width() || a->get_height() != b->get_height()) return false;
+        for (int y = 0; y < a->get_height(); ++y)
+            for (int x = 0; x < a->get_width(); ++x)
+                if (a->getPixel32(x, y) != b->getPixel32(x, y)) return false;
+        return true;
+    };
+    EXPECT_FALSE(same(game, modded));
+    EXPECT_TRUE(same(game, again));
 }

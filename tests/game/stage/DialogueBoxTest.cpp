@@ -3,6 +3,8 @@
 // background fade, the closing fade with its single callback, and the music.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,14 +13,19 @@
 #include "DialogueBox.h"
 #include "PixAnimation.h"
 #include "PixAnimationController.h"
+#include "PixGraphic.h"
 #include "PixKey.h"
 #include "PixPoint.h"
 #include "PixSound.h"
 #include "PixText.h"
+#include "PixTrace.h"
 #include "PixTypeText.h"
 #include "PlayState.h"
 #include "SoundFrontEnd.h"
 #include "StageTestSupport.h"
+#include "displaykit/BitmapData.h"
+#include "displaykit/Font.h"
+#include "modkit/ModKit.h"
 
 namespace {
 
@@ -283,4 +290,57 @@ TEST_F(DialogueBoxTest, LiliesLeavesTheMusicAlone) {
     frames(150);
     EXPECT_EQ(before->get_volume(), 0.5);
     EXPECT_EQ(finished, 1);
+}
+
+// The dialogue's font is the game's pixel.otf, registered by its id at
+// start-up: a mod's file of that id draws the box's text, and a damaged one
+// is traced once by its name and leaves the game's font.
+TEST_F(DialogueBoxTest, AModsPixelFontDrawsTheDialogue) {
+    namespace fs = std::filesystem;
+    const auto bytesOf = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    tree.add("default", "assets/fonts/pixel.otf", "FONT",
+             bytesOf("/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf"));
+    tree.load();
+    displaykit::Font::registerFont("assets/fonts/pixel.otf", "Pixel Arial 11 Bold");
+    std::vector<std::string> traced;
+    PixTrace::setSilent(false);
+    PixTrace::setHandler([&](const std::string& m, const PixTracePos&) { traced.push_back(m); });
+    const fs::path modFile = tree.path("mods/introMod/assets/fonts/pixel.otf");
+    // The box's first line on "idol", typed out, with the mod's file (none for "").
+    const auto dialogue = [&](const std::string& mod) {
+        if (!mod.empty()) {
+            fs::create_directories(modFile.parent_path());
+            std::ofstream(modFile, std::ios::binary) << mod;
+            modkit::ModKit::init({tree.path("mods").string(), {"introMod"}});
+        }
+        auto b = box("idol", {":hero:Hey there"});
+        open(b);
+        frames(40);
+        b->swagDialogue->get_width();
+        auto pixels = b->swagDialogue->graphic->bitmap->clone();
+        PixG::get_state()->remove(b);
+        modkit::ModKit::reset();
+        return pixels;
+    };
+    const auto same = [](const auto& a, const auto& b) {
+        if (a->get_width() != b->get_width() || a->get_height() != b->get_height()) return false;
+        for (int y = 0; y < a->get_height(); ++y)
+            for (int x = 0; x < a->get_width(); ++x)
+                if (a->getPixel32(x, y) != b->getPixel32(x, y)) return false;
+        return true;
+    };
+    const auto game = dialogue("");
+    const auto modded = dialogue(bytesOf("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"));
+    EXPECT_TRUE(traced.empty()) << ::testing::PrintToString(traced);
+    const auto damaged = dialogue(std::string(2000, '\x5A'));
+    PixTrace::setHandler({});
+    PixTrace::setSilent(true);
+    displaykit::Font::resetRegistry();
+    EXPECT_FALSE(same(game, modded)) << "the mod's font draws the line";
+    EXPECT_TRUE(same(game, damaged)) << "the game's font draws it";
+    ASSERT_EQ(traced.size(), 1u) << ::testing::PrintToString(traced);
+    EXPECT_NE(traced[0].find(fs::canonical(modFile).string()), std::string::npos) << traced[0];
 }

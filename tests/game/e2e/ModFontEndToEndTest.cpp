@@ -1,0 +1,63 @@
+// A mod's font under the real program: another real font in place of the
+// game's draws the texts of its name; one that does not read is named once and
+// the game goes on with its own.
+#include "EndToEndSupport.h"
+
+TEST_F(EndToEnd, AModsFontDrawsTheTextsOfItsNameOrIsNamedOnceWhenItDoesNotRead) {
+    const std::string real = readAll("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf");
+    ASSERT_GT(real.size(), 100000u);
+    std::string halfDamaged = real;
+    uint32_t v = 12345;
+    for (size_t i = halfDamaged.size() / 2; i < halfDamaged.size(); ++i)
+        halfDamaged[i] = char((v = v * 1103515245u + 12345u) >> 24);
+    std::string garbage(4096, '\0');
+    for (char& c : garbage) c = char((v = v * 1103515245u + 12345u) >> 24);
+    const std::string modFont = "assets/fonts/vcr.ttf";
+    // The main menu shows its version line in the game's mono font in the
+    // bottom-left corner from frame 640; a font that does not read is read,
+    // and named, as the title starts.
+    const int menuFrames = 640;
+    ownFolder();
+    const ProgramRun game = run(menuFrames, kToMainMenu);
+    ASSERT_EQ(game.exitCode, 0) << game.out;
+    ASSERT_TRUE(game.hasFrame);
+    EXPECT_FALSE(game.says("vcr.ttf")) << game.out;
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool reads = false;
+    };
+    const Case cases[] = {
+        {"another real font", real, true},
+        {"empty", ""},
+        {"cut", real.substr(0, real.size() / 3)},
+        {"garbage", garbage},
+        {"half damaged", halfDamaged},
+    };
+    for (const Case& c : cases) {
+        ownFolder();
+        modFile(modFont, c.bytes);
+        ProgramRun r = run(c.reads ? menuFrames : 60, kToMainMenu);
+        ASSERT_EQ(r.exitCode, 0) << c.name << "\n" << r.out;
+        EXPECT_FALSE(r.says("Error")) << c.name << "\n" << r.out;
+        if (!c.reads) {
+            // One line, naming the mod's file.
+            EXPECT_EQ(count(r.out, "vcr.ttf"), 1u) << c.name << "\n" << r.out;
+            EXPECT_TRUE(r.says("mods/introMod/" + modFont)) << c.name << "\n" << r.out;
+            continue;
+        }
+        EXPECT_FALSE(r.says("vcr.ttf")) << c.name << "\n" << r.out;
+        // The version line changes, and nothing else.
+        ASSERT_TRUE(r.hasFrame) << c.name;
+        int inCorner = 0, elsewhere = 0;
+        for (int y = 0; y < r.frame.height; ++y)
+            for (int x = 0; x < r.frame.width; ++x) {
+                const size_t at = size_t(y) * r.frame.width + x;
+                if (r.frame.pixels[at] != game.frame.pixels[at])
+                    (x < 400 && y >= 690 ? inCorner : elsewhere)++;
+            }
+        EXPECT_GT(inCorner, 100) << c.name;
+        EXPECT_EQ(elsewhere, 0) << c.name;
+    }
+}

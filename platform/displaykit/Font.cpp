@@ -170,7 +170,10 @@ void processPending() {
     r.pendingFresh = false;
     auto pending = std::move(r.pending);
     r.pending.clear();
-    for (auto& [id, name] : pending) {
+    for (auto& entry : pending) {
+        // Named, not bound: a lambda below takes the id.
+        const std::string& id = entry.first;
+        const std::string& name = entry.second;
         auto res = windowkit::Assets::resolve(id, windowkit::AssetType::FONT);
         const bool builtin = std::any_of(std::begin(kBuiltins), std::end(kBuiltins),
                                          [&](const BuiltinFamily& fam) { return fam.id && id == fam.id; });

@@ -59,11 +59,13 @@ pid_t gBoxOwner = 0;
 
 extern "C" void endWhileTheBoxIsOpen(int) { _exit(gBoxExitStatus); }
 
-// SDL may show the box from a child it forks: the child inherits the handlers
-// above and is asked to end when the program does, so no box outlives it.
+// SDL may show the box from a child it forks: the child is killed when the
+// program ends, so no box outlives it. SIGKILL, as the child keeps nothing to
+// write, and a handled signal may wait in a forked child for a point its
+// runtime finds safe (the thread sanitizer's does, for ever in the box's loop).
 extern "C" void boxChildEndsWithTheProgram() {
     if (!gBoxOpen) return;
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != gBoxOwner) _exit(gBoxExitStatus);
 }
 

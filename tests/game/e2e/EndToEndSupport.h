@@ -1,8 +1,10 @@
-// The fixture of the end-to-end tests: the real program, run headless from its
-// own folder the way a player starts it, driven by a key script
+// The fixture of the end-to-end tests: the real program, run headless from a
+// program folder the way a player starts it, driven by a key script
 // (PIX_INPUT_SCRIPT) and looked at through its trace output, its exit code and
 // the last frame (PIX_SCREENSHOT). Its update check goes to a loopback
-// address, so no run leaves the machine.
+// address, so no run leaves the machine. Every file a run writes (its folder,
+// its saves, its script, its log and its frame) is the test's own, so tests
+// run side by side, each in its own process.
 #pragma once
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -56,6 +58,8 @@ protected:
         dir_ = fs::path(PIX_BINARY_DIR) / "test-data" / ("e2e-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "data");
+        // The program writes in its folder (the replays' folder, a song's replay).
+        ownFolder();
     }
     void TearDown() override {
         std::error_code ec;
@@ -106,7 +110,7 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        posix_spawn_file_actions_addchdir_np(&actions, (folder_.empty() ? bin_ : folder_).c_str());
+        posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
         pid_t pid = 0;
         ProgramRun r;
         int rc = posix_spawn(&pid, program_.c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -126,10 +130,11 @@ protected:
         return r;
     }
 
-    // A program folder of the test's own, for runs that change the game's
-    // files: the manifests and assets of the built one as hard links (the
-    // asset libraries follow no link out of their folder), less the files
-    // left out. Runs then start in it, and a "mods" folder goes there.
+    // A program folder of the test's own, made afresh: the manifests and
+    // assets of the built one as hard links (the asset libraries follow no
+    // link out of their folder), less the files left out. Runs start in it,
+    // and a "mods" folder goes there. Every test starts with one, so nothing
+    // is written in the built folder.
     fs::path ownFolder(const std::vector<std::string>& leftOut = {}) {
         folder_ = dir_ / "game";
         fs::remove_all(folder_);

@@ -35,6 +35,7 @@ struct ProgramRun {
     std::string out;  // standard output and error, interleaved
     windowkit::Image frame;
     bool hasFrame = false;
+    std::string frameFile;  // the bytes of the frame's PNG
 
     bool says(const std::string& text) const { return out.find(text) != std::string::npos; }
     // The position of a line in the output, npos when absent.
@@ -126,6 +127,7 @@ protected:
         if (fs::exists(shot)) {
             r.frame = windowkit::Image::fromFile(shot.string());
             r.hasFrame = true;
+            r.frameFile = readAll(shot);
         }
         return r;
     }
@@ -160,11 +162,13 @@ protected:
     }
 
     static constexpr const char* kUpdateHost = "127.0.0.1:9";
+    static constexpr const char* kDrawReadFramesOnly = "PIX_DRAW_READ_FRAMES_ONLY=1";
     fs::path bin_, program_, dir_, folder_;
     // More variables for the program's environment. Every run is on the frame
     // clock, so its keys land on the same frames of the game however busy the
-    // machine is.
-    std::vector<std::string> extraEnv_ = {"PIX_FIXED_CLOCK=1"};
+    // machine is, and draws only the frame it shows the test, which has the
+    // pixels it would have with every frame drawn (DrawnFramesEndToEndTest).
+    std::vector<std::string> extraEnv_ = {"PIX_FIXED_CLOCK=1", kDrawReadFramesOnly};
 };
 
 // The replays in the program's replay folder, by name.
@@ -222,6 +226,12 @@ inline std::vector<std::string> keys(std::vector<std::string> more) {
     all.insert(all.end(), more.begin(), more.end());
     return all;
 }
+
+// Free play into the tutorial on normal (the play state is made at frame
+// 1287), then SEVEN for the chart editor.
+inline const std::vector<std::string> kIntoTheEditor =
+    keys({"720 DOWN down", "722 DOWN up", "750 ENTER down", "752 ENTER up", "1200 ENTER down",
+          "1202 ENTER up", "1700 SEVEN down", "1702 SEVEN up"});
 
 // The lines of a key script kept beside this test, in scripts/.
 inline std::vector<std::string> scriptFile(const std::string& name) {

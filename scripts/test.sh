@@ -26,7 +26,7 @@ if [ "${1:-}" = "--thread" ]; then
   cmake --build "$dir" -j "$jobs" --target test_platform test_engine_graphics test_game_menus test_game_play \
     test_game_e2e "$@"
   export TSAN_OPTIONS="suppressions=$root/scripts/tsan-suppressions.txt second_deadlock_stack=1 history_size=4"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" -R '^(platform|engine_graphics|game_menus|game_play|game_e2e)$'
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" -R '^(platform|engine_graphics|game_menus|game_play)$|^game_e2e\.'
   exit
 fi
 dir=build

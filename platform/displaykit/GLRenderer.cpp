@@ -75,4 +75,20 @@ void GLRenderer::renderStage(Stage& stage, int drawableWidth, int drawableHeight
     totalDrawCalls_ += static_cast<uint64_t>(r.draws);
 }
 
+void GLRenderer::prepareStage(Stage& stage, int drawableWidth, int drawableHeight) {
+    Impl& r = *impl_;
+    // Drawing again after the walk, whichever way it ends.
+    struct Undrawn {
+        bool& rasterise;
+        explicit Undrawn(bool& flag) : rasterise(flag) { rasterise = false; }
+        ~Undrawn() { rasterise = true; }
+    } undrawn(r.rasterise);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    r.beginTarget(stage.get_stageWidth(), stage.get_stageHeight(), drawableWidth, drawableHeight, true);
+    r.renderObject(stage, Matrix(), ColorTransform(), BlendMode::NORMAL);
+    r.finish();
+    lastDrawCalls_ = 0;
+    lastUploads_ = r.uploads;
+}
+
 }  // namespace displaykit

@@ -35,6 +35,14 @@ public:
 
     // Clears to the stage colour and draws the stage into the default framebuffer.
     void renderStage(Stage& stage, int drawableWidth, int drawableHeight);
+    // Everything renderStage does for a frame but the drawing, for a frame
+    // whose pixels nothing reads: the stage is walked as for a drawn frame,
+    // the textures it draws are uploaded and its shaders' programs made (a
+    // shader that does not compile fails here as it would there), but the
+    // framebuffer is neither cleared nor drawn into. A frame drawn later
+    // starts from its own clear, so it is the same as when every frame before
+    // it was drawn. Bitmaps drawn through renderToBitmap are always drawn.
+    void prepareStage(Stage& stage, int drawableWidth, int drawableHeight);
     // Draws an object and its children into a bitmap (its pixels are composited
     // over the bitmap's own), through the matrix and the other options.
     void renderToBitmap(DisplayObject& source, BitmapData& target, const Matrix& matrix,

@@ -133,6 +133,15 @@ void GLRenderer::Impl::flush() {
         kind = Kind::NONE;
         return;
     }
+    if (!rasterise) {
+        vertices.clear();
+        indices.clear();
+        vertexCount = 0;
+        kind = Kind::NONE;
+        snapshot.reset();
+        program = nullptr;
+        return;
+    }
     applyBlend(blend);
     batchAttributes.clear();
     auto attrib = [&](GLint loc, int comps, int offset) {

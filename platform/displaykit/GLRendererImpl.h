@@ -135,6 +135,9 @@ struct GLRenderer::Impl : public RenderSession {
 
     int draws = 0;
     int uploads = 0;
+    // False while a frame is only prepared: batches are built and dropped
+    // instead of drawn, and no clear reaches the target.
+    bool rasterise = true;
     std::vector<uint32_t> uploadScratch;
     // An upload is under way: the ones it makes while it waits make no more.
     bool uploadingAhead = false;

@@ -190,6 +190,7 @@ bool GLRenderer::Impl::clearInstead(const std::vector<Point>& c, const FillStyle
     const bool covers = x0 <= left && x1 >= right && y0 <= top && y1 >= bottom;
     if (!covers) return false;
     flush();
+    if (!rasterise) return true;
     glClearColor(((fill.color >> 16) & 0xFF) / 255.0f, ((fill.color >> 8) & 0xFF) / 255.0f,
                  (fill.color & 0xFF) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -90,6 +90,14 @@ Application::Application() {
         displaykit::Lib::setTimerSource([this] { return static_cast<int>(fixedMs_); });
         displaykit::Mixer::setManualClock(true);
     }
+    if (const char* read = std::getenv("PIX_DRAW_READ_FRAMES_ONLY");
+        read && *read && std::string(read) != "0")
+        drawReadFramesOnly_ = fixedClock_;
+}
+
+bool Application::frameRead() const {
+    if (!drawReadFramesOnly_ || onFrameRendered) return true;
+    return !screenshotPath_.empty() && frames_ + 1 == exitAfterFrames_;
 }
 
 void Application::advanceFixedClock() {
@@ -231,7 +239,7 @@ void Application::frame() {
     displaykit::EventDispatcher::broadcast(displaykit::Event::ENTER_FRAME);
     displaykit::EventDispatcher::broadcast(displaykit::Event::EXIT_FRAME);
     if (!window_) return;
-    window_->render();
+    window_->render(frameRead());
     ++frames_;
     if (onFrameRendered) onFrameRendered();
     if (!screenshotPath_.empty() && frames_ == exitAfterFrames_) {

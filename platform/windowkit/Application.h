@@ -16,6 +16,12 @@
 // PIX_FIXED_CLOCK=1 runs on a frame clock: frame n happens at n frame periods,
 // the timer and the mixer follow that clock and frames run back to back, so a
 // scripted run lands its keys on the same song times on every machine.
+// PIX_DRAW_READ_FRAMES_ONLY=1, on the frame clock, draws only the frames whose
+// pixels are read back: the PIX_SCREENSHOT frame, and every frame while
+// onFrameRendered is set. The others run as any frame (the stage's events, the
+// walk of the display list, the textures and programs it needs) but leave the
+// window's back buffer undrawn; a drawn frame starts from its own clear, so its
+// pixels are those of a run that drew every frame.
 // PIX_FRAME_TIMES=<file> writes, when `exec` ends, one line per frame: the
 // frame's number, the milliseconds since the previous frame ended (0 for the
 // first) and the time it ended on the system's monotonic clock, in ms.
@@ -136,6 +142,9 @@ private:
     uint64_t exitAfterFrames_ = 0;
     // Frame clock asked for through PIX_FIXED_CLOCK: its time and the mixer's unmixed remainder.
     bool fixedClock_ = false;
+    // Frames no one reads are left undrawn, asked for through PIX_DRAW_READ_FRAMES_ONLY.
+    bool drawReadFramesOnly_ = false;
+    bool frameRead() const;
     double fixedMs_ = 0;
     double fixedMixCarry_ = 0;
     void advanceFixedClock();

@@ -180,11 +180,14 @@ void Window::setDisplayState(displaykit::StageDisplayState state) {
     stage_->setDisplayStateFromWindow(state);
 }
 
-void Window::render() {
+void Window::render(bool draw) {
     SDL_GL_MakeCurrent(sdl(sdlWindow_), static_cast<SDL_GLContext>(glContext_));
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(sdl(sdlWindow_), &dw, &dh);
-    renderer_->renderStage(*stage_, dw, dh);
+    if (draw)
+        renderer_->renderStage(*stage_, dw, dh);
+    else
+        renderer_->prepareStage(*stage_, dw, dh);
 }
 
 void Window::swap() { SDL_GL_SwapWindow(sdl(sdlWindow_)); }

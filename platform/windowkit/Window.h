@@ -53,8 +53,9 @@ public:
     void setFullscreen(bool on);
     void setDisplayState(displaykit::StageDisplayState state);
 
-    // Draws the stage into the back buffer.
-    void render();
+    // Draws the stage into the back buffer; with `draw` false the frame is
+    // only prepared (GLRenderer::prepareStage) and the back buffer left as it was.
+    void render(bool draw = true);
     // Shows the back buffer.
     void swap();
     // The back buffer's pixels (after render, before swap) as an opaque bitmap, top row first.

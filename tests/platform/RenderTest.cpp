@@ -779,6 +779,82 @@ TEST_F(Render, DecodedFilesLeaveTheCpuOnceUploadedAndComeBackExactlyWhenUsed) {
     EXPECT_EQ(fromFile->getPixel32(1, 0), image.pixels[1]);
 }
 
+// A frame only prepared walks the stage as a drawn one does, leaving the back
+// buffer as it was: no clear, no fill, no clip drawn in the stencil, no clear
+// standing in for an opaque fill. What later frames take from it is done: the
+// file it shows is uploaded (its decoded image gone from the CPU), and a
+// shader that does not compile fails there, as it would in a drawn frame;
+// the frame after that failure is drawn again.
+TEST_F(Render, APreparedFrameUploadsWhatItShowsAndDrawsNothing) {
+    ImageFiles files;
+    const windowkit::Image image = translucent(16, 8, 3);
+    auto fromFile = BitmapData::fromFile(files.write("p.png", image));
+    auto before = std::make_shared<Bitmap>(solid(4, 4, 0xFF00FF00));
+    OnStage onBefore(before);
+    window().render();
+    const auto drawn = window().readPixels();
+    before->set_visible(false);
+
+    // Everything a frame draws with: a file's bitmap, a rotated clip (drawn in
+    // the stencil) around a fill, and an opaque fill over a whole clip (a clear).
+    stage().set_color(0x0000FF);
+    auto shown = std::make_shared<Bitmap>(fromFile);
+    shown->set_x(40);
+    auto clipped = std::make_shared<Sprite>();
+    clipped->set_x(100);
+    clipped->set_rotation(30);
+    clipped->set_scrollRect(Rectangle(0, 0, 20, 20));
+    auto inside = std::make_shared<Shape>();
+    inside->get_graphics().beginFill(0xFF0000);
+    inside->get_graphics().drawRect(0, 0, 40, 40);
+    clipped->addChild(inside);
+    auto view = std::make_shared<Sprite>();
+    view->set_y(100);
+    view->set_scrollRect(Rectangle(0, 0, 40, 40));
+    auto cover = std::make_shared<Shape>();
+    cover->get_graphics().beginFill(0x336699);
+    cover->get_graphics().drawRect(-1, -1, 42, 42);
+    view->addChild(cover);
+    OnStage on(shown), onClipped(clipped), onView(view);
+    window().render(false);
+    EXPECT_EQ(renderer().textureUploads(), 1);
+    EXPECT_EQ(renderer().drawCalls(), 0);
+    EXPECT_FALSE(fromFile->decoding());
+    EXPECT_FALSE(fromFile->hasCpuPixels());
+    const auto kept = window().readPixels();
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(kept->getPixel32(x, y), drawn->getPixel32(x, y)) << x << "," << y;
+    window().swap();
+
+    // The next frame drawn has it all, with nothing left to upload.
+    auto px = renderFrame();
+    EXPECT_EQ(renderer().textureUploads(), 0);
+    EXPECT_EQ(px->getPixel32(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(px->getPixel32(5, 110), 0xFF336699u);
+    EXPECT_EQ(px->getPixel32(5, 150), 0xFF0000FFu);
+    EXPECT_EQ(px->getPixel32(102, 8), 0xFFFF0000u);
+    auto reference = std::make_shared<Bitmap>(BitmapData::fromImage(image));
+    reference->set_x(60);
+    OnStage onReference(reference);
+    px = renderFrame();
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(px->getPixel32(40 + x, y), px->getPixel32(60 + x, y)) << x;
+
+    auto shader = std::make_shared<GraphicsShader>("", "void main(void) { gl_FragColor = undefinedThing; }");
+    auto bad = std::make_shared<Shape>();
+    bad->get_graphics().beginShaderFill(shader);
+    bad->get_graphics().drawQuads({0, 0, 1, 1});
+    {
+        OnStage onBad(bad);
+        EXPECT_THROW(window().render(false), KitError);
+    }
+    // And the frame after the failure is drawn.
+    px = renderFrame();
+    EXPECT_EQ(px->getPixel32(5, 110), 0xFF336699u);
+    EXPECT_EQ(px->getPixel32(102, 8), 0xFFFF0000u);
+}
+
 TEST_F(Render, AFilledBitmapLeavesTheCpuOnceUploadedAndFillsAgainWhenUsed) {
     auto filled = std::make_shared<BitmapData>(12, 6, false, 0x80336699u);
     auto copy = filled->clone();

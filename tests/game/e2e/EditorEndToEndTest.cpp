@@ -2,10 +2,7 @@
 #include "EndToEndSupport.h"
 
 TEST_F(EndToEnd, SevenInASongOpensTheChartEditorAndEnterPlaysTheEditedChart) {
-    // Free play into the tutorial as above (made at frame 1287), then SEVEN.
-    std::vector<std::string> script = {"200 ENTER down", "202 ENTER up",  "260 ENTER down", "262 ENTER up",
-                                       "720 DOWN down",  "722 DOWN up",   "750 ENTER down", "752 ENTER up",
-                                       "1200 ENTER down", "1202 ENTER up", "1700 SEVEN down", "1702 SEVEN up"};
+    std::vector<std::string> script = kIntoTheEditor;
     ProgramRun editor = run(1900, script);
     ASSERT_EQ(editor.exitCode, 0) << editor.out;
     EXPECT_FALSE(editor.says("Error")) << editor.out;

@@ -1,8 +1,10 @@
-// The fixture of the end-to-end tests: the real program, run headless from its
-// own folder the way a player starts it, driven by a key script
+// The fixture of the end-to-end tests: the real program, run headless from a
+// program folder the way a player starts it, driven by a key script
 // (PIX_INPUT_SCRIPT) and looked at through its trace output, its exit code and
 // the last frame (PIX_SCREENSHOT). Its update check goes to a loopback
-// address, so no run leaves the machine.
+// address, so no run leaves the machine. Every file a run writes (its folder,
+// its saves, its script, its log and its frame) is the test's own, so tests
+// run side by side, each in its own process.
 #pragma once
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -33,6 +35,7 @@ struct ProgramRun {
     std::string out;  // standard output and error, interleaved
     windowkit::Image frame;
     bool hasFrame = false;
+    std::string frameFile;  // the bytes of the frame's PNG
 
     bool says(const std::string& text) const { return out.find(text) != std::string::npos; }
     // The position of a line in the output, npos when absent.
@@ -56,6 +59,8 @@ protected:
         dir_ = fs::path(PIX_BINARY_DIR) / "test-data" / ("e2e-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "data");
+        // The program writes in its folder (the replays' folder, a song's replay).
+        ownFolder();
     }
     void TearDown() override {
         std::error_code ec;
@@ -106,7 +111,7 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        posix_spawn_file_actions_addchdir_np(&actions, (folder_.empty() ? bin_ : folder_).c_str());
+        posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
         pid_t pid = 0;
         ProgramRun r;
         int rc = posix_spawn(&pid, program_.c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -122,14 +127,16 @@ protected:
         if (fs::exists(shot)) {
             r.frame = windowkit::Image::fromFile(shot.string());
             r.hasFrame = true;
+            r.frameFile = readAll(shot);
         }
         return r;
     }
 
-    // A program folder of the test's own, for runs that change the game's
-    // files: the manifests and assets of the built one as hard links (the
-    // asset libraries follow no link out of their folder), less the files
-    // left out. Runs then start in it, and a "mods" folder goes there.
+    // A program folder of the test's own, made afresh: the manifests and
+    // assets of the built one as hard links (the asset libraries follow no
+    // link out of their folder), less the files left out. Runs start in it,
+    // and a "mods" folder goes there. Every test starts with one, so nothing
+    // is written in the built folder.
     fs::path ownFolder(const std::vector<std::string>& leftOut = {}) {
         folder_ = dir_ / "game";
         fs::remove_all(folder_);
@@ -155,11 +162,13 @@ protected:
     }
 
     static constexpr const char* kUpdateHost = "127.0.0.1:9";
+    static constexpr const char* kDrawReadFramesOnly = "PIX_DRAW_READ_FRAMES_ONLY=1";
     fs::path bin_, program_, dir_, folder_;
     // More variables for the program's environment. Every run is on the frame
     // clock, so its keys land on the same frames of the game however busy the
-    // machine is.
-    std::vector<std::string> extraEnv_ = {"PIX_FIXED_CLOCK=1"};
+    // machine is, and draws only the frame it shows the test, which has the
+    // pixels it would have with every frame drawn (DrawnFramesEndToEndTest).
+    std::vector<std::string> extraEnv_ = {"PIX_FIXED_CLOCK=1", kDrawReadFramesOnly};
 };
 
 // The replays in the program's replay folder, by name.
@@ -217,6 +226,12 @@ inline std::vector<std::string> keys(std::vector<std::string> more) {
     all.insert(all.end(), more.begin(), more.end());
     return all;
 }
+
+// Free play into the tutorial on normal (the play state is made at frame
+// 1287), then SEVEN for the chart editor.
+inline const std::vector<std::string> kIntoTheEditor =
+    keys({"720 DOWN down", "722 DOWN up", "750 ENTER down", "752 ENTER up", "1200 ENTER down",
+          "1202 ENTER up", "1700 SEVEN down", "1702 SEVEN up"});
 
 // The lines of a key script kept beside this test, in scripts/.
 inline std::vector<std::string> scriptFile(const std::string& name) {

@@ -127,19 +127,11 @@ void GLRenderer::Impl::applyBlend(BlendMode m) {
 
 void GLRenderer::Impl::flush() {
     if (kind == Kind::NONE || (kind == Kind::KIT ? indices.empty() : vertexCount == 0)) {
-        vertices.clear();
-        indices.clear();
-        vertexCount = 0;
-        kind = Kind::NONE;
+        emptyBatch();
         return;
     }
     if (!rasterise) {
-        vertices.clear();
-        indices.clear();
-        vertexCount = 0;
-        kind = Kind::NONE;
-        snapshot.reset();
-        program = nullptr;
+        endBatch();
         return;
     }
     applyBlend(blend);
@@ -247,10 +239,18 @@ void GLRenderer::Impl::flush() {
                        GL_UNSIGNED_INT, nullptr);
     }
     ++draws;
+    endBatch();
+}
+
+void GLRenderer::Impl::emptyBatch() {
     vertices.clear();
     indices.clear();
     vertexCount = 0;
     kind = Kind::NONE;
+}
+
+void GLRenderer::Impl::endBatch() {
+    emptyBatch();
     snapshot.reset();
     program = nullptr;
 }

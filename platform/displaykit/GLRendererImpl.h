@@ -184,6 +184,9 @@ struct GLRenderer::Impl : public RenderSession {
     static BlendMode effectiveBlend(BlendMode m);
     void applyBlend(BlendMode m);
     void flush();
+    // No vertices and no kind; endBatch also lets go of the batch's shader.
+    void emptyBatch();
+    void endBatch();
 
     // Makes the shader batch's parts that are marked varying, rewriting the
     // vertices queued so far with the parts' constant values in them.

@@ -76,6 +76,27 @@ protected:
             }
         return all;
     }
+    // The sprite's one quad against the full matrix's steps, bit for bit: the
+    // frame's matrix with the sprite's flips, minus the origin, a scale by 1,
+    // plus the screen position and the origin, floored when pixel-perfect.
+    void expectFullMatrixBits(PixSprite& s, double originX, double originY, bool pixelPerfect,
+                              const std::string& label) const {
+        const auto t = transforms();
+        ASSERT_EQ(t.size(), 6u) << label;
+        PixMatrix m;
+        s.frame->prepareMatrix(m, 0, s.checkFlipX(), s.checkFlipY());
+        m.translate(-originX, -originY);
+        m.scale(1, 1);
+        auto point = s.getScreenPosition(nullptr, camera);
+        point->subtractPoint(s.offset);
+        point->add(originX, originY);
+        m.translate(point->x, point->y);
+        if (pixelPerfect) m.tx = std::floor(m.tx), m.ty = std::floor(m.ty);
+        const double expected[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+        for (int i = 0; i < 6; i++)
+            EXPECT_EQ(std::bit_cast<uint64_t>(t[i]), std::bit_cast<uint64_t>(expected[i]))
+                << label << " " << i;
+    }
 
 private:
     bool savedBlit = false, savedTile = false;
@@ -180,9 +201,12 @@ TEST_F(PixSpriteDrawTest, AMovedOnlySpriteGetsTheBitsOfTheFullMatrix) {
         bool pixelPerfect;
     };
     const Case cases[] = {
-        {100.1, 50.7, 5, 5, 0, 0, 1, false},      {-0.0, -0.0, 0, 0, 0, 0, 1, false},
-        {0.3, 0.6, 2.25, 3.125, 1.5, -2.5, 0.5, false}, {10.6, 20.4, 5, 5, 0.3, 0.2, 1, true},
-        {1000.1, -3.3, 4.4, 0.1, 0, 0, 0.25, false},  {0.1, 0.1, 0.2, 0.2, 0, 0, 0, false},
+        {100.1, 50.7, 5, 5, 0, 0, 1, false},
+        {-0.0, -0.0, 0, 0, 0, 0, 1, false},
+        {0.3, 0.6, 2.25, 3.125, 1.5, -2.5, 0.5, false},
+        {10.6, 20.4, 5, 5, 0.3, 0.2, 1, true},
+        {1000.1, -3.3, 4.4, 0.1, 0, 0, 0.25, false},
+        {0.1, 0.1, 0.2, 0.2, 0, 0, 0, false},
     };
     camera->scroll->set(-12.3, 4.7);
     for (const Case& c : cases) {
@@ -194,20 +218,7 @@ TEST_F(PixSpriteDrawTest, AMovedOnlySpriteGetsTheBitsOfTheFullMatrix) {
         s->set_pixelPerfectRender(c.pixelPerfect);
         ASSERT_TRUE(s->isOnScreen(camera)) << c.x;
         s->draw();
-        const auto t = transforms();
-        ASSERT_EQ(t.size(), 6u);
-        PixMatrix m;
-        s->frame->prepareMatrix(m, 0, false, false);
-        m.translate(-c.originX, -c.originY);
-        m.scale(1, 1);
-        auto point = s->getScreenPosition(nullptr, camera);
-        point->subtractPoint(s->offset);
-        point->add(c.originX, c.originY);
-        m.translate(point->x, point->y);
-        if (c.pixelPerfect) m.tx = std::floor(m.tx), m.ty = std::floor(m.ty);
-        const double expected[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
-        for (int i = 0; i < 6; i++)
-            EXPECT_EQ(std::bit_cast<uint64_t>(t[i]), std::bit_cast<uint64_t>(expected[i])) << c.x << " " << i;
+        expectFullMatrixBits(*s, c.originX, c.originY, c.pixelPerfect, std::to_string(c.x));
     }
 }
 
@@ -273,20 +284,7 @@ TEST_F(PixSpriteDrawTest, AnAtlasFrameGetsTheBitsOfTheFullMatrix) {
             s->set_pixelPerfectRender(c.pixelPerfect);
             ASSERT_TRUE(s->isOnScreen(camera));
             s->draw();
-            const auto t = transforms();
-            ASSERT_EQ(t.size(), 6u);
-            PixMatrix m;
-            s->frame->prepareMatrix(m, 0, s->checkFlipX(), s->checkFlipY());
-            m.translate(-c.originX, -c.originY);
-            m.scale(1, 1);
-            auto point = s->getScreenPosition(nullptr, camera);
-            point->subtractPoint(s->offset);
-            point->add(c.originX, c.originY);
-            m.translate(point->x, point->y);
-            if (c.pixelPerfect) m.tx = std::floor(m.tx), m.ty = std::floor(m.ty);
-            const double expected[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
-            for (int i = 0; i < 6; i++)
-                EXPECT_EQ(std::bit_cast<uint64_t>(t[i]), std::bit_cast<uint64_t>(expected[i])) << i;
+            expectFullMatrixBits(*s, c.originX, c.originY, c.pixelPerfect, "");
         }
     }
 }

@@ -69,18 +69,24 @@ int runChild(const std::string& name, const std::vector<std::string>& args) {
     return status;
 }
 
+std::optional<int> waitWithin(pid_t pid, double seconds) {
+    for (int waited = 0;; ++waited) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) return status;
+        if (done < 0 && errno != EINTR) return std::nullopt;
+        if (waited >= seconds * 100) return std::nullopt;
+        usleep(10000);
+    }
+}
+
 int runChildWithin(int seconds, const std::string& name, const std::vector<std::string>& args) {
     const pid_t pid = startChild(name, args);
     if (pid < 0) return -1;
-    int status = 0;
-    for (int waited = 0; waited < seconds * 100; ++waited) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) return status;
-        if (done < 0 && errno != EINTR) return -1;
-        usleep(10000);
-    }
+    if (const std::optional<int> status = waitWithin(pid, seconds)) return *status;
     std::fprintf(stderr, "test child %s still running after %d s: killed\n", name.c_str(), seconds);
     kill(pid, SIGKILL);
+    int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return -1;

@@ -14,6 +14,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ pid_t startChild(const std::string& name, const std::vector<std::string>& args =
 
 // Runs the named child part to its end; returns its wait status.
 int runChild(const std::string& name, const std::vector<std::string>& args = {});
+
+// The wait status of the process once it has ended, or nullopt when it is
+// still running after `seconds` (it is left running).
+std::optional<int> waitWithin(pid_t pid, double seconds);
 
 // Runs the named child part for `seconds` at most: its wait status, or -1
 // when it was still running then (it is killed), so a hang fails the test.

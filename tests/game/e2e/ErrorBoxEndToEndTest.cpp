@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "EndToEndSupport.h"
 
 namespace {
@@ -58,18 +59,6 @@ pid_t spawn(const std::vector<std::string>& words, const std::vector<std::string
     return pid;
 }
 
-// The wait status of the process once it has ended, or nullopt when it is
-// still running after `seconds`.
-std::optional<int> endedWithin(pid_t pid, double seconds) {
-    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
-    do {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return status;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    } while (Clock::now() < until);
-    return std::nullopt;
-}
-
 // Ends the process and the processes it started (a box of its own) at once.
 void endNow(pid_t pid) {
     std::error_code ec;
@@ -103,7 +92,7 @@ public:
     ~VirtualDisplay() {
         if (pid_ <= 0) return;
         kill(pid_, SIGTERM);
-        if (!endedWithin(pid_, 10)) endNow(pid_);
+        if (!pixtest::waitWithin(pid_, 10)) endNow(pid_);
     }
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -180,15 +169,15 @@ TEST_F(EndToEnd, TheErrorBoxWaitsAndSigtermOrSigintStillEndTheProgram) {
         std::optional<int> ended;
         for (const auto until = Clock::now() + std::chrono::seconds(120);
              !open && !ended && Clock::now() < until;)
-            if (!(ended = endedWithin(pid, 0.2))) open = display.hasWindow("Error");
-        if (!ended) ended = endedWithin(pid, 1);
+            if (!(ended = pixtest::waitWithin(pid, 0.2))) open = display.hasWindow("Error");
+        if (!ended) ended = pixtest::waitWithin(pid, 1);
         if (!open || ended) {
             if (!ended) endNow(pid);
             FAIL() << c.name << ": the box did not open and wait\n" << readAll(log);
         }
 
         kill(pid, c.signal);
-        std::optional<int> status = endedWithin(pid, 5);
+        std::optional<int> status = pixtest::waitWithin(pid, 5);
         if (!status) {
             endNow(pid);
             ADD_FAILURE() << c.name << ": still running 5 s after the signal\n" << readAll(log);

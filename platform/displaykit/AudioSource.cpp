@@ -15,6 +15,7 @@
 #include "displaykit/DecodeError.h"
 #include "displaykit/KitError.h"
 #include "displaykit/Mixer.h"
+#include "displaykit/SafeFile.h"
 
 namespace displaykit {
 
@@ -360,15 +361,10 @@ std::unique_ptr<AudioReader> AudioSource::openReader() const {
 void AudioSource::writeOggFile(const std::string& path, const std::vector<float>& samples, int channels,
                                int rate, const AudioTags& tags, float quality) {
     if (channels < 1 || channels > 2) throw KitError("Sound file needs 1 or 2 channels: " + path);
-    std::string tmp = path + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) throw KitError("Sound file cannot be written: " + path);
     vorbis_info vi;
     vorbis_info_init(&vi);
     if (vorbis_encode_init_vbr(&vi, channels, rate, quality) != 0) {
         vorbis_info_clear(&vi);
-        std::fclose(f);
-        std::remove(tmp.c_str());
         throw KitError("Sound file cannot be encoded: " + path);
     }
     vorbis_comment vc;
@@ -381,10 +377,11 @@ void AudioSource::writeOggFile(const std::string& path, const std::vector<float>
     vorbis_block_init(&vd, &vb);
     ogg_stream_state os;
     ogg_stream_init(&os, 0x50495801);
-    bool ok = true;
+    // The pages are gathered and written whole through SafeFile.
+    std::string bytes;
     auto writePage = [&](const ogg_page& og) {
-        ok = ok && std::fwrite(og.header, 1, size_t(og.header_len), f) == size_t(og.header_len);
-        ok = ok && std::fwrite(og.body, 1, size_t(og.body_len), f) == size_t(og.body_len);
+        bytes.append(reinterpret_cast<const char*>(og.header), size_t(og.header_len));
+        bytes.append(reinterpret_cast<const char*>(og.body), size_t(og.body_len));
     };
     ogg_packet header, headerComm, headerCode;
     vorbis_analysis_headerout(&vd, &vc, &header, &headerComm, &headerCode);
@@ -426,11 +423,7 @@ void AudioSource::writeOggFile(const std::string& path, const std::vector<float>
     vorbis_dsp_clear(&vd);
     vorbis_comment_clear(&vc);
     vorbis_info_clear(&vi);
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        throw KitError("Sound file cannot be written: " + path);
-    }
+    SafeFile::write(path, bytes);
 }
 
 }  // namespace displaykit

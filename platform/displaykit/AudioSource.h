@@ -56,7 +56,7 @@ public:
     std::unique_ptr<AudioReader> openReader() const;
 
     // Encodes interleaved float samples (1 or 2 channels) as an OGG Vorbis file,
-    // written to a temporary file renamed into place. Throws KitError naming the file.
+    // written whole through SafeFile. Throws KitError naming the file.
     static void writeOggFile(const std::string& path, const std::vector<float>& samples, int channels,
                              int rate, const AudioTags& tags = {}, float quality = 0.5f);
 

@@ -1,6 +1,11 @@
 #include "displaykit/SharedObject.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -42,6 +47,27 @@ void terminateWithWrite() {
     SharedObject::flushAll();
     if (registry().previousTerminate) registry().previousTerminate();
     std::abort();
+}
+
+// Holds a lock on the storage folder for as long as the process runs, so that
+// a second copy of the program started on the same folder is told about the
+// first. Both go on: every write is whole (SafeFile), and of two copies writing
+// one record the last to write keeps it.
+void watchForAnotherCopy() {
+    static bool watched = false;
+    if (watched) return;
+    watched = true;
+    const std::string folder = SharedObject::storageFolder();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        std::fprintf(stderr,
+                     "SharedObject: another copy of the program is using %s; each record is written whole, "
+                     "and the copy that writes a record last keeps it\n",
+                     folder.c_str());
+    // The descriptor stays open: the lock lasts until the process ends.
 }
 
 void installExitHooks() {
@@ -224,6 +250,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name,
     Registry& r = registry();
     auto it = r.objects.find(key);
     if (it != r.objects.end()) return it->second;
+    watchForAnotherCopy();
     auto so = std::make_shared<SharedObject>(name, storageFolder() + "/" + sub + name + ".json");
     so->read();
     r.objects[key] = so;

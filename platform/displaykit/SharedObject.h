@@ -5,7 +5,9 @@
 // 256 levels) is reported on standard error and set aside as "<file>.damaged"
 // (or "-1", "-2", ... after it), and the object starts empty. Every shared
 // object handed out is written again when the process exits, on the error
-// path too.
+// path too. A second copy of the program on the same folder is told about the
+// first on standard error and goes on: each write is whole, and the copy that
+// writes a record last keeps it.
 #pragma once
 #include <functional>
 #include <memory>

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "displaykit/KitError.h"
+#include "displaykit/SafeFile.h"
 
 namespace windowkit {
 
@@ -358,18 +359,10 @@ std::vector<uint8_t> Image::encodePNG() const {
 }
 
 void Image::saveToFile(const std::string& path) const {
-    std::vector<uint8_t> bytes = encodePNG();
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) throw displaykit::KitError("Could not write image file \"" + path + "\"");
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) throw displaykit::KitError("Could not write image file \"" + path + "\"");
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        throw displaykit::KitError("Could not write image file \"" + path + "\"");
-    }
+    const std::vector<uint8_t> bytes = encodePNG();
+    // SafeFile's error names the path and the system's reason.
+    displaykit::SafeFile::write(path,
+                                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace windowkit

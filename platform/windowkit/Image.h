@@ -51,7 +51,7 @@ public:
     static std::vector<uint8_t> readFile(const std::string& path);
     // RGBA PNG bytes of the image.
     std::vector<uint8_t> encodePNG() const;
-    // Writes to a temporary file next to the path and renames it into place.
+    // Writes the PNG bytes whole through displaykit::SafeFile; throws KitError naming the path.
     void saveToFile(const std::string& path) const;
 };
 

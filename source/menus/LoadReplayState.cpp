@@ -27,6 +27,7 @@
 #include "Song.h"
 #include "SoundFrontEnd.h"
 #include "displaykit/Assets.h"
+#include "displaykit/SafeFile.h"
 #include "TextUtil.h"
 
 namespace fs = std::filesystem;
@@ -106,7 +107,9 @@ std::vector<std::string> LoadReplayState::listReplays() {
     if (ec) return names;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
-        names.push_back(it->path().filename().string());
+        // A replay's write in progress, or one a killed write left, is not a replay.
+        std::string name = it->path().filename().string();
+        if (!displaykit::SafeFile::isTemporary(name)) names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -55,8 +55,9 @@ public:
     // The week of the last song whose lower-cased name is song; 0 for none.
     int getWeekNumbFromSong(const std::string& song) const;
 
-    // The names in the replay folder, sorted; the folder is made when missing,
-    // and one that cannot be read lists nothing.
+    // The names in the replay folder, sorted, less the temporary files of
+    // writes; the folder is made when missing, and one that cannot be read
+    // lists nothing.
     static std::vector<std::string> listReplays();
     // Whether a loaded replay can be played: read from its file, a song name
     // of [a-z0-9-]+ with a chart in the game, and a difficulty of 0 to 2.

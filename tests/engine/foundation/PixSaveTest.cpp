@@ -148,11 +148,12 @@ TEST(PixSave, AFailedWriteIsReportedAndKeepsTheData) {
     std::filesystem::remove(file);
     EXPECT_TRUE(save.flush());  // a later flush tries again
 
-    std::filesystem::create_directories(file + ".tmp");
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file);
     EXPECT_FALSE(save.close(0, [&](bool ok) { heard.push_back(ok); }));
     EXPECT_EQ(heard, (std::vector<bool>{false, false}));
     EXPECT_FALSE(save.checkBinding());  // close unbinds whatever the outcome
-    std::filesystem::remove(file + ".tmp");
+    std::filesystem::remove(file);
 }
 
 TEST(PixSave, DataFlushedByOneProcessIsSeenByTheNext) {

@@ -28,7 +28,9 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 
-namespace {
+// Everything here is inline and outside any anonymous namespace: the test
+// files that include it, compiled together or apart, share one fixture class,
+// as googletest wants of the tests of one suite.
 
 struct ProgramRun {
     int exitCode = -1000;
@@ -70,14 +72,26 @@ protected:
     // Runs the program for `frames` frames with the key script's lines.
     ProgramRun run(int frames, const std::vector<std::string>& script,
                    const std::vector<std::string>& args = {}) {
-        fs::path scriptFile = dir_ / "keys.txt";
+        return finish(start(frames, script, args));
+    }
+
+    // A run started and not yet waited for; runs side by side take tags of
+    // their own, which name their script, log and frame files.
+    struct StartedRun {
+        pid_t pid = -1;
+        fs::path log, shot;
+    };
+    StartedRun start(int frames, const std::vector<std::string>& script,
+                     const std::vector<std::string>& args = {}, const std::string& tag = "") {
+        fs::path scriptFile = dir_ / ("keys" + tag + ".txt");
         {
             std::ofstream s(scriptFile);
             for (const std::string& line : script) s << line << "\n";
         }
-        fs::path shot = dir_ / "frame.png";
-        fs::path log = dir_ / "out.txt";
-        fs::remove(shot);
+        StartedRun started;
+        started.shot = dir_ / ("frame" + tag + ".png");
+        started.log = dir_ / ("out" + tag + ".txt");
+        fs::remove(started.shot);
 
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
@@ -92,7 +106,7 @@ protected:
         env.push_back("XDG_DATA_HOME=" + (dir_ / "data").string());
         env.push_back("PIX_INPUT_SCRIPT=" + scriptFile.string());
         env.push_back("PIX_EXIT_AFTER_FRAMES=" + std::to_string(frames));
-        env.push_back("PIX_SCREENSHOT=" + shot.string());
+        env.push_back("PIX_SCREENSHOT=" + started.shot.string());
         // The title's update check stays on this machine: nothing listens on
         // the loopback's discard port, so it fails at once, with or without a network.
         env.push_back("PIX_UPDATE_HOST=" + std::string(kUpdateHost));
@@ -109,25 +123,40 @@ protected:
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, started.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-        pid_t pid = 0;
-        ProgramRun r;
-        int rc = posix_spawn(&pid, program_.c_str(), &actions, nullptr, argv.data(), envp.data());
+        int rc = posix_spawn(&started.pid, program_.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0) {
             ADD_FAILURE() << "cannot start " << program_;
-            return r;
+            started.pid = -1;
         }
+        return started;
+    }
+
+    // Whether a started run has ended; its exit is left for finish.
+    static bool hasEnded(const StartedRun& started) {
+        siginfo_t info{};
+        info.si_pid = 0;
+        return started.pid <= 0 ||
+               (::waitid(P_PID, id_t(started.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                info.si_pid == started.pid);
+    }
+
+    // Waits for a started run to end, and gathers what it left.
+    ProgramRun finish(const StartedRun& started) {
+        ProgramRun r;
+        if (started.pid <= 0) return r;
         int status = 0;
-        waitpid(pid, &status, 0);
+        waitpid(started.pid, &status, 0);
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-        r.out = readAll(log);
-        if (fs::exists(shot)) {
-            r.frame = windowkit::Image::fromFile(shot.string());
+        r.out = readAll(started.log);
+        if (fs::exists(started.shot)) {
+            r.frame = windowkit::Image::fromFile(started.shot.string());
             r.hasFrame = true;
-            r.frameFile = readAll(shot);
+            r.frameFile = readAll(started.shot);
         }
         return r;
     }
@@ -259,5 +288,3 @@ inline double litShare(const windowkit::Image& frame) {
 }
 
 inline uint32_t pixelAt(const ProgramRun& r, int x, int y) { return r.frame.pixels[size_t(y) * r.frame.width + x]; }
-
-}  // namespace

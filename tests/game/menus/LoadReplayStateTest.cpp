@@ -71,6 +71,8 @@ TEST_F(ReplayMenuTest, RowsNameTheSongAndDifficultySortedByFileName) {
     writeReplay("replay-tutorial-time1700000000000.velkReplay", record("tutorial", 0, "0.9"));
     writeReplay("replay-zesty-time1600000000000.velkReplay", record("zesty", 1));
     writeReplay("older", record("beast", Dynamic()));
+    // What a write killed before its rename leaves: never a row.
+    writeReplay("replay-zesty-time1600000000000.velkReplay.4242.0.tmp", "{\"timestamp\": \"20");
 
     auto menu = open<LoadReplayState>();
     const std::string skiddleFile = std::filesystem::path(saved).filename().string();

@@ -30,12 +30,43 @@ bool escapes(const std::string& p) {
     return p.find('\0') != std::string::npos;
 }
 
+// The manifest's JSON, or an error saying why the text is none: empty, cut
+// short (the text ends inside its JSON), not JSON at a line and column, or
+// JSON that is no object.
+nlohmann::json manifestJson(const std::string& text, const std::string& fileName) {
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        throw KitError("Asset manifest is empty: " + fileName);
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The reader counts the byte it stopped at from 1; past the text, the text ended inside the JSON.
+        if (e.byte > text.size())
+            throw KitError("Asset manifest is cut short, its JSON ends unfinished after " +
+                           std::to_string(text.size()) + " bytes: " + fileName);
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i + 1 < e.byte; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        throw KitError("Asset manifest is not valid JSON (line " + std::to_string(line) + ", column " +
+                       std::to_string(column) + "): " + fileName);
+    } catch (const nlohmann::json::exception&) {
+        throw KitError("Asset manifest is not valid JSON: " + fileName);
+    }
+    if (!j.is_object()) throw KitError("Asset manifest is not a JSON object: " + fileName);
+    return j;
+}
+
 }  // namespace
 
 std::shared_ptr<AssetManifest> AssetManifest::parse(const std::string& text, const std::string& rootPath,
                                                     const std::string& fileName) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) throw KitError("Asset manifest is not valid JSON: " + fileName);
+    nlohmann::json j = manifestJson(text, fileName);
     if (!j.contains("name") || !j["name"].is_string())
         throw KitError("Asset manifest has no library name: " + fileName);
     if (!j.contains("assets") || !j["assets"].is_array())

@@ -39,11 +39,14 @@ void Preloader::load() {
             if (onError)
                 onError(name, message);
             else
-                std::fprintf(stderr, "Preloader: library \"%s\" failed to load: %s\n", name.c_str(),
-                             message.c_str());
+                report(name, message);
             ended();
         });
     }
+}
+
+void Preloader::report(const std::string& library, const std::string& message) {
+    std::fprintf(stderr, "Preloader: library \"%s\" failed to load: %s\n", library.c_str(), message.c_str());
 }
 
 void Preloader::ended() {

@@ -4,7 +4,8 @@
 // every library that ends (loaded or failed) reports progress as (ended,
 // total), and once all have ended `onComplete` runs. A library that fails to
 // load is reported through `onError` with the library's name and the reason
-// (standard error when no handler is set) and does not hold the queue up.
+// (`report`, to standard error, when no handler is set) and does not hold the
+// queue up.
 #pragma once
 #include <functional>
 #include <memory>
@@ -31,6 +32,9 @@ public:
     int total() const { return static_cast<int>(items_.size()); }
     // The names of the libraries in queue order ("" for an unnamed library).
     std::vector<std::string> names() const;
+
+    // How a failed library is reported when there is no `onError`: one line on standard error.
+    static void report(const std::string& library, const std::string& message);
 
 private:
     struct Item {

@@ -5,6 +5,7 @@
 
 #include "Main.h"
 #include "ManifestResources.h"
+#include "PixError.h"
 #include "PixG.h"
 #include "PixKey.h"
 #include "PixMake.h"
@@ -17,6 +18,7 @@
 #include "displaykit/Sprite.h"
 #include "displaykit/Stage.h"
 #include "windowkit/Application.h"
+#include "windowkit/Preloader.h"
 #include "windowkit/System.h"
 #include "windowkit/Window.h"
 
@@ -108,12 +110,25 @@ int ApplicationMain::create(const Dynamic& config) {
     displaykit::Stage* stage = &window.stage();
 
     displaykit::Preloader preloader(make<PixPreloader>());
+    // A library the game cannot start without that does not load stops the
+    // start once the queue has ended: an error naming the library, its
+    // manifest and why, which leaves as an error escaping a frame does. Any
+    // other is traced as it fails, and the game goes on without it.
+    std::string cannotStart;
     app.preloader.onProgress = [&preloader](int loaded, int total) { preloader.update(loaded, total); };
-    app.preloader.onComplete = [&preloader] { preloader.start(); };
+    app.preloader.onError = [&cannotStart](const std::string& library, const std::string& message) {
+        if (!ManifestResources::neededToStart(library))
+            windowkit::Preloader::report(library, message);
+        else if (cannotStart.empty())
+            cannotStart = "The game cannot start without its asset library \"" + library + "\": " + message;
+    };
+    app.preloader.onComplete = [&preloader, &cannotStart] {
+        if (!cannotStart.empty()) throw PixError(cannotStart);
+        preloader.start();
+    };
     preloader.onComplete = [stage] { start(stage); };
     for (const auto& library : ManifestResources::preloadLibraries) app.preloader.addLibrary(library);
     for (const std::string& name : ManifestResources::preloadLibraryNames) app.preloader.addLibraryName(name);
-    app.preloader.load();
 
     // The game goes while the kits it listens to still exist: off the stage,
     // and the facade back to its start-up values without it. So it does on
@@ -127,6 +142,7 @@ int ApplicationMain::create(const Dynamic& config) {
     };
     int exitCode = 0;
     try {
+        app.preloader.load();
         exitCode = app.exec();
     } catch (...) {
         // The loop's error is the one reported; one from the teardown of a

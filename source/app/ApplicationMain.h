@@ -37,6 +37,8 @@ public:
     // Builds the application, window and preloader and runs the event loop; the
     // result is the loop's exit code. `config` optionally overrides window and
     // context attributes and gives "rootPath", the folder of the manifests.
+    // A library the game cannot start without that does not load throws,
+    // naming the library, its manifest and why, and the game does not start.
     static int create(const Dynamic& config = nullptr);
     // Once preloading is complete: the root sprite, then one "resize" on the
     // stage (and "fullScreen" when the window is in full screen). An error goes

@@ -14,6 +14,8 @@ const std::vector<std::string>& ManifestResources::libraries() {
     return names;
 }
 
+bool ManifestResources::neededToStart(const std::string& library) { return library == "default"; }
+
 std::string ManifestResources::manifestOf(const std::string& library) { return "manifest/" + library + ".json"; }
 
 const std::vector<std::string>& ManifestResources::fonts() {

@@ -25,6 +25,10 @@ public:
     // The libraries in registration order: "songs", "shared", "tutorial",
     // "week1" to "week8", "default".
     static const std::vector<std::string>& libraries();
+    // Whether the game cannot start without the library: "default", which the
+    // title and every menu draw from. The others are first drawn from in a
+    // song, which goes on without the files it does not find.
+    static bool neededToStart(const std::string& library);
     // The manifest of a library, relative to the root: "manifest/<name>.json".
     static std::string manifestOf(const std::string& library);
     // The fonts in registration order: the game's pixel.otf and vcr.ttf, then

@@ -104,6 +104,35 @@ TEST_F(AssetsTest, BadManifestsAndUnknownLibrariesFailNamingThem) {
     EXPECT_EQ(m->refused.size(), 2u);
 }
 
+// What a manifest that is no manifest is told as: the file and why, so that
+// an empty or cut file is not taken for one of bad JSON.
+TEST(AssetManifestErrors, SayWhyTheTextIsNoManifest) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"", "Asset manifest is empty: m/x.json"},
+        {" \r\n\t", "Asset manifest is empty: m/x.json"},
+        {R"({"name": "x", "assets": [)",
+         "Asset manifest is cut short, its JSON ends unfinished after 25 bytes: m/x.json"},
+        {R"({"name": "x", "assets": [{"id": "a)",
+         "Asset manifest is cut short, its JSON ends unfinished after 34 bytes: m/x.json"},
+        {"{\"name\": \"x\",\n \"assets\": ]}",
+         "Asset manifest is not valid JSON (line 2, column 12): m/x.json"},
+        {R"(["assets/a.png"])", "Asset manifest is not a JSON object: m/x.json"},
+        {R"({"assets": []})", "Asset manifest has no library name: m/x.json"},
+        {R"({"name": "x"})", "Asset manifest has no asset list: m/x.json"},
+    };
+    for (const auto& c : cases) {
+        try {
+            AssetManifest::parse(c.text, "m", "m/x.json");
+            ADD_FAILURE() << c.text << ": read as a manifest";
+        } catch (const displaykit::KitError& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.text;
+        }
+    }
+}
+
 TEST_F(AssetsTest, EmbeddedEngineAssetsAreLookedUpLikeTheDefaultLibrary) {
     fs::path emb = fs::path(PIX_BINARY_DIR) / "test-data" / "embedded";
     writeFile(emb / "pix/images/ui/button.png", "x");

@@ -14,13 +14,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "Dynamic.h"
 #include "windowkit/Image.h"
 
@@ -150,7 +153,15 @@ protected:
         ProgramRun r;
         if (started.pid <= 0) return r;
         int status = 0;
-        waitpid(started.pid, &status, 0);
+        if (secondsAtMost_ <= 0) {
+            waitpid(started.pid, &status, 0);
+        } else if (std::optional<int> ended = pixtest::waitWithin(started.pid, secondsAtMost_)) {
+            status = *ended;
+        } else {
+            kill(started.pid, SIGKILL);
+            waitpid(started.pid, &status, 0);
+            ADD_FAILURE() << "still running after " << secondsAtMost_ << " s, ended";
+        }
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
         r.out = readAll(started.log);
         if (fs::exists(started.shot)) {
@@ -198,6 +209,8 @@ protected:
     // machine is, and draws only the frame it shows the test, which has the
     // pixels it would have with every frame drawn (DrawnFramesEndToEndTest).
     std::vector<std::string> extraEnv_ = {"PIX_FIXED_CLOCK=1", kDrawReadFramesOnly};
+    // When positive, a run still going after this many seconds is ended, and the test fails.
+    double secondsAtMost_ = 0;
 };
 
 // The replays in the program's replay folder, by name.

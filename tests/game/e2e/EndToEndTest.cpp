@@ -72,6 +72,62 @@ TEST_F(EndToEnd, AnErrorInsideARunningFrameEndsWithItsMessageAndMinusOne) {
     }
 }
 
+// The library the title and the menus draw from, missing or not a manifest,
+// ends the start at once with the error's message and -1, naming its file and
+// why, once; the frame limit is far away, so the run ends by the error alone.
+TEST_F(EndToEnd, ADefaultLibraryThatDoesNotReadEndsTheStartNamingItsManifestAndWhy) {
+    const std::string manifest = "manifest/default.json";
+    const std::string whole = readAll(bin_ / manifest);
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes;  // the file in the program folder, none when taken away
+        const char* why;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, "not found"},
+        {"empty", "", "is empty"},
+        {"cut", whole.substr(0, whole.size() / 2), "is cut short"},
+        {"not a manifest", "[\"assets/music/menuTheme.ogg\"]", "is not a JSON object"},
+    };
+    secondsAtMost_ = 15;
+    for (const Case& c : cases) {
+        // Left out of the folder, then written afresh: the built file keeps its bytes.
+        ownFolder({manifest});
+        if (c.bytes) std::ofstream(folder_ / manifest, std::ios::binary) << *c.bytes;
+        ProgramRun r = run(100000000, {});
+        EXPECT_EQ(r.exitCode, 255) << c.name << "\n" << r.out;
+        const size_t error = r.where("Error: ");
+        ASSERT_NE(error, std::string::npos) << c.name << "\n" << r.out;
+        const std::string line = r.out.substr(error, r.out.find('\n', error) - error);
+        EXPECT_NE(line.find(manifest), std::string::npos) << c.name << "\n" << r.out;
+        EXPECT_NE(line.find(c.why), std::string::npos) << c.name << "\n" << r.out;
+        EXPECT_EQ(count(r.out, manifest), 1u) << c.name << "\n" << r.out;
+        EXPECT_FALSE(r.says("terminate called")) << c.name << "\n" << r.out;
+        EXPECT_FALSE(r.hasFrame) << c.name;
+    }
+}
+
+// A week's library that does not load is named once as the game starts, and
+// the week plays from the files the game finds: the story menu, three weeks
+// down, into the first song of the third week.
+TEST_F(EndToEnd, AWeeksLibraryThatDoesNotLoadIsNamedOnceAndTheWeekStillPlays) {
+    ownFolder({"manifest/week3.json"});
+    ProgramRun r = run(
+        1700, keys({"750 ENTER down", "752 ENTER up", "1020 DOWN down", "1022 DOWN up", "1040 DOWN down",
+                    "1042 DOWN up", "1060 DOWN down", "1062 DOWN up", "1200 ENTER down", "1202 ENTER up"}));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(count(r.out, "manifest/week3.json"), 1u) << r.out;
+    EXPECT_TRUE(r.says("new BPM map")) << r.out;
+    EXPECT_FALSE(r.says("Error")) << r.out;
+    ASSERT_TRUE(r.hasFrame);
+    // The health bar: the opponent's red on the left, the player's green on the right.
+    const uint32_t left = pixelAt(r, 360, 657), right = pixelAt(r, 925, 657);
+    EXPECT_GT((left >> 16) & 0xFF, 0xC0) << std::hex << left;
+    EXPECT_LT((left >> 8) & 0xFF, 0x40) << std::hex << left;
+    EXPECT_GT((right >> 8) & 0xFF, 0xC0) << std::hex << right;
+    EXPECT_LT((right >> 16) & 0xFF, 0x80) << std::hex << right;
+}
+
 // The program ended in the middle of a week's intro, its dialogue still waiting
 // on a timer: the game's objects go with the game, and nothing is freed twice
 // or written after it is freed at exit.

@@ -136,6 +136,8 @@ TEST_F(EndToEnd, TheErrorBoxWaitsAndSigtermOrSigintStillEndTheProgram) {
          {},
          "\"assets/images/logoBumpin.xml\" is missing",
          true},
+        // The library the title draws from is loaded before the first frame.
+        {"SIGTERM, a library the start needs missing", SIGTERM, {"manifest/default.json"}, {}, "", false},
     };
     int n = 0;
     for (const Case& c : cases) {

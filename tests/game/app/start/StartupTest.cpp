@@ -401,12 +401,21 @@ TEST_F(StartupRun, WindowArgumentsAndConfiguration) {
     EXPECT_FALSE(trace.any("--window-width"));
 }
 
-TEST_F(StartupRun, AnotherRootFindsNoLibraryAndStillStarts) {
-    ASSERT_EQ(run(Dynamic::record({{"rootPath", "x/"}})), 0);
+// Another root finds no library there; without "default" the game does not
+// start: the error names its manifest under that root, and no frame runs.
+TEST_F(StartupRun, AnotherRootFindsNoLibraryAndTheStartEndsNamingTheDefaultOne) {
+    std::string error;
+    try {
+        run(Dynamic::record({{"rootPath", "x/"}}));
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, "The game cannot start without its asset library \"default\": "
+                     "Asset manifest not found: x/manifest/default.json");
     EXPECT_EQ(windowkit::Assets::libraryPaths()["week5"], "x/manifest/week5.json");
     EXPECT_EQ(windowkit::Assets::getLibrary("default"), nullptr);
-    ASSERT_GE(frames.size(), 3u);
-    EXPECT_FALSE(frames.back().state.empty());
+    EXPECT_TRUE(frames.empty());
+    EXPECT_FALSE(PixG::get_state());
 }
 
 TEST(StartupDocumentClass, JoinsItsContainerAndStartsOnce) {

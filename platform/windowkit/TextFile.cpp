@@ -64,15 +64,21 @@ size_t convert(std::string_view bytes, std::string& text, std::string* given) {
     static const char* hex = "0123456789ABCDEF";
     size_t stray = 0;
     text.reserve(text.size() + bytes.size() + bytes.size() / 8);
+    // The valid sequences from `valid` on are appended a run at a time.
+    size_t valid = 0;
+    auto appendValid = [&](size_t end) {
+        text.append(bytes.substr(valid, end - valid));
+        if (given) given->append(bytes.substr(valid, end - valid));
+    };
     for (size_t i = 0; i < bytes.size();) {
         const size_t n = utf8SequenceAt(bytes, i);
         if (n > 0) {
-            text.append(bytes.substr(i, n));
-            if (given) given->append(bytes.substr(i, n));
             i += n;
             continue;
         }
+        appendValid(i);
         const unsigned char c = static_cast<unsigned char>(bytes[i++]);
+        valid = i;
         appendUtf8(text, c < 0xA0 ? kWindows1252High[c - 0x80] : c);
         if (given) {
             *given += "\\x";
@@ -81,6 +87,7 @@ size_t convert(std::string_view bytes, std::string& text, std::string* given) {
         }
         stray++;
     }
+    appendValid(bytes.size());
     return stray;
 }
 

@@ -13,6 +13,7 @@
 #include "ChildProcess.h"
 #include "PixSave.h"
 #include "PixTrace.h"
+#include "TraceCapture.h"
 #include "displaykit/SharedObject.h"
 
 namespace {
@@ -35,18 +36,7 @@ std::string readFile(const std::string& file) {
 
 bool exitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
 
-// The trace's messages while it lives (the test program is silent otherwise).
-struct TraceCapture {
-    std::vector<std::string> messages;
-    TraceCapture() {
-        PixTrace::setSilent(false);
-        PixTrace::setHandler([this](const std::string& m, const PixTracePos&) { messages.push_back(m); });
-    }
-    ~TraceCapture() {
-        PixTrace::setHandler(nullptr);
-        PixTrace::setSilent(true);
-    }
-};
+using pixtest::TraceCapture;
 
 // A run that stores two keys with a flush and ends without any write at exit.
 PIX_TEST_CHILD(save_flush_then_quit) {

@@ -15,6 +15,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "displaykit/KitError.h"
@@ -127,6 +129,8 @@ void makeUtf8(Record& value, const std::string& file, const KeyOf& keyOf, int de
         return;
     }
     Record written = Record::object();
+    Record::object_t& entries = written.get_ref<Record::object_t&>();
+    entries.reserve(value.size());
     size_t i = 0;
     for (auto it = value.begin(); it != value.end(); ++it, ++i) {
         if (kept[i] != i) {
@@ -135,32 +139,135 @@ void makeUtf8(Record& value, const std::string& file, const KeyOf& keyOf, int de
             continue;
         }
         makeUtf8(it.value(), file, keyOf, depth + 1);
-        written[keys[i].text] = std::move(it.value());
+        // The keys kept read apart: each is appended, not looked up among the others.
+        entries.emplace_back(keys[i].text, std::move(it.value()));
     }
     value = std::move(written);
 }
 
+// Builds a record from the parser's events as the library's own parse does,
+// but appends each key to its object rather than looking it up among the keys
+// already there: an ordered record's look-up walks them all, so a parse of an
+// object would grow with the square of its keys. The keys an object repeats
+// are merged when it ends, into the first one's place with the last one's
+// value, as the library's parse leaves them.
+class RecordBuilder final : public nlohmann::json_sax<Record> {
+public:
+    explicit RecordBuilder(Record& root) : root_(root) {}
+
+    // Whether some value lies below more than kMaxRecordDepth levels.
+    bool tooDeep() const { return tooDeep_; }
+    // The parser's message when the text is not JSON.
+    const std::string& error() const { return error_; }
+
+    bool null() override { return put(nullptr); }
+    bool boolean(bool v) override { return put(v); }
+    bool number_integer(number_integer_t v) override { return put(v); }
+    bool number_unsigned(number_unsigned_t v) override { return put(v); }
+    bool number_float(number_float_t v, const string_t&) override { return put(v); }
+    bool string(string_t& v) override { return put(std::move(v)); }
+    bool binary(binary_t& v) override { return put(Record::binary(std::move(v))); }
+    bool start_object(std::size_t) override {
+        open_.push_back(&place(Record::object()));
+        return true;
+    }
+    bool key(string_t& k) override {
+        noteDepth();
+        open_.back()->get_ref<Record::object_t&>().emplace_back(std::move(k), nullptr);
+        return true;
+    }
+    bool end_object() override {
+        mergeRepeatedKeys(open_.back()->get_ref<Record::object_t&>());
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        open_.push_back(&place(Record::array()));
+        return true;
+    }
+    bool end_array() override {
+        open_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        error_ = e.what();
+        return false;
+    }
+
+private:
+    Record& root_;
+    // The open arrays and objects, outermost first. Only the innermost grows,
+    // so the others' elements stay where they are.
+    std::vector<Record*> open_;
+    bool tooDeep_ = false;
+    std::string error_;
+
+    void noteDepth() { tooDeep_ = tooDeep_ || open_.size() > static_cast<size_t>(kMaxRecordDepth); }
+
+    bool put(Record&& value) {
+        place(std::move(value));
+        return true;
+    }
+    // Puts the value in the innermost open value (after its last key for an object).
+    Record& place(Record&& value) {
+        noteDepth();
+        if (open_.empty()) return root_ = std::move(value);
+        Record& into = *open_.back();
+        if (into.is_array()) {
+            into.get_ref<Record::array_t&>().push_back(std::move(value));
+            return into.back();
+        }
+        return into.get_ref<Record::object_t&>().back().second = std::move(value);
+    }
+
+    static void mergeRepeatedKeys(Record::object_t& entries) {
+        if (entries.size() < 2) return;
+        std::unordered_set<std::string_view> seen;
+        seen.reserve(entries.size());
+        bool repeated = false;
+        for (const auto& entry : entries) repeated = !seen.insert(entry.first).second || repeated;
+        if (!repeated) return;
+        // Each key's place among the merged entries.
+        std::unordered_map<std::string_view, size_t> at;
+        Record::object_t merged;
+        for (auto& [key, value] : entries) {
+            const auto [found, first] = at.try_emplace(key, merged.size());
+            if (first)
+                merged.emplace_back(key, std::move(value));
+            else
+                (merged.begin() + static_cast<std::ptrdiff_t>(found->second))->second = std::move(value);
+        }
+        entries = std::move(merged);
+    }
+};
+
 // An owner's JSON text, made UTF-8 as text files are read, with every key as
 // its writer gave it: `indexed` holds each key's number in `keys` in its place,
-// so that no two keys are taken for one while it is parsed; `plain` is the
-// text itself, for the reason it is not JSON.
+// so that no two keys are taken for one while it is parsed. The keys numbered
+// in `escaped` are still JSON strings, escapes and quotes included, to be read
+// once the text is known to be JSON.
 struct OwnText {
     std::string indexed;
-    std::string plain;
     std::vector<TextFile::Key> keys;
+    std::vector<size_t> escaped;
 };
+
+// Whether JSON reads the string's inside as it stands: no escape, no control character.
+bool plainJsonString(std::string_view inside) {
+    return std::none_of(inside.begin(), inside.end(),
+                        [](char c) { return c == '\\' || static_cast<unsigned char>(c) < 0x20; });
+}
 
 bool isJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 OwnText readOwnText(std::string_view text) {
     OwnText own;
+    own.indexed.reserve(text.size() + text.size() / 8);
     size_t i = 0;
     while (i < text.size()) {
         if (text[i] != '"') {
             const size_t next = std::min(text.find('"', i), text.size());
-            const std::string between = TextFile::toUtf8(text.substr(i, next - i));
-            own.indexed += between;
-            own.plain += between;
+            own.indexed += TextFile::toUtf8(text.substr(i, next - i));
             i = next;
             continue;
         }
@@ -170,15 +277,20 @@ OwnText readOwnText(std::string_view text) {
         const std::string_view inside = text.substr(i + 1, std::min(end, text.size()) - i - 1);
         size_t after = closed ? end + 1 : text.size();
         while (after < text.size() && isJsonSpace(text[after])) after++;
-        const std::string token = "\"" + TextFile::toUtf8(inside) + (closed ? "\"" : "");
-        own.plain += token;
         if (closed && after < text.size() && text[after] == ':') {
             TextFile::Key key = TextFile::key(inside);
-            key.text = token;  // still escaped; read once the text is known to be JSON
-            own.indexed += "\"" + std::to_string(own.keys.size()) + "\"";
+            if (!plainJsonString(inside)) {
+                key.text = "\"" + key.text + "\"";
+                own.escaped.push_back(own.keys.size());
+            }
+            own.indexed += '"';
+            own.indexed += std::to_string(own.keys.size());
+            own.indexed += '"';
             own.keys.push_back(std::move(key));
         } else {
-            own.indexed += token;
+            own.indexed += '"';
+            own.indexed += TextFile::toUtf8(inside);
+            if (closed) own.indexed += '"';
         }
         i = closed ? end + 1 : text.size();
     }
@@ -189,10 +301,11 @@ OwnText readOwnText(std::string_view text) {
 // when it is not JSON or not an object.
 Record parseOwnText(const std::string& text, const std::string& file) {
     OwnText own = readOwnText(text);
+    // The reason is the parser's for the owner's text itself, made UTF-8.
     auto notJson = [&](const std::string& why) {
         std::string reason = why;
         try {
-            const Record unused = Record::parse(own.plain);
+            const Record unused = Record::parse(TextFile::toUtf8(text));
         } catch (const Record::exception& e) {
             reason = e.what();
         }
@@ -201,11 +314,12 @@ Record parseOwnText(const std::string& text, const std::string& file) {
     };
     Record parsed;
     try {
-        for (TextFile::Key& key : own.keys) key.text = Record::parse(key.text).get<std::string>();
-        parsed = Record::parse(own.indexed);
+        for (size_t k : own.escaped) own.keys[k].text = Record::parse(own.keys[k].text).get<std::string>();
     } catch (const Record::exception& e) {
         throw notJson(e.what());
     }
+    RecordBuilder builder(parsed);
+    if (!Record::sax_parse(own.indexed, &builder)) throw notJson(builder.error());
     if (!parsed.is_object())
         throw KitError("Error #2130: Unable to flush SharedObject: the record is " +
                        std::string(parsed.type_name()) + ", not an object: " + file);
@@ -266,15 +380,10 @@ void SharedObject::read() {
     buf << in.rdbuf();
     // A record nested deeper than any save needs is damaged too: the engine's
     // own records refuse such depths, and their writers recurse.
-    bool tooDeep = false;
-    Record parsed = Record::parse(
-        buf.str(),
-        [&tooDeep](int depth, Record::parse_event_t, Record&) {
-            if (depth > kMaxRecordDepth) tooDeep = true;
-            return true;
-        },
-        false);
-    if (!in.bad() && !tooDeep && !parsed.is_discarded() && parsed.is_object()) {
+    Record parsed;
+    RecordBuilder builder(parsed);
+    const bool json = Record::sax_parse(buf.str(), &builder);
+    if (!in.bad() && json && !builder.tooDeep() && parsed.is_object()) {
         *data_ = std::move(parsed);
         return;
     }

@@ -64,15 +64,21 @@ size_t convert(std::string_view bytes, std::string& text, std::string* given) {
     static const char* hex = "0123456789ABCDEF";
     size_t stray = 0;
     text.reserve(text.size() + bytes.size() + bytes.size() / 8);
+    // The valid sequences from `valid` on are appended a run at a time.
+    size_t valid = 0;
+    auto appendValid = [&](size_t end) {
+        text.append(bytes.substr(valid, end - valid));
+        if (given) given->append(bytes.substr(valid, end - valid));
+    };
     for (size_t i = 0; i < bytes.size();) {
         const size_t n = utf8SequenceAt(bytes, i);
         if (n > 0) {
-            text.append(bytes.substr(i, n));
-            if (given) given->append(bytes.substr(i, n));
             i += n;
             continue;
         }
+        appendValid(i);
         const unsigned char c = static_cast<unsigned char>(bytes[i++]);
+        valid = i;
         appendUtf8(text, c < 0xA0 ? kWindows1252High[c - 0x80] : c);
         if (given) {
             *given += "\\x";
@@ -81,15 +87,21 @@ size_t convert(std::string_view bytes, std::string& text, std::string* given) {
         }
         stray++;
     }
+    appendValid(bytes.size());
     return stray;
 }
 
-struct TextNoticeState {
-    std::mutex mutex;
+// The notices of one kind, each told once: `told` holds what identifies the
+// ones told (never more than that, however long the run).
+struct Notices {
     TextFile::Notice notice;
     std::set<std::string> told;
-    TextFile::KeyNotice keyNotice;
-    std::set<std::string> toldKeys;
+};
+
+struct TextNoticeState {
+    std::mutex mutex;
+    Notices misencoded;  // told a file's path
+    Notices leftOut;     // told a message
 };
 
 TextNoticeState& textNoticeState() {
@@ -97,19 +109,37 @@ TextNoticeState& textNoticeState() {
     return *state;
 }
 
-void tellMisencoded(const std::string& path) {
+// Tells `which` notice what `told` makes, unless `identity` was told to it
+// before; with no notice set, standard error has "TextFile: " and the same
+// text, followed by `printedAfter`.
+template <class Told>
+void tellOnce(Notices TextNoticeState::*which, std::string identity, const Told& told,
+              const char* printedAfter = "") {
     TextNoticeState& state = textNoticeState();
     TextFile::Notice notice;
     {
         std::lock_guard<std::mutex> lock(state.mutex);
-        if (!state.told.insert(path).second) return;
-        notice = state.notice;
+        Notices& notices = state.*which;
+        if (!notices.told.insert(std::move(identity)).second) return;
+        notice = notices.notice;
     }
+    const std::string text = told();
     if (notice)
-        notice(path);
+        notice(text);
     else
-        std::fprintf(stderr, "TextFile: %s is not UTF-8; its other bytes are read as Windows-1252\n",
-                     path.c_str());
+        std::fprintf(stderr, "TextFile: %s%s\n", text.c_str(), printedAfter);
+}
+
+void tellMisencoded(const std::string& path) {
+    tellOnce(
+        &TextNoticeState::misencoded, path, [&path] { return path; },
+        " is not UTF-8; its other bytes are read as Windows-1252");
+}
+
+void setNoticeOf(Notices TextNoticeState::*which, TextFile::Notice notice) {
+    TextNoticeState& state = textNoticeState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    (state.*which).notice = std::move(notice);
 }
 
 }  // namespace
@@ -150,36 +180,27 @@ std::vector<size_t> TextFile::keptKeys(const std::vector<Key>& keys) {
 
 void TextFile::tellLeftOut(std::string_view file, const Key& leftOut, const Key& kept,
                            std::string_view value) {
-    // A long value is cut at a character's start.
-    constexpr size_t kShownValue = 200;
-    std::string shown(value);
-    if (shown.size() > kShownValue) {
-        size_t cut = kShownValue;
-        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) cut--;
-        shown = shown.substr(0, cut) + "...";
-    }
-    const std::string message = std::string(file.empty() ? "a JSON text" : file) + ": the keys \"" +
-                                leftOut.given + "\" and \"" + kept.given + "\" both read \"" + kept.text +
-                                "\"; \"" + kept.given + "\" is written and \"" + leftOut.given +
-                                "\" left out, with its value " + shown;
-    TextNoticeState& state = textNoticeState();
-    TextFile::KeyNotice notice;
-    {
-        std::lock_guard<std::mutex> lock(state.mutex);
-        if (!state.toldKeys.insert(message).second) return;
-        notice = state.keyNotice;
-    }
-    if (notice)
-        notice(message);
-    else
-        std::fprintf(stderr, "TextFile: %s\n", message.c_str());
+    // The key is known by its text and the bytes it was given as, which
+    // together tell any two keys apart (a NUL may stand in either).
+    std::string identity(file);
+    identity += '\0';
+    identity += std::to_string(leftOut.given.size()) + ':' + leftOut.given + leftOut.text;
+    tellOnce(&TextNoticeState::leftOut, std::move(identity), [&] {
+        // A long value is cut at a character's start.
+        constexpr size_t kShownValue = 200;
+        std::string shown(value);
+        if (shown.size() > kShownValue) {
+            size_t cut = kShownValue;
+            while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) cut--;
+            shown = shown.substr(0, cut) + "...";
+        }
+        return std::string(file.empty() ? "a JSON text" : file) + ": the keys \"" + leftOut.given +
+               "\" and \"" + kept.given + "\" both read \"" + kept.text + "\"; \"" + kept.given +
+               "\" is written and \"" + leftOut.given + "\" left out, with its value " + shown;
+    });
 }
 
-void TextFile::setKeyNotice(KeyNotice notice) {
-    TextNoticeState& state = textNoticeState();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    state.keyNotice = std::move(notice);
-}
+void TextFile::setKeyNotice(KeyNotice notice) { setNoticeOf(&TextNoticeState::leftOut, std::move(notice)); }
 
 std::optional<std::string> TextFile::read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -193,10 +214,6 @@ std::optional<std::string> TextFile::read(const std::string& path) {
     return toUtf8(text);
 }
 
-void TextFile::setNotice(Notice notice) {
-    TextNoticeState& state = textNoticeState();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    state.notice = std::move(notice);
-}
+void TextFile::setNotice(Notice notice) { setNoticeOf(&TextNoticeState::misencoded, std::move(notice)); }
 
 }  // namespace windowkit

@@ -15,8 +15,9 @@
 // file once stored keeps its value at every later write), and of keys with as
 // many, the first in the record's order. The others are left out with their
 // values, each told to the key notice with the file, the key kept and the
-// value. Every writer of records (the engine's JSON writer, the shared
-// objects) keeps to this rule through keptKeys.
+// value, once for each file and key left out, whatever its value. Every
+// writer of records (the engine's JSON writer, the shared objects) keeps to
+// this rule through keptKeys.
 //
 // The first time a file of a run is read with such bytes, the notice (set by
 // the engine's trace facility; standard error until then) is told its path.
@@ -60,7 +61,7 @@ public:
     static std::vector<size_t> keptKeys(const std::vector<Key>& keys);
     // Tells the key notice that `leftOut` and its value (as JSON text, cut
     // when long) are not written to `file`, `kept` being written in their
-    // place; once for each distinct message.
+    // place; once for each file and key left out, whatever the value then.
     static void tellLeftOut(std::string_view file, const Key& leftOut, const Key& kept,
                             std::string_view value);
     // Told each message of tellLeftOut; an empty notice prints "TextFile: ..."

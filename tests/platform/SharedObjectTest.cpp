@@ -129,6 +129,41 @@ TEST(SharedObject, RefusesBadNamesAndSetsDamagedFilesAside) {
     EXPECT_TRUE(std::filesystem::exists(file + ".damaged"));
 }
 
+// A stored file reads as a JSON reader reads it: a key it repeats keeps its
+// first place and its last value, and a value below more than 256 levels, or
+// anything after the record, makes the file damaged.
+TEST(SharedObject, AStoredFileReadsAsJsonReadsIt) {
+    auto nested = [](int levels, const std::string& inside) {
+        return "{\"a\":" + std::string(levels - 1, '[') + inside + std::string(levels - 1, ']') + "}";
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        std::string read;  // the record read, or "" when the file is set aside
+    } cases[] = {
+        {"repeated keys", "{\"a\":1,\"b\":{\"k\":1,\"j\":0,\"k\":[2]},\"a\":3}",
+         "{\"a\":3,\"b\":{\"k\":[2],\"j\":0}}"},
+        {"every kind of value",
+         "{\"i\":-3,\"u\":18446744073709551615,\"f\":0.5,\"s\":\"\\u00e9\\n\",\"n\":null,\"t\":true,\"o\":{},"
+         "\"l\":[]}",
+         "{\"i\":-3,\"u\":18446744073709551615,\"f\":0.5,\"s\":\"\xC3\xA9\\n\",\"n\":null,\"t\":true,\"o\":{}"
+         ",\"l\":[]}"},
+        {"a value 256 levels down", nested(256, "0"), nested(256, "0")},
+        {"a value 257 levels down", nested(257, "0"), ""},
+        {"text after the record", "{\"a\":1} 2", ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = uniqueName("stored") + "_" + std::to_string(n++);
+        const std::string file = SharedObject::storageFolder() + "/" + name + ".json";
+        std::filesystem::create_directories(SharedObject::storageFolder());
+        std::ofstream(file, std::ios::binary) << c.text;
+        auto so = SharedObject::getLocal(name);
+        EXPECT_EQ(std::filesystem::exists(file + ".damaged"), c.read.empty()) << c.name;
+        EXPECT_EQ(so->dataText(), c.read.empty() ? "{}" : c.read) << c.name;
+    }
+}
+
 TEST(SharedObject, NoStringKeepsTheRecordFromBeingWrittenAndReadBack) {
     const struct {
         const char* name;
@@ -232,6 +267,7 @@ TEST(SharedObject, AFlushThatFailsNamesTheCauseAndTheFile) {
         {"[1]", "the record is array, not an object"},
         {"\"text\"", "the record is string, not an object"},
         {"{\"bad\\q\": 1}", "is not JSON"},
+        {"{\"a\x01\": 1}", "is not JSON"},
         {"{\"a\":" + std::string(300, '[') + std::string(300, ']') + "}", "nests deeper than 256 levels"},
     };
     auto so = SharedObject::getLocal(uniqueName("failing"));

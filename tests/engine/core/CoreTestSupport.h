@@ -16,6 +16,7 @@
 #include "PixTrace.h"
 #include "RunningGameTest.h"
 #include "SignalFrontEnd.h"
+#include "TraceCapture.h"
 #include "displaykit/Lib.h"
 #include "displaykit/Sprite.h"
 #include "displaykit/Stage.h"
@@ -112,21 +113,6 @@ protected:
     }
 };
 
-// Captures trace messages while alive (the test executables are silent otherwise).
-class TraceCapture {
-public:
-    std::vector<std::string> messages;
-    TraceCapture() : wasSilent_(PixTrace::silent()) {
-        PixTrace::setSilent(false);
-        PixTrace::setHandler([this](const std::string& m, const PixTracePos&) { messages.push_back(m); });
-    }
-    ~TraceCapture() {
-        PixTrace::setHandler(nullptr);
-        PixTrace::setSilent(wasSilent_);
-    }
-
-private:
-    bool wasSilent_;
-};
+using pixtest::TraceCapture;
 
 }  // namespace coretest

@@ -13,6 +13,7 @@
 #include "ChildProcess.h"
 #include "PixSave.h"
 #include "PixTrace.h"
+#include "TraceCapture.h"
 #include "displaykit/SharedObject.h"
 
 namespace {
@@ -33,8 +34,9 @@ std::string readFile(const std::string& file) {
     return ss.str();
 }
 
-
 bool exitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+using pixtest::TraceCapture;
 
 // A run that stores two keys with a flush and ends without any write at exit.
 PIX_TEST_CHILD(save_flush_then_quit) {
@@ -306,18 +308,7 @@ TEST(PixSave, KeysThatReadAsOneAreStoredOnceByTheRuleAndTheOthersTraced) {
          {{"Caf\xC3\xA9", 1}, {"Cafe", 2}, {"\xC2\x81", 3}, {"\xC2\x80", 4}},
          {}},
     };
-    // The trace's messages while the test runs (the test program is silent otherwise).
-    struct Capture {
-        std::vector<std::string> messages;
-        Capture() {
-            PixTrace::setSilent(false);
-            PixTrace::setHandler([this](const std::string& m, const PixTracePos&) { messages.push_back(m); });
-        }
-        ~Capture() {
-            PixTrace::setHandler(nullptr);
-            PixTrace::setSilent(true);
-        }
-    } capture;
+    TraceCapture capture;
     std::vector<std::string>& traces = capture.messages;
     for (const auto& c : cases) {
         traces.clear();
@@ -350,6 +341,42 @@ TEST(PixSave, KeysThatReadAsOneAreStoredOnceByTheRuleAndTheOthersTraced) {
             EXPECT_NE(traces[i].find(c.traced[i]), std::string::npos) << c.name << ": " << traces[i];
         }
     }
+}
+
+// A key left out is traced once for each file, whatever value it has at each
+// later flush; another key left out, or the same key in another file, is
+// traced once too.
+TEST(PixSave, AKeyLeftOutIsTracedOnceForEachFileWhateverItsValue) {
+    TraceCapture capture;
+    const std::string kept = "Pok\xC3\xA9mon\xE9", leftOut = "Pok\xE9mon\xE9";
+    const std::string firstName = uniqueName("leftout"), secondName = uniqueName("leftout");
+    PixSave save;
+    ASSERT_TRUE(save.bind(firstName));
+    Dynamic scores = Dynamic::record();
+    scores.set(kept, 900);
+    save.data.set("songScores", scores);
+    for (int score = 0; score < 50; score++) {
+        scores.set(leftOut, score);
+        ASSERT_TRUE(save.flush());
+    }
+    ASSERT_EQ(capture.messages.size(), 1u);
+    EXPECT_NE(capture.messages[0].find("left out, with its value 0"), std::string::npos)
+        << capture.messages[0];
+
+    scores.set("Caf\xE9", 1);
+    scores.set("Caf\xC3\xA9", 2);
+    ASSERT_TRUE(save.flush());
+    ASSERT_TRUE(save.flush());
+    ASSERT_TRUE(save.bind(secondName));
+    save.data.set("songScores", scores);
+    ASSERT_TRUE(save.flush());
+    const std::string firstFile = fileOf(firstName), secondFile = fileOf(secondName);
+    const std::vector<std::string> expected = {
+        firstFile + ": the keys \"Pok\\xE9mon\\xE9\"", firstFile + ": the keys \"Caf\\xE9\"",
+        secondFile + ": the keys \"Pok\\xE9mon\\xE9\"", secondFile + ": the keys \"Caf\\xE9\""};
+    ASSERT_EQ(capture.messages.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); i++)
+        EXPECT_EQ(capture.messages[i].rfind(expected[i], 0), 0u) << capture.messages[i];
 }
 
 TEST(PixSave, StatusNames) {

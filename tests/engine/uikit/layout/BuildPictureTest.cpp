@@ -7,6 +7,7 @@
 #include "PixUI9SliceSprite.h"
 #include "PixUIRegion.h"
 #include "PixUITileTest.h"
+#include "TraceCapture.h"
 #include "displaykit/BitmapData.h"
 
 using namespace layouttest;
@@ -22,23 +23,7 @@ protected:
     }
 };
 
-// Collects trace messages while alive.
-struct TraceCapture {
-    std::vector<std::string> messages;
-    TraceCapture() {
-        PixTrace::setSilent(false);
-        PixTrace::setHandler([this](const std::string& m, const PixTracePos&) { messages.push_back(m); });
-    }
-    ~TraceCapture() {
-        PixTrace::setHandler(nullptr);
-        PixTrace::setSilent(true);
-    }
-    bool any(const std::string& a, const std::string& b) const {
-        for (const auto& m : messages)
-            if (m.find(a) != std::string::npos && m.find(b) != std::string::npos) return true;
-        return false;
-    }
-};
+using pixtest::TraceCapture;
 
 }  // namespace
 

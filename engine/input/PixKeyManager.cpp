@@ -234,7 +234,17 @@ void PixKeyManager::updateKeyStates(int keyCode, bool down) {
 
 void PixKeyManager::onFocus() {}
 
-void PixKeyManager::onFocusLost() { releaseAll(); }
+void PixKeyManager::onFocusLost() {
+    // Every key still down is let go. A key whose up came just before (the
+    // system sends the ups of held keys ahead of the focus loss) keeps the
+    // release it has not yet shown to a step: released once more it would
+    // read as up without ever having been let go, and what waits for its
+    // release (a lane's receptor) would stay pressed.
+    _downCodes.clear();
+    if (!_keyListArray) return;
+    for (const auto& key : *_keyListArray)
+        if (key && key->get_pressed()) key->release();
+}
 
 std::shared_ptr<PixInput> PixKeyManager::getKey(int keyCode) const {
     if (!_keyListMap) return nullptr;

@@ -152,6 +152,11 @@ void PixMouse::onFocus() {
 }
 
 void PixMouse::onFocusLost() {
+    // A button held as the window goes is let go now (no swipe: the pointer's
+    // way ends elsewhere); whatever it does until focus returns, the reset
+    // then leaves it up until it is pressed again.
+    for (const auto& button : {_leftButton, _middleButton, _rightButton})
+        if (button && button->get_pressed()) button->release();
     _visibleWhenFocusLost = visible;
     if (visible) set_visible(false);
     displaykit::Mouse::show();

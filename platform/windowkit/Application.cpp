@@ -343,15 +343,18 @@ void Application::handleEvent(void* ev) {
         case SDL_QUIT:
             quit(0);
             return;
+        // Between the window's focus loss and its return the keyboard belongs
+        // to another window: the system has let go of every key before the
+        // loss, and any key or text that still comes is not the player's.
         case SDL_KEYDOWN:
-            handleKey(ev, true);
+            if (focused_) handleKey(ev, true);
             return;
         case SDL_KEYUP:
-            handleKey(ev, false);
+            if (focused_) handleKey(ev, false);
             return;
         case SDL_TEXTINPUT:
             // Text no key-down took: a compose key or an input method.
-            if (window_ && joinsText()) dispatchText(codePoints(e.text.text), 0);
+            if (window_ && focused_ && joinsText()) dispatchText(codePoints(e.text.text), 0);
             return;
         case SDL_JOYDEVICEADDED:
         case SDL_JOYDEVICEREMOVED:
@@ -384,6 +387,7 @@ void Application::handleEvent(void* ev) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     keyboardFocus_ = false;
+                    heldKeys_.clear();
                     if (focused_) {
                         focused_ = false;
                         EventDispatcher::broadcast(Event::DEACTIVATE);

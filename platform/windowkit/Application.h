@@ -33,6 +33,8 @@
 // points of one text event, and text that comes without a key (compose keys,
 // input methods), arrive as one "keyDown" each, with keyCode 0. Without text
 // input the charCode is the key's own character on a standard layout.
+// Keys and text that come while the window has lost its focus (after the
+// system's focus-lost event, before its focus-gained) are dropped.
 #pragma once
 #include <cstdint>
 #include <functional>

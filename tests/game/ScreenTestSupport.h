@@ -98,11 +98,13 @@ private:
 };
 
 // Puts a test's game on a window's stage: the game is made again after the
-// window, with a fresh save record. Returns the window, which the test keeps
-// until its game is gone.
+// window, on a facade started afresh (so that the input managers its steps
+// update are its own, not the first game's), with a fresh save record.
+// Returns the window, which the test keeps until its game is gone.
 inline std::unique_ptr<Screen> gameOnScreen(std::shared_ptr<PixGame>& game) {
     if (game && game->get_parent()) game->get_parent()->removeChild(game.get());
     game = nullptr;
+    PixG::staticInit();
     auto screen = std::make_unique<Screen>();
     game = make<PixGame>(1280, 720, &BlankState::staticClass(), 1.0, 120, 120, true);
     displaykit::Lib::current()->addChild(game);

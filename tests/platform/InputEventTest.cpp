@@ -158,6 +158,26 @@ TEST_F(Input, FocusLossAndGainDispatchDeactivateAndActivate) {
     stage().removeEventListener(Event::ACTIVATE, b);
 }
 
+TEST_F(Input, KeysWhileTheWindowHasNoFocusDoNotReachTheStage) {
+    Recorder rec({KeyboardEvent::KEY_DOWN, KeyboardEvent::KEY_UP, Event::DEACTIVATE, Event::ACTIVATE});
+    EventInjector::key("A", true);
+    EventInjector::focus(false);
+    EventInjector::key("A", false);  // let go in another window
+    EventInjector::key("B", true);
+    EventInjector::key("B", false);
+    EventInjector::focus(true);
+    EventInjector::key("C", true);
+    EventInjector::key("C", false);
+    app().pumpEvents();
+    std::string seen;
+    for (const auto& e : rec.events) {
+        seen += e->type;
+        if (auto* k = dynamic_cast<KeyboardEvent*>(e.get())) seen += char(k->keyCode);
+        seen += ' ';
+    }
+    EXPECT_EQ(seen, "keyDownA deactivate activate keyDownC keyUpC ");
+}
+
 TEST_F(Input, ResizeDispatchesAfterTheStageSizeChanged) {
     int seenW = 0, seenH = 0, count = 0;
     ListenerToken t = stage().addEventListener(Event::RESIZE, [&](Event&) {

@@ -113,9 +113,9 @@ void feed(PixGamepadButton& button, double value, double deadZone) {
     button.value = value;
     double m = std::abs(value);
     if (m < deadZone)
-        button.release();
+        button.follow(false);
     else if (m > deadZone)
-        button.press();
+        button.follow(true);
 }
 }  // namespace
 
@@ -206,6 +206,12 @@ int PixGamepad::controlForRawAxis(int RawAxisID) const {
 void PixGamepad::reset() {
     for (const auto& b : buttons)
         if (b) b->reset();
+    for (double& a : axis) a = 0;
+}
+
+void PixGamepad::onFocusLost() {
+    for (const auto& b : buttons)
+        if (b) b->letGo();
     for (double& a : axis) a = 0;
 }
 
@@ -419,9 +425,9 @@ void PixGamepad::handleAxisMoveSub(const std::shared_ptr<PixGamepadAnalogStick>&
     double value = Value * Sign;
     double oldValue = OldValue * Sign;
     if (value > threshold && oldValue <= threshold) {
-        if (auto b = getButton(digitalButton)) b->press();
+        if (auto b = getButton(digitalButton)) b->follow(true);
     } else if (value <= threshold && oldValue > threshold) {
-        if (auto b = getButton(digitalButton)) b->release();
+        if (auto b = getButton(digitalButton)) b->follow(false);
     }
 }
 

@@ -68,6 +68,9 @@ public:
 
     void update();
     void reset();
+    // Lets go of every button that is down; each stays up until its control
+    // is let go (PixGamepadButton::letGo).
+    void onFocusLost();
     void destroy() override;
 
     std::shared_ptr<PixGamepadButton> getButton(int RawID);

@@ -195,7 +195,12 @@ void PixGamepadManager::reset() {
     });
 }
 
-void PixGamepadManager::onFocusLost() { reset(); }
+void PixGamepadManager::onFocusLost() {
+    eachGamepad([](const std::shared_ptr<PixGamepad>& g) {
+        g->onFocusLost();
+        return false;
+    });
+}
 
 void PixGamepadManager::onFocus() {}
 

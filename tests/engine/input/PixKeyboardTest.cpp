@@ -189,6 +189,14 @@ TEST_F(KeyboardTest, FocusLossAndResetRelease) {
     EXPECT_TRUE(keys->released->get_B());
     tap(66, 66);
     EXPECT_TRUE(keys->justPressed->get_B());
+
+    // Let go just before the loss (the system's own up): the next step still sees the release.
+    tap(67, 67);
+    keys->update();
+    sendKey(false, 67, 67);
+    keys->onFocusLost();
+    keys->update();
+    EXPECT_TRUE(keys->justReleased->get_C());
 }
 
 TEST_F(KeyboardTest, KeyUpReleasesTheCodeItsKeyDownPressed) {

@@ -167,6 +167,7 @@ TEST_F(PixMouseTest, FocusLossShowsTheSystemCursorAndRegainReleasesWithoutSwipe)
     mouse->update();
 
     mouse->onFocusLost();
+    EXPECT_FALSE(mouse->get_pressed()) << "let go with the window";
     EXPECT_FALSE(mouse->visible);
     EXPECT_FALSE(container->get_visible());
     EXPECT_TRUE(displaykit::Mouse::visible());

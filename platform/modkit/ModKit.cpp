@@ -81,7 +81,8 @@ std::vector<std::string> ModKit::init(const ModKitParams& params) {
             fs::path real = fs::canonical(base / dir, ec);
             if (ec || !fs::is_directory(real, ec)) continue;  // missing: nothing to overlay
             if (!ModSurvey::inside(real, base) || real == base) {
-                ModSurvey::tellOnce("refused mod folder \"" + dir + "\": it is a link leading outside \"" +
+                ModSurvey::tellOnce("refused mod folder \"" + params.modRoot + "/" + dir +
+                                    "\": it is a link leading outside \"" +
                                     params.modRoot + "\"; put the folder itself there");
                 continue;
             }

@@ -192,6 +192,10 @@ void ModSurvey::survey(const std::string& modRoot, const fs::path& base, const s
     for (const fs::directory_entry& entry : visibleEntries(base)) {
         const std::string name = entry.path().filename().string();
         std::error_code ec;
+        if (entry.is_symlink(ec) && !fs::exists(entry.path(), ec)) {
+            tellOnce("refused mod folder \"" + modRoot + "/" + name + "\": it is a link that leads nowhere");
+            continue;
+        }
         if (std::find(dirs.begin(), dirs.end(), name) != dirs.end() && entry.is_directory(ec)) continue;
         std::string why;
         for (const std::string& dir : dirs)

@@ -158,8 +158,14 @@ TEST_F(ModKitTest, EachEntryTheGameDoesNotReadIsNamedOnceWithWhereTheGameReadsMo
          {"refused mod file \"" + at + "introMod/assets/data/other.txt\": it is a link leading outside \"" + at +
               "introMod\"",
           "refused mod file \"" + at + "introMod/assets/data/gone.txt\": it is a link that leads nowhere"}},
+        {"linked mod folders",
+         {},
+         {{"introMod", "elsewhere"}, {"oldMod", "nothing"}},
+         {"refused mod folder \"" + at + "introMod\": it is a link leading outside \"" + mods_.string() + "\"",
+          "refused mod folder \"" + at + "oldMod\": it is a link that leads nowhere"}},
     };
     writeFile(root_ / "secret.txt", "secret");
+    writeFile(root_ / "elsewhere/assets/data/introText.txt", "elsewhere");
     for (const Case& c : cases) {
         fs::remove_all(mods_);
         ModKit::reset();
@@ -177,7 +183,7 @@ TEST_F(ModKitTest, EachEntryTheGameDoesNotReadIsNamedOnceWithWhereTheGameReadsMo
         EXPECT_EQ(lines, c.lines.size()) << c.name << "\n" << told;
         for (const std::string& line : c.lines) EXPECT_NE(told.find(line), std::string::npos) << c.name << "\n" << told;
     }
-    EXPECT_EQ(Assets::getText("assets/data/introText.txt"), "mod");
+    EXPECT_EQ(Assets::getText("assets/data/introText.txt"), "own--lines");
 }
 
 TEST_F(ModKitTest, TheFirstListedFolderWinsAndCachedAssetsAreReadAgain) {

@@ -1,6 +1,7 @@
 #include "PixAtlasFrames.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "BitmapFrontEnd.h"
@@ -54,6 +55,11 @@ long indexOf(const std::string& s, char c) {
 
 // An integer as frame names hold them: 0 where the text has no number.
 int readInt(const std::string& text) { return PixNumber::parseInt(text).value_or(0); }
+bool startsWithNumber(const std::string& text) { return PixNumber::parseInt(text).has_value(); }
+
+bool isControl(char c) { return (c >= 0 && c < ' ' && c != '\t') || c == 0x7F; }
+
+constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 
 // A description and, when it named a text asset, that asset's id (for messages).
 struct DescriptionText {
@@ -163,15 +169,26 @@ PixAtlasFrames::Ptr PixAtlasFrames::fromSparrow(const PixGraphicSource& source,
 }
 
 PixAtlasFrames::Ptr PixAtlasFrames::fromSpriteSheetPacker(const PixGraphicSource& source,
-                                                          const Description& description) {
+                                                          const Description& description, PackerLines lines) {
     return readAtlas(source, description.has_value(), [&](const Ptr& atlas) {
-        std::string text = trim(descriptionText(*description).text);
-        for (const auto& line : PixStringUtil::split(text, '\n')) {
-            auto pieces = PixStringUtil::split(line, '=');
+        std::string text = descriptionText(*description).text;
+        // A byte order mark an editor saved is no part of the first name.
+        if (text.rfind(kByteOrderMark, 0) == 0) text.erase(0, std::strlen(kByteOrderMark));
+        text = trim(text);
+        const bool whole = lines == PackerLines::WHOLE;
+        if (whole && text.empty()) throw PixError("it holds no picture");
+        const auto all = PixStringUtil::split(text, '\n');
+        for (size_t i = 0; i < all.size(); ++i) {
+            auto pieces = PixStringUtil::split(all[i], '=');
             std::string name = trim(pieces[0]);
             std::vector<std::string> fields =
                 pieces.size() > 1 ? PixStringUtil::split(trim(pieces[1]), ' ') : std::vector<std::string>{};
-            auto field = [&](size_t i) { return i < fields.size() ? readInt(fields[i]) : 0; };
+            // Read whole: a name without control characters, an "=", and four
+            // fields that each start with a number; what follows them is not read.
+            if (whole && (name.empty() || std::any_of(name.begin(), name.end(), isControl) || fields.size() < 4 ||
+                          !std::all_of(fields.begin(), fields.begin() + 4, startsWithNumber)))
+                throw PixError("line " + std::to_string(i + 1) + " is not \"name = x y width height\"");
+            auto field = [&](size_t f) { return f < fields.size() ? readInt(fields[f]) : 0; };
             int x = field(0), y = field(1), w = field(2), h = field(3);
             atlas->addAtlasFrame(PixRect::get(x, y, w, h), PixPoint::get(w, h), PixPoint::get(0, 0), name);
         }

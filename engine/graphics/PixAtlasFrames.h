@@ -38,9 +38,21 @@ public:
     // "flipY" ("true" exactly). A missing required attribute throws
     // "SubTexture is missing attribute <name>".
     static Ptr fromSparrow(const PixGraphicSource& source, const Description& description);
+    // How the packer reader takes lines it cannot read whole.
+    enum class PackerLines {
+        ANY,    // each becomes a picture anyway (a missing field or one without a number counts as 0)
+        WHOLE,  // the first one fails the read
+    };
     // One picture per line: a name, "=", then x, y, width and height separated by
-    // single spaces.
-    static Ptr fromSpriteSheetPacker(const PixGraphicSource& source, const Description& description);
+    // single spaces; a byte order mark before the first name is dropped. A line
+    // is read whole when its name is not empty and has no control characters and
+    // each of its first four fields starts with a number ("+0", "-1", "4.0" read
+    // 0, -1 and 4); further fields and text after a second "=" are not read. With
+    // WHOLE, an empty text throws PixError "it holds no picture" and a line not
+    // read whole "line <n> is not "name = x y width height"", and the graphic
+    // keeps no atlas from it.
+    static Ptr fromSpriteSheetPacker(const PixGraphicSource& source, const Description& description,
+                                     PackerLines lines = PackerLines::ANY);
     // The JSON export: "frames" as an array of records named by "filename", or
     // as a record of records named by their keys. A string description is
     // parsed (after the asset step); a record is used as it is; null gives none.

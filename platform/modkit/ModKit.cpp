@@ -1,9 +1,9 @@
 #include "modkit/ModKit.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "displaykit/Assets.h"
+#include "modkit/ModSurvey.h"
 #include "windowkit/Assets.h"
 
 namespace modkit {
@@ -17,12 +17,6 @@ std::vector<fs::path>& roots() {
     return r;
 }
 
-// True when `inner` (already canonical) is `outer` itself or lies below it.
-bool inside(const fs::path& inner, const fs::path& outer) {
-    auto rel = inner.lexically_relative(outer);
-    return !rel.empty() && *rel.begin() != "..";
-}
-
 // The file below one of `in` that shadows a library-local id, or "".
 std::string findShadow(const std::vector<fs::path>& in, const std::string& id) {
     if (id.empty() || in.empty()) return "";
@@ -34,10 +28,11 @@ std::string findShadow(const std::vector<fs::path>& in, const std::string& id) {
         std::error_code ec;
         fs::path file = root / rel;
         // Links are followed to where they lead, which must stay inside the folder;
-        // only a regular file counts (never a folder, pipe or device).
+        // only a regular file counts (never a folder, pipe or device). What is
+        // left out here was told when the folder was mounted (ModSurvey).
         if (!fs::is_regular_file(file, ec)) continue;
         fs::path real = fs::canonical(file, ec);
-        if (ec || !inside(real, root) || real == root) continue;
+        if (ec || !ModSurvey::inside(real, root) || real == root) continue;
         return real.string();
     }
     return "";
@@ -71,24 +66,29 @@ void forgetShadowedCache(const std::vector<fs::path>& before) {
 std::vector<std::string> ModKit::init(const ModKitParams& params) {
     std::vector<fs::path> before = roots();
     std::vector<fs::path> found;
-    std::vector<std::string> names;
+    std::vector<std::string> names, plainDirs;
+    std::vector<ModSurvey::Mounted> mountedNow;
     std::error_code ec;
     fs::path base = params.modRoot.empty() ? fs::path() : fs::canonical(params.modRoot, ec);
-    if (!base.empty() && !ec && fs::is_directory(base, ec)) {
+    const bool hasBase = !base.empty() && !ec && fs::is_directory(base, ec);
+    if (hasBase) {
         for (auto& dir : params.dirs) {
             if (!plainName(dir)) {
-                std::fprintf(stderr, "ModKit: refused mod folder name \"%s\"\n", dir.c_str());
+                ModSurvey::tellOnce("refused mod folder name \"" + dir + "\"");
                 continue;
             }
+            plainDirs.push_back(dir);
             fs::path real = fs::canonical(base / dir, ec);
             if (ec || !fs::is_directory(real, ec)) continue;  // missing: nothing to overlay
-            if (!inside(real, base) || real == base) {
-                std::fprintf(stderr, "ModKit: refused mod folder \"%s\": it leads outside \"%s\"\n",
-                             dir.c_str(), params.modRoot.c_str());
+            if (!ModSurvey::inside(real, base) || real == base) {
+                ModSurvey::tellOnce("refused mod folder \"" + params.modRoot + "/" + dir +
+                                    "\": it is a link leading outside \"" +
+                                    params.modRoot + "\"; put the folder itself there");
                 continue;
             }
             found.push_back(real);
             names.push_back(dir);
+            mountedNow.push_back({dir, real});
         }
     }
     roots() = found;
@@ -97,6 +97,7 @@ std::vector<std::string> ModKit::init(const ModKitParams& params) {
     else
         windowkit::Assets::setOverlay([](const std::string& id) { return ModKit::shadowOf(id); });
     if (!before.empty() || !found.empty()) forgetShadowedCache(before);
+    if (hasBase) ModSurvey::survey(params.modRoot, base, plainDirs, mountedNow, windowkit::Assets::localIds());
     return names;
 }
 
@@ -109,6 +110,7 @@ std::vector<std::string> ModKit::mounted() {
 }
 
 void ModKit::reset() {
+    ModSurvey::forgetTold();
     std::vector<fs::path> before = roots();
     roots().clear();
     windowkit::Assets::setOverlay(nullptr);

@@ -27,7 +27,10 @@ public:
     // Replaces whatever was mounted before with the folders of params that exist.
     // A missing folder (or a missing modRoot) is left out and changes nothing;
     // a name that is not plain or a folder whose real place is outside modRoot is
-    // refused with a message on standard error. Returns the mounted names, in order.
+    // refused with a message on standard error. Then each entry of modRoot and
+    // of the mounted folders that is not read, and each link refused, is told
+    // there once a run (ModSurvey), judged by the ids of the libraries loaded
+    // now. Returns the mounted names, in order.
     static std::vector<std::string> init(const ModKitParams& params);
 
     // The file of a mounted folder that shadows a library-local asset id, or "".
@@ -36,7 +39,7 @@ public:
     // The real folders mounted now, in priority order.
     static std::vector<std::string> mounted();
 
-    // Unmounts everything.
+    // Unmounts everything and forgets what was told (tests).
     static void reset();
 };
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -162,6 +163,18 @@ std::vector<std::string> Assets::list(std::optional<AssetType> type) {
         if (!lib->isLoaded()) continue;
         for (auto& id : lib->list(type)) out.push_back(name == "default" ? id : name + ":" + id);
     }
+    return out;
+}
+
+std::vector<std::string> Assets::localIds() {
+    std::vector<std::string> out;
+    for (auto& [name, lib] : reg().libraries)
+        if (lib->isLoaded())
+            for (auto& id : lib->list()) out.push_back(id);
+    if (auto emb = embeddedLibrary())
+        for (auto& id : emb->list()) out.push_back(id);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 

@@ -47,6 +47,9 @@ public:
     static std::vector<unsigned char> getBytes(const std::string& id);
     // Every id of a type in every loaded library, "library:id" outside "default".
     static std::vector<std::string> list(std::optional<AssetType> type = std::nullopt);
+    // The library-local ids an overlay can replace now: those of every loaded
+    // library and of the built-in assets, each once, sorted.
+    static std::vector<std::string> localIds();
 
     // Listeners of the registry's "change" (a library added, removed or changed).
     static int addChangeListener(std::function<void()> listener);

@@ -1,6 +1,5 @@
 #include "Paths.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "PixAssetLoader.h"
@@ -9,7 +8,6 @@
 #include "PixG.h"
 #include "PixRandom.h"
 #include "PixStartup.h"
-#include "PixStringUtil.h"
 #include "displaykit/Assets.h"
 #include "TextUtil.h"
 
@@ -120,45 +118,12 @@ std::shared_ptr<PixAtlasFrames> Paths::getSparrowAtlas(const std::string& key, c
     });
 }
 
-namespace {
-bool isNumber(const std::string& field) {
-    return !field.empty() &&
-           std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool isControl(char c) { return (c >= 0 && c < ' ' && c != '\t') || c == 0x7F; }
-
-// The packer reader takes any text: a line it cannot read becomes a picture of
-// no size, and an empty text one nameless picture. A description is read only
-// when every line is "name = x y width height": a name without control
-// characters, one "=", then four whole numbers with single spaces between
-// them, the way the reader splits them.
-void checkPackerLines(const std::string& text) {
-    const std::string whole = TextUtil::trim(text);
-    if (whole.empty()) throw PixError("it holds no picture");
-    const auto lines = PixStringUtil::split(whole, '\n');
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string line = TextUtil::trim(lines[i]);
-        const auto pieces = PixStringUtil::split(line, '=');
-        const auto fields = pieces.size() == 2 ? PixStringUtil::split(TextUtil::trim(pieces[1]), ' ')
-                                               : std::vector<std::string>{};
-        if (TextUtil::trim(pieces[0]).empty() || std::any_of(line.begin(), line.end(), isControl) ||
-            fields.size() != 4 || !std::all_of(fields.begin(), fields.end(), isNumber))
-            throw PixError("line " + std::to_string(i + 1) + " is not \"name = x y width height\"");
-    }
-}
-}  // namespace
-
 std::shared_ptr<PixAtlasFrames> Paths::getPackerAtlas(const std::string& key, const Library& library) {
     std::string imagePath = image(key, library);
     std::string descriptionPath = file("images/" + key + ".txt", "TEXT", library);
     return readAtlas(imagePath, descriptionPath, [](const std::string& source, const auto& description) {
-        // The text is read once, checked, and handed to the reader as it is.
-        std::optional<std::string> text;
-        if (description) {
-            text = displaykit::Assets::getText(*description);
-            checkPackerLines(*text);
-        }
-        return PixAtlasFrames::fromSpriteSheetPacker(source, text);
+        // The reader itself says whether it read the text whole: a line it
+        // would make a picture of no size from leaves the atlas out.
+        return PixAtlasFrames::fromSpriteSheetPacker(source, description, PixAtlasFrames::PackerLines::WHOLE);
     });
 }

@@ -48,9 +48,8 @@ public:
     // (SubTexture elements) or "images/<key>.txt" (packer lines); none when the
     // reader cannot make them. A description that is damaged or not there gives
     // none too, and is traced once by name, as a damaged image is. Packer text
-    // counts as damaged when it is empty or any line is not
-    // "name = x y width height" (the reader itself would make pictures of no
-    // size from such lines).
+    // counts as damaged when the reader cannot read it whole (PackerLines::WHOLE):
+    // it is empty or a line is not "name = x y width height".
     static std::shared_ptr<PixAtlasFrames> getSparrowAtlas(const std::string& key,
                                                            const Library& library = {});
     static std::shared_ptr<PixAtlasFrames> getPackerAtlas(const std::string& key,

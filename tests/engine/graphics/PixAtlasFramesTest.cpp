@@ -158,6 +158,57 @@ TEST_F(PixAtlasFramesTest, PackerLines) {
     EXPECT_EQ(atlas->get_numFrames(), 4);
 }
 
+// What the reader makes of each text when it takes only texts it reads
+// whole: the same pictures as when it takes any, or the line it stopped at.
+TEST_F(PixAtlasFramesTest, PackerLinesReadWholeOrTheFirstLineNotReadIsNamed) {
+    struct Picture {
+        std::string name;
+        std::array<double, 4> region;  // as clamped to the bitmap
+        std::array<double, 2> size;
+    };
+    struct Case {
+        std::string text;
+        std::vector<Picture> pictures;  // none: not read whole
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a = +0 -1 4 4", {{"a", {0, 0, 4, 3}, {4, 4}}}, ""},
+        {"a = 1 2 4.0 4.9", {{"a", {1, 2, 4, 4}, {4, 4}}}, ""},
+        {"a = 0 0 4 4 0\r\nb = 4 0 4 4 extra", {{"a", {0, 0, 4, 4}, {4, 4}}, {"b", {4, 0, 4, 4}, {4, 4}}}, ""},
+        {"\xEF\xBB\xBF" "first = 0 0 2 2\nsecond = 2 0 2 2",
+         {{"first", {0, 0, 2, 2}, {2, 2}}, {"second", {2, 0, 2, 2}, {2, 2}}}, ""},
+        {"after = 5 6 7 8 = 9", {{"after", {5, 6, 7, 8}, {7, 8}}}, ""},
+        {"\n  hex = 0x4 0 1x 4 \n", {{"hex", {4, 0, 1, 4}, {1, 4}}}, ""},
+        {"", {}, "it holds no picture"},
+        {" \r\n\t", {}, "it holds no picture"},
+        {"\xEF\xBB\xBF", {}, "it holds no picture"},
+        {"left = 0 0 4 4\nright = 4 0", {}, "line 2 is not \"name = x y width height\""},
+        {"left = 0 0 4 4\n\nright = 4 0 4 4", {}, "line 2 is not"},
+        {"wide = 1  2 3 4", {}, "line 1 is not"},
+        {"left = 0 0 4 four", {}, "line 1 is not"},
+        {"= 0 0 4 4", {}, "line 1 is not"},
+        {"le\x01" "ft = 0 0 4 4", {}, "line 1 is not"},
+        {"left 0 0 4 4", {}, "line 1 is not"},
+    };
+    for (const Case& c : cases) {
+        auto g = PixGraphic::fromBitmapData(bitmap(16, 16));
+        if (c.pictures.empty()) {
+            const std::string message = errorOf(
+                [&] { PixAtlasFrames::fromSpriteSheetPacker(g, c.text, PixAtlasFrames::PackerLines::WHOLE); });
+            EXPECT_NE(message.find(c.message), std::string::npos) << c.text << ": " << message;
+            EXPECT_EQ(PixAtlasFrames::findFrame(g), nullptr) << c.text;
+            continue;
+        }
+        auto whole = PixAtlasFrames::fromSpriteSheetPacker(g, c.text, PixAtlasFrames::PackerLines::WHOLE);
+        auto any = PixAtlasFrames::fromSpriteSheetPacker(PixGraphic::fromBitmapData(bitmap(16, 16)), c.text);
+        for (const auto& atlas : {whole, any}) {
+            ASSERT_NE(atlas, nullptr) << c.text;
+            EXPECT_EQ(atlas->get_numFrames(), int(c.pictures.size())) << c.text;
+            for (const Picture& p : c.pictures) expectFrame(atlas, p.name, p.region, p.size, {0, 0}, 0);
+        }
+    }
+}
+
 TEST_F(PixAtlasFramesTest, TexturePackerJsonAsArrayOrRecord) {
     const std::string record = R"({"frames": {
         "b": {"frame": {"x": 10, "y": 20, "w": 30, "h": 40}, "rotated": true,

@@ -199,6 +199,42 @@ TEST_F(PathsTest, ADamagedOrMissingAtlasDescriptionGivesNoFramesAndOneTraceNamin
     }
 }
 
+// Packer text the reader reads whole loads, whatever its numbers look like,
+// and nothing is traced: the check is the reader's own.
+TEST_F(PathsTest, PackerTextTheReaderReadsWholeLoadsWithoutATrace) {
+    // Each the two 4 x 4 halves of the 8 x 4 image, "left" and "right".
+    struct Case {
+        std::string key, text;
+    };
+    const Case cases[] = {
+        {"signs", "left = +0 -0 4 4\nright = +4 0 4 +4"},
+        {"decimals", "left = 0 0 4.0 4.0\nright = 4.0 0 4 4"},
+        {"fifth", "left = 0 0 4 4 0\nright = 4 0 4 4 0"},
+        {"marked", "\xEF\xBB\xBFleft = 0 0 4 4\nright = 4 0 4 4"},
+    };
+    windowkit::Image image(8, 4, std::vector<uint32_t>(32, 0xFFFF0000));
+    for (const Case& c : cases) {
+        tree.add("default", "assets/images/" + c.key + ".png", "IMAGE");
+        image.saveToFile(tree.path("assets/images/" + c.key + ".png").string());
+        tree.add("default", "assets/images/" + c.key + ".txt", "TEXT", c.text);
+    }
+    tree.load();
+    TraceCapture traces;
+    for (const Case& c : cases) {
+        auto atlas = Paths::getPackerAtlas(c.key);
+        ASSERT_NE(atlas, nullptr) << c.key;
+        ASSERT_EQ(atlas->frames.size(), 2u) << c.key;
+        for (int i = 0; i < 2; ++i) {
+            const auto& frame = atlas->frames[i];
+            EXPECT_EQ(frame->name, std::optional<std::string>(i == 0 ? "left" : "right")) << c.key;
+            EXPECT_EQ(frame->frame->x, 4 * i) << c.key;
+            EXPECT_EQ(frame->frame->width, 4) << c.key;
+            EXPECT_EQ(frame->frame->height, 4) << c.key;
+        }
+    }
+    EXPECT_TRUE(traces.lines.empty()) << traces.lines[0];
+}
+
 // The game's own packer atlases pass the check whole: every line a picture.
 TEST_F(PathsTest, TheGamesPackerAtlasesAreReadWhole) {
     if (!AssetTree::loadGenerated()) GTEST_SKIP() << "this build has no generated assets";

@@ -161,3 +161,37 @@ TEST_F(EndToEnd, AModsSongListThatIsNotUtf8KeepsTheRunsScoreForTheNextRun) {
     EXPECT_GT(inCorner, 50);
     EXPECT_EQ(elsewhere, 0);
 }
+
+// The game reads only mods/introMod/assets/...: a mod elsewhere is named once
+// by its folder or file, with that place, as the title starts.
+TEST_F(EndToEnd, AModInAPlaceTheGameDoesNotReadIsNamedOnceWithWhereTheGameReadsMods) {
+    const std::string where = "the game reads mods only from mods/introMod/assets/...";
+    struct Case {
+        const char* file;  // below the program folder
+        std::string told;  // the start of the line
+    };
+    const Case cases[] = {
+        {"mods/MyMod/assets/fonts/vcr.ttf", "\"mods/MyMod\" is not read; "},
+        {"mods/introMod/fonts/vcr.ttf",
+         "\"mods/introMod/fonts\" is not read: it belongs at \"mods/introMod/assets/fonts\"; "},
+        {"mods/introMod/Assets/fonts/vcr.ttf",
+         "\"mods/introMod/Assets\" is not read: it differs only by case from \"mods/introMod/assets\"; "},
+        {"mods/introMod/assets/fonts/VCR.TTF",
+         "\"mods/introMod/assets/fonts/VCR.TTF\" is not read: it differs only by case from "
+         "\"mods/introMod/assets/fonts/vcr.ttf\"; "},
+        {"mods/introMod/assets/data/introtext.txt",
+         "\"mods/introMod/assets/data/introtext.txt\" is not read: it differs only by case from "
+         "\"mods/introMod/assets/data/introText.txt\"; "},
+    };
+    for (const Case& c : cases) {
+        ownFolder();
+        const fs::path file = folder_ / c.file;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << "a mod's bytes";
+        ProgramRun r = run(60, {});
+        ASSERT_EQ(r.exitCode, 0) << c.file << "\n" << r.out;
+        EXPECT_EQ(count(r.out, "ModKit: "), 1u) << c.file << "\n" << r.out;
+        EXPECT_TRUE(r.says("ModKit: " + c.told + where)) << c.file << "\n" << r.out;
+        EXPECT_FALSE(r.says("Error")) << c.file << "\n" << r.out;
+    }
+}

@@ -61,3 +61,50 @@ TEST_F(EndToEnd, AModsFontDrawsTheTextsOfItsNameOrIsNamedOnceWhenItDoesNotRead) 
         EXPECT_EQ(elsewhere, 0) << c.name;
     }
 }
+
+// A font that is a link: followed while it stays in the mod folder, refused
+// by name when it leads out of it.
+TEST_F(EndToEnd, AModFontLinkedOutOfTheModFolderIsRefusedByNameAndOneLinkedInsideIsUsed) {
+    const fs::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!fs::exists(font)) GTEST_SKIP() << font << " is not installed";
+    const std::string modFont = "mods/introMod/assets/fonts/vcr.ttf";
+    // The main menu shows its version line in the game's mono font in the
+    // bottom-left corner from frame 640.
+    const int menuFrames = 640;
+    ownFolder();
+    const ProgramRun game = run(menuFrames, kToMainMenu);
+    ASSERT_EQ(game.exitCode, 0) << game.out;
+    ASSERT_TRUE(game.hasFrame);
+
+    // Out of the folder: the game's own font draws, and one line says why.
+    ownFolder();
+    fs::create_directories((folder_ / modFont).parent_path());
+    fs::create_symlink(font, folder_ / modFont);
+    ProgramRun out = run(menuFrames, kToMainMenu);
+    ASSERT_EQ(out.exitCode, 0) << out.out;
+    EXPECT_EQ(count(out.out, "vcr.ttf"), 1u) << out.out;
+    EXPECT_TRUE(out.says("refused mod file \"" + modFont + "\": it is a link leading outside \"mods/introMod\""))
+        << out.out;
+    ASSERT_TRUE(out.hasFrame);
+    EXPECT_EQ(out.frameFile, game.frameFile);
+
+    // A copy of the font in the mod folder, linked: the version line is drawn
+    // in it, and nothing is told, neither the link nor the copy.
+    ownFolder();
+    modFile("fontFiles/DejaVuSans.ttf", readAll(font));
+    fs::create_directories((folder_ / modFont).parent_path());
+    fs::create_symlink("../../fontFiles/DejaVuSans.ttf", folder_ / modFont);
+    ProgramRun in = run(menuFrames, kToMainMenu);
+    ASSERT_EQ(in.exitCode, 0) << in.out;
+    EXPECT_FALSE(in.says("ModKit")) << in.out;
+    EXPECT_FALSE(in.says("vcr.ttf")) << in.out;
+    ASSERT_TRUE(in.hasFrame);
+    int inCorner = 0, elsewhere = 0;
+    for (int y = 0; y < in.frame.height; ++y)
+        for (int x = 0; x < in.frame.width; ++x) {
+            const size_t at = size_t(y) * in.frame.width + x;
+            if (in.frame.pixels[at] != game.frame.pixels[at]) (x < 400 && y >= 690 ? inCorner : elsewhere)++;
+        }
+    EXPECT_GT(inCorner, 100);
+    EXPECT_EQ(elsewhere, 0);
+}

@@ -109,6 +109,83 @@ TEST_F(ModKitTest, ModFolderNamesStayInsideTheModsRoot) {
     EXPECT_EQ(Assets::getText("assets/data/introText.txt"), "own--lines");
 }
 
+// What a first mod gets wrong changes nothing, and is named once, with where
+// the game reads mods; what the game reads is not named.
+TEST_F(ModKitTest, EachEntryTheGameDoesNotReadIsNamedOnceWithWhereTheGameReadsMods) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;                         // below the mods folder
+        std::vector<std::pair<std::string, std::string>> links;  // below it, to a path below root_
+        std::vector<std::string> lines;                         // each a part of one line told
+    };
+    const std::string where = "; the game reads mods only from " + mods_.string() + "/introMod/assets/...";
+    const std::string at = mods_.string() + "/";
+    const Case cases[] = {
+        {"read", {"introMod/assets/data/introText.txt", "introMod/.hidden", ".DS_Store"}, {}, {}},
+        {"another mod folder",
+         {"MyMod/assets/data/introText.txt"},
+         {},
+         {"\"" + at + "MyMod\" is not read" + where}},
+        {"a mod folder's case",
+         {"IntroMod/assets/data/introText.txt"},
+         {},
+         {"\"" + at + "IntroMod\" is not read: it differs only by case from \"" + at + "introMod\"" + where}},
+        {"no assets level",
+         {"introMod/data/introText.txt"},
+         {},
+         {"\"" + at + "introMod/data\" is not read: it belongs at \"" + at + "introMod/assets/data\"" + where}},
+        {"a folder's case",
+         {"introMod/Assets/data/introText.txt"},
+         {},
+         {"\"" + at + "introMod/Assets\" is not read: it differs only by case from \"" + at + "introMod/assets\""}},
+        {"a file's case",
+         {"introMod/assets/data/IntroText.TXT", "introMod/assets/data/other.txt"},
+         {},
+         {"\"" + at + "introMod/assets/data/IntroText.TXT\" is not read: it differs only by case from \"" + at +
+          "introMod/assets/data/introText.txt\"" + where}},
+        {"no such asset",
+         {"introMod/assets/data/new.txt", "introMod/manifest/default.json", "readme.txt"},
+         {},
+         {"\"" + at + "introMod/assets/data/new.txt\" is not read: the game has no asset of that path" + where,
+          "\"" + at + "introMod/manifest\" is not read: the game has no asset below that folder",
+          "\"" + at + "readme.txt\" is not read" + where}},
+        // A link that stays inside is read, and so is the file it leads to.
+        {"links",
+         {"introMod/real.txt"},
+         {{"introMod/assets/data/introText.txt", "mods/introMod/real.txt"},
+          {"introMod/assets/data/other.txt", "secret.txt"},
+          {"introMod/assets/data/gone.txt", "nothing/there.txt"}},
+         {"refused mod file \"" + at + "introMod/assets/data/other.txt\": it is a link leading outside \"" + at +
+              "introMod\"",
+          "refused mod file \"" + at + "introMod/assets/data/gone.txt\": it is a link that leads nowhere"}},
+        {"linked mod folders",
+         {},
+         {{"introMod", "elsewhere"}, {"oldMod", "nothing"}},
+         {"refused mod folder \"" + at + "introMod\": it is a link leading outside \"" + mods_.string() + "\"",
+          "refused mod folder \"" + at + "oldMod\": it is a link that leads nowhere"}},
+    };
+    writeFile(root_ / "secret.txt", "secret");
+    writeFile(root_ / "elsewhere/assets/data/introText.txt", "elsewhere");
+    for (const Case& c : cases) {
+        fs::remove_all(mods_);
+        ModKit::reset();
+        for (const std::string& file : c.files) writeFile(mods_ / file, "mod");
+        for (const auto& [link, target] : c.links) {
+            fs::create_directories((mods_ / link).parent_path());
+            fs::create_symlink(root_ / target, mods_ / link);
+        }
+        testing::internal::CaptureStderr();
+        mount();
+        mount();  // the title is made again on every visit
+        const std::string told = testing::internal::GetCapturedStderr();
+        size_t lines = 0;
+        for (size_t at = told.find("ModKit: "); at != std::string::npos; at = told.find("ModKit: ", at + 1)) ++lines;
+        EXPECT_EQ(lines, c.lines.size()) << c.name << "\n" << told;
+        for (const std::string& line : c.lines) EXPECT_NE(told.find(line), std::string::npos) << c.name << "\n" << told;
+    }
+    EXPECT_EQ(Assets::getText("assets/data/introText.txt"), "own--lines");
+}
+
 TEST_F(ModKitTest, TheFirstListedFolderWinsAndCachedAssetsAreReadAgain) {
     writeFile(mods_ / "a/assets/data/introText.txt", "from a");
     writeFile(mods_ / "b/assets/data/introText.txt", "from b");

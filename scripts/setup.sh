@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the asset generator need
 # (among them an X server with its fonts and xwininfo, for the end-to-end run of
-# the error box on a real display), when they are missing. Safe to run again:
+# the error box on a real display; those bitmap fonts also serve the font tests),
+# when they are missing. Safe to run again:
 # installed packages are skipped.
 # With --fuzz it also installs what scripts/fuzz.sh needs (clang, libFuzzer and
 # the sanitizers' runtime, the symbolizer); the build and the tests never ask for them.

@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_BDF_H
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,8 @@
 #include <map>
 #include <set>
 
-#include "displaykit/FontFace.h"
 #include "displaykit/DecodeError.h"
+#include "displaykit/FontFace.h"
 #include "displaykit/KitError.h"
 #include "windowkit/Assets.h"
 
@@ -74,9 +75,11 @@ struct Registry {
     std::vector<std::pair<std::string, std::string>> pending;  // id, name
     std::map<std::string, std::shared_ptr<FontFace>> faces;    // by path
     std::map<std::string, std::shared_ptr<Font>> byId;
-    // Files that would not open, told once each: a damaged font is asked for
-    // again by every text that names it, and again after every overlay change.
-    std::set<std::string> refused;
+    // Files told about (one that does not open or draw, a face with glyphs
+    // drawn as missing or lacking a character), once each: a damaged font is
+    // asked for again by every text that names it, and again after every
+    // overlay change.
+    std::set<std::string> told;
     bool builtinsDone = false;
     uint64_t assetsSeen = 0;    // the asset generation the fonts of ids were read under
     bool pendingFresh = false;  // registrations by id not tried since they came or the libraries changed
@@ -93,7 +96,9 @@ Registry& reg() {
     return r;
 }
 
+// Tells the message about a file, unless the file was told about before.
 void reportFontFailure(const std::string& file, const std::string& message) {
+    if (!reg().told.insert(file).second) return;
     if (auto to = reg().report)
         to(file, message);
     else
@@ -110,7 +115,7 @@ void addFont(const std::shared_ptr<Font>& font) {
 
 // Tells once that a font file does not read, with what is drawn instead.
 void reportUnreadable(const std::string& file, const std::string& error, const std::string& instead) {
-    if (reg().refused.insert(file).second) reportFontFailure(file, error + "; " + instead);
+    reportFontFailure(file, error + "; " + instead);
 }
 
 // After the libraries or the overlay changed, every font registered from an
@@ -233,19 +238,220 @@ const std::vector<std::shared_ptr<Font>>* findFamily(const std::string& name) {
 
 // ---- FontFace ----
 
+namespace {
+
+bool isBlankCharacter(FT_ULong c) {
+    return c <= 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0x1680 || (c >= 0x2000 && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x2064) || c == 0x3000 || c == 0xFEFF;
+}
+
+// The characters a face is tried with when it opens: its printable ASCII
+// ones, then the first others it maps (for a face of other scripts).
+std::vector<FT_ULong> sampleCharacters(FT_Face face) {
+    std::vector<FT_ULong> out;
+    for (FT_ULong c = 0x21; c < 0x7F; ++c)
+        if (FT_Get_Char_Index(face, c) != 0) out.push_back(c);
+    const size_t ascii = out.size();
+    FT_UInt index = 0;
+    for (FT_ULong c = FT_Get_First_Char(face, &index); index != 0 && out.size() < ascii + 64;
+         c = FT_Get_Next_Char(face, c, &index))
+        if (!isBlankCharacter(c) && (c < 0x21 || c >= 0x7F)) out.push_back(c);
+    return out;
+}
+
+// Row y (from the top) of a bitmap: a negative pitch flows up from the last row.
+const uint8_t* bitmapRow(const FT_Bitmap& bm, int y) {
+    if (bm.pitch >= 0) return bm.buffer + size_t(y) * size_t(bm.pitch);
+    return bm.buffer + size_t(int(bm.rows) - 1 - y) * size_t(-bm.pitch);
+}
+
+// A bitmap as 8-bit coverage, whatever its pixel mode: 1-, 2- and 4-bit
+// levels, and grays of fewer than 256 levels, are stretched to 0-255; an LCD
+// bitmap takes the mean of each pixel's three samples, a colour one its alpha.
+// A mode it does not know gives no pixels.
+std::vector<uint8_t> bitmapCoverage(const FT_Bitmap& bm, int& width, int& height) {
+    width = int(bm.width);
+    height = int(bm.rows);
+    if (bm.pixel_mode == FT_PIXEL_MODE_LCD) width /= 3;
+    if (bm.pixel_mode == FT_PIXEL_MODE_LCD_V) height /= 3;
+    switch (bm.pixel_mode) {
+        case FT_PIXEL_MODE_MONO:
+        case FT_PIXEL_MODE_GRAY2:
+        case FT_PIXEL_MODE_GRAY4:
+        case FT_PIXEL_MODE_GRAY:
+        case FT_PIXEL_MODE_LCD:
+        case FT_PIXEL_MODE_LCD_V:
+        case FT_PIXEL_MODE_BGRA:
+            break;
+        default:
+            width = height = 0;
+    }
+    if (!bm.buffer) width = height = 0;
+    std::vector<uint8_t> out(size_t(width) * size_t(height));
+    const int grays = bm.num_grays > 1 ? int(bm.num_grays) : 256;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = bitmapRow(bm, bm.pixel_mode == FT_PIXEL_MODE_LCD_V ? 3 * y : y);
+        uint8_t* to = &out[size_t(y) * size_t(width)];
+        for (int x = 0; x < width; ++x) {
+            switch (bm.pixel_mode) {
+                case FT_PIXEL_MODE_MONO:
+                    to[x] = (row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0;
+                    break;
+                case FT_PIXEL_MODE_GRAY2:
+                    to[x] = uint8_t(((row[x >> 2] >> (6 - 2 * (x & 3))) & 3) * 85);
+                    break;
+                case FT_PIXEL_MODE_GRAY4:
+                    to[x] = uint8_t(((row[x >> 1] >> (4 - 4 * (x & 1))) & 15) * 17);
+                    break;
+                case FT_PIXEL_MODE_GRAY:
+                    to[x] = grays == 256 ? row[x] : uint8_t(std::min(255, row[x] * 255 / (grays - 1)));
+                    break;
+                case FT_PIXEL_MODE_LCD:
+                    to[x] = uint8_t((row[3 * x] + row[3 * x + 1] + row[3 * x + 2]) / 3);
+                    break;
+                case FT_PIXEL_MODE_LCD_V:
+                    to[x] = uint8_t((row[x] + bitmapRow(bm, 3 * y + 1)[x] + bitmapRow(bm, 3 * y + 2)[x]) / 3);
+                    break;
+                default:  // BGRA
+                    to[x] = row[4 * x + 3];
+            }
+        }
+    }
+    return out;
+}
+
+bool bitmapHasInk(const FT_Bitmap& bm) {
+    int w = 0, h = 0;
+    const std::vector<uint8_t> coverage = bitmapCoverage(bm, w, h);
+    return std::any_of(coverage.begin(), coverage.end(), [](uint8_t c) { return c != 0; });
+}
+
+// A strike's glyph at `scale` times the strike's size: each pixel is the
+// strike's pixel under its centre, so a pixel font keeps hard edges (and at a
+// whole scale, square pixels). Its edges are the strike's, scaled and rounded.
+void scaleStrikeGlyph(Glyph& g, double scale) {
+    if (scale == 1 || g.width == 0 || g.height == 0) return;
+    const int x0 = int(std::lround(g.left * scale));
+    const int x1 = std::max(x0 + 1, int(std::lround((g.left + g.width) * scale)));
+    const int top = int(std::lround(g.top * scale));
+    const int bottom = std::min(top - 1, int(std::lround((g.top - g.height) * scale)));
+    const int w = x1 - x0, h = top - bottom;
+    std::vector<uint8_t> out(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const double up = (top - y - 0.5) / scale;  // the row's centre above the baseline, in strike pixels
+        const int sy = std::clamp(int(std::floor(g.top - up)), 0, g.height - 1);
+        for (int x = 0; x < w; ++x) {
+            const int sx = std::clamp(int(std::floor((x0 + x + 0.5) / scale - g.left)), 0, g.width - 1);
+            out[size_t(y) * size_t(w) + size_t(x)] = g.coverage[size_t(sy) * size_t(g.width) + size_t(sx)];
+        }
+    }
+    g.coverage = std::move(out);
+    g.width = w;
+    g.height = h;
+    g.left = x0;
+    g.top = top;
+}
+
+// Synthesised bold of a bitmap: each row smeared `strength` pixels to the right.
+void emboldenStrikeGlyph(Glyph& g, int strength) {
+    if (g.width == 0 || g.height == 0 || strength <= 0) return;
+    const int w = g.width + strength;
+    std::vector<uint8_t> out(size_t(w) * size_t(g.height));
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t v = 0;
+            for (int from = std::max(0, x - strength); from <= std::min(x, g.width - 1); ++from)
+                v = std::max(v, g.coverage[size_t(y) * size_t(g.width) + size_t(from)]);
+            out[size_t(y) * size_t(w) + size_t(x)] = v;
+        }
+    g.coverage = std::move(out);
+    g.width = w;
+}
+
+// The slant of synthesised italic, as the outlines' shear (0x3800 / 0x10000).
+constexpr double kItalicSlant = 0.21875;
+
+// Synthesised italic of a bitmap: each row moved right by its height above the baseline times the slant.
+void slantStrikeGlyph(Glyph& g) {
+    if (g.width == 0 || g.height == 0) return;
+    auto shift = [&](int y) { return int(std::lround((g.top - y - 0.5) * kItalicSlant)); };
+    const int low = shift(g.height - 1), high = shift(0);
+    const int w = g.width + high - low;
+    std::vector<uint8_t> out(size_t(w) * size_t(g.height));
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            out[size_t(y) * size_t(w) + size_t(x + shift(y) - low)] =
+                g.coverage[size_t(y) * size_t(g.width) + size_t(x)];
+    g.coverage = std::move(out);
+    g.width = w;
+    g.left += low;
+}
+
+// What a face of strikes only does not draw, checked on a strike when it
+// opens: colour images (whose coverage would be a grey silhouette) or
+// bitmaps without ink. Empty when it draws.
+std::string strikeRefusal(FT_Face face, const std::vector<FT_ULong>& sample) {
+    if (FT_Select_Size(face, 0) != 0) return "cannot be read: its bitmap strikes cannot be selected";
+    if (FT_HAS_COLOR(face)) {
+        for (FT_ULong c : sample) {
+            if (FT_Load_Char(face, c, FT_LOAD_COLOR) != 0) continue;
+            if (face->glyph->format == FT_GLYPH_FORMAT_BITMAP &&
+                face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_BGRA)
+                return "cannot be drawn: its glyphs are colour images (a colour bitmap font), which the game "
+                       "does not draw";
+            break;
+        }
+    }
+    for (FT_ULong c : sample)
+        if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0 && face->glyph->format == FT_GLYPH_FORMAT_BITMAP &&
+            bitmapHasInk(face->glyph->bitmap))
+            return "";
+    return "cannot be drawn: none of its characters has a bitmap with ink";
+}
+
+// Whether any character of the sample has an outline with points.
+bool outlinesHaveInk(FT_Face face, const std::vector<FT_ULong>& sample) {
+    for (FT_ULong c : sample)
+        if (FT_Load_Char(face, c, FT_LOAD_NO_SCALE) == 0 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
+            face->glyph->outline.n_points > 0)
+            return true;
+    return false;
+}
+
+// The charset a bitmap font names ("ISO8859-5"), empty for other fonts.
+std::string bitmapCharset(FT_Face face) {
+    const char* encoding = nullptr;
+    const char* registry = nullptr;
+    if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) != 0 || !registry) return "";
+    return std::string(registry) + (encoding && *encoding ? std::string("-") + encoding : "");
+}
+
+}  // namespace
+
 std::shared_ptr<FontFace> FontFace::open(const std::string& path, std::string* why) {
     auto refuse = [why](const std::string& reason) -> std::shared_ptr<FontFace> {
         if (why) *why = reason;
         return nullptr;
     };
     FT_Library lib = library();
-    if (!lib) return refuse("the font library did not start");
+    if (!lib) return refuse("cannot be read: the font library did not start");
     std::error_code ec;
     if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec)
-        return refuse("the file is empty");
+        return refuse("cannot be read: the file is empty");
     FT_Face face = nullptr;
     if (FT_New_Face(lib, path.c_str(), 0, &face) != 0)
-        return refuse("it is not a font file, or it is cut or damaged");
+        return refuse("cannot be read: it is not a font file, or it is cut or damaged");
+    auto refuseFace = [&](const std::string& reason) {
+        FT_Done_Face(face);
+        return refuse(reason);
+    };
+    if (!face->charmap) {
+        // Every character of a text would be missing.
+        if (face->num_charmaps == 0) return refuseFace("cannot be drawn: it maps no character to a glyph");
+        const std::string charset = bitmapCharset(face);
+        return refuseFace("cannot be drawn: its characters are not coded in Unicode" +
+                          (charset.empty() ? std::string() : " but in " + charset));
+    }
     if (FT_IS_SCALABLE(face)) {
         // A file damaged inside its glyph data opens, then draws nothing: the
         // outlines of the characters every text uses must load.
@@ -256,11 +462,21 @@ std::shared_ptr<FontFace> FontFace::open(const std::string& path, std::string* w
             ++mapped;
             if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) != 0) ++broken;
         }
-        if (broken > 0) {
-            FT_Done_Face(face);
-            return refuse("the outlines of " + std::to_string(broken) + " of its " + std::to_string(mapped) +
-                          " printable ASCII characters cannot be read");
-        }
+        if (broken > 0)
+            return refuseFace("cannot be read: the outlines of " + std::to_string(broken) + " of its " +
+                              std::to_string(mapped) + " printable ASCII characters cannot be read");
+    }
+    // Outlines are drawn when there are any; else the bitmap strikes, as a
+    // face of strikes only (or of empty outlines beside its strikes). A face
+    // that maps no visible character lacks every one a text needs, and is
+    // told so when a text needs one (Font::Resolved::faceOf).
+    const std::vector<FT_ULong> sample = sampleCharacters(face);
+    const bool outlined = FT_IS_SCALABLE(face) && (sample.empty() || outlinesHaveInk(face, sample));
+    if (!outlined) {
+        if (!FT_HAS_FIXED_SIZES(face))
+            return refuseFace("cannot be drawn: none of its characters has an outline");
+        const std::string refusal = sample.empty() ? "" : strikeRefusal(face, sample);
+        if (!refusal.empty()) return refuseFace(refusal);
     }
     std::shared_ptr<FontFace> f(new FontFace());
     f->face_ = face;
@@ -268,6 +484,7 @@ std::shared_ptr<FontFace> FontFace::open(const std::string& path, std::string* w
     f->family_ = face->family_name ? face->family_name : fs::path(path).stem().string();
     f->bold_ = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     f->italic_ = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    f->strikes_ = !outlined;
     return f;
 }
 
@@ -279,8 +496,9 @@ int FontFace::glyphLimit(int pixelSize) { return 6 * std::max(pixelSize, 0) + 16
 
 namespace {
 
-// Whether a loaded glyph's outline fits the limit of its size, before it is rendered.
-bool glyphFitsLimit(FT_GlyphSlot slot, int pixelSize) {
+// Whether a loaded glyph's outline fits the limit of its size, before it is
+// rendered (a strike's bitmap: as scaled to the size).
+bool glyphFitsLimit(FT_GlyphSlot slot, int pixelSize, double scale) {
     const double limit = FontFace::glyphLimit(pixelSize);
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
         FT_BBox box;
@@ -288,7 +506,8 @@ bool glyphFitsLimit(FT_GlyphSlot slot, int pixelSize) {
         return (double(box.xMax) - double(box.xMin)) / 64.0 <= limit &&
                (double(box.yMax) - double(box.yMin)) / 64.0 <= limit;
     }
-    return std::fabs(slot->metrics.width / 64.0) <= limit && std::fabs(slot->metrics.height / 64.0) <= limit;
+    return std::fabs(slot->metrics.width / 64.0 * scale) <= limit &&
+           std::fabs(slot->metrics.height / 64.0 * scale) <= limit;
 }
 
 std::string codePointName(char32_t cp) {
@@ -297,17 +516,53 @@ std::string codePointName(char32_t cp) {
     return buf;
 }
 
+// "U+0041 ("A")", the character shown when it is printable ASCII.
+std::string characterName(char32_t cp) {
+    return codePointName(cp) + (cp > 0x20 && cp < 0x7F ? std::string(" (\"") + char(cp) + "\")" : "");
+}
+
 }  // namespace
+
+bool FontFace::selectSize(int pixelSize) {
+    if (pixelSize == currentSize_) return true;
+    FT_Face face = static_cast<FT_Face>(face_);
+    if (!strikes_) {
+        if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) != 0) return false;
+    } else {
+        // The strike nearest the size; of two as near, the smaller, which is
+        // scaled up and keeps every pixel row.
+        int best = -1;
+        double bestSize = 0;
+        for (int i = 0; i < face->num_fixed_sizes; ++i) {
+            const FT_Bitmap_Size& size = face->available_sizes[i];
+            const double px = size.y_ppem > 0 ? size.y_ppem / 64.0 : double(size.height);
+            if (px <= 0) continue;
+            const double off = std::fabs(px - pixelSize), bestOff = std::fabs(bestSize - pixelSize);
+            if (best < 0 || off < bestOff || (off == bestOff && px < bestSize)) best = i, bestSize = px;
+        }
+        if (best < 0 || FT_Select_Size(face, best) != 0) return false;
+        strikeScale_ = pixelSize / bestSize;
+    }
+    currentSize_ = pixelSize;
+    return true;
+}
 
 FontMetrics FontFace::metrics(int pixelSize) {
     auto it = metrics_.find(pixelSize);
     if (it != metrics_.end()) return it->second;
     FT_Face face = static_cast<FT_Face>(face_);
     FontMetrics m;
-    if (pixelSize > 0 && FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) == 0) {
-        currentSize_ = pixelSize;
-        m.ascent = std::ceil(face->size->metrics.ascender / 64.0);
-        m.descent = std::ceil(-face->size->metrics.descender / 64.0);
+    if (pixelSize > 0 && selectSize(pixelSize)) {
+        const double ascent = face->size->metrics.ascender / 64.0;
+        const double descent = -face->size->metrics.descender / 64.0;
+        if (strikes_) {
+            // The strike's, in the asked size.
+            m.ascent = std::ceil(ascent * strikeScale_ - 1e-9);
+            m.descent = std::ceil(descent * strikeScale_ - 1e-9);
+        } else {
+            m.ascent = std::ceil(ascent);
+            m.descent = std::ceil(descent);
+        }
     }
     metrics_[pixelSize] = m;
     return m;
@@ -320,18 +575,21 @@ const Glyph& FontFace::glyph(char32_t cp, int pixelSize, bool synthBold, bool sy
     if (it != glyphs_.end()) return it->second;
     Glyph g;
     FT_Face face = static_cast<FT_Face>(face_);
-    if (pixelSize > 0 &&
-        (currentSize_ == pixelSize || FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) == 0)) {
-        currentSize_ = pixelSize;
+    if (pixelSize > 0 && selectSize(pixelSize)) {
+        const double scale = strikes_ ? strikeScale_ : 1;
         FT_Matrix shear{0x10000, synthItalic ? 0x3800 : 0, 0, 0x10000};
-        FT_Set_Transform(face, &shear, nullptr);
+        if (!strikes_) FT_Set_Transform(face, &shear, nullptr);
         // Loads a glyph and emboldens it as asked; the extra advance bold takes, or -1 when it does not load.
         auto load = [&](bool byIndex, FT_ULong which) -> double {
-            const FT_Int32 flags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
+            // Outlines, never the bitmaps a scalable face may hold beside
+            // them; a face drawn from its strikes loads their bitmaps.
+            const FT_Int32 flags = strikes_ ? FT_LOAD_DEFAULT : FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
             const FT_Error error =
                 byIndex ? FT_Load_Glyph(face, FT_UInt(which), flags) : FT_Load_Char(face, which, flags);
             if (error != 0) return -1;
             FT_GlyphSlot slot = face->glyph;
+            // A bitmap is widened once scaled (below).
+            if (synthBold && strikes_) return double(std::max(1L, std::lround(pixelSize / 24.0)));
             if (!synthBold || slot->format != FT_GLYPH_FORMAT_OUTLINE) return 0;
             const FT_Pos strength = FT_Pos(std::max(1, pixelSize) * 64 / 24);
             FT_Outline_Embolden(&slot->outline, strength);
@@ -341,40 +599,47 @@ const Glyph& FontFace::glyph(char32_t cp, int pixelSize, bool synthBold, bool sy
         const char* refusal = nullptr;
         if (extra < 0)
             refusal = "cannot be read";
-        else if (!glyphFitsLimit(face->glyph, pixelSize))
+        else if (!glyphFitsLimit(face->glyph, pixelSize, scale))
             refusal = "is larger than its size allows";
         if (refusal) {
             // Drawn as missing: the face's own missing glyph when it is fine, else nothing.
             ++refused_;
-            if (!told_) {
-                told_ = true;
-                reportFontFailure(path_, "Font file " + path_ + ": the glyph of " + codePointName(cp) +
-                                             " at " + std::to_string(pixelSize) + " px " + refusal +
-                                             "; such glyphs are drawn as missing");
-            }
+            reportFontFailure(path_, "Font file " + path_ + ": the glyph of " + codePointName(cp) + " at " +
+                                         std::to_string(pixelSize) + " px " + refusal +
+                                         "; such glyphs are drawn as missing");
             const bool wasMissingGlyph = FT_Get_Char_Index(face, FT_ULong(cp)) == 0;
             extra = wasMissingGlyph ? -1 : load(true, 0);
-            if (extra >= 0 && !glyphFitsLimit(face->glyph, pixelSize)) extra = -1;
+            if (extra >= 0 && !glyphFitsLimit(face->glyph, pixelSize, scale)) extra = -1;
         }
         if (extra >= 0) {
             FT_GlyphSlot slot = face->glyph;
+            // A bitmap (a strike's) is left as it is.
             if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
-                const FT_Bitmap& bm = slot->bitmap;
-                g.width = int(bm.width);
-                g.height = int(bm.rows);
+                g.coverage = bitmapCoverage(slot->bitmap, g.width, g.height);
                 g.left = slot->bitmap_left;
                 g.top = slot->bitmap_top;
-                g.coverage.resize(size_t(g.width) * size_t(g.height));
-                for (int y = 0; y < g.height; ++y)
-                    for (int x = 0; x < g.width; ++x)
-                        g.coverage[size_t(y) * size_t(g.width) + size_t(x)] = bm.buffer[y * bm.pitch + x];
+                if (strikes_) {
+                    scaleStrikeGlyph(g, scale);
+                    if (synthBold) emboldenStrikeGlyph(g, int(extra));
+                    if (synthItalic) slantStrikeGlyph(g);
+                }
                 cachedBytes_ += g.coverage.size();
             }
-            g.advance = slot->advance.x / 64.0 + extra;
+            g.advance = slot->advance.x / 64.0 * scale + extra;
         }
-        FT_Set_Transform(face, nullptr, nullptr);
+        if (!strikes_) FT_Set_Transform(face, nullptr, nullptr);
+        // A character the face lacks, drawn as a missing glyph that is empty, leaves its text blank.
+        if (!isBlankCharacter(cp) && FT_Get_Char_Index(face, FT_ULong(cp)) == 0 &&
+            std::none_of(g.coverage.begin(), g.coverage.end(), [](uint8_t c) { return c != 0; }))
+            reportFontFailure(path_, "Font file " + path_ + " has no glyph of " + characterName(cp) +
+                                         ", the first character of a text it lacks, and its missing glyph is "
+                                         "empty: the characters it lacks are not drawn");
     }
     return glyphs_.emplace(key, std::move(g)).first->second;
+}
+
+bool FontFace::hasCharacter(char32_t cp) const {
+    return FT_Get_Char_Index(static_cast<FT_Face>(face_), FT_ULong(cp)) != 0;
 }
 
 std::vector<char32_t> FontFace::characters() const {
@@ -398,7 +663,7 @@ std::shared_ptr<Font> Font::fromFile(const std::string& path, const std::string&
         if (!face) {
             std::error_code ec;
             if (!fs::exists(path, ec)) throw KitError("Font file not found: " + path);
-            throw DecodeError("Font file " + path + " cannot be read: " + why);
+            throw DecodeError("Font file " + path + " " + why);
         }
         faces[path] = face;
     }
@@ -453,6 +718,13 @@ std::shared_ptr<Font> Font::fromAsset(const std::string& id) {
                 font = fromFile(file, name);
             } catch (const KitError& e) {
                 modError = e.what();
+            }
+            // The characters the mod's file lacks are drawn with the game's.
+            if (font && !own.empty()) {
+                try {
+                    font->fallback_ = fromFile(own, name)->face();
+                } catch (const KitError&) {
+                }
             }
         }
         if (!font && !own.empty()) {
@@ -516,13 +788,29 @@ Font::Resolved Font::resolve(const std::string& name, bool bold, bool italic) {
     }
     if (exact) {
         out.face = exact->face();
+        out.fallback = exact->fallback();
         return out;
     }
     auto base = regular ? regular : family->front();
     out.face = base->face();
+    out.fallback = base->fallback();
     out.synthBold = bold && !styleBold(base->fontStyle);
     out.synthItalic = italic && !styleItalic(base->fontStyle);
     return out;
+}
+
+const std::shared_ptr<FontFace>& Font::Resolved::faceOf(char32_t cp) const {
+    // Without a fallback a face draws its missing glyph, which FontFace::glyph
+    // tells of when it is empty.
+    if (!face || face->hasCharacter(cp)) return face;
+    const bool drawnByFallback = fallback && fallback->hasCharacter(cp);
+    if (fallback)
+        reportFontFailure(face->path(),
+                          "Font file " + face->path() + " has no glyph of " + characterName(cp) +
+                              ", the first character of a text it lacks; " +
+                              (drawnByFallback ? "the characters it lacks draw with the game's own font"
+                                               : "the characters it lacks draw as its missing glyph"));
+    return drawnByFallback ? fallback : face;
 }
 
 uint64_t Font::generation() {
@@ -537,7 +825,7 @@ void Font::resetRegistry() {
     r.byName.clear();
     r.pending.clear();
     r.byId.clear();
-    r.refused.clear();
+    r.told.clear();
     r.faces.clear();
     r.overlayFiles.clear();
     r.builtinsDone = false;

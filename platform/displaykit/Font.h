@@ -7,7 +7,8 @@
 // gives it: when the libraries or the overlay change, every name registered
 // from an id draws with the id's file now (texts laid out before included, see
 // generation). A file of the overlay that does not read is reported once,
-// naming it, and the library's own file is drawn instead.
+// naming it, and the library's own file is drawn instead; one that reads draws
+// the characters it lacks with the library's own file.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -45,8 +46,15 @@ public:
 
     struct Resolved {
         std::shared_ptr<FontFace> face;  // null only when no font file at all could be opened
+        // For a mod's file of a game font's id, the game's own file.
+        std::shared_ptr<FontFace> fallback;
         bool synthBold = false;
         bool synthItalic = false;
+        // The face that draws a character: the face when it has it, else the
+        // fallback when that has it, else the face (its missing glyph). A face
+        // lacking a character is reported once, naming its file and the first
+        // character it lacked.
+        const std::shared_ptr<FontFace>& faceOf(char32_t codePoint) const;
     };
     // The face to draw a name in a style with: a registered variant, else the
     // regular face with synthesis, else the default font.
@@ -54,6 +62,8 @@ public:
 
     const std::shared_ptr<FontFace>& face() const { return face_; }
     const std::string& path() const { return path_; }
+    // The face that draws the characters this one lacks (see Resolved::fallback).
+    const std::shared_ptr<FontFace>& fallback() const { return fallback_; }
 
     // The asset id the font was read for ("" for a font read from a file).
     const std::string& assetId() const { return assetId_; }
@@ -63,8 +73,9 @@ public:
     // laid out with another count is laid out again.
     static uint64_t generation();
 
-    // Where font files that do not read, and faces with glyphs drawn as
-    // missing, are reported, each once by file (standard error when null).
+    // Where font files that do not read or draw, faces with glyphs drawn as
+    // missing, and faces lacking characters a text needs, are reported, each
+    // once by file (standard error when null).
     using FailureReport = void (*)(const std::string& file, const std::string& message);
     static void setFailureReport(FailureReport report);
 
@@ -75,6 +86,7 @@ private:
     std::string path_;
     std::string assetId_;
     std::shared_ptr<FontFace> face_;
+    std::shared_ptr<FontFace> fallback_;
 };
 
 }  // namespace displaykit

@@ -1,5 +1,9 @@
 // A font file opened for drawing, with glyphs rasterised once per pixel size
 // and style and kept for reuse. Used by TextField; FreeType stays in Font.cpp.
+// A face of bitmap strikes only (a PCF or bitmap-only OpenType font) draws
+// from the strike nearest the asked size, scaled to it pixel by pixel so that
+// it stays sharp, its metrics and advances in the asked size; 1-, 2- and 4-bit
+// bitmaps are expanded to 8-bit coverage.
 // A glyph whose outline is larger than its size allows (glyphLimit), or whose
 // outline does not load, is drawn as missing, and the face is told once by file
 // (see Font::setFailureReport): a damaged file's outlines may claim bounds of
@@ -30,7 +34,10 @@ class FontFace {
 public:
     // Opens the file; null when FreeType cannot read it, or when it opens but
     // the outlines of its printable ASCII characters do not load (damage inside
-    // the glyph data), with the reason in `why`.
+    // the glyph data), or when it has nothing the kit can draw: no Unicode
+    // character map, colour images for glyphs (CBDT, sbix), or neither an
+    // outline nor a bitmap with ink. `why` then says so as the end of a
+    // sentence about the file ("cannot be read: …", "cannot be drawn: …").
     static std::shared_ptr<FontFace> open(const std::string& path, std::string* why = nullptr);
     ~FontFace();
 
@@ -51,19 +58,25 @@ public:
 
     // The code points the face has glyphs for, in order.
     std::vector<char32_t> characters() const;
+    bool hasCharacter(char32_t codePoint) const;
     // Coverage bytes the glyph cache holds, and the glyphs drawn as missing so far.
     size_t cachedBytes() const { return cachedBytes_; }
     int refusedGlyphs() const { return refused_; }
 
 private:
     FontFace() = default;
+    // Sets FreeType's size for a pixel size (for strikes: selects the nearest
+    // and keeps the scale to the asked size); false when it cannot.
+    bool selectSize(int pixelSize);
+
     void* face_ = nullptr;  // FT_Face
     std::string path_, family_;
     bool bold_ = false, italic_ = false;
+    bool strikes_ = false;  // glyphs come from bitmap strikes: the face has no outlines to draw
     int currentSize_ = -1;
+    double strikeScale_ = 1;  // the asked size over the selected strike's
     size_t cachedBytes_ = 0;
     int refused_ = 0;
-    bool told_ = false;  // the face's refused glyphs were reported
     std::map<int, FontMetrics> metrics_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
 };

@@ -361,17 +361,24 @@ void TextField::layout() const {
         FaceAt fa = faceFor(f);
         double adv = 0;
         if (fa.font.face && fa.px > 0) {
-            adv = fa.font.face->glyph(c == U'\t' ? U' ' : c, fa.px, fa.font.synthBold, fa.font.synthItalic)
-                      .advance;
+            const char32_t drawn = c == U'\t' ? U' ' : c;
+            adv = fa.font.faceOf(drawn)->glyph(drawn, fa.px, fa.font.synthBold, fa.font.synthItalic).advance;
             if (c == U'\t') adv *= 4;
         }
         L.charAdvance[size_t(i)] = adv + f.letterSpacing.value_or(0);
     }
-    auto lineMetrics = [&](Line& line, int fmtIndex) {
+    // A line's metrics take those of the face each character is drawn with
+    // (a mod's font, or the game's for what it lacks); a line without
+    // characters those of its format's face.
+    auto lineMetrics = [&](Line& line, int fmtIndex, bool ofCharacter) {
         const TextFormat& f = fmtIndex >= 0 ? formatAt(fmtIndex) : defaultFormat_;
         FaceAt fa = faceFor(f);
-        FontMetrics m =
-            fa.font.face && fa.px > 0 ? fa.font.face->metrics(fa.px) : FontMetrics{double(fa.px), 0};
+        FontFace* face = fa.font.face.get();
+        if (face && ofCharacter) {
+            const char32_t c = shownChar(fmtIndex);
+            face = fa.font.faceOf(c == U'\t' ? U' ' : c).get();
+        }
+        FontMetrics m = face && fa.px > 0 ? face->metrics(fa.px) : FontMetrics{double(fa.px), 0};
         line.ascent = std::max(line.ascent, m.ascent);
         line.descent = std::max(line.descent, m.descent);
         line.leading = std::max(line.leading, f.leading.value_or(0));
@@ -410,8 +417,9 @@ void TextField::layout() const {
             w += L.charAdvance[size_t(k)];
             if (k == visibleEnd - 1) line.width = w;
         }
-        for (int k = line.start; k < line.end; ++k) lineMetrics(line, k);
-        if (line.start == line.end) lineMetrics(line, line.start < n ? line.start : (n > 0 ? n - 1 : -1));
+        for (int k = line.start; k < line.end; ++k) lineMetrics(line, k, true);
+        if (line.start == line.end)
+            lineMetrics(line, line.start < n ? line.start : (n > 0 ? n - 1 : -1), false);
         textWidth = std::max(textWidth, line.width + margins + indent);
         L.lines.push_back(line);
         lineIndent.push_back(indent);
@@ -424,7 +432,7 @@ void TextField::layout() const {
                 // A break at the very end opens an empty last line.
                 Line last;
                 last.start = last.end = n;
-                lineMetrics(last, n - 1);
+                lineMetrics(last, n - 1, false);
                 L.lines.push_back(last);
                 lineIndent.push_back(0);
                 break;
@@ -559,7 +567,7 @@ void TextField::render() const {
             const TextFormat& f = formatAt(k);
             FaceAt fa = faceFor(f);
             if (!fa.font.face || fa.px <= 0) continue;
-            const Glyph& gl = fa.font.face->glyph(c, fa.px, fa.font.synthBold, fa.font.synthItalic);
+            const Glyph& gl = fa.font.faceOf(c)->glyph(c, fa.px, fa.font.synthBold, fa.font.synthItalic);
             rgb(f.color.value_or(0), r, g, b);
             int ox = int(std::floor(layout_.charX[size_t(k)] - scrollH_ + 0.5)) + gl.left;
             int oy = int(std::floor(baseline + 0.5)) - gl.top;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TinyFonts.h"
 #include "displaykit/Assets.h"
 #include "displaykit/BitmapData.h"
 #include "displaykit/Font.h"
@@ -323,4 +324,228 @@ TEST(Font, EveryGlyphOfTheRealFontsRenders) {
     }
     EXPECT_GT(glyphs, 30000u);
     Font::resetRegistry();
+}
+
+namespace {
+
+const fs::path kMisc = "/usr/share/fonts/X11/misc";
+
+// A field of the fixture's font name in white, laid out at a size.
+std::shared_ptr<TextField> whiteField(const std::string& text, double size, const char* name = "Test Mono") {
+    auto tf = std::make_shared<TextField>();
+    tf->set_defaultTextFormat(TextFormat(name, size, 0xFFFFFFu));
+    tf->set_autoSize(TextFieldAutoSize::LEFT);
+    tf->set_text(text);
+    return tf;
+}
+
+// The alpha of every pixel of a field's image, row by row (white text on
+// nothing: the alpha is the coverage drawn).
+struct Alphas {
+    int width = 0, height = 0;
+    std::vector<uint8_t> a;
+    uint8_t at(int x, int y) const { return a[size_t(y) * size_t(width) + size_t(x)]; }
+    int ink() const {
+        return int(std::count_if(a.begin(), a.end(), [](uint8_t v) { return v != 0; }));
+    }
+    bool onlyWholePixels() const {
+        return std::all_of(a.begin(), a.end(), [](uint8_t v) { return v == 0 || v == 255; });
+    }
+};
+Alphas alphasOf(const TextField& tf) {
+    const auto& image = tf.renderedImage();
+    Alphas out;
+    out.width = image->get_width();
+    out.height = image->get_height();
+    for (int i = 0; i < out.width * out.height; ++i) out.a.push_back(uint8_t(image->pixels()[i] >> 24));
+    return out;
+}
+
+// The glyph of the made strikes: an "H" of 5 x 7 pixels, its strokes' levels
+// stepping through every level of the depth.
+platformtest::TinyGlyph strikeH(int depth) {
+    platformtest::TinyGlyph g{U'H', 5, 7, 1, 7, 7, {}};
+    const int top = (1 << depth) - 1;
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 5; ++x)
+            g.pixels.push_back(x == 0 || x == 4 || y == 3 ? uint32_t((x + 2 * y) % top + 1) : 0u);
+    return g;
+}
+
+// A 1-bit strike at 8 px with a glyph of 5 x 7 pixels for every character of
+// the text, each a pattern of its own (a space: one blank pixel).
+std::string strikeFontFor(const std::u32string& text) {
+    std::vector<platformtest::TinyGlyph> glyphs;
+    for (char32_t c : text) {
+        if (std::any_of(glyphs.begin(), glyphs.end(), [&](const auto& g) { return g.codePoint == c; }))
+            continue;
+        platformtest::TinyGlyph g{c, 5, 7, 1, 7, 7, {}};
+        if (c == U' ') g.width = g.height = 1;
+        for (int i = 0; i < g.width * g.height; ++i)
+            g.pixels.push_back(c != U' ' && (uint32_t(c) * 31 + uint32_t(i) * 7) % 5 < 2 ? 1u : 0u);
+        glyphs.push_back(g);
+    }
+    std::sort(glyphs.begin(), glyphs.end(),
+              [](const auto& a, const auto& b) { return a.codePoint < b.codePoint; });
+    return platformtest::bitmapStrikeFont(8, 1, 7, 1, glyphs);
+}
+
+}  // namespace
+
+// A mod's font file of every kind a modder may bring in place of the game's,
+// drawn through the text fields: each row's text has its pixels, or the file
+// is named once and the game's font draws it. No row is blank without a line.
+TEST_F(ModFontTest, EveryKindOfFontFileDrawsTheTextOrIsNamed) {
+    using platformtest::TinyGlyph;
+    const std::string text = "Personal Best: 1234";
+    TinyGlyph redH = strikeH(1);
+    for (uint32_t& p : redH.pixels) p = p ? 0xFF2010FFu : 0;
+    struct Row {
+        const char* name;
+        std::string bytes;
+        int size;
+        // In the one report naming the mod's file, or null when there is none.
+        const char* told;
+        // The text's width and height as laid out; 0 for a row not drawn with the mod's font.
+        double width, height;
+        // Every pixel is ink or nothing, as a pixel font's are.
+        bool sharp;
+    };
+    const Row rows[] = {
+        // The 16 px strike at 16 px: 8 px advances, 14 px above the baseline and 2 below.
+        {"a PCF strike of the asked size", fontFileBytes(kMisc / "8x16.pcf.gz"), 16, nullptr, 19 * 8, 16,
+         true},
+        // Only a 20 px strike (16 + 4), at 0.8 and 1.2 times.
+        {"a PCF strike scaled down", fontFileBytes(kMisc / "10x20-ISO8859-1.pcf.gz"), 16, nullptr, 19 * 8,
+         13 + 4, true},
+        {"a PCF strike scaled up", fontFileBytes(kMisc / "10x20-ISO8859-1.pcf.gz"), 24, nullptr, 19 * 12,
+         20 + 5, true},
+        // An OpenType font of one strike at 8 px, one bit a pixel: 7 px advances, 7 above and 1 below.
+        {"a 1-bit strike", strikeFontFor(U"Personal Best: 1234"), 16, nullptr, 19 * 14, 14 + 2, true},
+        {"a colour font (CBDT)", platformtest::colourStrikeFont(8, 7, 1, {redH}), 16, "colour images", 0, 0,
+         false},
+        {"a colour font (sbix)", platformtest::sbixColourFont(8, {redH}), 16, "colour images", 0, 0, false},
+        {"a font of Hangul only", platformtest::boxOutlineFont({{U'\uAC00', 100, 0, 600, 700, 700}}), 20,
+         "has no glyph of U+0050 (\"P\")", 0, 0, false},
+        {"a PCF font not coded in Unicode", fontFileBytes(kMisc / "10x20-ISO8859-5.pcf.gz"), 16,
+         "not coded in Unicode but in ISO8859-5", 0, 0, false},
+    };
+    for (const Row& row : rows) {
+        // Each in a game folder and a font registry of its own.
+        TearDown();
+        SetUp();
+        ASSERT_GT(row.bytes.size(), 100u) << row.name;
+        const Alphas game = alphasOf(*whiteField(text, row.size));
+        const fs::path modFile = mod(row.bytes);
+        auto tf = whiteField(text, row.size);
+        const Alphas drawn = alphasOf(*tf);
+        EXPECT_GT(drawn.ink(), 19 * row.size / 2) << row.name;
+        if (!row.told) {
+            EXPECT_TRUE(fontReports().empty()) << row.name << ": " << fontReports()[0].message;
+        } else {
+            EXPECT_EQ(fontReports().size(), 1u) << row.name;
+        }
+        if (row.told && !fontReports().empty()) {
+            EXPECT_EQ(fontReports()[0].file, modFile.string()) << row.name;
+            EXPECT_NE(fontReports()[0].message.find(modFile.string()), std::string::npos) << row.name;
+            EXPECT_NE(fontReports()[0].message.find(row.told), std::string::npos) << fontReports()[0].message;
+            EXPECT_NE(fontReports()[0].message.find("game's own font"), std::string::npos)
+                << fontReports()[0].message;
+        }
+        if (row.width > 0) {
+            EXPECT_NE(drawn.a, game.a) << row.name;
+            EXPECT_DOUBLE_EQ(tf->get_textWidth(), row.width) << row.name;
+            EXPECT_DOUBLE_EQ(tf->get_textHeight(), row.height) << row.name;
+        } else {
+            // The game's font draws the text (all of it, or what the mod's file lacks), as without the mod.
+            EXPECT_EQ(drawn.a, game.a) << row.name;
+        }
+        if (row.sharp) {
+            EXPECT_TRUE(drawn.onlyWholePixels()) << row.name;
+        }
+        // Told once, however often it is drawn again.
+        EXPECT_EQ(alphasOf(*whiteField(text, row.size)).a, drawn.a) << row.name;
+        EXPECT_EQ(fontReports().size(), row.told ? 1u : 0u) << row.name;
+    }
+}
+
+// A strike drawn at twice its size is the strike with each pixel doubled, at
+// any depth, each level stretched to the whole range of coverage.
+TEST_F(ModFontTest, AStrikeOfAnyDepthIsScaledPixelByPixel) {
+    for (int depth : {1, 2, 4, 8}) {
+        TearDown();
+        SetUp();
+        const platformtest::TinyGlyph h = strikeH(depth);
+        mod(platformtest::bitmapStrikeFont(8, depth, 7, 1, {h}));
+        auto tf = whiteField("HH", 16);
+        const Alphas drawn = alphasOf(*tf);
+        EXPECT_DOUBLE_EQ(tf->get_textWidth(), 2 * 14) << depth;
+        EXPECT_DOUBLE_EQ(tf->get_textHeight(), 16) << depth;
+        ASSERT_EQ(drawn.width, 4 + 2 * 14) << depth;
+        ASSERT_EQ(drawn.height, 4 + 16) << depth;
+        // Each "H" is 2 px from its pen and 14 above the baseline: at the field's top, past its gutter.
+        std::vector<uint8_t> expected(drawn.a.size(), 0);
+        for (int glyph = 0; glyph < 2; ++glyph)
+            for (int y = 0; y < 14; ++y)
+                for (int x = 0; x < 10; ++x)
+                    expected[size_t(2 + y) * size_t(drawn.width) + size_t(2 + 14 * glyph + 2 + x)] =
+                        uint8_t(h.pixels[size_t(y / 2 * 5 + x / 2)] * 255 / ((1u << depth) - 1));
+        EXPECT_EQ(drawn.a, expected) << depth << "-bit";
+        EXPECT_TRUE(fontReports().empty()) << depth;
+        // Synthesised bold widens the strokes by a pixel, italic slants them.
+        TextFormat bold;
+        bold.bold = true;
+        tf->setTextFormat(bold);
+        EXPECT_DOUBLE_EQ(tf->get_textWidth(), 2 * 15) << depth;
+        EXPECT_GT(alphasOf(*tf).ink(), drawn.ink()) << depth;
+        TextFormat italic;
+        italic.bold = false;
+        italic.italic = true;
+        tf->setTextFormat(italic);
+        const Alphas slanted = alphasOf(*tf);
+        EXPECT_EQ(slanted.ink(), drawn.ink()) << depth;
+        EXPECT_NE(slanted.a, drawn.a) << depth;
+    }
+}
+
+// A pixel font at a whole multiple of its strike is the strike's drawing
+// with each pixel repeated: its letters stay whole and sharp.
+TEST_F(ModFontTest, APixelFontAtTwiceItsStrikeIsItsStrikeDoubled) {
+    mod(fontFileBytes(kMisc / "8x16.pcf.gz"));
+    const Alphas one = alphasOf(*whiteField("Personal Best: 1234", 16));
+    const Alphas two = alphasOf(*whiteField("Personal Best: 1234", 32));
+    ASSERT_GT(one.ink(), 100);
+    const int gutter = TextField::GUTTER;
+    ASSERT_EQ(two.width - 2 * gutter, 2 * (one.width - 2 * gutter));
+    ASSERT_EQ(two.height - 2 * gutter, 2 * (one.height - 2 * gutter));
+    for (int y = gutter; y < two.height - gutter; ++y)
+        for (int x = gutter; x < two.width - gutter; ++x)
+            ASSERT_EQ(two.at(x, y), one.at(gutter + (x - gutter) / 2, gutter + (y - gutter) / 2))
+                << x << "," << y;
+}
+
+// A Hangul-only file as the mod's font draws its own letters and the game's
+// for the rest; one registered on its own, without a game font behind it,
+// leaves what it lacks blank and says so.
+TEST_F(ModFontTest, AFontLackingLettersDrawsItsOwnAndTheGamesOrSaysWhatIsBlank) {
+    const std::string hangul = platformtest::boxOutlineFont({{U'\uAC00', 100, 0, 600, 700, 700}});
+    mod(hangul);
+    // Its box: 2 to 12 px across, 14 px up from the baseline, at 20 px.
+    const Alphas own = alphasOf(*whiteField("\uAC00", 20));
+    EXPECT_EQ(std::count(own.a.begin(), own.a.end(), 255), 10 * 14);
+    EXPECT_EQ(own.ink(), 10 * 14);
+    EXPECT_TRUE(fontReports().empty());
+    const Alphas mixed = alphasOf(*whiteField("\uAC00 Best", 20));
+    EXPECT_GT(mixed.ink(), own.ink() + 4 * 20);
+    ASSERT_EQ(fontReports().size(), 1u);
+    EXPECT_NE(fontReports()[0].message.find("U+0020"), std::string::npos) << fontReports()[0].message;
+
+    const fs::path alone = root_ / "alone.ttf";
+    writeFontFile(alone, hangul);
+    Font::registerFont(Font::fromFile(alone.string(), "Hangul Alone"));
+    EXPECT_EQ(alphasOf(*whiteField("Best", 20, "Hangul Alone")).ink(), 0);
+    ASSERT_EQ(fontReports().size(), 2u);
+    EXPECT_EQ(fontReports()[1].file, alone.string());
+    EXPECT_NE(fontReports()[1].message.find("U+0042 (\"B\")"), std::string::npos) << fontReports()[1].message;
+    EXPECT_NE(fontReports()[1].message.find("not drawn"), std::string::npos) << fontReports()[1].message;
 }

@@ -108,3 +108,44 @@ TEST_F(EndToEnd, AModFontLinkedOutOfTheModFolderIsRefusedByNameAndOneLinkedInsid
     EXPECT_GT(inCorner, 100);
     EXPECT_EQ(elsewhere, 0);
 }
+
+// The X11 bitmap fonts as the mod's vcr.ttf: free play's two text lines (the
+// personal best and the difficulty, at 32 and 24 px) draw in the bitmap font,
+// from its only strike scaled to each size, and nothing is traced.
+TEST_F(EndToEnd, ABitmapFontAsTheModsFontDrawsFreePlaysTextLines) {
+    const std::vector<std::string> toFreePlay =
+        keys({"720 DOWN down", "722 DOWN up", "750 ENTER down", "752 ENTER up"});
+    const int frames = 1000;
+    const ProgramRun game = run(frames, toFreePlay);
+    ASSERT_EQ(game.exitCode, 0) << game.out;
+    ASSERT_TRUE(game.hasFrame);
+    ASSERT_TRUE(game.says("Freeplay Menu Selected")) << game.out;
+    // The lines' box at the top right; its light grey is their text (white, faded).
+    const auto inBox = [](int x, int y) { return x >= 890 && y < 70; };
+    const auto whiteInBox = [&](const ProgramRun& r) {
+        int white = 0;
+        for (int y = 0; y < 70; ++y)
+            for (int x = 890; x < r.frame.width; ++x) {
+                const uint32_t p = pixelAt(r, x, y);
+                if (((p >> 16) & 0xFF) > 120 && ((p >> 8) & 0xFF) > 120 && (p & 0xFF) > 120) ++white;
+            }
+        return white;
+    };
+    ASSERT_GT(whiteInBox(game), 1000);
+    for (const char* font : {"10x20-ISO8859-1.pcf.gz", "8x16.pcf.gz"}) {
+        ownFolder();
+        modFile("assets/fonts/vcr.ttf", readAll(fs::path("/usr/share/fonts/X11/misc") / font));
+        const ProgramRun r = run(frames, toFreePlay);
+        ASSERT_EQ(r.exitCode, 0) << font << "\n" << r.out;
+        ASSERT_TRUE(r.hasFrame) << font;
+        EXPECT_FALSE(r.says("vcr.ttf")) << font << "\n" << r.out;
+        EXPECT_FALSE(r.says("Font")) << font << "\n" << r.out;
+        int inside = 0, elsewhere = 0;
+        for (int y = 0; y < r.frame.height; ++y)
+            for (int x = 0; x < r.frame.width; ++x)
+                if (pixelAt(r, x, y) != pixelAt(game, x, y)) (inBox(x, y) ? inside : elsewhere)++;
+        EXPECT_GT(inside, 1000) << font;
+        EXPECT_EQ(elsewhere, 0) << font;
+        EXPECT_GT(whiteInBox(r), 1000) << font;
+    }
+}

@@ -5,7 +5,11 @@
 #include FT_OUTLINE_H
 #include FT_BDF_H
 
+#include <iconv.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -245,20 +249,6 @@ bool isBlankCharacter(FT_ULong c) {
            (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x2064) || c == 0x3000 || c == 0xFEFF;
 }
 
-// The characters a face is tried with when it opens: its printable ASCII
-// ones, then the first others it maps (for a face of other scripts).
-std::vector<FT_ULong> sampleCharacters(FT_Face face) {
-    std::vector<FT_ULong> out;
-    for (FT_ULong c = 0x21; c < 0x7F; ++c)
-        if (FT_Get_Char_Index(face, c) != 0) out.push_back(c);
-    const size_t ascii = out.size();
-    FT_UInt index = 0;
-    for (FT_ULong c = FT_Get_First_Char(face, &index); index != 0 && out.size() < ascii + 64;
-         c = FT_Get_Next_Char(face, c, &index))
-        if (!isBlankCharacter(c) && (c < 0x21 || c >= 0x7F)) out.push_back(c);
-    return out;
-}
-
 // Row y (from the top) of a bitmap: a negative pitch flows up from the last row.
 const uint8_t* bitmapRow(const FT_Bitmap& bm, int y) {
     if (bm.pitch >= 0) return bm.buffer + size_t(y) * size_t(bm.pitch);
@@ -390,11 +380,11 @@ void slantStrikeGlyph(Glyph& g) {
 // What a face of strikes only does not draw, checked on a strike when it
 // opens: colour images (whose coverage would be a grey silhouette) or
 // bitmaps without ink. Empty when it draws.
-std::string strikeRefusal(FT_Face face, const std::vector<FT_ULong>& sample) {
+std::string strikeRefusal(FT_Face face, const std::vector<unsigned>& sample) {
     if (FT_Select_Size(face, 0) != 0) return "cannot be read: its bitmap strikes cannot be selected";
     if (FT_HAS_COLOR(face)) {
-        for (FT_ULong c : sample) {
-            if (FT_Load_Char(face, c, FT_LOAD_COLOR) != 0) continue;
+        for (unsigned index : sample) {
+            if (FT_Load_Glyph(face, index, FT_LOAD_COLOR) != 0) continue;
             if (face->glyph->format == FT_GLYPH_FORMAT_BITMAP &&
                 face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_BGRA)
                 return "cannot be drawn: its glyphs are colour images (a colour bitmap font), which the game "
@@ -402,28 +392,81 @@ std::string strikeRefusal(FT_Face face, const std::vector<FT_ULong>& sample) {
             break;
         }
     }
-    for (FT_ULong c : sample)
-        if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0 && face->glyph->format == FT_GLYPH_FORMAT_BITMAP &&
-            bitmapHasInk(face->glyph->bitmap))
+    for (unsigned index : sample)
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0 &&
+            face->glyph->format == FT_GLYPH_FORMAT_BITMAP && bitmapHasInk(face->glyph->bitmap))
             return "";
     return "cannot be drawn: none of its characters has a bitmap with ink";
 }
 
-// Whether any character of the sample has an outline with points.
-bool outlinesHaveInk(FT_Face face, const std::vector<FT_ULong>& sample) {
-    for (FT_ULong c : sample)
-        if (FT_Load_Char(face, c, FT_LOAD_NO_SCALE) == 0 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
-            face->glyph->outline.n_points > 0)
+// Whether any glyph of the sample has an outline with points.
+bool outlinesHaveInk(FT_Face face, const std::vector<unsigned>& sample) {
+    for (unsigned index : sample)
+        if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) == 0 &&
+            face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_points > 0)
             return true;
     return false;
 }
 
-// The charset a bitmap font names ("ISO8859-5"), empty for other fonts.
-std::string bitmapCharset(FT_Face face) {
+// The charset a bitmap font names ("ISO8859-5"), empty for other fonts; its
+// encoding part ("5") in `encodingPart`.
+std::string bitmapCharset(FT_Face face, std::string* encodingPart = nullptr) {
     const char* encoding = nullptr;
     const char* registry = nullptr;
     if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) != 0 || !registry) return "";
+    if (encodingPart) *encodingPart = encoding ? encoding : "";
     return std::string(registry) + (encoding && *encoding ? std::string("-") + encoding : "");
+}
+
+using CharsetTable = std::vector<std::pair<char32_t, uint8_t>>;
+
+// Each character of an 8-bit charset the C library converts, with its byte,
+// by code point: every byte converted alone, those that are no character or
+// more than one left out (of two bytes of one character, the lower is kept).
+// Empty when the library does not know the charset, or when it is a
+// multi-byte one (a byte alone is part of a character).
+CharsetTable byteCharsetTable(const std::string& charset) {
+    iconv_t cd = iconv_open("UTF-32BE", charset.c_str());
+    if (cd == iconv_t(-1)) return {};
+    CharsetTable out;
+    bool multiByte = false;
+    for (int b = 0; b < 256 && !multiByte; ++b) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+        char in = char(b);
+        unsigned char converted[16];
+        char* from = &in;
+        char* to = reinterpret_cast<char*>(converted);
+        size_t inLeft = 1, outLeft = sizeof converted;
+        if (iconv(cd, &from, &inLeft, &to, &outLeft) == size_t(-1)) {
+            multiByte = errno == EINVAL;
+            continue;
+        }
+        if (sizeof converted - outLeft != 4) continue;
+        out.emplace_back(char32_t(converted[0]) << 24 | char32_t(converted[1]) << 16 |
+                             char32_t(converted[2]) << 8 | char32_t(converted[3]),
+                         uint8_t(b));
+    }
+    iconv_close(cd);
+    if (multiByte) return {};
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    out.erase(
+        std::unique(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+        out.end());
+    return out;
+}
+
+// The table of the 8-bit charset a bitmap font is coded in, by its whole name
+// ("KOI8-R") or, when that is unknown, by its encoding part alone
+// ("MICROSOFT-CP1251"); empty when neither is one the C library converts.
+CharsetTable bitmapCharsetTable(FT_Face face) {
+    std::string encoding;
+    const std::string charset = bitmapCharset(face, &encoding);
+    if (charset.empty()) return {};
+    CharsetTable table = byteCharsetTable(charset);
+    const bool encodingNamesOne =
+        std::any_of(encoding.begin(), encoding.end(), [](unsigned char c) { return std::isalpha(c); });
+    if (table.empty() && encodingNamesOne) table = byteCharsetTable(encoding);
+    return table;
 }
 
 }  // namespace
@@ -441,45 +484,45 @@ std::shared_ptr<FontFace> FontFace::open(const std::string& path, std::string* w
     FT_Face face = nullptr;
     if (FT_New_Face(lib, path.c_str(), 0, &face) != 0)
         return refuse("cannot be read: it is not a font file, or it is cut or damaged");
-    auto refuseFace = [&](const std::string& reason) {
-        FT_Done_Face(face);
-        return refuse(reason);
-    };
+    std::shared_ptr<FontFace> f(new FontFace());
+    f->face_ = face;  // closed with f when refused
     if (!face->charmap) {
-        // Every character of a text would be missing.
-        if (face->num_charmaps == 0) return refuseFace("cannot be drawn: it maps no character to a glyph");
-        const std::string charset = bitmapCharset(face);
-        return refuseFace("cannot be drawn: its characters are not coded in Unicode" +
+        // Every character of a text would be missing, unless it is a bitmap
+        // font of an 8-bit charset: its characters are found by their bytes.
+        if (face->num_charmaps == 0) return refuse("cannot be drawn: it maps no character to a glyph");
+        f->charset_ = bitmapCharsetTable(face);
+        if (f->charset_.empty() || FT_Set_Charmap(face, face->charmaps[0]) != 0) {
+            const std::string charset = bitmapCharset(face);
+            return refuse("cannot be drawn: its characters are not coded in Unicode" +
                           (charset.empty() ? std::string() : " but in " + charset));
+        }
     }
     if (FT_IS_SCALABLE(face)) {
         // A file damaged inside its glyph data opens, then draws nothing: the
         // outlines of the characters every text uses must load.
         int mapped = 0, broken = 0;
-        for (FT_ULong c = 0x21; c < 0x7F; ++c) {
-            const FT_UInt index = FT_Get_Char_Index(face, c);
+        for (char32_t c = 0x21; c < 0x7F; ++c) {
+            const FT_UInt index = f->glyphIndex(c);
             if (index == 0) continue;
             ++mapped;
             if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) != 0) ++broken;
         }
         if (broken > 0)
-            return refuseFace("cannot be read: the outlines of " + std::to_string(broken) + " of its " +
-                              std::to_string(mapped) + " printable ASCII characters cannot be read");
+            return refuse("cannot be read: the outlines of " + std::to_string(broken) + " of its " +
+                          std::to_string(mapped) + " printable ASCII characters cannot be read");
     }
     // Outlines are drawn when there are any; else the bitmap strikes, as a
     // face of strikes only (or of empty outlines beside its strikes). A face
     // that maps no visible character lacks every one a text needs, and is
     // told so when a text needs one (Font::Resolved::faceOf).
-    const std::vector<FT_ULong> sample = sampleCharacters(face);
+    const std::vector<unsigned> sample = f->sampleGlyphs();
     const bool outlined = FT_IS_SCALABLE(face) && (sample.empty() || outlinesHaveInk(face, sample));
     if (!outlined) {
         if (!FT_HAS_FIXED_SIZES(face))
-            return refuseFace("cannot be drawn: none of its characters has an outline");
+            return refuse("cannot be drawn: none of its characters has an outline");
         const std::string refusal = sample.empty() ? "" : strikeRefusal(face, sample);
-        if (!refusal.empty()) return refuseFace(refusal);
+        if (!refusal.empty()) return refuse(refusal);
     }
-    std::shared_ptr<FontFace> f(new FontFace());
-    f->face_ = face;
     f->path_ = path;
     f->family_ = face->family_name ? face->family_name : fs::path(path).stem().string();
     f->bold_ = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
@@ -493,6 +536,44 @@ FontFace::~FontFace() {
 }
 
 int FontFace::glyphLimit(int pixelSize) { return 6 * std::max(pixelSize, 0) + 16; }
+
+unsigned FontFace::glyphIndex(char32_t cp) const {
+    FT_Face face = static_cast<FT_Face>(face_);
+    if (charset_.empty()) return FT_Get_Char_Index(face, FT_ULong(cp));
+    auto it = std::lower_bound(charset_.begin(), charset_.end(), cp,
+                               [](const std::pair<char32_t, uint8_t>& e, char32_t c) { return e.first < c; });
+    return it != charset_.end() && it->first == cp ? FT_Get_Char_Index(face, it->second) : 0;
+}
+
+char32_t FontFace::nextCharacter(char32_t cp, bool first, unsigned& index) const {
+    FT_Face face = static_cast<FT_Face>(face_);
+    if (charset_.empty()) {
+        FT_UInt at = 0;
+        const FT_ULong c = first ? FT_Get_First_Char(face, &at) : FT_Get_Next_Char(face, FT_ULong(cp), &at);
+        index = at;
+        return char32_t(c);
+    }
+    auto it = first ? charset_.begin()
+                    : std::upper_bound(
+                          charset_.begin(), charset_.end(), cp,
+                          [](char32_t c, const std::pair<char32_t, uint8_t>& e) { return c < e.first; });
+    for (; it != charset_.end(); ++it)
+        if ((index = FT_Get_Char_Index(face, it->second)) != 0) return it->first;
+    index = 0;
+    return 0;
+}
+
+std::vector<unsigned> FontFace::sampleGlyphs() const {
+    std::vector<unsigned> out;
+    for (char32_t c = 0x21; c < 0x7F; ++c)
+        if (const unsigned index = glyphIndex(c)) out.push_back(index);
+    const size_t ascii = out.size();
+    unsigned index = 0;
+    for (char32_t c = nextCharacter(0, true, index); index != 0 && out.size() < ascii + 64;
+         c = nextCharacter(c, false, index))
+        if (!isBlankCharacter(c) && (c < 0x21 || c >= 0x7F)) out.push_back(index);
+    return out;
+}
 
 namespace {
 
@@ -580,13 +661,11 @@ const Glyph& FontFace::glyph(char32_t cp, int pixelSize, bool synthBold, bool sy
         FT_Matrix shear{0x10000, synthItalic ? 0x3800 : 0, 0, 0x10000};
         if (!strikes_) FT_Set_Transform(face, &shear, nullptr);
         // Loads a glyph and emboldens it as asked; the extra advance bold takes, or -1 when it does not load.
-        auto load = [&](bool byIndex, FT_ULong which) -> double {
+        auto load = [&](unsigned index) -> double {
             // Outlines, never the bitmaps a scalable face may hold beside
             // them; a face drawn from its strikes loads their bitmaps.
             const FT_Int32 flags = strikes_ ? FT_LOAD_DEFAULT : FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
-            const FT_Error error =
-                byIndex ? FT_Load_Glyph(face, FT_UInt(which), flags) : FT_Load_Char(face, which, flags);
-            if (error != 0) return -1;
+            if (FT_Load_Glyph(face, index, flags) != 0) return -1;
             FT_GlyphSlot slot = face->glyph;
             // A bitmap is widened once scaled (below).
             if (synthBold && strikes_) return double(std::max(1L, std::lround(pixelSize / 24.0)));
@@ -595,7 +674,8 @@ const Glyph& FontFace::glyph(char32_t cp, int pixelSize, bool synthBold, bool sy
             FT_Outline_Embolden(&slot->outline, strength);
             return strength / 64.0;
         };
-        double extra = load(false, FT_ULong(cp));
+        const unsigned index = glyphIndex(cp);
+        double extra = load(index);
         const char* refusal = nullptr;
         if (extra < 0)
             refusal = "cannot be read";
@@ -607,8 +687,8 @@ const Glyph& FontFace::glyph(char32_t cp, int pixelSize, bool synthBold, bool sy
             reportFontFailure(path_, "Font file " + path_ + ": the glyph of " + codePointName(cp) + " at " +
                                          std::to_string(pixelSize) + " px " + refusal +
                                          "; such glyphs are drawn as missing");
-            const bool wasMissingGlyph = FT_Get_Char_Index(face, FT_ULong(cp)) == 0;
-            extra = wasMissingGlyph ? -1 : load(true, 0);
+            const bool wasMissingGlyph = index == 0;
+            extra = wasMissingGlyph ? -1 : load(0);
             if (extra >= 0 && !glyphFitsLimit(face->glyph, pixelSize, scale)) extra = -1;
         }
         if (extra >= 0) {
@@ -629,7 +709,7 @@ const Glyph& FontFace::glyph(char32_t cp, int pixelSize, bool synthBold, bool sy
         }
         if (!strikes_) FT_Set_Transform(face, nullptr, nullptr);
         // A character the face lacks, drawn as a missing glyph that is empty, leaves its text blank.
-        if (!isBlankCharacter(cp) && FT_Get_Char_Index(face, FT_ULong(cp)) == 0 &&
+        if (!isBlankCharacter(cp) && index == 0 &&
             std::none_of(g.coverage.begin(), g.coverage.end(), [](uint8_t c) { return c != 0; }))
             reportFontFailure(path_, "Font file " + path_ + " has no glyph of " + characterName(cp) +
                                          ", the first character of a text it lacks, and its missing glyph is "
@@ -638,16 +718,13 @@ const Glyph& FontFace::glyph(char32_t cp, int pixelSize, bool synthBold, bool sy
     return glyphs_.emplace(key, std::move(g)).first->second;
 }
 
-bool FontFace::hasCharacter(char32_t cp) const {
-    return FT_Get_Char_Index(static_cast<FT_Face>(face_), FT_ULong(cp)) != 0;
-}
+bool FontFace::hasCharacter(char32_t cp) const { return glyphIndex(cp) != 0; }
 
 std::vector<char32_t> FontFace::characters() const {
     std::vector<char32_t> out;
-    FT_Face face = static_cast<FT_Face>(face_);
-    FT_UInt index = 0;
-    for (FT_ULong c = FT_Get_First_Char(face, &index); index != 0; c = FT_Get_Next_Char(face, c, &index))
-        out.push_back(char32_t(c));
+    unsigned index = 0;
+    for (char32_t c = nextCharacter(0, true, index); index != 0; c = nextCharacter(c, false, index))
+        out.push_back(c);
     return out;
 }
 

@@ -3,7 +3,9 @@
 // A face of bitmap strikes only (a PCF or bitmap-only OpenType font) draws
 // from the strike nearest the asked size, scaled to it pixel by pixel so that
 // it stays sharp, its metrics and advances in the asked size; 1-, 2- and 4-bit
-// bitmaps are expanded to 8-bit coverage.
+// bitmaps are expanded to 8-bit coverage. A bitmap font coded in an 8-bit
+// charset (ISO8859-5, KOI8-R, …) rather than Unicode draws each character from
+// its byte in that charset.
 // A glyph whose outline is larger than its size allows (glyphLimit), or whose
 // outline does not load, is drawn as missing, and the face is told once by file
 // (see Font::setFailureReport): a damaged file's outlines may claim bounds of
@@ -14,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace displaykit {
@@ -35,9 +38,10 @@ public:
     // Opens the file; null when FreeType cannot read it, or when it opens but
     // the outlines of its printable ASCII characters do not load (damage inside
     // the glyph data), or when it has nothing the kit can draw: no Unicode
-    // character map, colour images for glyphs (CBDT, sbix), or neither an
-    // outline nor a bitmap with ink. `why` then says so as the end of a
-    // sentence about the file ("cannot be read: …", "cannot be drawn: …").
+    // character map nor an 8-bit charset the C library converts, colour
+    // images for glyphs (CBDT, sbix), or neither an outline nor a bitmap with
+    // ink. `why` then says so as the end of a sentence about the file
+    // ("cannot be read: …", "cannot be drawn: …").
     static std::shared_ptr<FontFace> open(const std::string& path, std::string* why = nullptr);
     ~FontFace();
 
@@ -68,11 +72,24 @@ private:
     // Sets FreeType's size for a pixel size (for strikes: selects the nearest
     // and keeps the scale to the asked size); false when it cannot.
     bool selectSize(int pixelSize);
+    // Every lookup of a character goes through these two. The face's glyph of
+    // a code point, 0 when it has none: through the Unicode map the code point
+    // itself, through a charset its byte there.
+    unsigned glyphIndex(char32_t codePoint) const;
+    // The first character after `codePoint` (from the first when `first`) the
+    // face has a glyph of, with the glyph in `index`; `index` is 0 past the last.
+    char32_t nextCharacter(char32_t codePoint, bool first, unsigned& index) const;
+    // The glyphs a face is tried with when it opens: those of its printable
+    // ASCII characters, then of the first others it has (for a face of other scripts).
+    std::vector<unsigned> sampleGlyphs() const;
 
     void* face_ = nullptr;  // FT_Face
     std::string path_, family_;
     bool bold_ = false, italic_ = false;
     bool strikes_ = false;  // glyphs come from bitmap strikes: the face has no outlines to draw
+    // For a face coded in an 8-bit charset: each code point of the charset
+    // with its byte, by code point. Empty for a face of a Unicode map.
+    std::vector<std::pair<char32_t, uint8_t>> charset_;
     int currentSize_ = -1;
     double strikeScale_ = 1;  // the asked size over the selected strike's
     size_t cachedBytes_ = 0;

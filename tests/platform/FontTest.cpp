@@ -372,9 +372,9 @@ platformtest::TinyGlyph strikeH(int depth) {
     return g;
 }
 
-// A 1-bit strike at 8 px with a glyph of 5 x 7 pixels for every character of
-// the text, each a pattern of its own (a space: one blank pixel).
-std::string strikeFontFor(const std::u32string& text) {
+// Glyphs of 5 x 7 pixels, each 0 or 1, for every character of the text, by
+// code point, each a pattern of its own (a space: one blank pixel).
+std::vector<platformtest::TinyGlyph> patternGlyphsFor(const std::u32string& text) {
     std::vector<platformtest::TinyGlyph> glyphs;
     for (char32_t c : text) {
         if (std::any_of(glyphs.begin(), glyphs.end(), [&](const auto& g) { return g.codePoint == c; }))
@@ -387,7 +387,19 @@ std::string strikeFontFor(const std::u32string& text) {
     }
     std::sort(glyphs.begin(), glyphs.end(),
               [](const auto& a, const auto& b) { return a.codePoint < b.codePoint; });
-    return platformtest::bitmapStrikeFont(8, 1, 7, 1, glyphs);
+    return glyphs;
+}
+
+// A 1-bit strike at 8 px of the text's pattern glyphs.
+std::string strikeFontFor(const std::u32string& text) {
+    return platformtest::bitmapStrikeFont(8, 1, 7, 1, patternGlyphsFor(text));
+}
+
+// A BDF font at 8 px of the pattern glyphs of the text and "Ж", coded in a
+// charset: "Ж" at the byte given.
+std::string bdfFontIn(const std::string& registry, const std::string& encoding, uint32_t zheAt = 0x416) {
+    return platformtest::bdfFont(8, 7, 1, registry, encoding, patternGlyphsFor(U"Personal Best: 1234Ж"),
+                                 {{U'Ж', zheAt}});
 }
 
 }  // namespace
@@ -395,6 +407,8 @@ std::string strikeFontFor(const std::u32string& text) {
 // A mod's font file of every kind a modder may bring in place of the game's,
 // drawn through the text fields: each row's text has its pixels, or the file
 // is named once and the game's font draws it. No row is blank without a line.
+// A bitmap font coded in an 8-bit charset draws each character from its byte
+// there: as the same drawing coded in Unicode draws it.
 TEST_F(ModFontTest, EveryKindOfFontFileDrawsTheTextOrIsNamed) {
     using platformtest::TinyGlyph;
     const std::string text = "Personal Best: 1234";
@@ -410,7 +424,12 @@ TEST_F(ModFontTest, EveryKindOfFontFileDrawsTheTextOrIsNamed) {
         double width, height;
         // Every pixel is ink or nothing, as a pixel font's are.
         bool sharp;
+        // Characters beyond ASCII the file draws from its charset, and the
+        // same drawing coded in Unicode, which draws them and the text alike.
+        const char* beyondAscii = nullptr;
+        std::string inUnicode;
     };
+    const std::string misc10x20 = fontFileBytes(kMisc / "10x20.pcf.gz");
     const Row rows[] = {
         // The 16 px strike at 16 px: 8 px advances, 14 px above the baseline and 2 below.
         {"a PCF strike of the asked size", fontFileBytes(kMisc / "8x16.pcf.gz"), 16, nullptr, 19 * 8, 16,
@@ -427,8 +446,21 @@ TEST_F(ModFontTest, EveryKindOfFontFileDrawsTheTextOrIsNamed) {
         {"a colour font (sbix)", platformtest::sbixColourFont(8, {redH}), 16, "colour images", 0, 0, false},
         {"a font of Hangul only", platformtest::boxOutlineFont({{U'\uAC00', 100, 0, 600, 700, 700}}), 20,
          "has no glyph of U+0050 (\"P\")", 0, 0, false},
-        {"a PCF font not coded in Unicode", fontFileBytes(kMisc / "10x20-ISO8859-5.pcf.gz"), 16,
-         "not coded in Unicode but in ISO8859-5", 0, 0, false},
+        // 8-bit charsets: "Ж" is byte 0xB6 of ISO8859-5, 0xF6 of KOI8-R, 0xC6 of CP1251; "Ł" 0xA3 of
+        // ISO8859-2; "─" 0x80 of KOI8-R.
+        {"a PCF font coded in ISO8859-5", fontFileBytes(kMisc / "10x20-ISO8859-5.pcf.gz"), 16, nullptr,
+         19 * 8, 13 + 4, true, "Ж", misc10x20},
+        {"a PCF font coded in ISO8859-2", fontFileBytes(kMisc / "10x20-ISO8859-2.pcf.gz"), 16, nullptr,
+         19 * 8, 13 + 4, true, "Ł", misc10x20},
+        {"a PCF font coded in KOI8-R", fontFileBytes(kMisc / "10x20-KOI8-R.pcf.gz"), 16, nullptr, 19 * 8,
+         13 + 4, true, "Ж─", misc10x20},
+        // Named by its encoding part: "MICROSOFT-CP1251" is not a name the C library knows.
+        {"a BDF font coded in MICROSOFT-CP1251", bdfFontIn("MICROSOFT", "CP1251", 0xC6), 16, nullptr, 19 * 14,
+         14 + 2, true, "Ж", bdfFontIn("ISO10646", "1")},
+        {"a BDF font of a charset the C library does not know", bdfFontIn("FontSpecific", "0", 0xC6), 16,
+         "not coded in Unicode but in FontSpecific-0", 0, 0, false},
+        {"a BDF font of a multi-byte charset", bdfFontIn("BIG5", "HKSCS", 0xC6), 16,
+         "not coded in Unicode but in BIG5-HKSCS", 0, 0, false},
     };
     for (const Row& row : rows) {
         // Each in a game folder and a font registry of its own.
@@ -466,6 +498,25 @@ TEST_F(ModFontTest, EveryKindOfFontFileDrawsTheTextOrIsNamed) {
         // Told once, however often it is drawn again.
         EXPECT_EQ(alphasOf(*whiteField(text, row.size)).a, drawn.a) << row.name;
         EXPECT_EQ(fontReports().size(), row.told ? 1u : 0u) << row.name;
+        if (row.beyondAscii) {
+            const std::string both = text + row.beyondAscii;
+            EXPECT_GT(alphasOf(*whiteField(row.beyondAscii, row.size)).ink(), row.size) << row.name;
+            const Alphas fromCharset = alphasOf(*whiteField(both, row.size));
+            // Not one character left to the game's font.
+            EXPECT_TRUE(fontReports().empty()) << row.name << ": " << fontReports()[0].message;
+            // It lists the code points it has, not its bytes.
+            const auto face = Font::resolve("Test Mono", false, false).face;
+            const std::vector<char32_t> listed = face->characters();
+            EXPECT_FALSE(listed.empty()) << row.name;
+            EXPECT_TRUE(std::all_of(listed.begin(), listed.end(), [&](char32_t c) {
+                return face->hasCharacter(c);
+            })) << row.name;
+            TearDown();
+            SetUp();
+            mod(row.inUnicode);
+            EXPECT_EQ(fromCharset.a, alphasOf(*whiteField(both, row.size)).a) << row.name;
+            EXPECT_TRUE(fontReports().empty()) << row.name << ": " << fontReports()[0].message;
+        }
     }
 }
 

@@ -1,7 +1,10 @@
 // Font files of a few glyphs made byte by byte for the font tests: bitmap strikes of
-// any depth (EBDT), colour strikes (CBDT, sbix) or TrueType outlines of boxes.
+// any depth (EBDT), colour strikes (CBDT, sbix), TrueType outlines of boxes, or
+// BDF bitmap fonts coded in a charset.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -300,6 +303,47 @@ inline std::string boxOutlineFont(const std::vector<TinyBox>& boxes) {
         codePoints.push_back(b.codePoint);
     }
     return fontOf({{"glyf", glyf}, {"loca", loca}}, codePoints, advances, bearings, true);
+}
+
+// A BDF bitmap font of one strike at `ppem` pixels coded in the charset
+// `registry`-`encoding` ("ISO10646"-"1"), each glyph (its pixels 0 or 1) at
+// its code point, or at the code `codes` gives it.
+inline std::string bdfFont(int ppem, int ascent, int descent, const std::string& registry,
+                           const std::string& encoding, const std::vector<TinyGlyph>& glyphs,
+                           const std::map<char32_t, uint32_t>& codes = {}) {
+    char line[128];
+    std::string s = "STARTFONT 2.1\nFONT -tiny-test-medium-r-normal--" + std::to_string(ppem) + "-" +
+                    std::to_string(ppem * 10) + "-75-75-c-" + std::to_string(ppem * 10) + "-" + registry +
+                    "-" + encoding + "\n";
+    std::snprintf(line, sizeof line, "SIZE %d 75 75\nFONTBOUNDINGBOX %d %d 0 %d\n", ppem, ppem,
+                  ascent + descent, -descent);
+    s += line;
+    s += "STARTPROPERTIES 5\nPIXEL_SIZE " + std::to_string(ppem) + "\nFONT_ASCENT " + std::to_string(ascent) +
+         "\nFONT_DESCENT " + std::to_string(descent) + "\nCHARSET_REGISTRY \"" + registry +
+         "\"\nCHARSET_ENCODING \"" + encoding + "\"\nENDPROPERTIES\nCHARS " + std::to_string(glyphs.size()) +
+         "\n";
+    for (const TinyGlyph& g : glyphs) {
+        const auto code = codes.find(g.codePoint);
+        const uint32_t at = code != codes.end() ? code->second : uint32_t(g.codePoint);
+        std::snprintf(line, sizeof line, "STARTCHAR c%04X\nENCODING %u\nSWIDTH %d 0\nDWIDTH %d 0\n", at, at,
+                      g.advance * 1000 / ppem, g.advance);
+        s += line;
+        std::snprintf(line, sizeof line, "BBX %d %d %d %d\nBITMAP\n", g.width, g.height, g.bearingX,
+                      g.bearingY - g.height);
+        s += line;
+        for (int y = 0; y < g.height; ++y) {
+            for (int byte = 0; byte < (g.width + 7) / 8; ++byte) {
+                unsigned bits = 0;
+                for (int x = byte * 8; x < std::min(g.width, byte * 8 + 8); ++x)
+                    if (g.pixels[size_t(y * g.width + x)]) bits |= 0x80u >> (x - byte * 8);
+                std::snprintf(line, sizeof line, "%02X", bits);
+                s += line;
+            }
+            s += "\n";
+        }
+        s += "ENDCHAR\n";
+    }
+    return s + "ENDFONT\n";
 }
 
 }  // namespace platformtest

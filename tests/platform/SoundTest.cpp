@@ -10,6 +10,7 @@
 #include "displaykit/AudioSource.h"
 #include "displaykit/ByteArray.h"
 #include "displaykit/KitError.h"
+#include "displaykit/MainThreadQueue.h"
 #include "displaykit/Mixer.h"
 #include "displaykit/Sound.h"
 #include "displaykit/SoundChannel.h"
@@ -207,6 +208,9 @@ TEST_F(SoundTest, DataDamagedPartWayPlaysWhatCanBeReadAndEachLoadReportsItOnce) 
                     uint32_t(c.bytes.size()));
             }
             ASSERT_TRUE(sound->loaded()) << how;
+            // A stream is named once the walk of its pages is done, from the main thread's queue.
+            (void)sound->source()->damage();
+            MainThreadQueue::runPending();
             const int64_t frames = sound->source()->frames();
             EXPECT_GT(frames, 44100) << how;
             if (!c.says) {

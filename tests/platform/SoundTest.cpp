@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "displaykit/AudioSource.h"
 #include "displaykit/ByteArray.h"
 #include "displaykit/KitError.h"
@@ -30,6 +32,36 @@ std::string readBytes(const std::string& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// Reads a sound file each way the game does, and ends normally whatever it
+// holds: decoded whole and streamed, each read from the start, seeked to
+// points spread over it and read there, and played from points of its first
+// half with loops, as the pause menu's music starts.
+PIX_TEST_CHILD(sound_every_way) {
+    Mixer::setManualClock(true);
+    for (bool stream : {false, true}) {
+        std::shared_ptr<Sound> sound;
+        try {
+            sound = Sound::fromFile(args.at(0), stream);
+        } catch (const KitError&) {
+            continue;  // named, and left out
+        }
+        const int64_t frames = sound->source()->frames();
+        auto reader = sound->source()->openReader();
+        std::vector<float> buffer(2 * 4096);
+        while (reader->read(buffer.data(), 4096) == 4096) {
+        }
+        for (int k = 0; k <= 6; ++k) {
+            reader->seek(frames * k / 5);
+            reader->read(buffer.data(), 4096);
+        }
+        for (int k = 0; k < 4; ++k) {
+            if (sound->play(sound->get_length() / 2 * k / 4.0, 2)) Mixer::advance(int(std::min<int64_t>(frames, 441000)) * 3 + 1);
+        }
+        Mixer::stopAll();
+    }
+    return 0;
 }
 
 class SoundTest : public ::testing::Test {
@@ -175,6 +207,9 @@ TEST_F(SoundTest, DataDamagedPartWayPlaysWhatCanBeReadAndEachLoadReportsItOnce) 
     std::string holed = whole, garbled = whole;
     for (size_t i = half; i < half + 600; ++i) holed[i] = char(holed[i] ^ 0x5A);
     for (size_t i = half; i < garbled.size(); ++i) garbled[i] = char(i * 13);
+    // An ID3v2 tag block (version 3, 20 bytes of frames) before the first page.
+    const std::string id3 = std::string("ID3\x03\x00\x00\x00\x00\x00\x14", 10) + "TIT2" +
+                            std::string("\x00\x00\x00\x0A\x00\x00\x00", 7) + "Breakfast";
     struct Case {
         const char* name;
         std::string bytes;
@@ -182,6 +217,7 @@ TEST_F(SoundTest, DataDamagedPartWayPlaysWhatCanBeReadAndEachLoadReportsItOnce) 
     };
     const Case cases[] = {
         {"whole", whole, nullptr},
+        {"an ID3v2 tag before its first page", id3 + whole, nullptr},
         {"bytes after its end", whole + "TAG and other bytes that are no page", nullptr},
         {"two links", whole + whole, nullptr},
         {"cut", whole.substr(0, half), "where it stops"},
@@ -244,6 +280,24 @@ TEST_F(SoundTest, DataDamagedPartWayPlaysWhatCanBeReadAndEachLoadReportsItOnce) 
         }
     }
     Sound::setDamageReport(nullptr);
+}
+
+// Damaged sounds that ended the program by a signal in libvorbis (a SIGFPE
+// and a SIGSEGV, on a seek), and inputs fuzzing found. Each is read every way
+// in a child process of its own, which ends normally.
+TEST_F(SoundTest, ADamagedSoundFileEndsNoWayTheGameReadsIt) {
+    const char* const files[] = {
+        "pause-music-sigfpe.ogg",
+        "pause-music-sigsegv.ogg",
+    };
+    const std::filesystem::path corpus = std::filesystem::path(PIX_SOURCE_DIR) / "fuzz" / "corpus" / "ogg";
+    for (const char* file : files) {
+        const std::string path = (corpus / file).string();
+        ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
+        const int status = pixtest::runChildWithin(120, "sound_every_way", {path});
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << file << ": " << (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : "status " + std::to_string(status));
+    }
 }
 
 }  // namespace

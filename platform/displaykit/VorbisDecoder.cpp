@@ -118,7 +118,8 @@ VorbisDecoder::VorbisDecoder(std::unique_ptr<SoundBytes> bytes, const Opened& op
     beginLinkAt(firstLinkAt_);
 }
 
-VorbisDecoder::~VorbisDecoder() = default;
+// The decoder's state reads its headers as it is cleared: it goes first.
+VorbisDecoder::~VorbisDecoder() { ogg_.reset(); }
 
 long VorbisDecoder::rate() const { return first_->info.rate; }
 

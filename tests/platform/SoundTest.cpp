@@ -13,6 +13,7 @@
 #include "displaykit/ByteArray.h"
 #include "displaykit/KitError.h"
 #include "displaykit/MainThreadQueue.h"
+#include "displaykit/OggChecksums.h"
 #include "displaykit/Mixer.h"
 #include "displaykit/Sound.h"
 #include "displaykit/SoundChannel.h"
@@ -189,6 +190,12 @@ TEST_F(SoundTest, MissingOrDamagedFileNamesIt) {
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(s.get_length(), 0);
     EXPECT_FALSE(s.play());
+    // No bytes at all (an empty array's data is a null pointer).
+    Sound empty;
+    empty.addEventListener(Sound::IO_ERROR, [&] { ++errors; });
+    empty.loadCompressedDataFromByteArray(ByteArray(), 0);
+    EXPECT_EQ(errors, 2);
+    EXPECT_NE(empty.lastError().find("compressed sound data"), std::string::npos) << empty.lastError();
 }
 
 // A file damaged or cut short part way opens and plays what can be read; each
@@ -280,6 +287,82 @@ TEST_F(SoundTest, DataDamagedPartWayPlaysWhatCanBeReadAndEachLoadReportsItOnce) 
         }
     }
     Sound::setDamageReport(nullptr);
+}
+
+// A page whose granule position says more than the sound holds, then the
+// file cut: the time the report gives is never past the sound's length.
+TEST_F(SoundTest, TheTimeOfADamageReportIsNeverPastTheSoundsLength) {
+    const std::string whole = readBytes(toneFile("granules.ogg", 3 * 44100));
+    // The last page before the one that ends the stream, and the end of it.
+    const size_t last = whole.rfind("OggS");
+    const size_t before = whole.rfind("OggS", last - 1);
+    ASSERT_NE(before, std::string::npos);
+    const struct {
+        const char* name;
+        uint64_t granule;
+    } cases[] = {
+        {"a granule position no data holds", 0x0000100000000000ull},
+        {"one a minute past the end", 3 * 44100 + 60 * 44100},
+    };
+    Sound::setDamageReport(&collectDamage);
+    for (const auto& c : cases) {
+        std::string bytes = whole.substr(0, last);
+        for (int i = 0; i < 8; ++i) bytes[before + 6 + size_t(i)] = char(c.granule >> (8 * i));
+        bytes = OggChecksums::set(bytes);
+        const std::string path = (dir_ / "granules-cut.ogg").string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        for (bool stream : {false, true}) {
+            gDamage.clear();
+            auto sound = Sound::fromFile(path, stream);
+            (void)sound->source()->damage();
+            MainThreadQueue::runPending();
+            ASSERT_EQ(gDamage.size(), 1u) << c.name << (stream ? ", streamed" : ", decoded");
+            const std::string& message = gDamage[0].second;
+            const size_t after = message.find("after ");
+            ASSERT_NE(after, std::string::npos) << message;
+            const double seconds = std::stod(message.substr(after + 6));
+            EXPECT_LE(seconds * 1000, sound->get_length()) << c.name << ": " << message;
+        }
+    }
+    Sound::setDamageReport(nullptr);
+}
+
+// A stream seeked to any point plays the very frames its whole decode has
+// there: one link, two links of one stream number, two of different numbers.
+TEST_F(SoundTest, AStreamSeekedAnywherePlaysTheFramesOfItsWholeDecode) {
+    std::vector<float> noise(4 * 44100);
+    uint32_t seed = 3;
+    for (float& v : noise) v = float((seed = seed * 1664525u + 1013904223u) >> 8) / float(1 << 24) - 0.5f;
+    const std::string onePath = (dir_ / "seek-one.ogg").string();
+    AudioSource::writeOggFile(onePath, noise, 1, 44100);
+    const std::string one = readBytes(onePath);
+    // The second link under another stream number (bytes 14 to 17 of each page).
+    std::string other = one;
+    for (size_t at = other.find("OggS"); at != std::string::npos; at = other.find("OggS", at + 4)) other[at + 14] ^= 0x7F;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"one link", one}, {"two links of one number", one + one}, {"two numbers", one + OggChecksums::set(other)}};
+    for (const auto& c : cases) {
+        const std::string path = (dir_ / "seek.ogg").string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        auto decoded = AudioSource::decodeFile(path);
+        auto streamed = AudioSource::streamFile(path);
+        ASSERT_TRUE(streamed->streamed());
+        ASSERT_LE(streamed->frames(), decoded->frames()) << c.name;
+        std::vector<float> all(size_t(decoded->frames()) * 2);
+        ASSERT_EQ(decoded->openReader()->read(all.data(), int(decoded->frames())), decoded->frames());
+        auto reader = streamed->openReader();
+        const int64_t n = streamed->frames();
+        for (int64_t at : {n / 2, int64_t(0), n - 700, n / 3, int64_t(1), 3 * n / 4, n / 2 + 1}) {
+            reader->seek(at);
+            std::vector<float> got(2 * 600);
+            const int64_t want = std::min<int64_t>(600, decoded->frames() - at);
+            ASSERT_EQ(reader->read(got.data(), int(want)), want) << c.name << " at " << at;
+            for (int64_t i = 0; i < want * 2; ++i)
+                ASSERT_EQ(got[size_t(i)], all[size_t(at * 2 + i)]) << c.name << " at " << at << " + " << i / 2;
+        }
+    }
 }
 
 // Damaged sounds that ended the program by a signal in libvorbis (a SIGFPE

@@ -83,6 +83,14 @@ protected:
         AudioSource::writeOggFile(path, s, 1, 44100, {"Tone", "Tester"});
         return path;
     }
+    // The bytes of a mono OGG file of noise, from a seed.
+    std::string noiseFile(const std::string& name, int seconds, uint32_t seed) {
+        std::vector<float> noise(size_t(seconds) * 44100);
+        for (float& v : noise) v = float((seed = seed * 1664525u + 1013904223u) >> 8) / float(1 << 24) - 0.5f;
+        const std::string path = (dir_ / name).string();
+        AudioSource::writeOggFile(path, noise, 1, 44100);
+        return readBytes(path);
+    }
     // Exact frames: a constant level on both sides.
     static std::shared_ptr<Sound> constant(float level, int frames) {
         return Sound::fromSource(AudioSource::fromFrames(std::vector<float>(size_t(frames) * 2, level)));
@@ -203,12 +211,7 @@ TEST_F(SoundTest, MissingOrDamagedFileNamesIt) {
 // or one with bytes after the page that ends its stream, is not reported.
 TEST_F(SoundTest, DataDamagedPartWayPlaysWhatCanBeReadAndEachLoadReportsItOnce) {
     // Noise takes many pages, so that half the file holds seconds of sound.
-    std::vector<float> noise(6 * 44100);
-    uint32_t seed = 1;
-    for (float& v : noise) v = float((seed = seed * 1664525u + 1013904223u) >> 8) / float(1 << 24) - 0.5f;
-    const std::string wholePath = (dir_ / "whole.ogg").string();
-    AudioSource::writeOggFile(wholePath, noise, 1, 44100);
-    const std::string whole = readBytes(wholePath);
+    const std::string whole = noiseFile("whole.ogg", 6, 1);
     ASSERT_GT(whole.size(), 40000u);
     const size_t half = whole.size() / 2;
     std::string holed = whole, garbled = whole;
@@ -330,12 +333,7 @@ TEST_F(SoundTest, TheTimeOfADamageReportIsNeverPastTheSoundsLength) {
 // A stream seeked to any point plays the very frames its whole decode has
 // there: one link, two links of one stream number, two of different numbers.
 TEST_F(SoundTest, AStreamSeekedAnywherePlaysTheFramesOfItsWholeDecode) {
-    std::vector<float> noise(4 * 44100);
-    uint32_t seed = 3;
-    for (float& v : noise) v = float((seed = seed * 1664525u + 1013904223u) >> 8) / float(1 << 24) - 0.5f;
-    const std::string onePath = (dir_ / "seek-one.ogg").string();
-    AudioSource::writeOggFile(onePath, noise, 1, 44100);
-    const std::string one = readBytes(onePath);
+    const std::string one = noiseFile("seek-one.ogg", 4, 3);
     // The second link under another stream number (bytes 14 to 17 of each page).
     std::string other = one;
     for (size_t at = other.find("OggS"); at != std::string::npos; at = other.find("OggS", at + 4)) other[at + 14] ^= 0x7F;

@@ -71,9 +71,12 @@ int64_t OggPageWalk::firstPage(const SoundBytes& bytes) {
         const int64_t size = (int64_t(tag[6]) << 21) | (int64_t(tag[7]) << 14) | (int64_t(tag[8]) << 7) | tag[9];
         from = 10 + size + ((tag[5] & 0x10) ? 10 : 0);
     }
-    OggPageWalk walk(bytes, from, from + kWalkChunk + kLongestPage);
-    while (walk.next())
-        if (walk.at() < from + kWalkChunk) return walk.at();
+    // Past the tag, else (a tag whose size is wrong) from the start.
+    for (const int64_t start : {from, int64_t(0)}) {
+        OggPageWalk walk(bytes, start, start + kWalkChunk + kLongestPage);
+        if (walk.next() && walk.at() < start + kWalkChunk) return walk.at();
+        if (start == 0) break;
+    }
     return -1;
 }
 

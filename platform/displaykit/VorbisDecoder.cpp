@@ -207,6 +207,8 @@ void VorbisDecoder::headersRead() {
     }
     if (!makeReady(headers)) {
         state_ = State::SKIP_LINK;  // its pages are passed over up to the link's end
+        jumpTo_ = -1;               // a seek into it plays on from the next link
+        anchoring_ = false;
         return;
     }
     state_ = State::AUDIO;

@@ -368,8 +368,8 @@ TEST_F(SoundTest, AStreamSeekedAnywherePlaysTheFramesOfItsWholeDecode) {
 // in a child process of its own, which ends normally.
 TEST_F(SoundTest, ADamagedSoundFileEndsNoWayTheGameReadsIt) {
     const char* const files[] = {
-        "pause-music-sigfpe.ogg",
-        "pause-music-sigsegv.ogg",
+        "pause-music-sigfpe.ogg",    "pause-music-sigsegv.ogg",   "found-seek-sigfpe-1.ogg",
+        "found-seek-sigfpe-2.ogg",   "found-seek-sigsegv-1.ogg",  "found-seek-sigsegv-2.ogg",
     };
     const std::filesystem::path corpus = std::filesystem::path(PIX_SOURCE_DIR) / "fuzz" / "corpus" / "ogg";
     for (const char* file : files) {

@@ -77,14 +77,17 @@ std::unique_ptr<SoundBytes> openBytes(const std::string& path) {
     return bytes;
 }
 
-// Decoded sound holds no more frames than this for each byte of its data: the
-// quietest real files give a few hundred, and damaged data may claim any
-// number (the decoder keeps what it gives, so memory stays in bounds).
-constexpr int64_t kMostDecodedFramesPerByte = 512;
+// Decoded sound holds no more frames (at its file's rate) than this for each
+// byte of its data: long near-silence at the lowest quality gives about 900,
+// and damaged data may claim any number (the decoder keeps what it gives, so
+// memory stays in bounds).
+constexpr int64_t kMostDecodedFramesPerByte = 1024;
 // Real sound that is not near silence takes no more than about ten.
 constexpr int64_t kReservedFramesPerByte = 64;
-// Nor more than this past the end its pages' granule positions give.
+// Nor more than this past the end its pages' granule positions give,
 constexpr int64_t kSecondsPastGranules = 10;
+// nor, at the mixer's rate, more than this.
+constexpr int64_t kMostDecodedSeconds = 20 * 60;
 // A stream's length is never more than its data can hold (see OggPageMap).
 constexpr int64_t kMostStreamFramesPerByte = 4096;
 
@@ -156,9 +159,10 @@ void AudioSource::decodeOpened(VorbisDecoder& decoder, const std::string& name) 
     const OggPageMap map = OggPageMap::walk(bytes, decoder.firstPage());
     // At the file's rate, and at the mixer's once resampled: what the data
     // can hold, and a few seconds past what its granule positions say.
-    const int64_t mostAtRate = std::min(std::max<int64_t>(1, int64_t(double(bytes.size()) * kMostDecodedFramesPerByte *
-                                                                  double(rate) / Mixer::SAMPLE_RATE)),
-                                        map.frames() + kSecondsPastGranules * int64_t(rate));
+    const int64_t mostAtRate =
+        std::max<int64_t>(1, std::min({bytes.size() * kMostDecodedFramesPerByte,
+                                       map.frames() + kSecondsPastGranules * int64_t(rate),
+                                       int64_t(double(kMostDecodedSeconds) * double(rate))}));
     const int64_t most = std::max<int64_t>(1, int64_t(double(mostAtRate) * Mixer::SAMPLE_RATE / double(rate)));
     // Room for what the granule positions say, as far as real sound of this size goes.
     pcm_.reserve(size_t(std::min({map.frames(), mostAtRate, bytes.size() * kReservedFramesPerByte})) * 2);

@@ -55,6 +55,8 @@ struct VorbisDecoder::Ogg {
 
 namespace {
 
+// The lowest rate the game plays (what the encoders' lowest modes use).
+constexpr long kLowestRate = 8000;
 // Frames decoded after a seek before a granule position says where they are;
 // past this the seek takes them as they come.
 constexpr int64_t kMostFramesToPlace = int64_t(1) << 20;
@@ -103,6 +105,10 @@ VorbisDecoder::VorbisDecoder(std::unique_ptr<SoundBytes> bytes, const std::strin
     while (state_ == State::HEADERS && step()) {
     }
     if (state_ != State::AUDIO) throw DecodeError("Sound file has a damaged Vorbis header: " + name);
+    // Below the lowest rate encoders make, resampling would make each frame thousands.
+    if (headers_->info.rate < kLowestRate)
+        throw DecodeError("Sound file has a rate of " + std::to_string(headers_->info.rate) +
+                          " Hz, below the lowest the game plays (" + std::to_string(kLowestRate) + " Hz): " + name);
     first_ = headers_;
     firstSerial_ = serial_;
     firstLinkAt_ = linkAt_;

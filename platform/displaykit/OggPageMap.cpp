@@ -25,11 +25,11 @@ std::string tenthsOfSeconds(int64_t samples, long rate) {
 }
 }  // namespace
 
-// vorbisfile plays damaged data without a word: past bytes it cannot read it
-// goes on at the next whole page (OV_HOLE at most), and a file cut short
-// simply ends sooner. The position of damage is the end of the last whole
-// page of sound before it, from its granule position: what plays before it.
-// Bytes after the end of the stream are no damage; nothing plays them.
+// The decoder plays damaged data without a word: past bytes it cannot read it
+// goes on at the next whole page, and a file cut short simply ends sooner. The
+// position of damage is the end of the last whole page of sound before it,
+// from its granule position: what plays before it. Bytes after the end of the
+// stream are no damage; nothing plays them, nor those before the first page.
 OggPageMap OggPageMap::walk(const SoundBytes& bytes, int64_t first) {
     OggPageMap map;
     const int64_t mostFrames = bytes.size() * kMostFramesPerByte;

@@ -79,7 +79,11 @@ std::shared_ptr<displaykit::Sound> PixAssetLoader::getSound(const std::string& i
     try {
         return displaykit::Assets::getSound(id, useCache);
     } catch (const displaykit::DecodeError& e) {
-        reportDamaged(id, e.what());
+        // A whole file in a codec the game does not play is no damage.
+        if (!e.otherFormat())
+            reportDamaged(id, e.what());
+        else if (reported().insert(id).second)
+            PIX_TRACE("Asset \"" + id + "\" is left out: " + e.what());
         return nullptr;
     }
 }

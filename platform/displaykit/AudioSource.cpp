@@ -1,187 +1,112 @@
 #include "displaykit/AudioSource.h"
 
 #include <vorbis/vorbisenc.h>
-#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
-#include <map>
-#include <optional>
+#include <mutex>
 
 #include "displaykit/DecodeError.h"
 #include "displaykit/KitError.h"
+#include "displaykit/MainThreadQueue.h"
 #include "displaykit/Mixer.h"
+#include "displaykit/OggPageMap.h"
+#include "displaykit/OggPageWalk.h"
 #include "displaykit/SafeFile.h"
+#include "displaykit/SoundBytes.h"
+#include "displaykit/VorbisDecoder.h"
+#include "windowkit/WorkerPool.h"
 
 namespace displaykit {
+
+// A streamed file: what its opening read, and the one walk of its pages (on a
+// worker, or on the first seek that needs it before the worker came to it).
+struct AudioStream {
+    std::string path;
+    VorbisDecoder::Opened opened;
+    long rate = 0;
+    int64_t frames = 0;  // set before the walk (-1: from it)
+
+    std::mutex lock;
+    std::condition_variable walkedNow;
+    bool walking = false, walked = false;
+    std::shared_ptr<const OggPageMap> map;
+    std::string damage;
+    std::function<void(const std::string&)> tell;  // waiting for the walk
+
+    // The map of the file's pages, walking them first when nobody has.
+    std::shared_ptr<const OggPageMap> mapped() {
+        std::unique_lock<std::mutex> held(lock);
+        if (walking || walked) {
+            walkedNow.wait(held, [this] { return walked; });
+            return map;
+        }
+        walking = true;
+        held.unlock();
+        SoundBytes bytes(path);
+        auto walkedMap = std::make_shared<const OggPageMap>(OggPageMap::walk(bytes, opened.firstPage));
+        if (frames < 0) frames = walkedMap->frames();  // a length only the walk tells
+        std::string found = walkedMap->damage(rate, frames, path);
+        held.lock();
+        map = std::move(walkedMap);
+        damage = std::move(found);
+        walked = true;
+        if (tell && !damage.empty()) MainThreadQueue::post([tell = std::move(tell), message = damage] { tell(message); });
+        tell = nullptr;
+        walkedNow.notify_all();
+        return map;
+    }
+};
 
 namespace {
 
 // A file that is not there is a plain kit error; one that is there but does
-// not open as Ogg Vorbis is a damaged file.
-[[noreturn]] void throwOpenError(const std::string& path, int code) {
+// not open is a damaged file.
+[[noreturn]] void throwUnopened(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) throw KitError("Sound file not found: " + path);
-    switch (code) {
-        case OV_ENOTVORBIS:
-            throw DecodeError("Sound file is not Ogg Vorbis: " + path);
-        case OV_EVERSION:
-        case OV_EBADHEADER:
-            throw DecodeError("Sound file has a damaged Vorbis header: " + path);
-        default:
-            throw DecodeError("Sound file cannot be read: " + path);
-    }
+    throw DecodeError("Sound file cannot be read: " + path);
 }
 
-void readTags(OggVorbis_File* vf, AudioTags& tags) {
-    vorbis_comment* vc = ov_comment(vf, -1);
-    if (!vc) return;
-    for (int i = 0; i < vc->comments; ++i) {
-        std::string c(vc->user_comments[i], vc->comment_lengths[i]);
-        auto eq = c.find('=');
-        if (eq == std::string::npos) continue;
-        std::string key = c.substr(0, eq);
-        std::transform(key.begin(), key.end(), key.begin(),
-                       [](unsigned char ch) { return std::toupper(ch); });
-        if (key == "TITLE") tags.songName = c.substr(eq + 1);
-        if (key == "ARTIST") tags.artist = c.substr(eq + 1);
-    }
+std::unique_ptr<SoundBytes> openBytes(const std::string& path) {
+    auto bytes = std::make_unique<SoundBytes>(path);
+    if (!bytes->open()) throwUnopened(path);
+    return bytes;
 }
 
-// Appends decoded frames of an open file as interleaved stereo.
-void decodeAll(OggVorbis_File* vf, const std::string& path, std::vector<float>& out) {
-    int section = 0;
-    for (;;) {
-        float** pcm = nullptr;
-        long n = ov_read_float(vf, &pcm, 4096, &section);
-        if (n == 0) break;
-        if (n == OV_HOLE) continue;
-        if (n < 0) throw DecodeError("Sound file is damaged: " + path);
-        vorbis_info* vi = ov_info(vf, section);
-        int ch = vi ? vi->channels : 1;
-        size_t at = out.size();
-        out.resize(at + size_t(n) * 2);
-        float* dst = out.data() + at;
-        for (long i = 0; i < n; ++i) {
-            dst[2 * i] = pcm[0][i];
-            dst[2 * i + 1] = ch > 1 ? pcm[1][i] : pcm[0][i];
-        }
-    }
-}
+// Decoded sound holds no more frames (at its file's rate) than this for each
+// byte of its data: long near-silence at the lowest quality gives about 900,
+// and damaged data may claim any number (the decoder keeps what it gives, so
+// memory stays in bounds).
+constexpr int64_t kMostDecodedFramesPerByte = 1024;
+// Real sound that is not near silence takes no more than about ten.
+constexpr int64_t kReservedFramesPerByte = 64;
+// Nor more than this past the end its pages' granule positions give,
+constexpr int64_t kSecondsPastGranules = 10;
+// nor, at the mixer's rate, more than this.
+constexpr int64_t kMostDecodedSeconds = 20 * 60;
+// A stream's length is never more than its data can hold (see OggPageMap).
+constexpr int64_t kMostStreamFramesPerByte = 4096;
 
-std::vector<float> resample(const std::vector<float>& in, long fromRate, long toRate) {
+std::vector<float> resample(const std::vector<float>& in, long fromRate, long toRate, int64_t mostFrames) {
     if (fromRate == toRate || in.empty()) return in;
     int64_t inFrames = int64_t(in.size() / 2);
-    int64_t outFrames = inFrames * toRate / fromRate;
+    int64_t outFrames = std::min(mostFrames, inFrames * toRate / fromRate);
     std::vector<float> out(size_t(outFrames) * 2);
     double step = double(fromRate) / double(toRate);
     for (int64_t i = 0; i < outFrames; ++i) {
         double p = double(i) * step;
-        int64_t a = int64_t(p);
+        int64_t a = std::min(int64_t(p), inFrames - 1);
         int64_t b = std::min(a + 1, inFrames - 1);
         float t = float(p - double(a));
         out[2 * i] = in[2 * a] + (in[2 * b] - in[2 * a]) * t;
         out[2 * i + 1] = in[2 * a + 1] + (in[2 * b + 1] - in[2 * a + 1]) * t;
     }
     return out;
-}
-
-// Reads up to `size` bytes of the data into `out`; 0 at its end.
-using ByteReader = std::function<size_t(char* out, size_t size)>;
-
-// Seconds of `samples` at `rate`, to a tenth, written the same in every locale.
-std::string seconds(int64_t samples, long rate) {
-    const int64_t tenths = rate > 0 ? samples * 10 / rate : 0;
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
-}
-
-// Walks the Ogg pages of the data and says what is wrong with it after its
-// headers, or "" when every page is whole (its checksum matches), follows the
-// one before it in its stream and the last one ends the stream. vorbisfile
-// plays such data without a word: past bytes it cannot read it goes on at the
-// next whole page (OV_HOLE at most), and a file cut short simply ends sooner.
-// The position is the end of the last whole page of sound before the damage,
-// from its granule position: what plays before it. Bytes after the end of the
-// stream are no damage; nothing plays them.
-std::string pageDamage(const ByteReader& read, long rate, const std::string& name) {
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
-    ogg_page page;
-    std::map<long, long> nextPage;       // by stream: the number its next page takes
-    long sound = 0;                      // the stream whose granules give the position: a link's first
-    int64_t linkStart = 0, granule = 0;  // samples before this link, and in it so far
-    bool begun = false, ended = false;   // the sound stream has begun; its last page ended it
-    std::optional<int64_t> damagedAt;
-    bool playsOn = false;  // sound follows the damage
-    size_t unread = 0;     // bytes read that no page or skip has taken yet
-    auto damage = [&] {
-        if (!damagedAt && !ended) damagedAt = linkStart + granule;
-    };
-    for (;;) {
-        const long got = ogg_sync_pageseek(&sync, &page);
-        if (got == 0) {
-            constexpr size_t kChunk = 64 * 1024;
-            char* buffer = ogg_sync_buffer(&sync, long(kChunk));
-            const size_t n = buffer ? read(buffer, kChunk) : 0;
-            if (n == 0) break;
-            ogg_sync_wrote(&sync, long(n));
-            unread += n;
-            continue;
-        }
-        unread -= size_t(std::labs(got));
-        if (got < 0) {
-            damage();  // bytes that are no page: skipped
-            continue;
-        }
-        const long serial = ogg_page_serialno(&page);
-        const long number = ogg_page_pageno(&page);
-        if (ogg_page_bos(&page)) {
-            // A new link after the one before ended, or another stream beside this link's first.
-            if (!begun || ended) {
-                linkStart += granule;
-                granule = 0;
-                sound = serial;
-                nextPage.clear();
-                begun = true;
-                ended = false;
-            }
-        } else if (auto it = nextPage.find(serial); it == nextPage.end() || it->second != number) {
-            damage();  // a page missing, or one of a stream that has not begun
-        }
-        nextPage[serial] = number + 1;
-        if (serial != sound) continue;
-        const int64_t pageGranule = ogg_page_granulepos(&page);
-        if (pageGranule >= 0) {
-            if (damagedAt && linkStart + pageGranule > *damagedAt) playsOn = true;
-            granule = pageGranule;
-        }
-        ended = ogg_page_eos(&page) != 0;
-    }
-    ogg_sync_clear(&sync);
-    // A page begun but not whole at the end, or no page that ends the stream: cut short.
-    if (unread > 0 || !ended) damage();
-    if (!damagedAt) return "";
-    const std::string at = seconds(*damagedAt, rate);
-    return playsOn ? "Sound file is damaged after " + at + ", where it skips what cannot be read: " + name
-                   : "Sound file is damaged or cut short after " + at + ", where it stops: " + name;
-}
-
-std::string fileDamage(const std::string& path, long rate) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return "";
-    std::string damage =
-        pageDamage([file](char* out, size_t size) { return std::fread(out, 1, size, file); }, rate, path);
-    std::fclose(file);
-    return damage;
-}
-
-long rateOf(OggVorbis_File* vf) {
-    vorbis_info* vi = ov_info(vf, -1);
-    return vi ? vi->rate : 0;
 }
 
 }  // namespace
@@ -205,143 +130,113 @@ private:
 
 namespace {
 
+// One channel's read head over a streamed file: a decoder of its own over its
+// own handle of the file; seeks past the start go through the walk's map.
 class StreamReader : public AudioReader {
 public:
-    explicit StreamReader(const std::string& path) : path_(path) {
-        open_ = ov_fopen(path.c_str(), &vf_) == 0;
-        if (open_) {
-            vorbis_info* vi = ov_info(&vf_, -1);
-            channels_ = vi ? vi->channels : 1;
-        }
+    explicit StreamReader(std::shared_ptr<AudioStream> stream) : stream_(std::move(stream)) {
+        auto bytes = std::make_unique<SoundBytes>(stream_->path);
+        if (bytes->open()) decoder_ = std::make_unique<VorbisDecoder>(std::move(bytes), stream_->opened);
     }
-    ~StreamReader() override {
-        if (open_) ov_clear(&vf_);
-    }
-    int read(float* out, int frames) override {
-        if (!open_) return 0;
-        int done = 0;
-        while (done < frames) {
-            float** pcm = nullptr;
-            long n = ov_read_float(&vf_, &pcm, frames - done, &section_);
-            if (n == OV_HOLE) continue;
-            if (n <= 0) break;
-            vorbis_info* vi = ov_info(&vf_, section_);
-            int ch = vi ? vi->channels : channels_;
-            for (long i = 0; i < n; ++i) {
-                out[2 * (done + i)] = pcm[0][i];
-                out[2 * (done + i) + 1] = ch > 1 ? pcm[1][i] : pcm[0][i];
-            }
-            done += int(n);
-        }
-        return done;
-    }
+    int read(float* out, int frames) override { return decoder_ ? decoder_->read(out, frames) : 0; }
     void seek(int64_t frame) override {
-        if (open_) ov_pcm_seek(&vf_, std::max<int64_t>(0, frame));
+        if (!decoder_) return;
+        if (frame > 0 && !map_) map_ = stream_->mapped();
+        decoder_->seek(frame, map_.get());
     }
 
 private:
-    std::string path_;
-    OggVorbis_File vf_{};
-    bool open_ = false;
-    int channels_ = 1;
-    int section_ = 0;
+    std::shared_ptr<AudioStream> stream_;
+    std::shared_ptr<const OggPageMap> map_;
+    std::unique_ptr<VorbisDecoder> decoder_;
 };
 
 }  // namespace
 
-void AudioSource::decodeOpened(OggVorbis_File* vf, const std::string& name) {
-    readTags(vf, tags_);
-    vorbis_info* vi = ov_info(vf, -1);
-    long rate = vi ? vi->rate : Mixer::SAMPLE_RATE;
-    try {
-        decodeAll(vf, name, pcm_);
-    } catch (...) {
-        ov_clear(vf);
-        throw;
+void AudioSource::decodeOpened(VorbisDecoder& decoder, const std::string& name) {
+    tags_ = {decoder.comment("TITLE"), decoder.comment("ARTIST")};
+    const long rate = decoder.rate();
+    const SoundBytes& bytes = decoder.bytes();
+    const OggPageMap map = OggPageMap::walk(bytes, decoder.firstPage());
+    // At the file's rate, and at the mixer's once resampled: what the data
+    // can hold, and a few seconds past what its granule positions say.
+    const int64_t mostAtRate =
+        std::max<int64_t>(1, std::min({bytes.size() * kMostDecodedFramesPerByte,
+                                       map.frames() + kSecondsPastGranules * int64_t(rate),
+                                       int64_t(double(kMostDecodedSeconds) * double(rate))}));
+    const int64_t most = std::max<int64_t>(1, int64_t(double(mostAtRate) * Mixer::SAMPLE_RATE / double(rate)));
+    // Room for what the granule positions say, as far as real sound of this size goes.
+    pcm_.reserve(size_t(std::min({map.frames(), mostAtRate, bytes.size() * kReservedFramesPerByte})) * 2);
+    constexpr int kChunk = 4096;
+    int64_t decoded = 0;
+    bool more = true;
+    while (more && decoded < mostAtRate) {
+        const int want = int(std::min<int64_t>(kChunk, mostAtRate - decoded));
+        pcm_.resize(size_t(decoded + want) * 2);
+        const int got = decoder.read(pcm_.data() + decoded * 2, want);
+        decoded += got;
+        more = got == want;
     }
-    ov_clear(vf);
-    if (rate != Mixer::SAMPLE_RATE) pcm_ = resample(pcm_, rate, Mixer::SAMPLE_RATE);
+    pcm_.resize(size_t(decoded) * 2);
+    damage_ = map.damage(rate, decoded, name);
+    if (more && damage_.empty()) {
+        // Sound goes on past what its size can hold: damaged data, cut there.
+        float rest[2];
+        if (decoder.read(rest, 1) > 0)
+            damage_ = OggPageMap::cutAt(decoded, rate, name);
+    }
+    if (rate != Mixer::SAMPLE_RATE) pcm_ = resample(pcm_, rate, Mixer::SAMPLE_RATE, most);
+    pcm_.shrink_to_fit();
     frames_ = int64_t(pcm_.size() / 2);
 }
 
 std::shared_ptr<AudioSource> AudioSource::decodeFile(const std::string& path) {
-    OggVorbis_File vf;
-    int rc = ov_fopen(path.c_str(), &vf);
-    if (rc != 0) throwOpenError(path, rc);
+    VorbisDecoder decoder(openBytes(path), path);
     auto src = std::make_shared<AudioSource>();
     src->path_ = path;
-    src->damage_ = fileDamage(path, rateOf(&vf));
-    src->decodeOpened(&vf, path);
+    src->decodeOpened(decoder, path);
     return src;
 }
 
-namespace {
-// The read head of OGG data in memory, for vorbisfile's callbacks.
-struct MemoryOgg {
-    const uint8_t* bytes;
-    size_t length;
-    size_t at = 0;
-};
-
-size_t memoryRead(void* out, size_t size, size_t count, void* source) {
-    auto* m = static_cast<MemoryOgg*>(source);
-    if (size == 0) return 0;
-    size_t n = std::min(count, (m->length - m->at) / size);
-    std::memcpy(out, m->bytes + m->at, n * size);
-    m->at += n * size;
-    return n;
-}
-
-int memorySeek(void* source, ogg_int64_t offset, int whence) {
-    auto* m = static_cast<MemoryOgg*>(source);
-    ogg_int64_t base = whence == SEEK_SET   ? 0
-                       : whence == SEEK_CUR ? ogg_int64_t(m->at)
-                                            : ogg_int64_t(m->length);
-    ogg_int64_t to = base + offset;
-    if (to < 0 || to > ogg_int64_t(m->length)) return -1;
-    m->at = size_t(to);
-    return 0;
-}
-
-long memoryTell(void* source) { return long(static_cast<MemoryOgg*>(source)->at); }
-}  // namespace
-
 std::shared_ptr<AudioSource> AudioSource::decodeBytes(const uint8_t* bytes, size_t length,
                                                       const std::string& name) {
-    MemoryOgg memory{bytes, bytes ? length : 0};
-    ov_callbacks callbacks{memoryRead, memorySeek, nullptr, memoryTell};
-    OggVorbis_File vf;
-    int rc = ov_open_callbacks(&memory, &vf, nullptr, 0, callbacks);
-    if (rc != 0)
-        throw DecodeError(rc == OV_ENOTVORBIS ? "Sound data is not Ogg Vorbis: " + name
-                                              : "Sound data cannot be read: " + name);
+    VorbisDecoder decoder(std::make_unique<SoundBytes>(bytes, length), name);
     auto src = std::make_shared<AudioSource>();
-    MemoryOgg walk{bytes, memory.length};
-    src->damage_ = pageDamage([&walk](char* out, size_t size) { return memoryRead(out, 1, size, &walk); },
-                              rateOf(&vf), name);
-    src->decodeOpened(&vf, name);
+    src->decodeOpened(decoder, name);
     return src;
 }
 
 std::shared_ptr<AudioSource> AudioSource::streamFile(const std::string& path) {
-    OggVorbis_File vf;
-    int rc = ov_fopen(path.c_str(), &vf);
-    if (rc != 0) throwOpenError(path, rc);
-    vorbis_info* vi = ov_info(&vf, -1);
-    long rate = vi ? vi->rate : 0;
-    ogg_int64_t total = ov_pcm_total(&vf, -1);
-    bool seekable = ov_seekable(&vf) != 0;
-    if (rate != Mixer::SAMPLE_RATE || !seekable || total < 0) {
-        ov_clear(&vf);
-        return decodeFile(path);
+    VorbisDecoder opener(openBytes(path), path);
+    const long rate = opener.rate();
+    if (rate != Mixer::SAMPLE_RATE) return decodeFile(path);
+    auto stream = std::make_shared<AudioStream>();
+    stream->path = path;
+    stream->opened = opener.opened();
+    stream->rate = rate;
+    const SoundBytes& bytes = opener.bytes();
+    // The length from the last page, when it is one of the first link's sound:
+    // the file holds one stream (or links that reuse its number). Else the walk
+    // of every page tells, now.
+    OggPageWalk::Last last;
+    if (OggPageWalk::lastPage(bytes, opener.firstPage(), opener.serial(), last) && last.serial == opener.serial() &&
+        last.granule >= 0) {
+        stream->frames = std::min(last.granule, bytes.size() * kMostStreamFramesPerByte);
+    } else {
+        stream->frames = -1;
+        stream->mapped();
     }
     auto src = std::make_shared<AudioSource>();
     src->path_ = path;
     src->streamed_ = true;
-    src->frames_ = total;
-    readTags(&vf, src->tags_);
-    ov_clear(&vf);
-    src->damage_ = fileDamage(path, rate);
+    src->frames_ = stream->frames;
+    src->tags_ = {opener.comment("TITLE"), opener.comment("ARTIST")};
+    src->stream_ = stream;
+    std::weak_ptr<AudioStream> weak = stream;
+    if (!stream->walked && !windowkit::WorkerPool::run([weak] {
+            if (auto s = weak.lock()) s->mapped();
+        }))
+        stream->mapped();
     return src;
 }
 
@@ -352,8 +247,26 @@ std::shared_ptr<AudioSource> AudioSource::fromFrames(std::vector<float> stereo) 
     return src;
 }
 
+const std::string& AudioSource::damage() const {
+    if (!stream_) return damage_;
+    stream_->mapped();
+    return stream_->damage;
+}
+
+void AudioSource::tellDamage(std::function<void(const std::string& message)> tell) const {
+    if (stream_) {
+        std::unique_lock<std::mutex> held(stream_->lock);
+        if (!stream_->walked) {
+            stream_->tell = std::move(tell);
+            return;
+        }
+    }
+    const std::string& message = damage();
+    if (!message.empty()) tell(message);
+}
+
 std::unique_ptr<AudioReader> AudioSource::openReader() const {
-    if (streamed_) return std::make_unique<StreamReader>(path_);
+    if (streamed_) return std::make_unique<StreamReader>(stream_);
     // The reader shares ownership of the decoded frames without copying them.
     return std::make_unique<DecodedReader>(shared_from_this());
 }

@@ -3,13 +3,15 @@
 // plays them; music is read from its file by each channel as it plays.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-struct OggVorbis_File;
-
 namespace displaykit {
+
+struct AudioStream;
+class VorbisDecoder;
 
 // Tags read from an OGG file's comments.
 struct AudioTags {
@@ -33,14 +35,19 @@ public:
 // The audio of one sound: either decoded into memory or a file to stream.
 class AudioSource : public std::enable_shared_from_this<AudioSource> {
 public:
-    // Decodes the whole file (effects). Throws KitError naming the file.
+    // Decodes the whole file (effects). Throws KitError naming the file
+    // (DecodeError when it is there but does not open as Ogg Vorbis). A file
+    // whose sound runs longer than its size can hold is decoded that far.
     static std::shared_ptr<AudioSource> decodeFile(const std::string& path);
     // Decodes OGG Vorbis data held in memory (sounds compiled into the program);
     // `name` stands for the data in errors. Throws KitError.
     static std::shared_ptr<AudioSource> decodeBytes(const uint8_t* bytes, size_t length,
                                                     const std::string& name);
-    // Opens the file for streaming (music); files not at the mixer's rate are
-    // decoded and resampled instead. Throws KitError naming the file.
+    // Opens the file for streaming (music): its headers, and its length from
+    // its last page, whatever the file's size. A worker walks its pages once
+    // for what damage() tells and for seeks (a seek before the walk is done
+    // makes it, or waits for it). Files not at the mixer's rate are decoded
+    // and resampled instead. Throws KitError naming the file.
     static std::shared_ptr<AudioSource> streamFile(const std::string& path);
     // Decoded audio from frames already at the mixer's rate (interleaved stereo).
     static std::shared_ptr<AudioSource> fromFrames(std::vector<float> stereo);
@@ -51,8 +58,13 @@ public:
     const std::string& path() const { return path_; }
     // What is wrong with the file's data part way ("" when it is whole): a
     // sound cut short or damaged inside still opens and plays what can be
-    // read. The text names the file and how far it plays.
-    const std::string& damage() const { return damage_; }
+    // read. The text names the file and how far it plays, never past its
+    // length. For a stream it waits for the walk of its pages.
+    const std::string& damage() const;
+    // Calls `tell` with damage() on the main thread, when there is damage:
+    // at once for decoded sound and a stream already walked, else from
+    // MainThreadQueue once the walk is done.
+    void tellDamage(std::function<void(const std::string& message)> tell) const;
     std::unique_ptr<AudioReader> openReader() const;
 
     // Encodes interleaved float samples (1 or 2 channels) as an OGG Vorbis file,
@@ -61,8 +73,8 @@ public:
                              int rate, const AudioTags& tags = {}, float quality = 0.5f);
 
 private:
-    // Tags, samples (at the mixer's rate) and length of an opened stream, which it closes.
-    void decodeOpened(OggVorbis_File* vf, const std::string& name);
+    // Tags, samples (at the mixer's rate), length and damage of opened data.
+    void decodeOpened(VorbisDecoder& decoder, const std::string& name);
 
     std::string path_;
     int64_t frames_ = 0;
@@ -70,6 +82,7 @@ private:
     AudioTags tags_;
     std::string damage_;
     std::vector<float> pcm_;  // interleaved stereo at the mixer's rate, when decoded
+    std::shared_ptr<AudioStream> stream_;  // when streamed
     friend class DecodedReader;
 };
 

@@ -2,7 +2,8 @@
 
 namespace displaykit {
 
-DecodeError::DecodeError(const std::string& message) : KitError(message) {}
+DecodeError::DecodeError(const std::string& message, bool otherFormat)
+    : KitError(message), otherFormat_(otherFormat) {}
 
 DecodeError::~DecodeError() = default;
 

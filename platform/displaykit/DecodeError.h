@@ -11,8 +11,14 @@ namespace displaykit {
 
 class DecodeError : public KitError {
 public:
-    explicit DecodeError(const std::string& message);
+    // `otherFormat`: the file is whole, but in a form the game does not read
+    // (a sound in a codec it does not play), so it is not called damaged.
+    explicit DecodeError(const std::string& message, bool otherFormat = false);
     ~DecodeError() override;
+    bool otherFormat() const { return otherFormat_; }
+
+private:
+    bool otherFormat_;
 };
 
 }  // namespace displaykit

@@ -21,12 +21,13 @@ Sound::~Sound() = default;
 void Sound::setDamageReport(DamageReport report) { gDamageReport = report; }
 
 void Sound::reportDamage(const AudioSource& source) {
-    if (source.damage().empty()) return;
-    if (gDamageReport) {
-        gDamageReport(source.path(), source.damage());
-        return;
-    }
-    std::fprintf(stderr, "Sound: %s\n", source.damage().c_str());
+    source.tellDamage([path = source.path()](const std::string& message) {
+        if (gDamageReport) {
+            gDamageReport(path, message);
+            return;
+        }
+        std::fprintf(stderr, "Sound: %s\n", message.c_str());
+    });
 }
 
 std::shared_ptr<Sound> Sound::fromFile(const std::string& path, bool stream) {

@@ -39,9 +39,11 @@ public:
     static std::shared_ptr<Sound> fromSource(std::shared_ptr<AudioSource> source);
 
     // Where the sounds that load but are damaged part way go (AudioSource::damage):
-    // called by the load, on the thread that loads (the main thread), once per
-    // load. `file` is the file's name, `message` names it too and says how far
-    // the sound plays. Standard error while none is set.
+    // called on the main thread once per load, by the load itself for decoded
+    // sound and, for a stream, from MainThreadQueue once the walk of its pages
+    // is done (within the frames after the load). `file` is the file's name,
+    // `message` names it too and says how far the sound plays. Standard error
+    // while none is set.
     using DamageReport = void (*)(const std::string& file, const std::string& message);
     static void setDamageReport(DamageReport report);
 

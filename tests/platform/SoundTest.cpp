@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <filesystem>
@@ -7,9 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "displaykit/AudioSource.h"
 #include "displaykit/ByteArray.h"
 #include "displaykit/KitError.h"
+#include "displaykit/MainThreadQueue.h"
+#include "displaykit/OggChecksums.h"
 #include "displaykit/Mixer.h"
 #include "displaykit/Sound.h"
 #include "displaykit/SoundChannel.h"
@@ -31,6 +35,36 @@ std::string readBytes(const std::string& path) {
     return ss.str();
 }
 
+// Reads a sound file each way the game does, and ends normally whatever it
+// holds: decoded whole and streamed, each read from the start, seeked to
+// points spread over it and read there, and played from points of its first
+// half with loops, as the pause menu's music starts.
+PIX_TEST_CHILD(sound_every_way) {
+    Mixer::setManualClock(true);
+    for (bool stream : {false, true}) {
+        std::shared_ptr<Sound> sound;
+        try {
+            sound = Sound::fromFile(args.at(0), stream);
+        } catch (const KitError&) {
+            continue;  // named, and left out
+        }
+        const int64_t frames = sound->source()->frames();
+        auto reader = sound->source()->openReader();
+        std::vector<float> buffer(2 * 4096);
+        while (reader->read(buffer.data(), 4096) == 4096) {
+        }
+        for (int k = 0; k <= 6; ++k) {
+            reader->seek(frames * k / 5);
+            reader->read(buffer.data(), 4096);
+        }
+        for (int k = 0; k < 4; ++k) {
+            if (sound->play(sound->get_length() / 2 * k / 4.0, 2)) Mixer::advance(int(std::min<int64_t>(frames, 441000)) * 3 + 1);
+        }
+        Mixer::stopAll();
+    }
+    return 0;
+}
+
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,6 +82,14 @@ protected:
         std::string path = (dir_ / name).string();
         AudioSource::writeOggFile(path, s, 1, 44100, {"Tone", "Tester"});
         return path;
+    }
+    // The bytes of a mono OGG file of noise, from a seed.
+    std::string noiseFile(const std::string& name, int seconds, uint32_t seed) {
+        std::vector<float> noise(size_t(seconds) * 44100);
+        for (float& v : noise) v = float((seed = seed * 1664525u + 1013904223u) >> 8) / float(1 << 24) - 0.5f;
+        const std::string path = (dir_ / name).string();
+        AudioSource::writeOggFile(path, noise, 1, 44100);
+        return readBytes(path);
     }
     // Exact frames: a constant level on both sides.
     static std::shared_ptr<Sound> constant(float level, int frames) {
@@ -156,6 +198,12 @@ TEST_F(SoundTest, MissingOrDamagedFileNamesIt) {
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(s.get_length(), 0);
     EXPECT_FALSE(s.play());
+    // No bytes at all (an empty array's data is a null pointer).
+    Sound empty;
+    empty.addEventListener(Sound::IO_ERROR, [&] { ++errors; });
+    empty.loadCompressedDataFromByteArray(ByteArray(), 0);
+    EXPECT_EQ(errors, 2);
+    EXPECT_NE(empty.lastError().find("compressed sound data"), std::string::npos) << empty.lastError();
 }
 
 // A file damaged or cut short part way opens and plays what can be read; each
@@ -163,17 +211,15 @@ TEST_F(SoundTest, MissingOrDamagedFileNamesIt) {
 // or one with bytes after the page that ends its stream, is not reported.
 TEST_F(SoundTest, DataDamagedPartWayPlaysWhatCanBeReadAndEachLoadReportsItOnce) {
     // Noise takes many pages, so that half the file holds seconds of sound.
-    std::vector<float> noise(6 * 44100);
-    uint32_t seed = 1;
-    for (float& v : noise) v = float((seed = seed * 1664525u + 1013904223u) >> 8) / float(1 << 24) - 0.5f;
-    const std::string wholePath = (dir_ / "whole.ogg").string();
-    AudioSource::writeOggFile(wholePath, noise, 1, 44100);
-    const std::string whole = readBytes(wholePath);
+    const std::string whole = noiseFile("whole.ogg", 6, 1);
     ASSERT_GT(whole.size(), 40000u);
     const size_t half = whole.size() / 2;
     std::string holed = whole, garbled = whole;
     for (size_t i = half; i < half + 600; ++i) holed[i] = char(holed[i] ^ 0x5A);
     for (size_t i = half; i < garbled.size(); ++i) garbled[i] = char(i * 13);
+    // An ID3v2 tag block (version 3, 20 bytes of frames) before the first page.
+    const std::string id3 = std::string("ID3\x03\x00\x00\x00\x00\x00\x14", 10) + "TIT2" +
+                            std::string("\x00\x00\x00\x0A\x00\x00\x00", 7) + "Breakfast";
     struct Case {
         const char* name;
         std::string bytes;
@@ -181,6 +227,7 @@ TEST_F(SoundTest, DataDamagedPartWayPlaysWhatCanBeReadAndEachLoadReportsItOnce) 
     };
     const Case cases[] = {
         {"whole", whole, nullptr},
+        {"an ID3v2 tag before its first page", id3 + whole, nullptr},
         {"bytes after its end", whole + "TAG and other bytes that are no page", nullptr},
         {"two links", whole + whole, nullptr},
         {"cut", whole.substr(0, half), "where it stops"},
@@ -207,6 +254,9 @@ TEST_F(SoundTest, DataDamagedPartWayPlaysWhatCanBeReadAndEachLoadReportsItOnce) 
                     uint32_t(c.bytes.size()));
             }
             ASSERT_TRUE(sound->loaded()) << how;
+            // A stream is named once the walk of its pages is done, from the main thread's queue.
+            (void)sound->source()->damage();
+            MainThreadQueue::runPending();
             const int64_t frames = sound->source()->frames();
             EXPECT_GT(frames, 44100) << how;
             if (!c.says) {
@@ -240,6 +290,95 @@ TEST_F(SoundTest, DataDamagedPartWayPlaysWhatCanBeReadAndEachLoadReportsItOnce) 
         }
     }
     Sound::setDamageReport(nullptr);
+}
+
+// A page whose granule position says more than the sound holds, then the
+// file cut: the time the report gives is never past the sound's length.
+TEST_F(SoundTest, TheTimeOfADamageReportIsNeverPastTheSoundsLength) {
+    const std::string whole = readBytes(toneFile("granules.ogg", 3 * 44100));
+    // The last page before the one that ends the stream, and the end of it.
+    const size_t last = whole.rfind("OggS");
+    const size_t before = whole.rfind("OggS", last - 1);
+    ASSERT_NE(before, std::string::npos);
+    const struct {
+        const char* name;
+        uint64_t granule;
+    } cases[] = {
+        {"a granule position no data holds", 0x0000100000000000ull},
+        {"one a minute past the end", 3 * 44100 + 60 * 44100},
+    };
+    Sound::setDamageReport(&collectDamage);
+    for (const auto& c : cases) {
+        std::string bytes = whole.substr(0, last);
+        for (int i = 0; i < 8; ++i) bytes[before + 6 + size_t(i)] = char(c.granule >> (8 * i));
+        bytes = OggChecksums::set(bytes);
+        const std::string path = (dir_ / "granules-cut.ogg").string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        for (bool stream : {false, true}) {
+            gDamage.clear();
+            auto sound = Sound::fromFile(path, stream);
+            (void)sound->source()->damage();
+            MainThreadQueue::runPending();
+            ASSERT_EQ(gDamage.size(), 1u) << c.name << (stream ? ", streamed" : ", decoded");
+            const std::string& message = gDamage[0].second;
+            const size_t after = message.find("after ");
+            ASSERT_NE(after, std::string::npos) << message;
+            const double seconds = std::stod(message.substr(after + 6));
+            EXPECT_LE(seconds * 1000, sound->get_length()) << c.name << ": " << message;
+        }
+    }
+    Sound::setDamageReport(nullptr);
+}
+
+// A stream seeked to any point plays the very frames its whole decode has
+// there: one link, two links of one stream number, two of different numbers.
+TEST_F(SoundTest, AStreamSeekedAnywherePlaysTheFramesOfItsWholeDecode) {
+    const std::string one = noiseFile("seek-one.ogg", 4, 3);
+    // The second link under another stream number (bytes 14 to 17 of each page).
+    std::string other = one;
+    for (size_t at = other.find("OggS"); at != std::string::npos; at = other.find("OggS", at + 4)) other[at + 14] ^= 0x7F;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"one link", one}, {"two links of one number", one + one}, {"two numbers", one + OggChecksums::set(other)}};
+    for (const auto& c : cases) {
+        const std::string path = (dir_ / "seek.ogg").string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        auto decoded = AudioSource::decodeFile(path);
+        auto streamed = AudioSource::streamFile(path);
+        ASSERT_TRUE(streamed->streamed());
+        ASSERT_LE(streamed->frames(), decoded->frames()) << c.name;
+        std::vector<float> all(size_t(decoded->frames()) * 2);
+        ASSERT_EQ(decoded->openReader()->read(all.data(), int(decoded->frames())), decoded->frames());
+        auto reader = streamed->openReader();
+        const int64_t n = streamed->frames();
+        for (int64_t at : {n / 2, int64_t(0), n - 700, n / 3, int64_t(1), 3 * n / 4, n / 2 + 1}) {
+            reader->seek(at);
+            std::vector<float> got(2 * 600);
+            const int64_t want = std::min<int64_t>(600, decoded->frames() - at);
+            ASSERT_EQ(reader->read(got.data(), int(want)), want) << c.name << " at " << at;
+            for (int64_t i = 0; i < want * 2; ++i)
+                ASSERT_EQ(got[size_t(i)], all[size_t(at * 2 + i)]) << c.name << " at " << at << " + " << i / 2;
+        }
+    }
+}
+
+// Damaged sounds that ended the program by a signal in libvorbis (a SIGFPE
+// and a SIGSEGV, on a seek), and inputs fuzzing found. Each is read every way
+// in a child process of its own, which ends normally.
+TEST_F(SoundTest, ADamagedSoundFileEndsNoWayTheGameReadsIt) {
+    const char* const files[] = {
+        "pause-music-sigfpe.ogg",    "pause-music-sigsegv.ogg",   "found-seek-sigfpe-1.ogg",
+        "found-seek-sigfpe-2.ogg",   "found-seek-sigsegv-1.ogg",  "found-seek-sigsegv-2.ogg",
+    };
+    const std::filesystem::path corpus = std::filesystem::path(PIX_SOURCE_DIR) / "fuzz" / "corpus" / "ogg";
+    for (const char* file : files) {
+        const std::string path = (corpus / file).string();
+        ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
+        const int status = pixtest::runChildWithin(120, "sound_every_way", {path});
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << file << ": " << (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : "status " + std::to_string(status));
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "displaykit/BitmapData.h"
 #include "displaykit/DecodeError.h"
 #include "displaykit/KitError.h"
+#include "displaykit/OggChecksums.h"
 #include "displaykit/Sound.h"
 #include "windowkit/AssetLibrary.h"
 #include "windowkit/Assets.h"
@@ -25,6 +26,38 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// An Ogg page holding one packet of under 255 bytes (flags: 2 begins the
+// stream, 4 ends it), its checksum set.
+std::string oggPage(unsigned flags, uint64_t granule, uint32_t number, const std::string& packet) {
+    std::string page = std::string("OggS\0", 5) + char(flags);
+    for (int i = 0; i < 8; ++i) page += char(granule >> (8 * i));
+    for (uint32_t v : {0x5049584Fu, number, 0u})
+        for (int i = 0; i < 4; ++i) page += char(v >> (8 * i));
+    page += char(1);
+    page += char(packet.size());
+    return displaykit::OggChecksums::set(page + packet);
+}
+
+// A second of Ogg Opus: its two headers, then 20 ms packets of one frame that
+// holds nothing (silence).
+std::string opusSecond() {
+    const std::string head = std::string("OpusHead\x01\x01\x38\x01\x80\xBB\0\0\0\0\0", 19);
+    const std::string tags = std::string("OpusTags\x04\0\0\0ours\0\0\0\0", 20);
+    std::string file = oggPage(2, 0, 0, head) + oggPage(0, 0, 1, tags);
+    for (uint32_t i = 1; i <= 50; ++i) file += oggPage(i == 50 ? 4 : 0, 312 + 960 * i, i + 1, "\xF8");
+    return file;
+}
+
+// The start of a FLAC stream in Ogg: its first packet ("\x7F" "FLAC", version
+// 1.0, one header after it, then the native stream's "fLaC" and its
+// stream-info block of 34 bytes: 4096-frame blocks, 44.1 kHz, mono, 16 bits).
+std::string flacStart() {
+    std::string info = std::string("\x10\x00\x10\x00\0\0\0\0\0\0\x0A\xC4\x40\xF0\0\0\xAC\x44", 18);
+    info.resize(34, '\0');
+    const std::string first = std::string("\x7F" "FLAC\x01\x00\x00\x01" "fLaC\x00\x00\x00\x22", 17) + info;
+    return oggPage(2, 0, 0, first) + oggPage(4, 0, 1, std::string("\x84\0\0\0", 4));
+}
 
 class PixAssetLoaderTest : public ::testing::Test {
 protected:
@@ -38,6 +71,8 @@ protected:
         write("assets/sounds/cut.ogg", cut);
         write("assets/fonts/bad.ttf", "not a font");
         write("assets/images/gone.png", "listed, then removed");
+        write("assets/sounds/opus.ogg", opusSecond());
+        write("assets/music/flac.ogg", flacStart());
         // Whole chunks with matching checksums around a broken compressed stream.
         std::vector<uint8_t> png = windowkit::Image(40, 30, std::vector<uint32_t>(1200, 0xFF336699u)).encodePNG();
         platformtest::breakDataStream(png, 2, png.size());
@@ -118,6 +153,26 @@ TEST_F(PixAssetLoaderTest, ASoundDamagedPartWayLoadsAndIsTracedOnceNamingTheFile
     ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
     EXPECT_NE(lines[0].find("half.ogg"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("where it stops"), std::string::npos) << lines[0];
+}
+
+// A whole file in a codec the game does not play is left out with one line
+// saying so, not called damaged.
+TEST_F(PixAssetLoaderTest, ASoundInACodecTheGameDoesNotPlayIsNamedAsSuchNotAsDamaged) {
+    const struct {
+        const char* id;
+        const char* says;
+    } cases[] = {
+        {"assets/sounds/opus.ogg", "holds Opus, which the game does not play"},
+        {"assets/music/flac.ogg", "holds FLAC, which the game does not play"},
+    };
+    for (const auto& c : cases) {
+        lines.clear();
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(PixAssetLoader::getSound(c.id, false), nullptr) << c.id;
+        ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+        EXPECT_NE(lines[0].find(fs::path(c.id).filename().string()), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[0].find("damaged"), std::string::npos) << lines[0];
+    }
 }
 
 TEST_F(PixAssetLoaderTest, AListedFileThatIsNotThereStaysAnError) {

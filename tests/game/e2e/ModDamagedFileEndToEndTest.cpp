@@ -2,9 +2,20 @@
 // what it has and names each file once.
 #include "EndToEndSupport.h"
 
+namespace {
+// How many lines of the text hold `part`.
+size_t linesWith(const std::string& text, const std::string& part) {
+    std::istringstream in(text);
+    size_t n = 0;
+    for (std::string line; std::getline(in, line);) n += line.find(part) != std::string::npos;
+    return n;
+}
+}  // namespace
+
 // Each kind of file on the shortest road to where the game reads it: the
-// menu music at the title, week 6's back trees and the tutorial's chart in the
-// story mode's first song.
+// menu music at the title, week 6's back trees, the tutorial's chart in the
+// story mode's first song, and the pause menu's music in the tutorial paused
+// (it starts at a random point: a seek into the damaged file).
 TEST_F(EndToEnd, AModsFileReadableOnlyInPartIsNamedOnceAndTheGameGoesOn) {
     const std::string music = readAll(bin_ / "assets" / "music" / "menuTheme.ogg");
     ASSERT_GT(music.size(), 20000u);
@@ -49,6 +60,9 @@ TEST_F(EndToEnd, AModsFileReadableOnlyInPartIsNamedOnceAndTheGameGoesOn) {
          week6, "is damaged and left out: line "},
         {"unknown character", "assets/data/tutorial/tutorial.json", chart.toJson(), 1200, tutorialWeek,
          "asks for the player2 character \"../../etc\", which the game does not have"},
+        {"pause music whose setup libvorbis cannot make ready", "assets/music/breakfast.ogg",
+         readAll(fs::path(PIX_SOURCE_DIR) / "fuzz" / "corpus" / "ogg" / "pause-music-sigfpe.ogg"), 1700,
+         scriptFile("tutorial-pause-keys.txt"), "has a damaged Vorbis header"},
     };
     for (const Case& c : cases) {
         ownFolder();
@@ -57,7 +71,8 @@ TEST_F(EndToEnd, AModsFileReadableOnlyInPartIsNamedOnceAndTheGameGoesOn) {
         ASSERT_EQ(r.exitCode, 0) << c.name << "\n" << r.out;
         EXPECT_FALSE(r.says("Error: ")) << c.name << "\n" << r.out;
         const std::string file = fs::path(c.asset).filename().string();
-        EXPECT_EQ(count(r.out, file), 1u) << c.name << "\n" << r.out;
+        // One line, which may name the asset and then the file.
+        EXPECT_EQ(linesWith(r.out, file), 1u) << c.name << "\n" << r.out;
         const size_t named = r.where(file);
         ASSERT_NE(named, std::string::npos) << c.name << "\n" << r.out;
         const size_t lineStart = r.out.rfind('\n', named) + 1;

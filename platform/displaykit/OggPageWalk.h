@@ -1,0 +1,60 @@
+// Whole Ogg pages read one after another from a sound's bytes, each with the
+// offset it starts at: libogg's sync checks each page's checksum and skips
+// bytes that are no page. Where the first page is (past an ID3v2 tag block or
+// other bytes before it), and the last whole page of the data.
+#pragma once
+#include <ogg/ogg.h>
+
+#include <cstdint>
+
+namespace displaykit {
+
+class SoundBytes;
+
+class OggPageWalk {
+public:
+    // Reads from `from` up to `end` (-1: the end of the data).
+    OggPageWalk(const SoundBytes& bytes, int64_t from, int64_t end = -1);
+    ~OggPageWalk();
+    OggPageWalk(const OggPageWalk&) = delete;
+    OggPageWalk& operator=(const OggPageWalk&) = delete;
+
+    // Moves on to the next whole page: false at the end of the data.
+    bool next();
+    // Goes on from `offset` (the start of a page), forgetting what was read.
+    void restart(int64_t offset);
+
+    const ogg_page& page() const { return page_; }
+    // Where page() starts in the data.
+    int64_t at() const { return at_; }
+    // Bytes that were no page, skipped just before page() (or before the end).
+    int64_t skipped() const { return skipped_; }
+    // At the end: bytes were left that begin a page but are not a whole one.
+    bool cutShort() const { return cutShort_; }
+
+    // Where the data's first page starts: past an ID3v2 tag block, and past
+    // other bytes before it as long as the page starts in the first 64 KiB
+    // after them (as far as libvorbis's own file reader looks). -1: no page there.
+    static int64_t firstPage(const SoundBytes& bytes);
+    // The last whole page of the data at or after `from`, read backwards from
+    // the end: false when there is none.
+    struct Last {
+        int64_t at = -1;
+        long serial = 0;
+        int64_t granule = -1;  // of the last page of `serial` that has one
+    };
+    static bool lastPage(const SoundBytes& bytes, int64_t from, long serial, Last& last);
+
+private:
+    const SoundBytes& bytes_;
+    ogg_sync_state sync_{};
+    ogg_page page_{};
+    int64_t end_ = 0;       // where reading stops
+    int64_t read_ = 0;      // where the next bytes handed to the sync come from
+    int64_t consumed_ = 0;  // where the sync's next page or skip starts
+    int64_t at_ = -1;
+    int64_t skipped_ = 0;
+    bool cutShort_ = false;
+};
+
+}  // namespace displaykit

@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -119,6 +120,25 @@ std::vector<uint8_t> pixelChunks(const uint8_t* data, size_t size, const std::st
     return kept;
 }
 
+// The bytes of image data the chunks hold, as far as they lie inside the file.
+uint64_t imageDataBytes(const uint8_t* data, size_t size) {
+    uint64_t total = 0;
+    for (size_t at = 8, next = 0; size - at >= 8; at = next) {
+        const bool fits = chunkFits(data, size, at, next);
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0)
+            total += fits ? bigEndianWord(data + at) : std::min<uint64_t>(bigEndianWord(data + at), size - at - 8);
+        if (!fits || std::memcmp(data + at + 4, "IEND", 4) == 0) break;
+    }
+    return total;
+}
+
+// Whether image data of this many bytes can hold the pixels: deflate unpacks
+// to 1032 times its size at most (a 258-byte copy in two bits). Data too short
+// for the size the header gives is refused before room is made for its pixels.
+bool holdsPixels(uint64_t dataBytes, uint64_t width, uint64_t height, uint64_t bitsPerPixel) {
+    return width * height * bitsPerPixel / 8 <= dataBytes * 1032 + 1024;
+}
+
 enum class Decoded { DONE, OTHER_WAY, FAILED };
 
 // Reads a PNG without colour space information row by row, expanded to
@@ -174,6 +194,8 @@ Decoded decodeRows(const uint8_t* data, size_t size, RowsOut* out, Failure* fail
     int depth = 0, colour = 0, interlace = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
     if (width > kMaxSide || height > kMaxSide) png_error(png, "image too large");
+    if (!holdsPixels(imageDataBytes(data, size), width, height, uint64_t(png_get_channels(png, info)) * depth))
+        png_error(png, "Not enough image data");
     const bool colourManaged = png_get_valid(png, info, PNG_INFO_gAMA | PNG_INFO_iCCP | PNG_INFO_cHRM) &&
                                !png_get_valid(png, info, PNG_INFO_sRGB);
     if (colourManaged) {
@@ -362,6 +384,7 @@ void Image::readPNGSize(const uint8_t* data, size_t size, const std::string& nam
     if (image.width > kMaxSide || image.height > kMaxSide) fail(name, "image too large");
     // Chunk by chunk from after the signature to IEND: length, type, data, CRC.
     bool sawData = false;
+    uint64_t dataBytes = 0, bitsPerPixel = 0;
     for (size_t at = 8;;) {
         size_t next = 0;
         if (!chunkFits(data, size, at, next)) fail(name, "read beyond end of data");
@@ -373,11 +396,17 @@ void Image::readPNGSize(const uint8_t* data, size_t size, const std::string& nam
             if (crc != bigEndianWord(data + at + 8 + length))
                 fail(name, std::string(reinterpret_cast<const char*>(type), 4) + ": CRC error");
         }
-        if (std::memcmp(type, "IDAT", 4) == 0) sawData = true;
+        // The header libpng has checked: its depth times the samples its colour type has.
+        if (std::memcmp(type, "IHDR", 4) == 0 && length == 13) {
+            static const uint8_t samples[7] = {1, 0, 3, 1, 2, 0, 4};
+            bitsPerPixel = uint64_t(data[at + 16]) * (data[at + 17] < 7 ? samples[data[at + 17]] : 0);
+        }
+        if (std::memcmp(type, "IDAT", 4) == 0) sawData = true, dataBytes += length;
         if (std::memcmp(type, "IEND", 4) == 0) break;
         at = next;
     }
     if (!sawData) fail(name, "no image data");
+    if (!holdsPixels(dataBytes, image.width, image.height, bitsPerPixel)) fail(name, "Not enough image data");
     width = static_cast<int>(image.width);
     height = static_cast<int>(image.height);
 }

@@ -182,9 +182,10 @@ PIX_TEST_CHILD(png_peak_memory) {
 
 // libpng makes room for a chunk's data before reading it, and keeps what it
 // reads before the image data: a chunk claiming more than the file holds is
-// refused before that, wherever it is, and text that unpacks to megabytes
-// apiece is not kept. Each way the program reads a PNG stays within a few
-// megabytes of memory for such a file (it used to take gigabytes).
+// refused before that, and text that unpacks to megabytes apiece is not kept.
+// Image data too short for the size its header gives is refused before room is
+// made for the pixels. Each way the program reads a PNG stays within a few
+// megabytes of memory for such a file (it used to take a gigabyte or two).
 TEST(Image, NoChunkTakesMoreMemoryThanTheFileHolds) {
     const std::vector<uint8_t>& good = cases()[0].bytes;
     // Before the image data, 64 compressed text chunks of 7 MB each, 7 KB apiece in the file.
@@ -203,6 +204,11 @@ TEST(Image, NoChunkTakesMoreMemoryThanTheFileHolds) {
         }
         packedText.insert(packedText.end(), good.begin() + long(firstDataChunk(good)), good.end());
     }
+    // A header giving the largest size there is, over the 5 × 2 image's data.
+    std::vector<uint8_t> largestSize = good;
+    for (size_t at : {16u, 20u}) largestSize[at + 2] = 0x40, largestSize[at + 3] = 0;
+    const uint32_t crc = pngChunkCrc(&largestSize[12], 17);
+    for (int k = 0; k < 4; ++k) largestSize[29 + size_t(k)] = uint8_t(crc >> (24 - 8 * k));
     const auto dir = std::filesystem::temp_directory_path() / ("pix-image-peak-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto write = [&dir](const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -217,6 +223,7 @@ TEST(Image, NoChunkTakesMoreMemoryThanTheFileHolds) {
         // Found by fuzzing: a scale chunk before the image data claiming 1.8 GB.
         {std::string(PIX_SOURCE_DIR) + "/fuzz/corpus/png/scal-past-end.png", "refused"},
         {write("packed-text.png", packedText), "read"},
+        {write("largest-size.png", largestSize), "refused"},
     };
     for (const File& f : files)
         for (const char* way : {"straight", "premultiplied", "size", "bitmap"}) {

@@ -6,7 +6,8 @@
 # in fuzz/corpus/<target>/ and the faulty inputs kept in fuzz/crashes/<target>/
 # (so a fault that comes back stops the run at once); the inputs it finds
 # interesting go to build-fuzz/corpus/<target>/, and a crash, a leak, a
-# sanitizer report or an input taking over 1 s is written to
+# sanitizer report, an input taking over 1 s or more memory than its target
+# may (512 MB for png, 2 GB for the others) is written to
 # fuzz/crashes/<target>/ and makes the script fail once every target has run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,8 +52,11 @@ for t in "${targets[@]}"; do
   log="$dir/fuzz-$t.log"
   echo "fuzz: $t for $seconds s"
   status=0
+  # An image reader holds a 16384 × 16384 image at most; nothing it reads may take more than 512 MB.
+  rss=2048
+  [ "$t" = png ] && rss=512
   # Absolute paths: the targets work in a folder of their own.
-  "$root/$dir/bin/fuzz_$t" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
+  "$root/$dir/bin/fuzz_$t" -max_total_time="$seconds" -timeout=1 -rss_limit_mb="$rss" \
     -print_final_stats=1 -artifact_prefix="$root/fuzz/crashes/$t/" \
     "$root/$dir/corpus/$t" "$root/fuzz/corpus/$t" "$root/fuzz/crashes/$t" >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)

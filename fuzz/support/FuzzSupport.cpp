@@ -1,7 +1,9 @@
 #include "FuzzSupport.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -25,7 +27,40 @@ std::string& folder() {
     static std::string f;
     return f;
 }
+
+constexpr const char* kFolderPrefix = "pixfuzz-";
+
+// The process a work folder's name gives, or 0 when the name gives none.
+pid_t folderProcess(const std::string& name) {
+    const std::string prefix = kFolderPrefix;
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 || name.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    pid_t pid = 0;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return pid;
+}
+
+// A process that crashes or runs out of time never removes its folder: each
+// new process removes those of processes that have ended. A process that
+// exists but is not ours to signal is still running.
+void removeFoldersOfEndedProcesses(const fs::path& root) {
+    std::error_code ec;
+    std::vector<fs::path> ended;
+    for (const auto& entry : fs::directory_iterator(root, ec)) {
+        const pid_t pid = folderProcess(entry.path().filename().string());
+        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) ended.push_back(entry.path());
+    }
+    for (const fs::path& path : ended) fs::remove_all(path, ec);
+}
 }  // namespace
+
+std::string workFoldersRoot() {
+    std::error_code ec;
+    return (::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path(ec)).string();
+}
 
 void setUp() {
     static bool done = false;
@@ -38,9 +73,9 @@ void setUp() {
     // In memory where the machine has it: every input is written to a file
     // and the writes sync, which a disk makes a hundred times slower.
     std::error_code ec;
-    const fs::path temp =
-        ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path(ec);
-    std::string base = (temp / ("pixfuzz-" + std::to_string(::getpid()))).string();
+    const fs::path temp = workFoldersRoot();
+    removeFoldersOfEndedProcesses(temp);
+    std::string base = (temp / (kFolderPrefix + std::to_string(::getpid()))).string();
     fs::remove_all(base, ec);
     fs::create_directories(base + "/data", ec);
     folder() = base;

@@ -21,8 +21,11 @@ namespace fuzzsupport {
 
 // Runs once per process: the start-up initialisation, trace silenced, the
 // offscreen video and dummy audio drivers, a fresh folder of the process's own
-// as the working folder, and XDG_DATA_HOME inside it.
+// (pixfuzz-<pid> in workFoldersRoot()) as the working folder, and
+// XDG_DATA_HOME inside it. The folders of processes that have ended are removed.
 void setUp();
+// Where the work folders are made: in memory (/dev/shm) where the machine has it.
+std::string workFoldersRoot();
 // The working folder setUp made.
 const std::string& workFolder();
 

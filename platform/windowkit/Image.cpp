@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,9 @@ namespace windowkit {
 namespace {
 
 constexpr png_uint_32 kMaxSide = 16384;
+// What one chunk, a colour profile above all, may unpack to: libpng's usual
+// limit, set here as a build of the library may come without one.
+constexpr png_alloc_size_t kChunkUnpackedMax = 8'000'000;
 
 [[noreturn]] void fail(const std::string& name, const std::string& why) {
     throw displaykit::KitError("Could not decode image \"" + name + "\": " + why);
@@ -34,6 +38,21 @@ void premultiplyRGBA(uint8_t* p, size_t count) {
         p[1] = over(p[1], a);
         p[2] = over(p[2], a);
     }
+}
+
+// A big-endian word of a PNG: a chunk's length or CRC.
+inline uint32_t bigEndianWord(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+// Whether the chunk whose header starts at `at` lies inside the bytes, its
+// length, type, data and CRC; `next` is set to where the chunk after it starts.
+bool chunkFits(const uint8_t* data, size_t size, size_t at, size_t& next) {
+    if (at > size || size - at < 12) return false;
+    const uint32_t length = bigEndianWord(data + at);
+    if (length > 0x7FFFFFFFu || size - at - 12 < length) return false;
+    next = at + 12 + length;
+    return true;
 }
 
 struct MemoryReader {
@@ -59,6 +78,66 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
     if (count > r->size - r->at) png_error(png, "read beyond end of data");
     std::memcpy(out, r->data + r->at, count);
     r->at += count;
+}
+
+// Whether a chunk is one a pixel can depend on, or one libpng is to judge:
+// critical chunks, transparency and colour space, the significant bits and
+// background the simplified reader looks at, and a type that is not four
+// letters (which libpng refuses).
+bool changesPixels(const uint8_t* type) {
+    for (int i = 0; i < 4; ++i)
+        if (!((type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z'))) return true;
+    if ((type[0] & 0x20) == 0) return true;  // critical
+    for (const char* kept : {"tRNS", "gAMA", "cHRM", "iCCP", "sRGB", "sBIT", "bKGD"})
+        if (std::memcmp(type, kept, 4) == 0) return true;
+    return false;
+}
+
+// The bytes as libpng is to read them, or nothing when they are those given.
+// Up to the image data libpng makes room for each chunk's length before it
+// reads it, and keeps what it read (text unpacked, each to the limit above):
+// a chunk there whose length runs past the end is refused here, naming the
+// file, and from the header to the first IDAT only chunks a pixel can depend
+// on are kept. What comes before the header or from the first IDAT on is left
+// as it is, for libpng to judge; after the image data it keeps nothing. Bytes
+// without a PNG signature are left to the readers to refuse.
+std::vector<uint8_t> pixelChunks(const uint8_t* data, size_t size, const std::string& name) {
+    std::vector<uint8_t> kept;
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return kept;
+    size_t at = 8, copied = 0;
+    bool header = false;
+    while (size - at >= 8 && std::memcmp(data + at + 4, "IDAT", 4) != 0 && std::memcmp(data + at + 4, "IEND", 4) != 0) {
+        size_t next = 0;
+        if (!chunkFits(data, size, at, next)) fail(name, "read beyond end of data");
+        if (std::memcmp(data + at + 4, "IHDR", 4) == 0) header = true;
+        if (header && !changesPixels(data + at + 4)) {
+            if (kept.empty()) kept.reserve(size);
+            kept.insert(kept.end(), data + copied, data + at);
+            copied = next;
+        }
+        at = next;
+    }
+    if (copied > 0) kept.insert(kept.end(), data + copied, data + size);
+    return kept;
+}
+
+// The bytes of image data the chunks hold, as far as they lie inside the file.
+uint64_t imageDataBytes(const uint8_t* data, size_t size) {
+    uint64_t total = 0;
+    for (size_t at = 8, next = 0; size - at >= 8; at = next) {
+        const bool fits = chunkFits(data, size, at, next);
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0)
+            total += fits ? bigEndianWord(data + at) : std::min<uint64_t>(bigEndianWord(data + at), size - at - 8);
+        if (!fits || std::memcmp(data + at + 4, "IEND", 4) == 0) break;
+    }
+    return total;
+}
+
+// Whether image data of this many bytes can hold the pixels: deflate unpacks
+// to 1032 times its size at most (a 258-byte copy in two bits). Data too short
+// for the size the header gives is refused before room is made for its pixels.
+bool holdsPixels(uint64_t dataBytes, uint64_t width, uint64_t height, uint64_t bitsPerPixel) {
+    return width * height * bitsPerPixel / 8 <= dataBytes * 1032 + 1024;
 }
 
 enum class Decoded { DONE, OTHER_WAY, FAILED };
@@ -110,11 +189,14 @@ Decoded decodeRows(const uint8_t* data, size_t size, RowsOut* out, Failure* fail
         return Decoded::FAILED;
     }
     png_set_read_fn(png, &reader, readFromMemory);
+    png_set_chunk_malloc_max(png, kChunkUnpackedMax);
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, colour = 0, interlace = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
     if (width > kMaxSide || height > kMaxSide) png_error(png, "image too large");
+    if (!holdsPixels(imageDataBytes(data, size), width, height, uint64_t(png_get_channels(png, info)) * depth))
+        png_error(png, "Not enough image data");
     const bool colourManaged = png_get_valid(png, info, PNG_INFO_gAMA | PNG_INFO_iCCP | PNG_INFO_cHRM) &&
                                !png_get_valid(png, info, PNG_INFO_sRGB);
     if (colourManaged) {
@@ -171,6 +253,8 @@ Image::Image(int w, int h, std::vector<uint32_t> px) : width(w), height(h), pixe
 
 Image Image::decodePNG(const uint8_t* data, size_t size, const std::string& name) {
     if (!data || size == 0) fail(name, "no data");
+    const std::vector<uint8_t> kept = pixelChunks(data, size, name);
+    if (!kept.empty()) data = kept.data(), size = kept.size();
     {
         Image out;
         RowsOut rows;
@@ -240,6 +324,8 @@ void premultiplyStraight(const std::vector<uint32_t>& straight, uint32_t* into) 
 // simplified reader, premultiplied here.
 void decodePremultiplied(const uint8_t* data, size_t size, const std::string& name, RowsOut& out) {
     if (!data || size == 0) fail(name, "no data");
+    const std::vector<uint8_t> kept = pixelChunks(data, size, name);
+    if (!kept.empty()) data = kept.data(), size = kept.size();
     Failure failure{};
     switch (decodeRows(data, size, &out, &failure)) {
         case Decoded::DONE:
@@ -285,6 +371,8 @@ void Image::decodePNGPremultipliedInto(const uint8_t* data, size_t size, const s
 }
 
 void Image::readPNGSize(const uint8_t* data, size_t size, const std::string& name, int& width, int& height) {
+    const std::vector<uint8_t> kept = data ? pixelChunks(data, size, name) : std::vector<uint8_t>();
+    if (!kept.empty()) data = kept.data(), size = kept.size();
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -296,26 +384,30 @@ void Image::readPNGSize(const uint8_t* data, size_t size, const std::string& nam
     png_image_free(&image);
     if (image.width > kMaxSide || image.height > kMaxSide) fail(name, "image too large");
     // Chunk by chunk from after the signature to IEND: length, type, data, CRC.
-    auto word = [data](size_t at) {
-        return (uint32_t(data[at]) << 24) | (uint32_t(data[at + 1]) << 16) | (uint32_t(data[at + 2]) << 8) |
-               uint32_t(data[at + 3]);
-    };
     bool sawData = false;
+    uint64_t dataBytes = 0, bitsPerPixel = 0;
     for (size_t at = 8;;) {
-        if (size - at < 12) fail(name, "read beyond end of data");
-        const uint32_t length = word(at);
-        if (length > 0x7FFFFFFFu || size - at - 12 < length) fail(name, "read beyond end of data");
+        size_t next = 0;
+        if (!chunkFits(data, size, at, next)) fail(name, "read beyond end of data");
+        const uint32_t length = bigEndianWord(data + at);
         const uint8_t* type = data + at + 4;
         const bool critical = (type[0] & 0x20) == 0;
         if (critical) {
             const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, static_cast<uInt>(length + 4));
-            if (crc != word(at + 8 + length)) fail(name, std::string(reinterpret_cast<const char*>(type), 4) + ": CRC error");
+            if (crc != bigEndianWord(data + at + 8 + length))
+                fail(name, std::string(reinterpret_cast<const char*>(type), 4) + ": CRC error");
         }
-        if (std::memcmp(type, "IDAT", 4) == 0) sawData = true;
+        // The header libpng has checked: its depth times the samples its colour type has.
+        if (std::memcmp(type, "IHDR", 4) == 0 && length == 13) {
+            static const uint8_t samples[7] = {1, 0, 3, 1, 2, 0, 4};
+            bitsPerPixel = uint64_t(data[at + 16]) * (data[at + 17] < 7 ? samples[data[at + 17]] : 0);
+        }
+        if (std::memcmp(type, "IDAT", 4) == 0) sawData = true, dataBytes += length;
         if (std::memcmp(type, "IEND", 4) == 0) break;
-        at += 12 + length;
+        at = next;
     }
     if (!sawData) fail(name, "no image data");
+    if (!holdsPixels(dataBytes, image.width, image.height, bitsPerPixel)) fail(name, "Not enough image data");
     width = static_cast<int>(image.width);
     height = static_cast<int>(image.height);
 }

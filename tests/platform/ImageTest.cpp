@@ -3,11 +3,15 @@
 // row by row; and the check of a file's chunks before it is decoded at all.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "PngBytes.h"
 #include "PngWrite.h"
 #include "displaykit/BitmapData.h"
@@ -130,6 +135,102 @@ TEST(Image, CutOrDamagedFilesAreFoundBeforeDecodingAndNamed) {
     EXPECT_EQ(broken->get_width(), 5);
     EXPECT_EQ(broken->get_height(), 2);
     EXPECT_EQ(broken->getPixel32(4, 1), 0u);
+    std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// The most memory this process has held so far, in KB.
+long peakKB() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+// Reads the PNG file args[1] one way the program does (args[0]): 0 when it is
+// refused naming the file as args[2] says ("refused" or "read") and the peak
+// memory grew by less than 16 MB doing so; 1 when it grew more, 2 when it was
+// refused or read against args[2], 3 when the error does not name the file.
+PIX_TEST_CHILD(png_peak_memory) {
+    const std::string &way = args.at(0), &path = args.at(1);
+    const std::vector<uint8_t> bytes = Image::readFile(path);
+    const long before = peakKB();
+    bool refused = false;
+    try {
+        int w = 0, h = 0;
+        if (way == "straight") {
+            (void)Image::decodePNG(bytes, path);
+        } else if (way == "premultiplied") {
+            (void)Image::decodePNGPremultiplied(bytes.data(), bytes.size(), path, w, h);
+        } else if (way == "size") {
+            Image::readPNGSize(bytes.data(), bytes.size(), path, w, h);
+        } else {
+            (void)displaykit::BitmapData::fromFile(path)->getPixel32(0, 0);
+        }
+    } catch (const displaykit::KitError& e) {
+        refused = true;
+        if (std::string(e.what()).find(path) == std::string::npos) return 3;
+    }
+    const long grown = peakKB() - before;
+    std::fprintf(stderr, "%s read %s: %s, the peak grew by %ld KB\n", way.c_str(), path.c_str(),
+                 refused ? "refused" : "read", grown);
+    if (refused != (args.at(2) == "refused")) return 2;
+    return grown < 16 * 1024 ? 0 : 1;
+}
+
+// libpng makes room for a chunk's data before reading it, and keeps what it
+// reads before the image data: a chunk claiming more than the file holds is
+// refused before that, and text that unpacks to megabytes apiece is not kept.
+// Image data too short for the size its header gives is refused before room is
+// made for the pixels. Each way the program reads a PNG stays within a few
+// megabytes of memory for such a file (it used to take a gigabyte or two).
+TEST(Image, NoChunkTakesMoreMemoryThanTheFileHolds) {
+    const std::vector<uint8_t>& good = cases()[0].bytes;
+    // Before the image data, 64 compressed text chunks of 7 MB each, 7 KB apiece in the file.
+    std::vector<uint8_t> packedText(good.begin(), good.begin() + long(firstDataChunk(good)));
+    {
+        const std::vector<uint8_t> letters(7'000'000, 'a');
+        uLongf packedSize = compressBound(letters.size());
+        std::vector<uint8_t> packed(packedSize);
+        ASSERT_EQ(compress2(packed.data(), &packedSize, letters.data(), letters.size(), 9), Z_OK);
+        packed.resize(packedSize);
+        for (int i = 0; i < 64; ++i) {
+            std::vector<uint8_t> data = {'k', uint8_t('0' + i / 10), uint8_t('0' + i % 10), 0, 0};
+            data.insert(data.end(), packed.begin(), packed.end());
+            const std::vector<uint8_t> chunk = pngChunk("zTXt", data);
+            packedText.insert(packedText.end(), chunk.begin(), chunk.end());
+        }
+        packedText.insert(packedText.end(), good.begin() + long(firstDataChunk(good)), good.end());
+    }
+    // A header giving the largest size there is, over the 5 × 2 image's data.
+    std::vector<uint8_t> largestSize = good;
+    for (size_t at : {16u, 20u}) largestSize[at + 2] = 0x40, largestSize[at + 3] = 0;
+    const uint32_t crc = pngChunkCrc(&largestSize[12], 17);
+    for (int k = 0; k < 4; ++k) largestSize[29 + size_t(k)] = uint8_t(crc >> (24 - 8 * k));
+    const auto dir = std::filesystem::temp_directory_path() / ("pix-image-peak-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto write = [&dir](const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        return (dir / name).string();
+    };
+    struct File {
+        std::string path;
+        const char* outcome;
+    };
+    const File files[] = {
+        // Found by fuzzing: a scale chunk before the image data claiming 1.8 GB.
+        {std::string(PIX_SOURCE_DIR) + "/fuzz/corpus/png/scal-past-end.png", "refused"},
+        {write("packed-text.png", packedText), "read"},
+        {write("largest-size.png", largestSize), "refused"},
+    };
+    for (const File& f : files)
+        for (const char* way : {"straight", "premultiplied", "size", "bitmap"}) {
+            const int status = pixtest::runChild("png_peak_memory", {way, f.path, f.outcome});
+            ASSERT_TRUE(WIFEXITED(status)) << way << " " << f.path << ": signal " << WTERMSIG(status);
+            EXPECT_EQ(WEXITSTATUS(status), 0) << way << " " << f.path;
+        }
     std::filesystem::remove_all(dir);
 }
 

@@ -1,6 +1,6 @@
 // PNG files taken apart and damaged on purpose: the first image-data chunk,
-// and its compressed stream broken with the chunk's checksum made to match,
-// so that only the decode itself can find the damage.
+// its compressed stream broken with the chunk's checksum made to match, so
+// that only the decode itself can find the damage, and chunks made by hand.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +28,17 @@ inline uint32_t pngChunkCrc(const uint8_t* p, size_t n) {
         for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
     }
     return ~c;
+}
+
+// A chunk of the type and data, its length and CRC as a writer gives them.
+inline std::vector<uint8_t> pngChunk(const char* type, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> c;
+    for (int k = 0; k < 4; ++k) c.push_back(uint8_t(data.size() >> (24 - 8 * k)));
+    c.insert(c.end(), type, type + 4);
+    c.insert(c.end(), data.begin(), data.end());
+    const uint32_t crc = pngChunkCrc(&c[4], data.size() + 4);
+    for (int k = 0; k < 4; ++k) c.push_back(uint8_t(crc >> (24 - 8 * k)));
+    return c;
 }
 
 // Overwrites bytes [from, from + count) of the first IDAT chunk's data with

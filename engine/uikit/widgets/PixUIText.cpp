@@ -1,5 +1,9 @@
 #include "PixUIText.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "FontFixer.h"
 #include "PixClass.h"
 #include "PixGraphic.h"
@@ -36,6 +40,30 @@ namespace {
 int bitmapHeight(const PixText& text) {
     return text.graphic && text.graphic->bitmap ? text.graphic->bitmap->get_height() : 0;
 }
+
+// A drawn height, at a size of a fit.
+struct DrawnAt {
+    int size = 0;
+    double height = -1;  // below 0: not drawn
+};
+
+// The size at which a fit in direction d is predicted to reach height H: on
+// a straight line through two drawn heights, or through one and the height of
+// no text (its gutter) at size 0. The drawn height of text on a fixed number
+// of lines grows with the size about as a line does. nullopt when the heights
+// give no rising line.
+std::optional<double> predictedSize(int d, double H, DrawnAt a, DrawnAt b) {
+    if (a.height < 0) std::swap(a, b);
+    if (a.height < 0) return std::nullopt;
+    if (b.height < 0 || b.size == a.size) b = DrawnAt{0, double(PixText::VERTICAL_GUTTER)};
+    if (b.size == a.size) return std::nullopt;
+    const double slope = (a.height - b.height) / (a.size - b.size);
+    if (!(slope > 0)) return std::nullopt;
+    const double at = a.size + (H - a.height) / slope;
+    if (!std::isfinite(at)) return std::nullopt;
+    // Growing, the first size at or above the line's height H; shrinking, the first at or below.
+    return d > 0 ? std::ceil(at) : std::floor(at);
+}
 }  // namespace
 
 void PixUIText::resize(double w, double h) {
@@ -47,24 +75,89 @@ void PixUIText::resize(double w, double h) {
     int s0 = get_size();
     double gap = get_height() - bitmapHeight(*this);
     int L0 = textField ? textField->get_numLines() : 0;
-    int steps = 0;
-    while (d * gap > 0) {
-        if (steps == MAX_FIT_STEPS) break;
-        steps++;
-        set_size(get_size() + d);
-        if (d == 1 && textField && textField->get_numLines() > L0) {
-            set_size(get_size() - d);
-            break;
-        }
-        _regen = true;
-        calcFrame(true);
-        gap = H - bitmapHeight(*this);
-    }
-    if (steps == MAX_FIT_STEPS) set_size(s0);
+    if (d * gap > 0) set_size(fittedSize(s0, d, H, L0));
     set_width(w);
     set_height(H);
     _regen = true;
     calcFrame(true);
+}
+
+PixUIText::FitStep PixUIText::fitStep(int s0, int d, int k, double H, int L0) {
+    set_size(s0 + d * k);
+    if (d == 1 && textField && textField->get_numLines() > L0) return FitStep::WRAPS;
+    _regen = true;
+    calcFrame(true);
+    return d * (H - bitmapHeight(*this)) > 0 ? FitStep::GOES_ON : FitStep::FILLS;
+}
+
+// The fit makes steps k = 1, 2, ... and ends at the first that wraps the
+// text (taken back) or fills the box; one that has not ended by the step
+// limit keeps s0. Within a run of steps at sizes of one point or more the
+// text's drawing depends on its size alone, and the step that ends the fit is
+// searched for: the drawn heights predict it, and halving the steps not yet
+// known bounds the search. Below one point no glyph is drawn and the height
+// drawn last stays: the first such step is made as stepping makes it, and
+// the others draw as it did. The step that ended the fit, or the last of a
+// run, is drawn last, as stepping leaves it.
+int PixUIText::fittedSize(int s0, int d, double H, int L0) {
+    int drawn = 0;  // the step drawn last, 0 for none yet
+    auto step = [&](int k) {
+        const FitStep r = fitStep(s0, d, k, H, L0);
+        if (r != FitStep::WRAPS) drawn = k;
+        return r;
+    };
+    auto sizeOf = [&](int k) { return s0 + d * k; };
+    int k = 1;
+    while (k < MAX_FIT_STEPS) {
+        if (sizeOf(k) < 1) {
+            const FitStep r = step(k);
+            if (r != FitStep::GOES_ON) return sizeOf(r == FitStep::WRAPS ? k - 1 : k);
+            // Every size below one point draws alike: the fit goes on through them all.
+            k = d > 0 ? std::min(MAX_FIT_STEPS, 1 - s0) : MAX_FIT_STEPS;
+            continue;
+        }
+        const int last = d > 0 ? MAX_FIT_STEPS - 1 : std::min(MAX_FIT_STEPS - 1, k + sizeOf(k) - 1);
+        // Steps up to `on` go on; `ends` (0 while unknown) ends the fit, with `endsBy`.
+        int on = k - 1, ends = 0;
+        FitStep endsBy = FitStep::GOES_ON;
+        DrawnAt onDrawn, endsDrawn;
+        int unbounded = 0;    // probes in a row that went on with no end known
+        bool halved = true;   // whether the last probe halved the steps not yet known
+        for (int next = k;;) {
+            const int before = (ends ? ends : last + 1) - on;
+            const FitStep r = step(next);
+            const DrawnAt here{sizeOf(next), r == FitStep::WRAPS ? -1.0 : double(bitmapHeight(*this))};
+            if (r == FitStep::GOES_ON) {
+                on = next, onDrawn = here;
+                unbounded = ends ? 0 : unbounded + 1;
+            } else {
+                ends = next, endsBy = r, endsDrawn = here;
+            }
+            halved = 2 * ((ends ? ends : last + 1) - on) <= before;
+            if (ends ? ends - on == 1 : on == last) break;
+            const int high = ends ? ends - 1 : last;
+            const std::optional<double> size = predictedSize(d, H, onDrawn, endsDrawn);
+            double guess = size ? d * (*size - s0) : double(high);
+            if (!ends) {
+                // Just past the prediction, so that it is bounded; twice as far when it fell short twice.
+                guess += std::max(1.0, (guess - on) / 16);
+                if (unbounded >= 3) guess = std::max(guess, double(2 * on - k + 1));
+            } else if (!halved) {
+                guess = on + (ends - on) / 2;
+            }
+            next = int(std::clamp(guess, double(on + 1), double(high)));
+        }
+        if (!ends) {
+            if (drawn != last) step(last);
+            k = last + 1;
+            continue;
+        }
+        const int shown = endsBy == FitStep::WRAPS ? ends - 1 : ends;
+        if (shown >= k && drawn != shown) step(shown);
+        return sizeOf(shown);
+    }
+    step(MAX_FIT_STEPS);
+    return s0;
 }
 
 double PixUIText::set_minimumHeight(double v) {

@@ -1,5 +1,5 @@
 // The UI kit's text: an engine text made into a widget, whose resize fits the
-// font size to a box one point at a time, and whose clone copies the format.
+// font size to a box as one-point steps would, and whose clone copies the format.
 #pragma once
 #include "Dynamic.h"
 #include "IHasParams.h"
@@ -22,7 +22,9 @@ public:
               int Size = 8, bool EmbeddedFont = true);
 
     // Sets the box to w by max(minimumHeight, h) and grows or shrinks the font
-    // until the drawn text fills that height without wrapping onto more lines.
+    // one point at a time until the drawn text fills that height without
+    // wrapping onto more lines. The step that ends the fit is found in a few
+    // drawings, not one per point: the drawn height grows with the size.
     void resize(double w, double h) override;
     double set_minimumHeight(double v);
     Dynamic set_params(const Dynamic& list) override;
@@ -34,4 +36,14 @@ public:
     double set_width(double value) override { return PixText::set_width(value); }
     double get_height() override { return PixText::get_height(); }
     double set_height(double value) override { return PixText::set_height(value); }
+
+private:
+    enum class FitStep { GOES_ON, FILLS, WRAPS };
+    // Step k of a fit from size s0 in direction d (+1 or -1) to height H, with
+    // L0 lines at the start: the size set to s0 + d·k and, unless the text
+    // then wraps onto more lines (growing only), drawn.
+    FitStep fitStep(int s0, int d, int k, double H, int L0);
+    // The size a fit from s0 ends with, the text drawn as stepping point by
+    // point would have left it.
+    int fittedSize(int s0, int d, double H, int L0);
 };

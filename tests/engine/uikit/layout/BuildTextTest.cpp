@@ -81,6 +81,38 @@ TEST_F(BuildTextTest, HeightParamsAndAlignmentAreApplied) {
     EXPECT_EQ(text(ui, "u")->get_height(), plain->get_height());
 }
 
+// A text with a height is fitted to its box as one-point steps fit it: the
+// sizes are those the fit has always given, in a few drawings of the text
+// rather than one per point (a 1280 × 720 box took a thousand).
+TEST_F(BuildTextTest, ATextsBoxIsFittedWithTheSizeOfAFitOnePointAtATime) {
+    struct Case {
+        const char* attributes;
+        int size;
+        double height;
+    };
+    const Case cases[] = {
+        // No text: the field's space is drawn, and grows 607 points.
+        {"width='1280' height='720'", 615, 720},
+        {"width='1280' height='720' text='Fill the screen'", 201, 720},
+        {"width='300' height='60' text='Hello world'", 47, 60},
+        // Growing stops where one more point would wrap the text onto another line.
+        {"width='120' height='400' text='wrap me here'", 18, 400},
+        {"width='640' height='480' text='Two lines&#10;of text'", 150, 480},
+        {"width='0' height='90' text='Sized to its content'", 73, 90},
+        {"width='200' height='12' size='40' text='Shrink me'", 6, 12},
+        // No size draws the text this low: shrinking gives up, keeping size 12 and the text's own height.
+        {"width='200' height='2' size='12' text='Too low'", 12, 19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        auto ui = load(std::string("<data><text name='t' ") + c.attributes + "/></data>");
+        auto t = text(ui);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->get_size(), c.size);
+        EXPECT_EQ(t->get_height(), c.height);
+    }
+}
+
 TEST_F(BuildTextTest, InputFieldWordsMapToTheFieldsModes) {
     struct Case {
         const char* attributes;

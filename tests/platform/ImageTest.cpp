@@ -273,12 +273,13 @@ TEST(Image, DecodedPixelsGiveTheirMemoryBackWhenFreedOnAnotherThread) {
     EXPECT_LT(residentBytes(), before + 2'000'000);
 }
 
-// ThreadSanitizer maps shadow memory of its own beside the program's mappings:
-// their number then says nothing about the buffers.
-#if defined(__SANITIZE_THREAD__)
+// The sanitizers map shadow memory and allocator regions of their own beside
+// the program's mappings, as they need them: their number then says nothing
+// about the buffers.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
 #define IMAGE_TEST_SHADOW_MAPPINGS 1
 #elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
 #define IMAGE_TEST_SHADOW_MAPPINGS 1
 #endif
 #endif

@@ -7,7 +7,7 @@
 # (so a fault that comes back stops the run at once); the inputs it finds
 # interesting go to build-fuzz/corpus/<target>/, and a crash, a leak, a
 # sanitizer report, an input taking over 1 s or more memory than its target
-# may (512 MB for png, 2 GB for the others) is written to
+# may (512 MB for png and ogg, 2 GB for the others) is written to
 # fuzz/crashes/<target>/ and makes the script fail once every target has run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,9 +52,14 @@ for t in "${targets[@]}"; do
   log="$dir/fuzz-$t.log"
   echo "fuzz: $t for $seconds s"
   status=0
-  # An image reader holds a 16384 × 16384 image at most; nothing it reads may take more than 512 MB.
+  # An image reader holds a 16384 × 16384 image at most, and a sound reader
+  # bounds what it decodes: nothing either reads may take more than 512 MB.
+  # The sanitizer's quarantine of freed memory is kept small for them, so that
+  # the limit measures what the reader holds rather than what it let go of.
   rss=2048
-  [ "$t" = png ] && rss=512
+  quarantine=256
+  case "$t" in png|ogg) rss=512 quarantine=64 ;; esac
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=$quarantine
   # Absolute paths: the targets work in a folder of their own.
   "$root/$dir/bin/fuzz_$t" -max_total_time="$seconds" -timeout=1 -rss_limit_mb="$rss" \
     -print_final_stats=1 -artifact_prefix="$root/fuzz/crashes/$t/" \

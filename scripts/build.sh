@@ -12,7 +12,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
   flags+=(-DPIX_SANITIZE=ON -DPIX_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
 fi
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${PIX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja "${flags[@]}"
 fi

@@ -18,7 +18,7 @@ target=${1:-all}
 seconds=${2:-60}
 dir=build-fuzz
 # Never more than three compile jobs: the sanitizer build is heavy.
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${PIX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 [ "$jobs" -gt 3 ] && jobs=3
 
 if [ "$target" = "all" ]; then

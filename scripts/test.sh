@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${PIX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [ "${1:-}" = "--thread" ]; then
   shift
   # clang and its sanitizer runtime, as the fuzz build has them.

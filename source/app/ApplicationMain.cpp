@@ -1,6 +1,7 @@
 #include "ApplicationMain.h"
 
 #include <exception>
+#include <map>
 #include <memory>
 
 #include "Main.h"
@@ -111,19 +112,27 @@ int ApplicationMain::create(const Dynamic& config) {
 
     displaykit::Preloader preloader(make<PixPreloader>());
     // A library the game cannot start without that does not load stops the
-    // start once the queue has ended: an error naming the library, its
-    // manifest and why, which leaves as an error escaping a frame does. Any
-    // other is traced as it fails, and the game goes on without it.
-    std::string cannotStart;
+    // start once the queue has ended: an error naming each such library, its
+    // manifest and why, in registration order whatever order they failed in,
+    // which leaves as an error escaping a frame does. Any other is traced as
+    // it fails, and the game goes on without it.
+    std::map<std::string, std::string> cannotStart;
     app.preloader.onProgress = [&preloader](int loaded, int total) { preloader.update(loaded, total); };
     app.preloader.onError = [&cannotStart](const std::string& library, const std::string& message) {
         if (!ManifestResources::neededToStart(library))
             windowkit::Preloader::report(library, message);
-        else if (cannotStart.empty())
-            cannotStart = "The game cannot start without its asset library \"" + library + "\": " + message;
+        else
+            cannotStart.emplace(library, message);
     };
     app.preloader.onComplete = [&preloader, &cannotStart] {
-        if (!cannotStart.empty()) throw PixError(cannotStart);
+        if (!cannotStart.empty()) {
+            std::string why;
+            for (const std::string& library : ManifestResources::libraries())
+                if (auto failed = cannotStart.find(library); failed != cannotStart.end())
+                    why += (why.empty() ? "\"" : "; \"") + library + "\": " + failed->second;
+            throw PixError(std::string("The game cannot start without its asset ") +
+                           (cannotStart.size() == 1 ? "library " : "libraries ") + why);
+        }
         preloader.start();
     };
     preloader.onComplete = [stage] { start(stage); };

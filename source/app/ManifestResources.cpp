@@ -14,7 +14,9 @@ const std::vector<std::string>& ManifestResources::libraries() {
     return names;
 }
 
-bool ManifestResources::neededToStart(const std::string& library) { return library == "default"; }
+bool ManifestResources::neededToStart(const std::string& library) {
+    return library == "default" || library == "shared";
+}
 
 std::string ManifestResources::manifestOf(const std::string& library) { return "manifest/" + library + ".json"; }
 

@@ -26,8 +26,10 @@ public:
     // "week1" to "week8", "default".
     static const std::vector<std::string>& libraries();
     // Whether the game cannot start without the library: "default", which the
-    // title and every menu draw from. The others are first drawn from in a
-    // song, which goes on without the files it does not find.
+    // title and every menu draw from, and "shared", which every song draws its
+    // player's characters, notes and heads-up display from. A week's library
+    // holds that week's own scenery and characters: its song goes on without
+    // the files it does not find.
     static bool neededToStart(const std::string& library);
     // The manifest of a library, relative to the root: "manifest/<name>.json".
     static std::string manifestOf(const std::string& library);

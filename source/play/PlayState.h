@@ -201,7 +201,8 @@ public:
     std::string generateRanking() const;
     void update(double elapsed) override;
     // When the instrumental ends: the replay file and the score, then the
-    // free-play menu, the week's next song or the week's end.
+    // free-play menu, the week's next song or the week's end. Once per play
+    // state: later calls do nothing.
     void endSong();
     // Puts the passing car back at its start.
     void resetFastCar();
@@ -285,7 +286,10 @@ private:
     // The song started without its instrumental: it ends when the clock
     // reaches songLength instead of on the instrumental's completion.
     bool silentInstrumental_ = false;
-    bool silentEnded_ = false;
+    // endSong has run. The play state lives on until the switch it asked for,
+    // and a finished instrumental reads as drift at the next step, so the
+    // resync plays it again and it completes again: a short one many times.
+    bool songEnded_ = false;
     std::weak_ptr<PlayState> weakSelf();
     // The stage set-up of create: curStage, defaultCamZoom, the scenery in
     // back-to-front order and the stage fields.

@@ -46,6 +46,8 @@ std::string PlayState::storyChartName(const std::string& entry, int difficulty) 
 }
 
 void PlayState::endSong() {
+    if (songEnded_) return;
+    songEnded_ = true;
     if (!loadRep && rep) {
         // A replay that cannot be written costs the replay, not the song's end.
         try {

@@ -174,10 +174,7 @@ void PlayState::update(double elapsed) {
                 Conductor::lastSongPos = Conductor::songPosition;
             }
             // No instrumental completes this song: its end is the chart's.
-            if (silentInstrumental_ && !silentEnded_ && Conductor::songPosition >= songLength) {
-                silentEnded_ = true;
-                endSong();
-            }
+            if (silentInstrumental_ && Conductor::songPosition >= songLength) endSong();
         }
     }
 

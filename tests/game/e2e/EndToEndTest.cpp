@@ -72,25 +72,34 @@ TEST_F(EndToEnd, AnErrorInsideARunningFrameEndsWithItsMessageAndMinusOne) {
     }
 }
 
-// The library the title and the menus draw from, missing or not a manifest,
-// ends the start at once with the error's message and -1, naming its file and
-// why, once; the frame limit is far away, so the run ends by the error alone.
-TEST_F(EndToEnd, ADefaultLibraryThatDoesNotReadEndsTheStartNamingItsManifestAndWhy) {
-    const std::string manifest = "manifest/default.json";
-    const std::string whole = readAll(bin_ / manifest);
+// A library the start needs (the one the title and the menus draw from, the
+// one every song draws from), missing or not a manifest, ends the start at
+// once with the error's message and -1, naming its file and why, once; the
+// frame limit is far away, so the run ends by the error alone.
+TEST_F(EndToEnd, ALibraryTheStartNeedsThatDoesNotReadEndsTheStartNamingItsManifestAndWhy) {
+    const auto half = [this](const std::string& manifest) {
+        const std::string whole = readAll(bin_ / manifest);
+        return whole.substr(0, whole.size() / 2);
+    };
     struct Case {
         const char* name;
+        std::string manifest;
         std::optional<std::string> bytes;  // the file in the program folder, none when taken away
         const char* why;
     };
     const Case cases[] = {
-        {"missing", std::nullopt, "not found"},
-        {"empty", "", "is empty"},
-        {"cut", whole.substr(0, whole.size() / 2), "is cut short"},
-        {"not a manifest", "[\"assets/music/menuTheme.ogg\"]", "is not a JSON object"},
+        {"missing", "manifest/default.json", std::nullopt, "not found"},
+        {"empty", "manifest/default.json", "", "is empty"},
+        {"cut", "manifest/default.json", half("manifest/default.json"), "is cut short"},
+        {"not a manifest", "manifest/default.json", "[\"assets/music/menuTheme.ogg\"]",
+         "is not a JSON object"},
+        {"shared missing", "manifest/shared.json", std::nullopt, "not found"},
+        {"shared empty", "manifest/shared.json", "", "is empty"},
+        {"shared cut", "manifest/shared.json", half("manifest/shared.json"), "is cut short"},
     };
     secondsAtMost_ = 15;
     for (const Case& c : cases) {
+        const std::string& manifest = c.manifest;
         // Left out of the folder, then written afresh: the built file keeps its bytes.
         ownFolder({manifest});
         if (c.bytes) std::ofstream(folder_ / manifest, std::ios::binary) << *c.bytes;

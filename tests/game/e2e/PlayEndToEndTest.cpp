@@ -1,5 +1,8 @@
 // Songs played through the real program: story and free play, scores, replays, pause and game over.
+#include <cmath>
+
 #include "EndToEndSupport.h"
+#include "displaykit/AudioSource.h"
 
 TEST_F(EndToEnd, FromTheTitleThroughTheStoryMenuIntoTheFirstSongOfAWeek) {
     // To the main menu as above; ENTER on "story mode", then ENTER on the
@@ -142,6 +145,32 @@ TEST_F(EndToEnd, AFreePlaySongPlayedToItsEndStoresItsScoreAndAReplayTheReplayMen
         << watched.out;
     EXPECT_NE(watched.out.find("new BPM map", listed), std::string::npos) << watched.out;
     EXPECT_EQ(replayFiles(replays).size(), after.size()) << watched.out;
+}
+
+// A mod's instrumental far shorter than its chart: the song ends once when
+// it is over, with one replay and one way back to the free-play menu, however
+// long the play state lingers on its way out.
+TEST_F(EndToEnd, ASongWhoseInstrumentalIsOverInAMomentEndsOnce) {
+    for (const double seconds : {0.1, 0.45}) {
+        ownFolder();
+        const fs::path inst = folder_ / "mods" / "introMod" / "assets" / "songs" / "tutorial" / "Inst.ogg";
+        fs::create_directories(inst.parent_path());
+        std::vector<float> tone(size_t(44100 * seconds));
+        for (size_t i = 0; i < tone.size(); ++i)
+            tone[i] = 0.2f * float(std::sin(2 * M_PI * 440 * i / 44100.0));
+        displaykit::AudioSource::writeOggFile(inst.string(), tone, 1, 44100);
+        const fs::path replays = folder_ / "assets" / "replays";
+        fs::create_directories(replays);
+        const size_t before = replayFiles(replays).size();
+        // Free play, the tutorial on normal: its song starts near frame 1650
+        // and the run goes on for five seconds after.
+        ProgramRun r = run(2250, keys({"720 DOWN down", "722 DOWN up", "750 ENTER down", "752 ENTER up",
+                                       "1200 ENTER down", "1202 ENTER up"}));
+        ASSERT_EQ(r.exitCode, 0) << seconds << " s\n" << r.out;
+        EXPECT_FALSE(r.says("Error")) << seconds << " s\n" << r.out;
+        EXPECT_EQ(count(r.out, "WENT BACK TO FREEPLAY??"), 1u) << seconds << " s\n" << r.out;
+        EXPECT_EQ(replayFiles(replays).size(), before + 1) << seconds << " s\n" << r.out;
+    }
 }
 
 TEST_F(EndToEnd, APauseAskedForWhileASongFadesOutToTheEditorLeavesTheGameOverScreenAWayOut) {

@@ -401,17 +401,20 @@ TEST_F(StartupRun, WindowArgumentsAndConfiguration) {
     EXPECT_FALSE(trace.any("--window-width"));
 }
 
-// Another root finds no library there; without "default" the game does not
-// start: the error names its manifest under that root, and no frame runs.
-TEST_F(StartupRun, AnotherRootFindsNoLibraryAndTheStartEndsNamingTheDefaultOne) {
+// Another root finds no library there; without "shared" and "default" the
+// game does not start: the error names both manifests under that root, in
+// the libraries' order, and no frame runs.
+TEST_F(StartupRun, AnotherRootFindsNoLibraryAndTheStartEndsNamingTheOnesItNeeds) {
     std::string error;
     try {
         run(Dynamic::record({{"rootPath", "x/"}}));
     } catch (const std::exception& e) {
         error = e.what();
     }
-    EXPECT_EQ(error, "The game cannot start without its asset library \"default\": "
-                     "Asset manifest not found: x/manifest/default.json");
+    EXPECT_EQ(error,
+              "The game cannot start without its asset libraries "
+              "\"shared\": Asset manifest not found: x/manifest/shared.json; "
+              "\"default\": Asset manifest not found: x/manifest/default.json");
     EXPECT_EQ(windowkit::Assets::libraryPaths()["week5"], "x/manifest/week5.json");
     EXPECT_EQ(windowkit::Assets::getLibrary("default"), nullptr);
     EXPECT_TRUE(frames.empty());

@@ -29,9 +29,11 @@ std::string lowerAscii(std::string text) {
     return text;
 }
 
+// An entry of a folder with the types its listing gave: only a link costs
+// a look at where it leads.
 struct Entry {
     std::string name;
-    fs::directory_entry entry;
+    bool link = false, folder = false, regular = false;
 };
 
 // The entries of a folder, hidden ones (a system's, not the modder's) left
@@ -42,7 +44,10 @@ std::vector<Entry> visibleEntries(const fs::path& folder) {
     for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
          it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (name.rfind('.', 0) != 0) out.push_back({std::move(name), *it});
+        if (name.rfind('.', 0) == 0) continue;
+        std::error_code typeError;
+        out.push_back({std::move(name), it->is_symlink(typeError), it->is_directory(typeError),
+                       it->is_regular_file(typeError)});
     }
     std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
     return out;
@@ -119,36 +124,43 @@ std::string readPlaces(const std::string& modRoot, const std::vector<std::string
     return "the game reads mods only from " + out + ", each file at the path of the game's asset it replaces";
 }
 
-// An entry that is not read: its name as shown, and why when there is more
-// to say than that it is not read.
+// An entry that is not read, and why when there is more to say than that it
+// is not read: the path it was meant as, or a reason of its own.
 struct Unread {
-    explicit Unread(std::string name, std::string why = "", bool hinted = false)
-        : name(std::move(name)), why(std::move(why)), hinted(hinted) {}
-    std::string name;
-    std::string why;
-    bool hinted;    // `why` names the path it was meant as
-    fs::path real;  // what a link of an asset's path may lead into
+    explicit Unread(std::string name, std::string hint = "", const char* why = nullptr)
+        : name(std::move(name)), hint(std::move(hint)), why(why) {}
+    std::string name;  // as the folder lists it
+    std::string hint;
+    const char* why;
+    fs::path real;  // where it leads, for a link (what a link of an asset's path may lead into)
+
+    std::string reason() const { return !hint.empty() ? hint : why ? why : ""; }
 };
 
 // The entries of one folder that are not read, told on one line.
 struct UnreadFolder {
     std::string folder;  // as shown; "" for the working folder
+    fs::path real;       // the folder itself, when links may lead into its entries
     std::vector<Unread> entries;
 
     std::string line() {
-        const auto path = [&](const Unread& u) { return folder.empty() ? u.name : folder + "/" + u.name; };
         if (entries.size() == 1) {
             const Unread& u = entries.front();
-            return "\"" + path(u) + "\" is not read" + (u.why.empty() ? "" : ": " + u.why);
+            const std::string name = ModSurvey::shownName(u.name);
+            const std::string reason = u.reason();
+            return "\"" + (folder.empty() ? name : folder + "/" + name) + "\" is not read" +
+                   (reason.empty() ? "" : ": " + reason);
         }
         // What is a case or a folder away from an asset is most likely a slip: named first.
-        std::stable_partition(entries.begin(), entries.end(), [](const Unread& u) { return u.hinted; });
+        std::stable_partition(entries.begin(), entries.end(),
+                              [](const Unread& u) { return !u.hint.empty(); });
         std::string out = std::to_string(entries.size()) + " entries of \"" +
                           (folder.empty() ? "." : folder) + "\" are not read: ";
         for (size_t i = 0; i < std::min(entries.size(), kNamesShown); ++i) {
             if (i > 0) out += ", ";
-            out += "\"" + entries[i].name + "\"";
-            if (!entries[i].why.empty()) out += " (" + entries[i].why + ")";
+            out += "\"" + ModSurvey::shownName(entries[i].name) + "\"";
+            const std::string reason = entries[i].reason();
+            if (!reason.empty()) out += " (" + reason + ")";
         }
         if (entries.size() > kNamesShown)
             out += " and " + std::to_string(entries.size() - kNamesShown) + " more";
@@ -169,8 +181,9 @@ public:
         for (UnreadFolder& folder : folders_) {
             if (!reached_.empty())
                 std::erase_if(folder.entries, [&](const Unread& u) {
+                    const fs::path real = u.real.empty() ? folder.real / u.name : u.real;
                     return std::any_of(reached_.begin(), reached_.end(),
-                                       [&](const fs::path& r) { return ModSurvey::inside(r, u.real); });
+                                       [&](const fs::path& r) { return ModSurvey::inside(r, real); });
                 });
             if (!folder.entries.empty()) out.push_back(std::move(folder));
         }
@@ -180,66 +193,62 @@ private:
     // `folder` is a real path (the walk enters no link), so are its entries'.
     void walk(const fs::path& folder, const std::string& rel, const std::string& shownFolder) {
         const size_t at = folders_.size();
-        folders_.push_back({shownFolder, {}});
-        for (const Entry& e : visibleEntries(folder)) {
-            const fs::directory_entry& entry = e.entry;
-            const std::string path = (rel.empty() ? "" : rel + "/") + e.name;
-            const std::string name = ModSurvey::shownName(e.name);
-            const std::string shown = shownFolder + "/" + name;
+        folders_.push_back({shownFolder, folder, {}});
+        for (Entry& e : visibleEntries(folder)) {
+            const std::string path = rel.empty() ? e.name : rel + "/" + e.name;
+            const auto shown = [&] { return shownFolder + "/" + ModSurvey::shownName(e.name); };
             std::error_code ec;
             fs::path real;
-            // The type read with the folder: a link alone costs a look at where it leads.
-            const bool link = entry.is_symlink(ec);
-            if (link) {
-                real = fs::canonical(entry.path(), ec);
+            if (e.link) {
+                real = fs::canonical(folder / e.name, ec);
                 if (ec) {
-                    ModSurvey::tellOnce("refused mod file \"" + shown +
+                    ModSurvey::tellOnce("refused mod file \"" + shown() +
                                         "\": it is a link that leads nowhere");
                     continue;
                 }
                 if (real == root_) {
-                    ModSurvey::tellOnce("refused mod file \"" + shown +
+                    ModSurvey::tellOnce("refused mod file \"" + shown() +
                                         "\": it is a link to its own mod folder");
                     continue;
                 }
                 if (!ModSurvey::inside(real, root_)) {
                     const char* what = fs::is_directory(real, ec) ? "folder" : "file";
-                    ModSurvey::tellOnce(std::string("refused mod ") + what + " \"" + shown +
+                    ModSurvey::tellOnce(std::string("refused mod ") + what + " \"" + shown() +
                                         "\": it is a link leading outside \"" + shown_ + "\"; put the " +
                                         what + " itself there");
                     continue;
                 }
             }
-            const bool folderEntry = entry.is_directory(ec);
-            if (!folderEntry && !entry.is_regular_file(ec)) {
-                ModSurvey::tellOnce("refused mod file \"" + shown + "\": it is not a regular file");
+            if (!e.folder && !e.regular) {
+                ModSurvey::tellOnce("refused mod file \"" + shown() + "\": it is not a regular file");
                 continue;
             }
             if (!paths_) continue;  // nothing to judge paths against
-            if (folderEntry ? paths_->folders.count(path) : paths_->files.count(path)) {
+            if (e.folder ? paths_->folders.count(path) : paths_->files.count(path)) {
                 // Files and folders through a link are read; the folders behind
                 // it are not walked again (a link may lead back up).
-                if (link)
-                    reached_.push_back(real);
-                else if (folderEntry)
-                    walk(entry.path(), path, shown);
+                if (e.link)
+                    reached_.push_back(std::move(real));
+                else if (e.folder)
+                    walk(folder / e.name, path, shown());
                 continue;
             }
-            Unread u = notRead(name, path, folderEntry);
-            u.real = link ? std::move(real) : entry.path();
+            Unread u = notRead(std::move(e.name), path, e.folder);
+            u.real = std::move(real);
             folders_[at].entries.push_back(std::move(u));
         }
     }
 
-    Unread notRead(const std::string& name, const std::string& path, bool folder) const {
+    Unread notRead(std::string name, const std::string& path, bool folder) const {
         const std::string meant = paths_->meant(path, folder);
         if (meant.empty())
-            return Unread(name, folder ? "the game has no asset below that folder"
-                                       : "the game has no asset of that path");
+            return Unread(
+                std::move(name), "",
+                folder ? "the game has no asset below that folder" : "the game has no asset of that path");
         const std::string there = "\"" + shown_ + "/" + ModSurvey::shownName(meant) + "\"";
         if (lowerAscii(meant) == lowerAscii(path))
-            return Unread(name, "it differs only by case from " + there, true);
-        return Unread(name, "it belongs at " + there, true);
+            return Unread(std::move(name), "it differs only by case from " + there);
+        return Unread(std::move(name), "it belongs at " + there);
     }
 
     fs::path root_;
@@ -295,32 +304,27 @@ void ModSurvey::survey(const std::string& modRoot, const fs::path& base, const s
     const std::string rootName = rootPath.filename().string();
     if (!rootName.empty() && rootName != "." && rootName != "..") {
         const fs::path parent = rootPath.parent_path();
-        UnreadFolder beside{parent.empty() ? "" : shownName(parent.string()), {}};
+        UnreadFolder beside{parent.empty() ? "" : shownName(parent.string()), {}, {}};
         for (const Entry& e : visibleEntries(parent.empty() ? fs::path(".") : parent))
             if (e.name != rootName && lowerAscii(e.name) == lowerAscii(rootName))
-                beside.entries.emplace_back(shownName(e.name),
-                                            "it differs only by case from \"" + shownRoot + "\"");
+                beside.entries.emplace_back(e.name, "it differs only by case from \"" + shownRoot + "\"");
         if (!beside.entries.empty()) unread.push_back(std::move(beside));
     }
 
     if (!base.empty()) {
-        UnreadFolder inRoot{shownRoot, {}};
-        for (const Entry& e : visibleEntries(base)) {
-            const std::string shown = shownName(e.name);
+        UnreadFolder inRoot{shownRoot, base, {}};
+        for (Entry& e : visibleEntries(base)) {
             std::error_code ec;
-            if (e.entry.is_symlink(ec) && !fs::exists(e.entry.path(), ec)) {
-                tellOnce("refused mod folder \"" + shownRoot + "/" + shown +
+            if (e.link && !fs::exists(base / e.name, ec)) {
+                tellOnce("refused mod folder \"" + shownRoot + "/" + shownName(e.name) +
                          "\": it is a link that leads nowhere");
                 continue;
             }
-            if (std::find(dirs.begin(), dirs.end(), e.name) != dirs.end() && e.entry.is_directory(ec))
-                continue;
-            Unread u(shown);
+            if (e.folder && std::find(dirs.begin(), dirs.end(), e.name) != dirs.end()) continue;
+            Unread u(std::move(e.name));
             for (const std::string& dir : dirs)
-                if (lowerAscii(dir) == lowerAscii(e.name) && dir != e.name) {
-                    u.why = "it differs only by case from \"" + shownRoot + "/" + shownName(dir) + "\"";
-                    u.hinted = true;
-                }
+                if (lowerAscii(dir) == lowerAscii(u.name) && dir != u.name)
+                    u.hint = "it differs only by case from \"" + shownRoot + "/" + shownName(dir) + "\"";
             inRoot.entries.push_back(std::move(u));
         }
         if (!inRoot.entries.empty()) unread.push_back(std::move(inRoot));

@@ -43,8 +43,11 @@ std::vector<Entry> visibleEntries(const fs::path& folder) {
     std::error_code ec;
     for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
          it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (name.rfind('.', 0) == 0) continue;
+        // The name from the path's text: a path of its own for each entry would cost more than the rest.
+        const std::string& full = it->path().native();
+        const size_t slash = full.rfind('/');
+        if (slash + 1 >= full.size() || full[slash + 1] == '.') continue;
+        std::string name = full.substr(slash + 1);
         std::error_code typeError;
         out.push_back({std::move(name), it->is_symlink(typeError), it->is_directory(typeError),
                        it->is_regular_file(typeError)});

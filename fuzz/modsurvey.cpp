@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,9 @@ void build(Reader& in, const fs::path& top) {
         if (ec) continue;
         switch (kind % 6) {
             case 0:
-                fuzzsupport::writeFile(at.string(), std::string(in.next() % 8, 'm'));
+                // Where a folder or a fifo is already, nothing is written.
+                if (!fs::exists(fs::symlink_status(at, ec)))
+                    std::ofstream(at) << std::string(in.next() % 8, 'm');
                 break;
             case 1:
                 fs::create_directories(at, ec);

@@ -71,25 +71,24 @@ std::vector<std::string> ModKit::init(const ModKitParams& params) {
     std::error_code ec;
     fs::path base = params.modRoot.empty() ? fs::path() : fs::canonical(params.modRoot, ec);
     const bool hasBase = !base.empty() && !ec && fs::is_directory(base, ec);
-    if (hasBase) {
-        for (auto& dir : params.dirs) {
-            if (!plainName(dir)) {
-                ModSurvey::tellOnce("refused mod folder name \"" + dir + "\"");
-                continue;
-            }
-            plainDirs.push_back(dir);
-            fs::path real = fs::canonical(base / dir, ec);
-            if (ec || !fs::is_directory(real, ec)) continue;  // missing: nothing to overlay
-            if (!ModSurvey::inside(real, base) || real == base) {
-                ModSurvey::tellOnce("refused mod folder \"" + params.modRoot + "/" + dir +
-                                    "\": it is a link leading outside \"" +
-                                    params.modRoot + "\"; put the folder itself there");
-                continue;
-            }
-            found.push_back(real);
-            names.push_back(dir);
-            mountedNow.push_back({dir, real});
+    for (auto& dir : params.dirs) {
+        if (!plainName(dir)) {
+            if (hasBase) ModSurvey::tellOnce("refused mod folder name \"" + dir + "\"");
+            continue;
         }
+        plainDirs.push_back(dir);
+        if (!hasBase) continue;
+        fs::path real = fs::canonical(base / dir, ec);
+        if (ec || !fs::is_directory(real, ec)) continue;  // missing: nothing to overlay
+        if (!ModSurvey::inside(real, base) || real == base) {
+            ModSurvey::tellOnce("refused mod folder \"" + params.modRoot + "/" + dir +
+                                "\": it is a link leading outside \"" + params.modRoot +
+                                "\"; put the folder itself there");
+            continue;
+        }
+        found.push_back(real);
+        names.push_back(dir);
+        mountedNow.push_back({dir, real});
     }
     roots() = found;
     if (found.empty())
@@ -97,7 +96,10 @@ std::vector<std::string> ModKit::init(const ModKitParams& params) {
     else
         windowkit::Assets::setOverlay([](const std::string& id) { return ModKit::shadowOf(id); });
     if (!before.empty() || !found.empty()) forgetShadowedCache(before);
-    if (hasBase) ModSurvey::survey(params.modRoot, base, plainDirs, mountedNow, windowkit::Assets::localIds());
+    // Without a mods root there may still be one whose name is a case apart.
+    if (!params.modRoot.empty())
+        ModSurvey::survey(params.modRoot, hasBase ? base : fs::path(), plainDirs, mountedNow,
+                          [] { return windowkit::Assets::localIds(); });
     return names;
 }
 

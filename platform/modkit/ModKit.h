@@ -28,9 +28,10 @@ public:
     // A missing folder (or a missing modRoot) is left out and changes nothing;
     // a name that is not plain or a folder whose real place is outside modRoot is
     // refused with a message on standard error. Then each entry of modRoot and
-    // of the mounted folders that is not read, and each link refused, is told
-    // there once a run (ModSurvey), judged by the ids of the libraries loaded
-    // now. Returns the mounted names, in order.
+    // of the mounted folders that is not read, a folder beside modRoot named
+    // as it is but for case, and each link refused, is told there once a run
+    // (ModSurvey), judged by the ids of the libraries loaded now. Returns the
+    // mounted names, in order.
     static std::vector<std::string> init(const ModKitParams& params);
 
     // The file of a mounted folder that shadows a library-local asset id, or "".

@@ -87,7 +87,7 @@ TEST_F(EndToEnd, ADamagedOrMissingAssetKeepsFreePlayAndTheSongRunning) {
         }
         // Main menu, down to "freeplay", then the first row on normal.
         ProgramRun r = run(1500, keys({"720 DOWN down", "722 DOWN up", "750 ENTER down", "752 ENTER up",
-                                        "1200 ENTER down", "1202 ENTER up"}));
+                                       "1200 ENTER down", "1202 ENTER up"}));
         ASSERT_EQ(r.exitCode, 0) << c.name << "\n" << r.out;
         const size_t menu = r.where("Freeplay Menu Selected");
         ASSERT_NE(menu, std::string::npos) << c.name << "\n" << r.out;
@@ -163,35 +163,48 @@ TEST_F(EndToEnd, AModsSongListThatIsNotUtf8KeepsTheRunsScoreForTheNextRun) {
 }
 
 // The game reads only mods/introMod/assets/...: a mod elsewhere is named once
-// by its folder or file, with that place, as the title starts.
+// by its folder or file, one line a folder, then that place, as the title starts.
 TEST_F(EndToEnd, AModInAPlaceTheGameDoesNotReadIsNamedOnceWithWhereTheGameReadsMods) {
-    const std::string where = "the game reads mods only from mods/introMod/assets/...";
+    const std::string where = "ModKit: the game reads mods only from mods/introMod/assets/...";
     struct Case {
-        const char* file;  // below the program folder
-        std::string told;  // the start of the line
+        std::vector<std::string> files;  // below the program folder
+        std::string told;                // the line
     };
+    std::vector<std::string> many;
+    for (int i = 0; i < 20000; ++i)
+        many.push_back("mods/introMod/assets/images/extra" + std::to_string(i) + ".png");
+    const std::string nothing = " (the game has no asset of that path)";
     const Case cases[] = {
-        {"mods/MyMod/assets/fonts/vcr.ttf", "\"mods/MyMod\" is not read; "},
-        {"mods/introMod/fonts/vcr.ttf",
-         "\"mods/introMod/fonts\" is not read: it belongs at \"mods/introMod/assets/fonts\"; "},
-        {"mods/introMod/Assets/fonts/vcr.ttf",
-         "\"mods/introMod/Assets\" is not read: it differs only by case from \"mods/introMod/assets\"; "},
-        {"mods/introMod/assets/fonts/VCR.TTF",
+        {{"mods/MyMod/assets/fonts/vcr.ttf"}, "\"mods/MyMod\" is not read"},
+        {{"mods/introMod/fonts/vcr.ttf"},
+         "\"mods/introMod/fonts\" is not read: it belongs at \"mods/introMod/assets/fonts\""},
+        {{"mods/introMod/Assets/fonts/vcr.ttf"},
+         "\"mods/introMod/Assets\" is not read: it differs only by case from \"mods/introMod/assets\""},
+        {{"mods/introMod/assets/fonts/VCR.TTF"},
          "\"mods/introMod/assets/fonts/VCR.TTF\" is not read: it differs only by case from "
-         "\"mods/introMod/assets/fonts/vcr.ttf\"; "},
-        {"mods/introMod/assets/data/introtext.txt",
+         "\"mods/introMod/assets/fonts/vcr.ttf\""},
+        {{"mods/introMod/assets/data/introtext.txt"},
          "\"mods/introMod/assets/data/introtext.txt\" is not read: it differs only by case from "
-         "\"mods/introMod/assets/data/introText.txt\"; "},
+         "\"mods/introMod/assets/data/introText.txt\""},
+        {{"Mods/introMod/assets/fonts/vcr.ttf"},
+         "\"Mods\" is not read: it differs only by case from \"mods\""},
+        {{"mods/introMod/assets/fonts/vcr\xE9.ttf"},
+         "\"mods/introMod/assets/fonts/vcr\\xE9.ttf\" is not read: the game has no asset of that path"},
+        {many, "20000 entries of \"mods/introMod/assets/images\" are not read: \"extra0.png\"" + nothing +
+                   ", \"extra1.png\"" + nothing + ", \"extra10.png\"" + nothing + " and 19997 more"},
     };
     for (const Case& c : cases) {
         ownFolder();
-        const fs::path file = folder_ / c.file;
-        fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << "a mod's bytes";
+        for (const std::string& name : c.files) {
+            const fs::path file = folder_ / name;
+            fs::create_directories(file.parent_path());
+            std::ofstream(file, std::ios::binary) << "a mod's bytes";
+        }
         ProgramRun r = run(60, {});
-        ASSERT_EQ(r.exitCode, 0) << c.file << "\n" << r.out;
-        EXPECT_EQ(count(r.out, "ModKit: "), 1u) << c.file << "\n" << r.out;
-        EXPECT_TRUE(r.says("ModKit: " + c.told + where)) << c.file << "\n" << r.out;
-        EXPECT_FALSE(r.says("Error")) << c.file << "\n" << r.out;
+        ASSERT_EQ(r.exitCode, 0) << c.files[0] << "\n" << r.out;
+        EXPECT_EQ(count(r.out, "ModKit: "), 2u) << c.files[0] << "\n" << r.out.substr(0, 3000);
+        EXPECT_TRUE(r.says("ModKit: " + c.told + "\n")) << c.files[0] << "\n" << r.out.substr(0, 3000);
+        EXPECT_TRUE(r.says(where)) << c.files[0] << "\n" << r.out.substr(0, 3000);
+        EXPECT_FALSE(r.says("Error")) << c.files[0] << "\n" << r.out.substr(0, 3000);
     }
 }

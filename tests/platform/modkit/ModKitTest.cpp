@@ -94,7 +94,8 @@ TEST_F(ModKitTest, NeverReachesOutsideTheModFolder) {
     EXPECT_EQ(Assets::getText("assets/data/introText.txt"), "own--lines");
     EXPECT_EQ(Assets::getText("assets/data/other.txt"), "inside");
     // Ids that climb out or are absolute never reach a file.
-    for (std::string id : std::vector<std::string>{"../secret.txt", "assets/../../secret.txt", (root_ / "secret.txt").string(), ""})
+    for (std::string id : std::vector<std::string>{"../secret.txt", "assets/../../secret.txt",
+                                                   (root_ / "secret.txt").string(), ""})
         EXPECT_EQ(ModKit::shadowOf(id), "") << id;
     EXPECT_NE(ModKit::shadowOf("inner.txt"), "");
 }
@@ -109,67 +110,113 @@ TEST_F(ModKitTest, ModFolderNamesStayInsideTheModsRoot) {
     EXPECT_EQ(Assets::getText("assets/data/introText.txt"), "own--lines");
 }
 
-// What a first mod gets wrong changes nothing, and is named once, with where
-// the game reads mods; what the game reads is not named.
+// What a first mod gets wrong changes nothing, and is named once, one line a
+// folder, then where the game reads mods; what the game reads is not named.
 TEST_F(ModKitTest, EachEntryTheGameDoesNotReadIsNamedOnceWithWhereTheGameReadsMods) {
     struct Case {
         const char* name;
-        std::vector<std::string> files;                         // below the mods folder
+        std::vector<std::string> files;                          // below the mods folder
         std::vector<std::pair<std::string, std::string>> links;  // below it, to a path below root_
-        std::vector<std::string> lines;                         // each a part of one line told
+        std::vector<std::string> lines;                          // each a part of one line told
+        std::vector<std::string> beside = {};                    // files beside the mods folder
     };
-    const std::string where = "; the game reads mods only from " + mods_.string() + "/introMod/assets/...";
+    const std::string where =
+        "ModKit: the game reads mods only from " + mods_.string() + "/introMod/assets/...";
     const std::string at = mods_.string() + "/";
+    const std::string nothing = " (the game has no asset of that path)";
+    std::vector<std::string> many;
+    for (int i = 0; i < 20000; ++i) many.push_back("introMod/assets/data/" + std::to_string(i) + ".txt");
     const Case cases[] = {
         {"read", {"introMod/assets/data/introText.txt", "introMod/.hidden", ".DS_Store"}, {}, {}},
         {"another mod folder",
          {"MyMod/assets/data/introText.txt"},
          {},
-         {"\"" + at + "MyMod\" is not read" + where}},
+         {"\"" + at + "MyMod\" is not read\n", where}},
         {"a mod folder's case",
          {"IntroMod/assets/data/introText.txt"},
          {},
-         {"\"" + at + "IntroMod\" is not read: it differs only by case from \"" + at + "introMod\"" + where}},
+         {"\"" + at + "IntroMod\" is not read: it differs only by case from \"" + at + "introMod\"\n",
+          where}},
+        {"the mods folder's case",
+         {},
+         {},
+         {"ModKit: \"" + root_.string() + "/Mods\" is not read: it differs only by case from \"" +
+              mods_.string() + "\"\n",
+          where},
+         {"Mods/introMod/assets/data/introText.txt"}},
         {"no assets level",
          {"introMod/data/introText.txt"},
          {},
-         {"\"" + at + "introMod/data\" is not read: it belongs at \"" + at + "introMod/assets/data\"" + where}},
+         {"\"" + at + "introMod/data\" is not read: it belongs at \"" + at + "introMod/assets/data\"\n",
+          where}},
         {"a folder's case",
          {"introMod/Assets/data/introText.txt"},
          {},
-         {"\"" + at + "introMod/Assets\" is not read: it differs only by case from \"" + at + "introMod/assets\""}},
+         {"\"" + at + "introMod/Assets\" is not read: it differs only by case from \"" + at +
+              "introMod/assets\"",
+          where}},
         {"a file's case",
          {"introMod/assets/data/IntroText.TXT", "introMod/assets/data/other.txt"},
          {},
-         {"\"" + at + "introMod/assets/data/IntroText.TXT\" is not read: it differs only by case from \"" + at +
-          "introMod/assets/data/introText.txt\"" + where}},
+         {"\"" + at + "introMod/assets/data/IntroText.TXT\" is not read: it differs only by case from \"" +
+              at + "introMod/assets/data/introText.txt\"\n",
+          where}},
         {"no such asset",
          {"introMod/assets/data/new.txt", "introMod/manifest/default.json", "readme.txt"},
          {},
-         {"\"" + at + "introMod/assets/data/new.txt\" is not read: the game has no asset of that path" + where,
-          "\"" + at + "introMod/manifest\" is not read: the game has no asset below that folder",
-          "\"" + at + "readme.txt\" is not read" + where}},
+         {"\"" + at + "introMod/assets/data/new.txt\" is not read: the game has no asset of that path\n",
+          "\"" + at + "introMod/manifest\" is not read: the game has no asset below that folder\n",
+          "\"" + at + "readme.txt\" is not read\n", where}},
+        // One line a folder: the count, and first what is a case or a folder away from an asset.
+        {"a folder of several",
+         {"introMod/assets/data/b.txt", "introMod/assets/data/a.txt", "introMod/assets/data/c.txt",
+          "introMod/assets/data/INTROTEXT.txt", "introMod/assets/data/d.txt"},
+         {},
+         {"ModKit: 5 entries of \"" + at +
+              "introMod/assets/data\" are not read: \"INTROTEXT.txt\" (it differs only by "
+              "case from \"" +
+              at + "introMod/assets/data/introText.txt\"), \"a.txt\"" + nothing + ", \"b.txt\"" + nothing +
+              " and 2 more\n",
+          where}},
+        {"a big folder",
+         many,
+         {},
+         {"ModKit: 20000 entries of \"" + at + "introMod/assets/data\" are not read: \"0.txt\"" + nothing +
+              ", \"1.txt\"" + nothing + ", \"10.txt\"" + nothing + " and 19997 more\n",
+          where}},
+        // Bytes that are not UTF-8, and control characters, are shown escaped.
+        {"names not UTF-8",
+         {"introMod/assets/data/caf\xE9.txt", "introMod/assets/line\nbreak", "Caf\xC3\xA9\xFFMod/a.txt"},
+         {},
+         {"ModKit: \"" + at +
+              "introMod/assets/data/caf\\xE9.txt\" is not read: the game has no asset of that path\n",
+          "ModKit: \"" + at +
+              "introMod/assets/line\\x0Abreak\" is not read: the game has no asset of that path\n",
+          "ModKit: \"" + at + "Caf\xC3\xA9\\xFFMod\" is not read\n", where}},
         // A link that stays inside is read, and so is the file it leads to.
         {"links",
          {"introMod/real.txt"},
          {{"introMod/assets/data/introText.txt", "mods/introMod/real.txt"},
           {"introMod/assets/data/other.txt", "secret.txt"},
           {"introMod/assets/data/gone.txt", "nothing/there.txt"}},
-         {"refused mod file \"" + at + "introMod/assets/data/other.txt\": it is a link leading outside \"" + at +
-              "introMod\"",
+         {"refused mod file \"" + at + "introMod/assets/data/other.txt\": it is a link leading outside \"" +
+              at + "introMod\"",
           "refused mod file \"" + at + "introMod/assets/data/gone.txt\": it is a link that leads nowhere"}},
         {"linked mod folders",
          {},
          {{"introMod", "elsewhere"}, {"oldMod", "nothing"}},
-         {"refused mod folder \"" + at + "introMod\": it is a link leading outside \"" + mods_.string() + "\"",
+         {"refused mod folder \"" + at + "introMod\": it is a link leading outside \"" + mods_.string() +
+              "\"",
           "refused mod folder \"" + at + "oldMod\": it is a link that leads nowhere"}},
     };
     writeFile(root_ / "secret.txt", "secret");
     writeFile(root_ / "elsewhere/assets/data/introText.txt", "elsewhere");
     for (const Case& c : cases) {
         fs::remove_all(mods_);
+        fs::remove_all(root_ / "Mods");
         ModKit::reset();
         for (const std::string& file : c.files) writeFile(mods_ / file, "mod");
+        for (const std::string& file : c.beside) writeFile(root_ / file, "mod");
         for (const auto& [link, target] : c.links) {
             fs::create_directories((mods_ / link).parent_path());
             fs::create_symlink(root_ / target, mods_ / link);
@@ -179,10 +226,15 @@ TEST_F(ModKitTest, EachEntryTheGameDoesNotReadIsNamedOnceWithWhereTheGameReadsMo
         mount();  // the title is made again on every visit
         const std::string told = testing::internal::GetCapturedStderr();
         size_t lines = 0;
-        for (size_t at = told.find("ModKit: "); at != std::string::npos; at = told.find("ModKit: ", at + 1)) ++lines;
-        EXPECT_EQ(lines, c.lines.size()) << c.name << "\n" << told;
-        for (const std::string& line : c.lines) EXPECT_NE(told.find(line), std::string::npos) << c.name << "\n" << told;
+        for (size_t at = told.find("ModKit: "); at != std::string::npos; at = told.find("ModKit: ", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, c.lines.size()) << c.name << "\n" << told.substr(0, 2000);
+        for (const std::string& line : c.lines)
+            EXPECT_NE(told.find(line), std::string::npos) << c.name << "\n"
+                                                          << line << "\n"
+                                                          << told.substr(0, 2000);
     }
+    fs::remove_all(mods_);
     EXPECT_EQ(Assets::getText("assets/data/introText.txt"), "own--lines");
 }
 

@@ -96,8 +96,8 @@ int PixUIText::fittedSize(int s0, int d, double H, int L0) {
     fitDrawn_ = fitSized_ = 0;
     const int size = searchFit(s0, d, H, L0);
     // The graphic as stepping point by point leaves it: that of the last step
-    // drawn, whose height, below one point, is that of the last drawn above.
-    // Its pixels are left undrawn: resize draws the size found.
+    // measured, whose height, below one point, is that of the last measured
+    // above. Its pixels are left undrawn: resize draws the size found.
     auto draw = [&](int k) {
         set_size(s0 + d * k);
         _regen = true;

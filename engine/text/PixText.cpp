@@ -354,7 +354,7 @@ void PixText::updateDefaultFormat() {
     _regen = true;
 }
 
-void PixText::regenGraphic() {
+void PixText::regenGraphic(bool drawText) {
     if (!textField) return;
     // A font's face replaced since the graphic was drawn (a mod's font) draws it again.
     if (!_regen && textField->fontsChanged()) _regen = true;
@@ -393,14 +393,28 @@ void PixText::regenGraphic() {
         copyTextFormat(*_defaultFormat, *_formatAdjusted, true);
         if (!_matrix) _matrix = std::make_shared<PixMatrix>();
         _matrix->identity();
-        applyBorderStyle();
-        applyBorderTransparency();
+        if (drawText) {
+            applyBorderStyle();
+            applyBorderTransparency();
+        }
         applyFormats(*_formatAdjusted, false);
-        drawTextFieldTo(*graphic->bitmap);
+        if (drawText) drawTextFieldTo(*graphic->bitmap);
     }
 
     _regen = false;
     set_frame(frame);
+}
+
+int PixText::measureGraphicHeight(int drawnHeight) {
+    if (!textField) return drawnHeight;
+    const double textHeight = textField->get_textHeight();
+    const double height = textHeight == 0 ? drawnHeight : textHeight + VERTICAL_GUTTER;
+    // The formats as drawing applies them: the heights measured next depend on them.
+    if (!textField->get_text().empty()) {
+        copyTextFormat(*_defaultFormat, *_formatAdjusted, true);
+        applyFormats(*_formatAdjusted, false);
+    }
+    return std::max(0, PixNumber::toInt(height));
 }
 
 void PixText::applyBorderStyle() {

@@ -118,7 +118,15 @@ public:
     bool set_autoSize(bool value);
 
     // --- Internal steps, open to subclasses.
-    void regenGraphic();
+    // Rebuilds the pixels when marked; without `drawText` the graphic is made
+    // and the field's formats applied as drawing does, and the text is left
+    // undrawn (for a caller that draws it again at once).
+    void regenGraphic(bool drawText = true);
+    // The height regenGraphic would give the graphic now, were the graphic
+    // `drawnHeight` high (the height a text of no height keeps), with the
+    // field's formats left as it leaves them; nothing is drawn. For measuring
+    // the text at many sizes, as a fit to a box does.
+    int measureGraphicHeight(int drawnHeight);
     void applyBorderStyle();
     void applyBorderTransparency();
     void applyFormats(displaykit::TextFormat& formatAdjusted, bool withBorderColor = false);

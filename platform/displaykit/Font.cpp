@@ -18,7 +18,9 @@
 
 #include "displaykit/DecodeError.h"
 #include "displaykit/FontFace.h"
+#include "displaykit/FontFileKind.h"
 #include "displaykit/KitError.h"
+#include "displaykit/StrikeShrink.h"
 #include "windowkit/Assets.h"
 
 namespace fs = std::filesystem;
@@ -316,10 +318,12 @@ bool bitmapHasInk(const FT_Bitmap& bm) {
     return std::any_of(coverage.begin(), coverage.end(), [](uint8_t c) { return c != 0; });
 }
 
-// A strike's glyph at `scale` times the strike's size: each pixel is the
-// strike's pixel under its centre, so a pixel font keeps hard edges (and at a
-// whole scale, square pixels). Its edges are the strike's, scaled and rounded.
+// A strike's glyph at `scale` times the strike's size. Larger: each pixel is
+// the strike's pixel under its centre, so a pixel font keeps hard edges (and
+// at a whole scale, square pixels), its edges the strike's, scaled and
+// rounded. Smaller: an area average, which keeps every stroke.
 void scaleStrikeGlyph(Glyph& g, double scale) {
+    if (scale < 1) return shrinkStrikeGlyph(g, scale);
     if (scale == 1 || g.width == 0 || g.height == 0) return;
     const int x0 = int(std::lround(g.left * scale));
     const int x1 = std::max(x0 + 1, int(std::lround((g.left + g.width) * scale)));
@@ -482,8 +486,11 @@ std::shared_ptr<FontFace> FontFace::open(const std::string& path, std::string* w
     if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec)
         return refuse("cannot be read: the file is empty");
     FT_Face face = nullptr;
-    if (FT_New_Face(lib, path.c_str(), 0, &face) != 0)
-        return refuse("cannot be read: it is not a font file, or it is cut or damaged");
+    if (const FT_Error error = FT_New_Face(lib, path.c_str(), 0, &face); error != 0) {
+        // No reader took the file: it may be a font the game does not read, or no font at all.
+        if (error == FT_Err_Unknown_File_Format) return refuse(unknownFontFileReason(path));
+        return refuse("cannot be read: it is cut or damaged");
+    }
     std::shared_ptr<FontFace> f(new FontFace());
     f->face_ = face;  // closed with f when refused
     if (!face->charmap) {

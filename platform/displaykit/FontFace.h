@@ -1,8 +1,9 @@
 // A font file opened for drawing, with glyphs rasterised once per pixel size
 // and style and kept for reuse. Used by TextField; FreeType stays in Font.cpp.
 // A face of bitmap strikes only (a PCF or bitmap-only OpenType font) draws
-// from the strike nearest the asked size, scaled to it pixel by pixel so that
-// it stays sharp, its metrics and advances in the asked size; 1-, 2- and 4-bit
+// from the strike nearest the asked size, scaled up to it pixel by pixel so
+// that it stays sharp, and down by the area each pixel spans so that no
+// stroke is lost, its metrics and advances in the asked size; 1-, 2- and 4-bit
 // bitmaps are expanded to 8-bit coverage. A bitmap font coded in an 8-bit
 // charset (ISO8859-5, KOI8-R, …) rather than Unicode draws each character from
 // its byte in that charset.
@@ -41,7 +42,9 @@ public:
     // character map nor an 8-bit charset the C library converts, colour
     // images for glyphs (CBDT, sbix), or neither an outline nor a bitmap with
     // ink. `why` then says so as the end of a sentence about the file
-    // ("cannot be read: …", "cannot be drawn: …").
+    // ("cannot be read: …", "cannot be drawn: …"); a file in no format
+    // FreeType reads is named by what it is: a font of a format the game
+    // does not draw (a console font), a font cut or damaged, or no font.
     static std::shared_ptr<FontFace> open(const std::string& path, std::string* why = nullptr);
     ~FontFace();
 

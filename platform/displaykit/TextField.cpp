@@ -537,28 +537,30 @@ void TextField::render() const {
     int h = std::max(0, int(std::ceil(fieldHeight_ - 1e-9)));
     w = std::min(w, 8192);
     h = std::min(h, 8192);
-    // Premultiplied accumulation, converted to the bitmap's straight alpha at the end.
-    std::vector<float> acc(size_t(w) * size_t(h) * 4, 0.0f);
-    auto plot = [&](int x, int y, float r, float g, float b, float a) {
-        if (x < 0 || y < 0 || x >= w || y >= h || a <= 0) return;
-        float* p = &acc[(size_t(y) * size_t(w) + size_t(x)) * 4];
-        float k = 1 - a;
-        p[0] = r * a + p[0] * k;
-        p[1] = g * a + p[1] * k;
-        p[2] = b * a + p[2] * k;
-        p[3] = a + p[3] * k;
-    };
     auto rgb = [](uint32_t c, float& r, float& g, float& b) {
         r = float((c >> 16) & 0xFF) / 255.0f;
         g = float((c >> 8) & 0xFF) / 255.0f;
         b = float(c & 0xFF) / 255.0f;
     };
-    float r, g, b;
-    if (background_) {
-        rgb(backgroundColor_, r, g, b);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) plot(x, y, r, g, b, 1);
-    }
+    // What is drawn, in order: each glyph's bitmap where it lands, and its underline.
+    struct Stamp {
+        const Glyph* glyph;
+        int x, y;
+        uint32_t color;
+        bool underline;
+        int underlineY, underlineX0, underlineX1;
+    };
+    std::vector<Stamp> stamps;
+    // The box the ink falls in: the accumulation covers it alone, since a
+    // field as large as a screen holds a line or two of text.
+    int boxX0 = w, boxY0 = h, boxX1 = 0, boxY1 = 0;
+    auto cover = [&](int x0, int y0, int x1, int y1) {
+        boxX0 = std::min(boxX0, std::max(0, x0));
+        boxY0 = std::min(boxY0, std::max(0, y0));
+        boxX1 = std::max(boxX1, std::min(w, x1));
+        boxY1 = std::max(boxY1, std::min(h, y1));
+    };
+    if (background_ || border_) cover(0, 0, w, h);
     for (auto& line : layout_.lines) {
         double baseline = GUTTER + line.y + line.ascent;
         for (int k = line.start; k < line.end; ++k) {
@@ -568,22 +570,49 @@ void TextField::render() const {
             FaceAt fa = faceFor(f);
             if (!fa.font.face || fa.px <= 0) continue;
             const Glyph& gl = fa.font.faceOf(c)->glyph(c, fa.px, fa.font.synthBold, fa.font.synthItalic);
-            rgb(f.color.value_or(0), r, g, b);
-            int ox = int(std::floor(layout_.charX[size_t(k)] - scrollH_ + 0.5)) + gl.left;
-            int oy = int(std::floor(baseline + 0.5)) - gl.top;
-            for (int y = 0; y < gl.height; ++y)
-                for (int x = 0; x < gl.width; ++x) {
-                    uint8_t cov = gl.coverage[size_t(y) * size_t(gl.width) + size_t(x)];
-                    if (cov) plot(ox + x, oy + y, r, g, b, float(cov) / 255.0f);
-                }
-            if (f.underline.value_or(false)) {
-                int uy = int(std::floor(baseline + 0.5)) + 1;
-                int x0 = int(std::floor(layout_.charX[size_t(k)] - scrollH_ + 0.5));
-                int x1 = int(
+            Stamp st{&gl, 0, 0, f.color.value_or(0), f.underline.value_or(false), 0, 0, 0};
+            st.x = int(std::floor(layout_.charX[size_t(k)] - scrollH_ + 0.5)) + gl.left;
+            st.y = int(std::floor(baseline + 0.5)) - gl.top;
+            cover(st.x, st.y, st.x + gl.width, st.y + gl.height);
+            if (st.underline) {
+                st.underlineY = int(std::floor(baseline + 0.5)) + 1;
+                st.underlineX0 = int(std::floor(layout_.charX[size_t(k)] - scrollH_ + 0.5));
+                st.underlineX1 = int(
                     std::floor(layout_.charX[size_t(k)] + layout_.charAdvance[size_t(k)] - scrollH_ + 0.5));
-                for (int x = x0; x < x1; ++x) plot(x, uy, r, g, b, 1);
+                cover(st.underlineX0, st.underlineY, st.underlineX1, st.underlineY + 1);
             }
+            stamps.push_back(st);
         }
+    }
+    const int boxW = std::max(0, boxX1 - boxX0), boxH = std::max(0, boxY1 - boxY0);
+    inkBox_ = boxW > 0 && boxH > 0 ? Rectangle(boxX0, boxY0, boxW, boxH) : Rectangle();
+    // Premultiplied accumulation, converted to the bitmap's straight alpha at the end.
+    std::vector<float> acc(size_t(boxW) * size_t(boxH) * 4, 0.0f);
+    auto plot = [&](int x, int y, float r, float g, float b, float a) {
+        if (x < boxX0 || y < boxY0 || x >= boxX1 || y >= boxY1 || a <= 0) return;
+        float* p = &acc[(size_t(y - boxY0) * size_t(boxW) + size_t(x - boxX0)) * 4];
+        float k = 1 - a;
+        p[0] = r * a + p[0] * k;
+        p[1] = g * a + p[1] * k;
+        p[2] = b * a + p[2] * k;
+        p[3] = a + p[3] * k;
+    };
+    float r, g, b;
+    if (background_) {
+        rgb(backgroundColor_, r, g, b);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) plot(x, y, r, g, b, 1);
+    }
+    for (const Stamp& st : stamps) {
+        const Glyph& gl = *st.glyph;
+        rgb(st.color, r, g, b);
+        for (int y = 0; y < gl.height; ++y)
+            for (int x = 0; x < gl.width; ++x) {
+                uint8_t cov = gl.coverage[size_t(y) * size_t(gl.width) + size_t(x)];
+                if (cov) plot(st.x + x, st.y + y, r, g, b, float(cov) / 255.0f);
+            }
+        if (st.underline)
+            for (int x = st.underlineX0; x < st.underlineX1; ++x) plot(x, st.underlineY, r, g, b, 1);
     }
     if (border_) {
         rgb(borderColor_, r, g, b);
@@ -593,24 +622,42 @@ void TextField::render() const {
     if (!image_ || image_->get_width() != w || image_->get_height() != h)
         image_ = std::make_shared<BitmapData>(w, h, true, 0);
     uint32_t* px = image_->mutablePixels();
-    for (size_t i = 0; i < size_t(w) * size_t(h); ++i) {
-        const float* p = &acc[i * 4];
-        float a = p[3];
-        if (a <= 0.0f) {
-            px[i] = 0;
-            continue;
+    std::fill(px, px + size_t(w) * size_t(h), 0u);
+    for (int y = boxY0; y < boxY0 + boxH; ++y)
+        for (int x = boxX0; x < boxX0 + boxW; ++x) {
+            const float* p = &acc[(size_t(y - boxY0) * size_t(boxW) + size_t(x - boxX0)) * 4];
+            float a = p[3];
+            if (a <= 0.0f) continue;
+            auto ch = [&](float v) { return uint32_t(std::clamp(v / a, 0.0f, 1.0f) * 255.0f + 0.5f); };
+            uint32_t A = uint32_t(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);
+            px[size_t(y) * size_t(w) + size_t(x)] = (A << 24) | (ch(p[0]) << 16) | (ch(p[1]) << 8) | ch(p[2]);
         }
-        auto ch = [&](float v) { return uint32_t(std::clamp(v / a, 0.0f, 1.0f) * 255.0f + 0.5f); };
-        uint32_t A = uint32_t(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);
-        px[i] = (A << 24) | (ch(p[0]) << 16) | (ch(p[1]) << 8) | ch(p[2]);
-    }
     image_->markChanged();
     imageDirty_ = false;
 }
 
 void TextField::renderContent(RenderSession& session) {
     const auto& img = renderedImage();
-    if (img && img->get_width() > 0 && img->get_height() > 0) session.drawBitmap(*img, nullptr, false);
+    if (!img || img->get_width() <= 0 || img->get_height() <= 0) return;
+    // Clear pixels leave the target as it is unless the blend writes alpha or
+    // the colour transform gives them some: then the box of ink alone is drawn
+    // (a screen-wide field mostly holds none).
+    const ColorTransform& ct = session.colorTransform;
+    const bool clearLeavesTarget =
+        session.blendMode != BlendMode::ALPHA &&
+        (ct.isIdentity() || (std::isfinite(ct.alphaMultiplier) && ct.alphaOffset <= 0));
+    const bool whole = inkBox_.x == 0 && inkBox_.y == 0 && inkBox_.width == img->get_width() &&
+                       inkBox_.height == img->get_height();
+    if (!clearLeavesTarget || whole) {
+        session.drawBitmap(*img, nullptr, false);
+        return;
+    }
+    if (inkBox_.isEmpty()) return;
+    const Matrix saved = session.matrix;
+    session.matrix.tx += saved.a * inkBox_.x + saved.c * inkBox_.y;
+    session.matrix.ty += saved.b * inkBox_.x + saved.d * inkBox_.y;
+    session.drawBitmap(*img, &inkBox_, false);
+    session.matrix = saved;
 }
 
 }  // namespace displaykit

@@ -144,6 +144,8 @@ private:
     mutable bool imageDirty_ = true;
     mutable Layout layout_;
     mutable std::shared_ptr<BitmapData> image_;
+    // The part of the image that holds ink, or background and border (empty for none).
+    mutable Rectangle inkBox_;
     mutable bool inLayout_ = false;
     mutable uint64_t laidFonts_ = 0;  // the font generation of the layout
 };

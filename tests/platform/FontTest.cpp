@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -68,6 +69,7 @@ void writeFontFile(const fs::path& file, const std::string& bytes) {
 }
 
 const fs::path kDejaVu = "/usr/share/fonts/truetype/dejavu";
+const fs::path kMisc = "/usr/share/fonts/X11/misc";
 
 // The kit's failure reports, by file.
 struct FontReport {
@@ -205,17 +207,28 @@ TEST_F(ModFontTest, AModFontThatDoesNotReadIsToldOnceAndTheGamesIsDrawn) {
         for (size_t i = from; i < to; ++i) bytes[i] = char((v = v * 1103515245u + 12345u) >> 24);
         return bytes;
     };
+    // A console font is a font of a format the game does not draw, not a damaged file.
+    const std::string psf2 = platformtest::psfFont(2, 16);
     struct Case {
         const char* name;
         std::string bytes;
+        const char* says;  // in the report
+        bool damaged;      // whether the report calls the file damaged
     };
     const Case cases[] = {
-        {"empty", ""},
-        {"cut", real.substr(0, real.size() / 3)},
-        {"garbage", scrambled(0, 4096).substr(0, 4096)},
-        {"second half overwritten", scrambled(real.size() / 2, real.size())},
+        {"empty", "", "the file is empty", false},
+        {"cut", real.substr(0, real.size() / 3), "cut or damaged", true},
+        {"cut in its table directory", real.substr(0, 40), "cut or damaged", true},
+        {"garbage", scrambled(0, 4096).substr(0, 4096), "is not a font file", false},
+        {"an image", std::string("\x89PNG\r\n\x1A\n", 8) + std::string(200, '\0'), "is a PNG image", false},
+        {"second half overwritten", scrambled(real.size() / 2, real.size()), "cannot be read", true},
         // It opens, and the outlines of its letters do not load.
-        {"outlines overwritten", scrambled(glyf, glyf + 40000)},
+        {"outlines overwritten", scrambled(glyf, glyf + 40000), "outlines", false},
+        {"a PSF 1 console font", platformtest::psfFont(1, 8), "a PC screen (console) font", false},
+        {"a PSF 2 console font", psf2, "a PC screen (console) font", false},
+        {"a gzipped PSF 2 console font", platformtest::gzipStored(psf2), "a PC screen (console) font", false},
+        {"a gzipped PCF font cut short", fontFileBytes(kMisc / "8x16.pcf.gz").substr(0, 300),
+         "cut or damaged", true},
     };
     for (const Case& c : cases) {
         // Each in a game folder and a font registry of its own.
@@ -236,6 +249,9 @@ TEST_F(ModFontTest, AModFontThatDoesNotReadIsToldOnceAndTheGamesIsDrawn) {
         EXPECT_NE(fontReports()[0].message.find(modFile.string()), std::string::npos)
             << fontReports()[0].message;
         EXPECT_NE(fontReports()[0].message.find("game's own font"), std::string::npos)
+            << fontReports()[0].message;
+        EXPECT_NE(fontReports()[0].message.find(c.says), std::string::npos) << fontReports()[0].message;
+        EXPECT_EQ(fontReports()[0].message.find("damaged") != std::string::npos, c.damaged)
             << fontReports()[0].message;
     }
 }
@@ -327,8 +343,6 @@ TEST(Font, EveryGlyphOfTheRealFontsRenders) {
 }
 
 namespace {
-
-const fs::path kMisc = "/usr/share/fonts/X11/misc";
 
 // A field of the fixture's font name in white, laid out at a size.
 std::shared_ptr<TextField> whiteField(const std::string& text, double size, const char* name = "Test Mono") {
@@ -422,7 +436,7 @@ TEST_F(ModFontTest, EveryKindOfFontFileDrawsTheTextOrIsNamed) {
         const char* told;
         // The text's width and height as laid out; 0 for a row not drawn with the mod's font.
         double width, height;
-        // Every pixel is ink or nothing, as a pixel font's are.
+        // Every pixel is ink or nothing, as a pixel font's are at its strike's size and larger.
         bool sharp;
         // Characters beyond ASCII the file draws from its charset, and the
         // same drawing coded in Unicode, which draws them and the text alike.
@@ -434,9 +448,10 @@ TEST_F(ModFontTest, EveryKindOfFontFileDrawsTheTextOrIsNamed) {
         // The 16 px strike at 16 px: 8 px advances, 14 px above the baseline and 2 below.
         {"a PCF strike of the asked size", fontFileBytes(kMisc / "8x16.pcf.gz"), 16, nullptr, 19 * 8, 16,
          true},
-        // Only a 20 px strike (16 + 4), at 0.8 and 1.2 times.
+        // Only a 20 px strike (16 + 4), at 0.8 and 1.2 times: scaled down, its strokes lighten where
+        // they fall across pixels.
         {"a PCF strike scaled down", fontFileBytes(kMisc / "10x20-ISO8859-1.pcf.gz"), 16, nullptr, 19 * 8,
-         13 + 4, true},
+         13 + 4, false},
         {"a PCF strike scaled up", fontFileBytes(kMisc / "10x20-ISO8859-1.pcf.gz"), 24, nullptr, 19 * 12,
          20 + 5, true},
         // An OpenType font of one strike at 8 px, one bit a pixel: 7 px advances, 7 above and 1 below.
@@ -449,11 +464,11 @@ TEST_F(ModFontTest, EveryKindOfFontFileDrawsTheTextOrIsNamed) {
         // 8-bit charsets: "Ж" is byte 0xB6 of ISO8859-5, 0xF6 of KOI8-R, 0xC6 of CP1251; "Ł" 0xA3 of
         // ISO8859-2; "─" 0x80 of KOI8-R.
         {"a PCF font coded in ISO8859-5", fontFileBytes(kMisc / "10x20-ISO8859-5.pcf.gz"), 16, nullptr,
-         19 * 8, 13 + 4, true, "Ж", misc10x20},
+         19 * 8, 13 + 4, false, "Ж", misc10x20},
         {"a PCF font coded in ISO8859-2", fontFileBytes(kMisc / "10x20-ISO8859-2.pcf.gz"), 16, nullptr,
-         19 * 8, 13 + 4, true, "Ł", misc10x20},
+         19 * 8, 13 + 4, false, "Ł", misc10x20},
         {"a PCF font coded in KOI8-R", fontFileBytes(kMisc / "10x20-KOI8-R.pcf.gz"), 16, nullptr, 19 * 8,
-         13 + 4, true, "Ж─", misc10x20},
+         13 + 4, false, "Ж─", misc10x20},
         // Named by its encoding part: "MICROSOFT-CP1251" is not a name the C library knows.
         {"a BDF font coded in MICROSOFT-CP1251", bdfFontIn("MICROSOFT", "CP1251", 0xC6), 16, nullptr, 19 * 14,
          14 + 2, true, "Ж", bdfFontIn("ISO10646", "1")},
@@ -573,6 +588,48 @@ TEST_F(ModFontTest, APixelFontAtTwiceItsStrikeIsItsStrikeDoubled) {
         for (int x = gutter; x < two.width - gutter; ++x)
             ASSERT_EQ(two.at(x, y), one.at(gutter + (x - gutter) / 2, gutter + (y - gutter) / 2))
                 << x << "," << y;
+}
+
+// A pixel font drawn smaller than its strike keeps every stroke: each pixel
+// of ink in the strike leaves ink in the pixels its footprint falls on (a
+// one-pixel stem or bar turns lighter, never missing), and the ink drawn is
+// the strike's, scaled by the area.
+TEST(Font, AStrikeDrawnSmallerKeepsEveryStroke) {
+    struct Row {
+        const char* file;
+        int strike, size;
+    };
+    const Row rows[] = {{"9x18.pcf.gz", 18, 12}, {"9x18B.pcf.gz", 18, 12}, {"10x20.pcf.gz", 20, 14}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        auto face = Font::fromFile((kMisc / row.file).string())->face();
+        const double s = double(row.size) / row.strike;
+        double strikeInk = 0, drawnInk = 0;
+        for (char32_t c = 0x21; c < 0x7F; ++c) {
+            const Glyph strike = face->glyph(c, row.strike, false, false);
+            const Glyph& g = face->glyph(c, row.size, false, false);
+            ASSERT_DOUBLE_EQ(g.advance, strike.advance * s) << char(c);
+            for (int sy = 0; sy < strike.height; ++sy)
+                for (int sx = 0; sx < strike.width; ++sx) {
+                    const uint8_t v = strike.coverage[size_t(sy) * size_t(strike.width) + size_t(sx)];
+                    strikeInk += v;
+                    if (!v) continue;
+                    // The footprint in the drawn glyph's pixels: columns from its left, rows from its top.
+                    const int xFrom = int(std::floor((strike.left + sx) * s)) - g.left;
+                    const int xTo = int(std::ceil((strike.left + sx + 1) * s)) - g.left;
+                    const int yFrom = g.top - int(std::ceil((strike.top - sy) * s));
+                    const int yTo = g.top - int(std::floor((strike.top - sy - 1) * s));
+                    bool inked = false;
+                    for (int y = std::max(0, yFrom); y < std::min(g.height, yTo); ++y)
+                        for (int x = std::max(0, xFrom); x < std::min(g.width, xTo); ++x)
+                            inked = inked || g.coverage[size_t(y) * size_t(g.width) + size_t(x)] != 0;
+                    ASSERT_TRUE(inked) << "\"" << char(c) << "\" loses the ink at " << sx << "," << sy;
+                }
+            for (uint8_t v : g.coverage) drawnInk += v;
+        }
+        EXPECT_NEAR(drawnInk, strikeInk * s * s, strikeInk * s * s * 0.03);
+    }
+    Font::resetRegistry();
 }
 
 // A Hangul-only file as the mod's font draws its own letters and the game's

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -121,6 +122,40 @@ TEST(TextField, RedGlyphDrawsInsideItsBoxOnly) {
     auto first = tf->renderedImage();
     bmp.draw(*tf, &m);
     EXPECT_EQ(first, tf->renderedImage());
+}
+
+// A field draws as its whole image does, though most of a wide field holds
+// no ink: under blends and colour transforms that change what clear pixels
+// do to the target, and through a matrix that turns and scales it.
+TEST(TextField, AFieldDrawsAsItsWholeImageUnderEveryBlendAndTransform) {
+    auto tf = std::make_shared<TextField>();
+    tf->set_defaultTextFormat(TextFormat("_sans", 16, 0xFF0000u));
+    tf->set_width(280);
+    tf->set_height(100);
+    tf->set_text("Hi");
+    struct Case {
+        const char* name;
+        Matrix matrix;
+        ColorTransform colour;
+        BlendMode blend;
+    };
+    ColorTransform raised;
+    raised.alphaOffset = 100;
+    ColorTransform faded;
+    faded.alphaMultiplier = 0.5;
+    const Case cases[] = {
+        {"plain", Matrix(1, 0, 0, 1, 7, 3), ColorTransform(), BlendMode::NORMAL},
+        {"turned and scaled", Matrix(1.2, 0.4, -0.4, 1.2, 60, -20), ColorTransform(), BlendMode::NORMAL},
+        {"alpha blend", Matrix(1, 0, 0, 1, 7, 3), ColorTransform(), BlendMode::ALPHA},
+        {"alpha raised", Matrix(1, 0, 0, 1, 7, 3), raised, BlendMode::NORMAL},
+        {"faded, erasing", Matrix(1, 0, 0, 1, 7, 3), faded, BlendMode::ERASE},
+    };
+    for (const Case& c : cases) {
+        BitmapData asField(300, 120, true, 0xC0808080u), asImage(300, 120, true, 0xC0808080u);
+        asField.draw(*tf, &c.matrix, &c.colour, c.blend);
+        asImage.draw(*tf->renderedImage(), &c.matrix, &c.colour, c.blend);
+        EXPECT_TRUE(std::equal(asField.pixels(), asField.pixels() + 300 * 120, asImage.pixels())) << c.name;
+    }
 }
 
 TEST(TextField, PasswordAndAlignment) {

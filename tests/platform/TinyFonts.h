@@ -1,6 +1,6 @@
 // Font files of a few glyphs made byte by byte for the font tests: bitmap strikes of
-// any depth (EBDT), colour strikes (CBDT, sbix), TrueType outlines of boxes, or
-// BDF bitmap fonts coded in a charset.
+// any depth (EBDT), colour strikes (CBDT, sbix), TrueType outlines of boxes, BDF
+// bitmap fonts coded in a charset, or console (PSF) fonts, gzipped as they ship.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -344,6 +344,51 @@ inline std::string bdfFont(int ppem, int ascent, int descent, const std::string&
         s += "ENDCHAR\n";
     }
     return s + "ENDFONT\n";
+}
+
+// A PC screen (console) font of 256 glyphs 8 pixels wide and `height` tall,
+// each a box, in its first (1) or second (2) version.
+inline std::string psfFont(int version, int height) {
+    std::string s;
+    const auto le32 = [&s](uint32_t v) {
+        for (int i = 0; i < 4; ++i) s += char(uint8_t(v >> (8 * i)));
+    };
+    if (version == 1) {
+        s += "\x36\x04";
+        tinyfont::u8(s, 0);
+        tinyfont::u8(s, height);
+    } else {
+        s += "\x72\xB5\x4A\x86";
+        for (uint32_t v : {0u, 32u, 0u, 256u, uint32_t(height), uint32_t(height), 8u}) le32(v);
+    }
+    for (int glyph = 0; glyph < 256; ++glyph)
+        for (int y = 0; y < height; ++y) tinyfont::u8(s, y == 0 || y == height - 1 ? 0xFF : 0x81);
+    return s;
+}
+
+// The bytes as a gzip file, in stored (uncompressed) deflate blocks.
+inline std::string gzipStored(const std::string& bytes) {
+    std::string s("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    const auto le = [&s](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) s += char(uint8_t(v >> (8 * i)));
+    };
+    size_t at = 0;
+    do {
+        const size_t n = std::min<size_t>(bytes.size() - at, 65535);
+        tinyfont::u8(s, at + n == bytes.size() ? 1 : 0);
+        le(uint32_t(n), 2);
+        le(uint32_t(~n & 0xFFFF), 2);
+        s += bytes.substr(at, n);
+        at += n;
+    } while (at < bytes.size());
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    le(~crc, 4);
+    le(uint32_t(bytes.size()), 4);
+    return s;
 }
 
 }  // namespace platformtest

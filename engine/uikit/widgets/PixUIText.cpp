@@ -85,9 +85,29 @@ void PixUIText::resize(double w, double h) {
 PixUIText::FitStep PixUIText::fitStep(int s0, int d, int k, double H, int L0) {
     set_size(s0 + d * k);
     if (d == 1 && textField && textField->get_numLines() > L0) return FitStep::WRAPS;
-    _regen = true;
-    calcFrame(true);
-    return d * (H - bitmapHeight(*this)) > 0 ? FitStep::GOES_ON : FitStep::FILLS;
+    if (textField && textField->get_textHeight() != 0) fitSized_ = k;
+    fitHeight_ = measureGraphicHeight(fitHeight_);
+    fitDrawn_ = k;
+    return d * (H - fitHeight_) > 0 ? FitStep::GOES_ON : FitStep::FILLS;
+}
+
+int PixUIText::fittedSize(int s0, int d, double H, int L0) {
+    fitHeight_ = graphic && graphic->bitmap ? graphic->bitmap->get_height() : VERTICAL_GUTTER;
+    fitDrawn_ = fitSized_ = 0;
+    const int size = searchFit(s0, d, H, L0);
+    // The graphic as stepping point by point leaves it: that of the last step
+    // measured, whose height, below one point, is that of the last measured
+    // above. Its pixels are left undrawn: resize draws the size found.
+    auto draw = [&](int k) {
+        set_size(s0 + d * k);
+        _regen = true;
+        regenGraphic(false);
+    };
+    if (fitDrawn_) {
+        if (fitSized_ && fitSized_ != fitDrawn_) draw(fitSized_);
+        draw(fitDrawn_);
+    }
+    return size;
 }
 
 // The fit makes steps k = 1, 2, ... and ends at the first that wraps the
@@ -98,14 +118,11 @@ PixUIText::FitStep PixUIText::fitStep(int s0, int d, int k, double H, int L0) {
 // known bounds the search. Below one point no glyph is drawn and the height
 // drawn last stays: the first such step is made as stepping makes it, and
 // the others draw as it did. The step that ended the fit, or the last of a
-// run, is drawn last, as stepping leaves it.
-int PixUIText::fittedSize(int s0, int d, double H, int L0) {
-    int drawn = 0;  // the step drawn last, 0 for none yet
-    auto step = [&](int k) {
-        const FitStep r = fitStep(s0, d, k, H, L0);
-        if (r != FitStep::WRAPS) drawn = k;
-        return r;
-    };
+// run, is measured last, as stepping leaves it. Each step measures the height
+// the text would be drawn with rather than drawing it: a screen-sized box
+// took seconds to draw at every size tried.
+int PixUIText::searchFit(int s0, int d, double H, int L0) {
+    auto step = [&](int k) { return fitStep(s0, d, k, H, L0); };
     auto sizeOf = [&](int k) { return s0 + d * k; };
     int k = 1;
     while (k < MAX_FIT_STEPS) {
@@ -121,12 +138,12 @@ int PixUIText::fittedSize(int s0, int d, double H, int L0) {
         int on = k - 1, ends = 0;
         FitStep endsBy = FitStep::GOES_ON;
         DrawnAt onDrawn, endsDrawn;
-        int unbounded = 0;    // probes in a row that went on with no end known
-        bool halved = true;   // whether the last probe halved the steps not yet known
+        int unbounded = 0;   // probes in a row that went on with no end known
+        bool halved = true;  // whether the last probe halved the steps not yet known
         for (int next = k;;) {
             const int before = (ends ? ends : last + 1) - on;
             const FitStep r = step(next);
-            const DrawnAt here{sizeOf(next), r == FitStep::WRAPS ? -1.0 : double(bitmapHeight(*this))};
+            const DrawnAt here{sizeOf(next), r == FitStep::WRAPS ? -1.0 : double(fitHeight_)};
             if (r == FitStep::GOES_ON) {
                 on = next, onDrawn = here;
                 unbounded = ends ? 0 : unbounded + 1;
@@ -148,12 +165,12 @@ int PixUIText::fittedSize(int s0, int d, double H, int L0) {
             next = int(std::clamp(guess, double(on + 1), double(high)));
         }
         if (!ends) {
-            if (drawn != last) step(last);
+            if (fitDrawn_ != last) step(last);
             k = last + 1;
             continue;
         }
         const int shown = endsBy == FitStep::WRAPS ? ends - 1 : ends;
-        if (shown >= k && drawn != shown) step(shown);
+        if (shown >= k && fitDrawn_ != shown) step(shown);
         return sizeOf(shown);
     }
     step(MAX_FIT_STEPS);

@@ -24,7 +24,8 @@ public:
     // Sets the box to w by max(minimumHeight, h) and grows or shrinks the font
     // one point at a time until the drawn text fills that height without
     // wrapping onto more lines. The step that ends the fit is found in a few
-    // drawings, not one per point: the drawn height grows with the size.
+    // measures of the height the text would be drawn with, not one per point
+    // (the drawn height grows with the size), and the text drawn once.
     void resize(double w, double h) override;
     double set_minimumHeight(double v);
     Dynamic set_params(const Dynamic& list) override;
@@ -41,9 +42,15 @@ private:
     enum class FitStep { GOES_ON, FILLS, WRAPS };
     // Step k of a fit from size s0 in direction d (+1 or -1) to height H, with
     // L0 lines at the start: the size set to s0 + d·k and, unless the text
-    // then wraps onto more lines (growing only), drawn.
+    // then wraps onto more lines (growing only), the height it would be
+    // drawn with measured into fitHeight_.
     FitStep fitStep(int s0, int d, int k, double H, int L0);
     // The size a fit from s0 ends with, the text drawn as stepping point by
     // point would have left it.
     int fittedSize(int s0, int d, double H, int L0);
+    // The size the fit's steps end with, measured, not drawn.
+    int searchFit(int s0, int d, double H, int L0);
+    // The graphic's height as the fit's steps so far would have drawn it; the
+    // last step measured (0 for none), and the last of a text with a height.
+    int fitHeight_ = 0, fitDrawn_ = 0, fitSized_ = 0;
 };

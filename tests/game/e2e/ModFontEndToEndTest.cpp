@@ -23,17 +23,24 @@ TEST_F(EndToEnd, AModsFontDrawsTheTextsOfItsNameOrIsNamedOnceWhenItDoesNotRead) 
     ASSERT_TRUE(game.hasFrame);
     EXPECT_FALSE(game.says("vcr.ttf")) << game.out;
 
+    // A console font (PSF 2) of 256 boxes, 8 by 16 pixels: a font, of a format the game does not draw.
+    std::string console("\x72\xB5\x4A\x86", 4);
+    for (uint32_t field : {0u, 32u, 0u, 256u, 16u, 16u, 8u})
+        for (int i = 0; i < 4; ++i) console += char(uint8_t(field >> (8 * i)));
+    for (int row = 0; row < 256 * 16; ++row) console += char(row % 16 == 0 || row % 16 == 15 ? 0xFF : 0x81);
     struct Case {
         const char* name;
         std::string bytes;
         bool reads = false;
+        const char* says = nullptr;  // on the line naming the file
     };
     const Case cases[] = {
         {"another real font", real, true},
         {"empty", ""},
-        {"cut", real.substr(0, real.size() / 3)},
-        {"garbage", garbage},
+        {"cut", real.substr(0, real.size() / 3), false, "cut or damaged"},
+        {"garbage", garbage, false, "is not a font file"},
         {"half damaged", halfDamaged},
+        {"a console font", console, false, "is a PC screen (console) font"},
     };
     for (const Case& c : cases) {
         ownFolder();
@@ -45,6 +52,7 @@ TEST_F(EndToEnd, AModsFontDrawsTheTextsOfItsNameOrIsNamedOnceWhenItDoesNotRead) 
             // One line, naming the mod's file.
             EXPECT_EQ(count(r.out, "vcr.ttf"), 1u) << c.name << "\n" << r.out;
             EXPECT_TRUE(r.says("mods/introMod/" + modFont)) << c.name << "\n" << r.out;
+            if (c.says) EXPECT_TRUE(r.says(c.says)) << c.name << "\n" << r.out;
             continue;
         }
         EXPECT_FALSE(r.says("vcr.ttf")) << c.name << "\n" << r.out;
@@ -83,7 +91,8 @@ TEST_F(EndToEnd, AModFontLinkedOutOfTheModFolderIsRefusedByNameAndOneLinkedInsid
     ProgramRun out = run(menuFrames, kToMainMenu);
     ASSERT_EQ(out.exitCode, 0) << out.out;
     EXPECT_EQ(count(out.out, "vcr.ttf"), 1u) << out.out;
-    EXPECT_TRUE(out.says("refused mod file \"" + modFont + "\": it is a link leading outside \"mods/introMod\""))
+    EXPECT_TRUE(
+        out.says("refused mod file \"" + modFont + "\": it is a link leading outside \"mods/introMod\""))
         << out.out;
     ASSERT_TRUE(out.hasFrame);
     EXPECT_EQ(out.frameFile, game.frameFile);

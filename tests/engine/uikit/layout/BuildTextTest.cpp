@@ -7,6 +7,8 @@
 #include "PixUIInputText.h"
 #include "PixUILoadError.h"
 #include "PixUIText.h"
+#include "displaykit/BitmapData.h"
+#include "displaykit/TextField.h"
 
 using namespace layouttest;
 
@@ -53,8 +55,8 @@ TEST_F(BuildTextTest, SizesAreTruncatedAfterTheNodesRounding) {
         const char* round;
         int size;
     };
-    const Case cases[] = {{"text", "", 10}, {"text", "ceil", 11}, {"input_text", "", 10},
-                          {"input_text", "ceil", 11}};
+    const Case cases[] = {
+        {"text", "", 10}, {"text", "ceil", 11}, {"input_text", "", 10}, {"input_text", "ceil", 11}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " round=" + c.round);
         std::string round = *c.round ? std::string(" round='") + c.round + "'" : "";
@@ -102,6 +104,10 @@ TEST_F(BuildTextTest, ATextsBoxIsFittedWithTheSizeOfAFitOnePointAtATime) {
         {"width='200' height='12' size='40' text='Shrink me'", 6, 12},
         // No size draws the text this low: shrinking gives up, keeping size 12 and the text's own height.
         {"width='200' height='2' size='12' text='Too low'", 12, 19},
+        // Boxes as wide as a screen, and wider.
+        {"width='2560' height='720'", 615, 720},
+        {"width='2560' height='720' text='Fill the screen'", 404, 720},
+        {"width='4000' height='720' text='A wider screen still'", 468, 720},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attributes);
@@ -110,6 +116,81 @@ TEST_F(BuildTextTest, ATextsBoxIsFittedWithTheSizeOfAFitOnePointAtATime) {
         ASSERT_TRUE(t);
         EXPECT_EQ(t->get_size(), c.size);
         EXPECT_EQ(t->get_height(), c.height);
+    }
+}
+
+namespace {
+
+int drawnHeight(const PixText& t) {
+    return t.graphic && t.graphic->bitmap ? t.graphic->bitmap->get_height() : 0;
+}
+
+// A box's fit as it was first made, drawing the text at every point until one
+// more wraps it or it fills the box, then drawn at the size found.
+int fitPointByPoint(PixUIText& t, double w, double h) {
+    const double H = std::max(t.minimumHeight, h);
+    const int d = t.get_height() > H ? -1 : 1;
+    t.set_width(w);
+    t.set_height(H);
+    t.textField->set_width(t.get_width());
+    const int s0 = t.get_size();
+    const int lines = t.textField->get_numLines();
+    int size = s0;
+    if (d * (t.get_height() - drawnHeight(t)) > 0) {
+        for (int k = 1; k < PixUIText::MAX_FIT_STEPS; ++k) {
+            t.set_size(s0 + d * k);
+            if (d == 1 && t.textField->get_numLines() > lines) {
+                size = s0 + d * (k - 1);
+                break;
+            }
+            t._regen = true;
+            t.calcFrame(true);
+            if (d * (H - drawnHeight(t)) <= 0) {
+                size = s0 + d * k;
+                break;
+            }
+        }
+    }
+    t.set_size(size);
+    t.set_width(w);
+    t.set_height(H);
+    t._regen = true;
+    t.calcFrame(true);
+    return size;
+}
+
+}  // namespace
+
+// The fit draws the text of a fitted box as fitting it point by point does,
+// whatever the fit measures on the way.
+TEST_F(BuildTextTest, AFittedTextIsDrawnAsAFitPointByPointDrawsIt) {
+    struct Case {
+        const char* attributes;
+        double width, height;
+    };
+    const Case cases[] = {
+        {"width='300' text='Hello world'", 300, 60},
+        {"width='120' text='wrap me here'", 120, 400},
+        {"width='200' size='40' text='Shrink me'", 200, 12},
+        {"width='200' size='30' text='Outlined in red' border='outline' border_size='2' "
+         "border_color='0xFFFF0000'",
+         200, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        const std::string box = " height='" + std::to_string(int(c.height)) + "'";
+        auto fitted = text(load(std::string("<data><text name='t' ") + c.attributes + box + "/></data>"));
+        auto stepped = text(load(std::string("<data><text name='t' ") + c.attributes + "/></data>"));
+        ASSERT_TRUE(fitted && stepped);
+        EXPECT_EQ(fitted->get_size(), fitPointByPoint(*stepped, c.width, c.height));
+        EXPECT_EQ(fitted->get_height(), stepped->get_height());
+        ASSERT_TRUE(fitted->graphic && stepped->graphic);
+        const auto& a = *fitted->graphic->bitmap;
+        const auto& b = *stepped->graphic->bitmap;
+        ASSERT_EQ(a.get_width(), b.get_width());
+        ASSERT_EQ(a.get_height(), b.get_height());
+        EXPECT_TRUE(
+            std::equal(a.pixels(), a.pixels() + size_t(a.get_width()) * size_t(a.get_height()), b.pixels()));
     }
 }
 
@@ -147,7 +228,8 @@ TEST_F(BuildTextTest, InputFieldWordsMapToTheFieldsModes) {
 }
 
 TEST_F(BuildTextTest, RetiredSpellingsEndTheLoad) {
-    const std::string inputText = "PixUI._loadText(): <text> with input has been deprecated. Use <input_text> instead.";
+    const std::string inputText =
+        "PixUI._loadText(): <text> with input has been deprecated. Use <input_text> instead.";
     const std::string oneLetter = "PixUI._loadInputText(): 1 letter values have been deprecated ";
     struct Case {
         const char* xml;

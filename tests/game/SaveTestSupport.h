@@ -16,29 +16,10 @@
 #include "PixMake.h"
 #include "PixSave.h"
 #include "PixTrace.h"
+#include "TraceCapture.h"
 #include "displaykit/SharedObject.h"
 
-// Collects trace lines while alive.
-class TraceCapture {
-public:
-    TraceCapture() : wasSilent_(PixTrace::silent()) {
-        PixTrace::setSilent(false);
-        PixTrace::setHandler([this](const std::string& m, const PixTracePos&) { lines.push_back(m); });
-    }
-    ~TraceCapture() {
-        PixTrace::setHandler(nullptr);
-        PixTrace::setSilent(wasSilent_);
-    }
-    bool any(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    bool wasSilent_;
-};
+using pixtest::TraceCapture;
 
 inline std::string readText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

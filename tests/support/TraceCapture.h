@@ -22,6 +22,12 @@ public:
     TraceCapture(const TraceCapture&) = delete;
     TraceCapture& operator=(const TraceCapture&) = delete;
 
+    // Whether some message holds the text.
+    bool any(const std::string& part) const {
+        for (const auto& m : messages)
+            if (m.find(part) != std::string::npos) return true;
+        return false;
+    }
     // Whether some message holds both texts.
     bool any(const std::string& a, const std::string& b) const {
         for (const auto& m : messages)

@@ -192,7 +192,7 @@ TEST_F(PathsTest, ADamagedOrMissingAtlasDescriptionGivesNoFramesAndOneTraceNamin
         }
         // Garbage that is not UTF-8 is also traced as such, by the text reader.
         std::vector<std::string> leftOut;
-        for (const std::string& line : traces.lines)
+        for (const std::string& line : traces.messages)
             if (line.find("left out") != std::string::npos) leftOut.push_back(line);
         ASSERT_EQ(leftOut.size(), 1u) << c.key;
         EXPECT_NE(leftOut[0].find("\"" + fileOf(c) + "\" " + c.traced), std::string::npos) << leftOut[0];
@@ -232,7 +232,7 @@ TEST_F(PathsTest, PackerTextTheReaderReadsWholeLoadsWithoutATrace) {
             EXPECT_EQ(frame->frame->height, 4) << c.key;
         }
     }
-    EXPECT_TRUE(traces.lines.empty()) << traces.lines[0];
+    EXPECT_TRUE(traces.messages.empty()) << traces.messages[0];
 }
 
 // The game's own packer atlases pass the check whole: every line a picture.
@@ -247,7 +247,7 @@ TEST_F(PathsTest, TheGamesPackerAtlasesAreReadWhole) {
         EXPECT_EQ(atlas->frames.size(), TextUtil::stringLines(text).size()) << key;
         EXPECT_GT(atlas->frames.size(), 18u) << key;
     }
-    EXPECT_TRUE(traces.lines.empty()) << traces.lines[0];
+    EXPECT_TRUE(traces.messages.empty()) << traces.messages[0];
 }
 
 }  // namespace

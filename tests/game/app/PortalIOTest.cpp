@@ -118,9 +118,9 @@ TEST_F(PortalIOTest, SignInLogsInStoresTheSessionAndFetchesTheLists) {
 
     TraceCapture trace;
     auto wrapper = make<PortalIO>("app-id", "c2VjcmV0LWtleQ==");
-    ASSERT_GE(trace.lines.size(), 2u);
-    EXPECT_EQ(trace.lines[0], "connecting to gameportal");
-    EXPECT_EQ(trace.lines[1], "false");
+    ASSERT_GE(trace.messages.size(), 2u);
+    EXPECT_EQ(trace.messages[0], "connecting to gameportal");
+    EXPECT_EQ(trace.messages[1], "false");
     ASSERT_EQ(portal->components(), std::vector<std::string>{"App.startSession"});
     EXPECT_TRUE(portal->sent[0].encrypted);
     EXPECT_FALSE(PortalIO::isLoggedIn);  // replies come in when the client delivers them
@@ -149,16 +149,16 @@ TEST_F(PortalIOTest, SignInLogsInStoresTheSessionAndFetchesTheLists) {
         EXPECT_EQ(line.find("s-5150"), std::string::npos) << line;
         EXPECT_EQ(line.find("c2VjcmV0LWtleQ=="), std::string::npos) << line;
     }
-    for (const auto& line : trace.lines) EXPECT_EQ(line.find("c2VjcmV0LWtleQ=="), std::string::npos) << line;
+    for (const auto& line : trace.messages) EXPECT_EQ(line.find("c2VjcmV0LWtleQ=="), std::string::npos) << line;
 }
 
 TEST_F(PortalIOTest, ASavedSessionIsResumedInsteadOfSigningIn) {
     portal->replies["App.checkSession"] = kLoginReply;
     TraceCapture trace;
     auto wrapper = make<PortalIO>("app-id", "key", std::string("s-5150"));
-    ASSERT_GE(trace.lines.size(), 3u);
-    EXPECT_EQ(trace.lines[1], "true");
-    EXPECT_EQ(trace.lines[2], "attempting login");
+    ASSERT_GE(trace.messages.size(), 3u);
+    EXPECT_EQ(trace.messages[1], "true");
+    EXPECT_EQ(trace.messages[2], "attempting login");
     ASSERT_EQ(portal->components(), std::vector<std::string>{"App.checkSession"});
     EXPECT_EQ(portal->sent[0].parameters.at("session_id"), "s-5150");
 
@@ -281,7 +281,7 @@ TEST_F(PortalVersionTest, WithoutAnApplicationIdOnlyTheConfiguredVersionIsSet) {
         AppVersion version(std::string("0.2.7.1"));
         TraceCapture trace;
         PortalIO::noLogin("");
-        EXPECT_EQ(trace.lines, std::vector<std::string>{"INIT NOLOGIN"});
+        EXPECT_EQ(trace.messages, std::vector<std::string>{"INIT NOLOGIN"});
     }
     EXPECT_EQ(PortalIO::GAME_VER, "v0.2.7.1");
     EXPECT_EQ(Portal::core, nullptr);
@@ -312,7 +312,7 @@ TEST_F(PortalVersionTest, TheVersionIsAskedForTwoSecondsLater) {
     EXPECT_EQ(PortalIO::GAME_VER, "0.3.0 beta");
     EXPECT_EQ(PortalIO::GAME_VER_NUMS, "0.3.0");
     EXPECT_TRUE(PortalIO::gotOnlineVer);
-    EXPECT_EQ(trace.lines,
+    EXPECT_EQ(trace.messages,
               (std::vector<std::string>{"CURRENT NG VERSION: 0.3.0 beta", "CURRENT NG VERSION: 0.3.0"}));
 
     // Only once.

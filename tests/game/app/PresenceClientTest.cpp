@@ -97,7 +97,7 @@ TEST_F(PresenceClientTest, ErrorsAndDisconnectsAreTraced) {
     TraceCapture trace;
     PresenceClient::onError(4000, "bad handshake");
     PresenceClient::onDisconnected(-2, "pipe closed");
-    EXPECT_EQ(trace.lines,
+    EXPECT_EQ(trace.messages,
               (std::vector<std::string>{"Error! 4000 : bad handshake", "Disconnected! -2 : pipe closed"}));
 }
 

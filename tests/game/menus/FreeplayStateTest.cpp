@@ -119,7 +119,7 @@ TEST_F(FreeplayTest, SongListsInAnyEncodingKeepTheirNamesAndTheirScoresReachTheN
         EXPECT_EQ(trace.any(listFile.string()), c.traced) << c.name;
         auto again = open<FreeplayState>();
         EXPECT_EQ(
-            std::count_if(trace.lines.begin(), trace.lines.end(),
+            std::count_if(trace.messages.begin(), trace.messages.end(),
                           [](const std::string& l) { return l.find("is not UTF-8") != std::string::npos; }),
             c.traced ? 1 : 0)
             << c.name;

@@ -429,8 +429,8 @@ TEST_F(PlayStateSetUpTest, EveryGeneratedHardChartCountsIn) {
         }
     }
     // Every character the charts name is one the game has, and every song's audio is whole.
-    EXPECT_FALSE(traces.any("does not have")) << ::testing::PrintToString(traces.lines);
-    EXPECT_FALSE(traces.any("Sound file")) << ::testing::PrintToString(traces.lines);
+    EXPECT_FALSE(traces.any("does not have")) << ::testing::PrintToString(traces.messages);
+    EXPECT_FALSE(traces.any("Sound file")) << ::testing::PrintToString(traces.messages);
 }
 
 // A damaged chart of 1,000 holds of a million seconds each: the sustain
@@ -455,7 +455,7 @@ TEST_F(PlayStateSetUpTest, AbsurdHoldsAreBoundedForTheWholeChart) {
         if (n->isSustainNote && n->noteData == 0) last = std::max(last, n->strumTime);
     EXPECT_DOUBLE_EQ(last, 1000 + 20000 * 125.0);
     int named = 0;
-    for (const auto& l : traces.lines) named += l.find("\"Fixture\"") != std::string::npos;
+    for (const auto& l : traces.messages) named += l.find("\"Fixture\"") != std::string::npos;
     EXPECT_EQ(named, 1);
 
     frames(60, 50);
@@ -498,9 +498,9 @@ TEST_F(PlayStateSetUpTest, ACharacterTheGameDoesNotHaveIsTracedOnceByChartAndNam
             EXPECT_TRUE(s->startedCountdown) << c.player1 << " " << c.player2;
         }
         std::vector<std::string> unknown;
-        for (const auto& line : traces.lines)
+        for (const auto& line : traces.messages)
             if (line.find("does not have") != std::string::npos) unknown.push_back(line);
-        ASSERT_EQ(unknown.size(), c.traced.size()) << ::testing::PrintToString(traces.lines);
+        ASSERT_EQ(unknown.size(), c.traced.size()) << ::testing::PrintToString(traces.messages);
         for (size_t i = 0; i < unknown.size(); ++i)
             EXPECT_EQ(unknown[i].rfind(c.traced[i], 0), 0u) << unknown[i];
     }
@@ -626,7 +626,7 @@ TEST_F(PlayStateSetUpTest, AMissingOrDamagedSongFileIsLeftOutAndTheSongPlaysOn) 
         // The simple chart's last note is at 3 s.
         if (instrumental) EXPECT_GE(s->songLength, 3000) << c.song;
         size_t named = 0;
-        for (const auto& line : traces.lines)
+        for (const auto& line : traces.messages)
             if (line.find("\"songs:" + replaced + "\" is " + (c.there ? "damaged" : "missing") + " and left out") !=
                 std::string::npos)
                 named++;

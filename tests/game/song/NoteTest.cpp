@@ -328,9 +328,9 @@ TEST_F(NoteTest, ADamagedAtlasIsReportedByItsFileAndLeavesTheNoteWithoutFrames) 
         ASSERT_NO_THROW(note = make<Note>(0, lane));
         EXPECT_EQ(note->frames, nullptr);
     }
-    ASSERT_EQ(traces.lines.size(), 1u);
-    EXPECT_NE(traces.lines[0].find("\"assets/images/NOTE_assets.xml\" is damaged"), std::string::npos)
-        << traces.lines[0];
+    ASSERT_EQ(traces.messages.size(), 1u);
+    EXPECT_NE(traces.messages[0].find("\"assets/images/NOTE_assets.xml\" is damaged"), std::string::npos)
+        << traces.messages[0];
 }
 
 // Each note of a chart holds the one before it, so a chart is one long chain:

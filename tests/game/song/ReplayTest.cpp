@@ -137,7 +137,7 @@ TEST(Replay, ASongNameThatIsNotUtf8IsSavedAndLoadedAsText) {
     auto edited = Replay::LoadReplay("edited.velkReplay");
     EXPECT_TRUE(edited->loaded);
     EXPECT_EQ(edited->replay.get("songName"), Dynamic("Caf\xC3\xA9 \xC3\xBF\xC3\xBE\xC2\x81"));
-    EXPECT_EQ(std::count_if(traces.lines.begin(), traces.lines.end(),
+    EXPECT_EQ(std::count_if(traces.messages.begin(), traces.messages.end(),
                             [](const std::string& l) { return l.find("is not UTF-8") != std::string::npos; }),
               1);
     EXPECT_TRUE(traces.any("edited.velkReplay is not UTF-8"));
@@ -195,7 +195,7 @@ TEST(Replay, DamagedOrMissingFilesKeepTheDefaultsAndAreLeftAsTheyWere) {
         EXPECT_EQ(rep->replay.get("songDiff"), Dynamic(1)) << c.name;
         EXPECT_EQ(rep->replay.get("keyPresses").size(), 0u) << c.name;
         bool named = false;
-        for (const auto& line : trace.lines)
+        for (const auto& line : trace.messages)
             if (line.rfind("failed!\n", 0) == 0 && line.find(c.name) != std::string::npos &&
                 line.find((folder.string())) != std::string::npos)
                 named = true;

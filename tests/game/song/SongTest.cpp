@@ -78,10 +78,10 @@ TEST_F(SongTest, AChartThatIsNotUtf8LoadsWithItsNamesAsText) {
     EXPECT_EQ(song.get("song").str(), "Caf\xC3\xA9 \xC3\xBF\xC3\xBE\xC2\x81");
     EXPECT_EQ(song.get("stage").str(), "\xC3\xA9t\xC3\xA9");
     EXPECT_EQ(song.get("notes").size(), 2u);
-    ASSERT_EQ(traces.lines.size(), 1u);
-    EXPECT_NE(traces.lines[0].find(tree.path("assets/data/cafe/cafe.json").string() + " is not UTF-8"),
+    ASSERT_EQ(traces.messages.size(), 1u);
+    EXPECT_NE(traces.messages[0].find(tree.path("assets/data/cafe/cafe.json").string() + " is not UTF-8"),
               std::string::npos)
-        << traces.lines[0];
+        << traces.messages[0];
 }
 
 TEST_F(SongTest, MissingChartNamesTheAsset) {

@@ -89,7 +89,7 @@ TEST_F(SongEndTest, ASongWithoutItsInstrumentalPlaysToItsEndOnItsOwnClock) {
     EXPECT_LT(Conductor::songPosition, 6000 + 10);
     EXPECT_GE(state->curStep, 47);
     int named = 0;
-    for (const auto& l : traces.lines) named += l.find("songs:assets/songs/fixture/Inst.ogg") != std::string::npos;
+    for (const auto& l : traces.messages) named += l.find("songs:assets/songs/fixture/Inst.ogg") != std::string::npos;
     EXPECT_EQ(named, 1);
     EXPECT_TRUE(traces.any("WENT BACK TO FREEPLAY??"));
 }

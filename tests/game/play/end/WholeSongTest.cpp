@@ -70,7 +70,7 @@ TEST_F(WholeSongTest, AFreePlaySongEndsWithOneReplayAndItsScore) {
     frames(20, 10);
 
     int ends = 0;
-    for (const auto& l : traces.lines) ends += l == "WENT BACK TO FREEPLAY??";
+    for (const auto& l : traces.messages) ends += l == "WENT BACK TO FREEPLAY??";
     EXPECT_EQ(ends, 1);
     EXPECT_GT(s->songScore, 0);
     EXPECT_EQ(Highscore::songScores[Highscore::formatSong("Tutorial", 1)], s->songScore);

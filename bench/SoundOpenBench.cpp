@@ -1,8 +1,8 @@
 // Opening a song to stream it, as free play does at every change of selection:
 // the tutorial's instrumental, and a file twelve times as long (the same
-// instrumental chained twelve times). The open reads the headers and the last
-// page; the walk of every page runs on a worker. Then the same with the first
-// buffer read, as the mixer's first callback does.
+// instrumental chained twelve times). The open reads the headers and walks
+// every page, for the length and rate of each link. Then the same with the
+// first buffer read, as the mixer's first callback does.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -126,9 +126,10 @@ OggPageMap OggPageMap::walk(const SoundBytes& bytes, int64_t first) {
         const long serial = ogg_page_serialno(&page);
         const long number = ogg_page_pageno(&page);
         if (ogg_page_bos(&page)) {
-            // A new link after the one before ended (or lost the page that
-            // ends it), or another stream beside this link's first.
-            if (!begun || ended || past) {
+            // A new link after the one before ended (or, a Vorbis stream
+            // beginning after pages of the link's, lost the page that ends
+            // it), or another stream beside this link's first.
+            if (!begun || ended || (past && opensVorbis(page))) {
                 linkStart = map.frames();
                 granule = 0;
                 sound = -1;

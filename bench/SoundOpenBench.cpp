@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 std::string songFile(int times) {
     const fs::path inst = fs::path(PIX_BINARY_DIR) / "bin" / "assets" / "songs" / "tutorial" / "Inst.ogg";
     if (times == 1) return inst.string();
-    const fs::path chained = fs::path(PIX_BINARY_DIR) / "bench-data" / ("Inst-x" + std::to_string(times) + ".ogg");
+    const fs::path chained =
+        fs::path(PIX_BINARY_DIR) / "bench-data" / ("Inst-x" + std::to_string(times) + ".ogg");
     std::error_code ec;
     if (!fs::exists(chained, ec)) {
         std::ifstream in(inst, std::ios::binary);

@@ -45,13 +45,13 @@ public:
     std::string comment(const std::string& key) const;
 
     // Writes up to `frames` stereo frames (interleaved L, R), all at one rate
-    // (readRate()): how many. Fewer than asked at the end of the data
-    // (ended()) and where a link at another rate begins.
+    // (readRate()): how many. Fewer than asked at the end of the data (0 once
+    // there) and where a link at another rate begins.
     int read(float* out, int frames);
-    bool ended() const { return atEnd_ && pendingAt_ >= pending_.size(); }
     // The rate of the frames the last read gave (the first link's before any).
     long readRate() const { return readRate_; }
-    // Goes to `frame` of the whole sound. Past the start, through `map`'s
+    // Goes to `frame` of the whole sound (its links' frames one after
+    // another, each at its rate, as OggPageMap counts them). Past the start, through `map`'s
     // pages (without one, it decodes from the start); past the end, to the end.
     void seek(int64_t frame, const OggPageMap* map);
 

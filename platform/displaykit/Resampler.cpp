@@ -14,6 +14,14 @@ constexpr int kFrameBytes = 2 * int(sizeof(float));
 }
 
 Resampler::Resampler(long fromRate, long toRate) : from_(fromRate) {
+    // SDL chooses its converters (and reads the processor's features) the
+    // first time a stream is made, into statics of its own, unguarded:
+    // readers on several threads make theirs only once that is done.
+    static const bool chosen = [] {
+        SDL_FreeAudioStream(SDL_NewAudioStream(AUDIO_F32SYS, 2, 48000, AUDIO_F32SYS, 2, 44100));
+        return true;
+    }();
+    (void)chosen;
     stream_ = SDL_NewAudioStream(AUDIO_F32SYS, 2, int(fromRate), AUDIO_F32SYS, 2, int(toRate));
     if (!stream_)
         throw KitError("Cannot resample sound from " + std::to_string(fromRate) + " Hz to " +

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "displaykit/AudioSource.h"
@@ -504,6 +505,28 @@ TEST_F(OggReferenceTest, RatesBelow8000HzAreRefused) {
             }
         }
     }
+}
+
+// Readers of one stream, each on a thread of its own as the mixer's voices
+// read, share nothing they change: each gives the frames one reader gives alone.
+TEST_F(OggReferenceTest, ReadersOfOneStreamOnThreadsOfTheirOwnGiveTheSameFrames) {
+    const std::string path = write("threads.ogg", encoded(dir_, 2, 48000, 9) + encoded(dir_, 1, 44100, 10));
+    auto stream = AudioSource::streamFile(path);
+    const int64_t frames = stream->frames();
+    std::vector<float> alone(size_t(frames) * 2);
+    ASSERT_EQ(stream->openReader()->read(alone.data(), int(frames)), frames);
+    std::vector<std::vector<float>> each(4, std::vector<float>(alone.size()));
+    std::vector<std::thread> threads;
+    for (auto& out : each)
+        threads.emplace_back([&stream, &out, frames] {
+            auto reader = stream->openReader();
+            reader->seek(frames / 2);
+            reader->seek(0);
+            for (int64_t at = 0; at < frames; at += 512)
+                reader->read(out.data() + at * 2, int(std::min<int64_t>(512, frames - at)));
+        });
+    for (std::thread& t : threads) t.join();
+    for (const auto& got : each) EXPECT_EQ(got, alone);
 }
 
 }  // namespace

@@ -9,14 +9,12 @@
 // page's check.
 //
 // Wherever the reference decoder, libvorbisfile, reads the input without a
-// hole and gives the length it tells, the decoder's frames are its frames: the length, every frame of the
-// whole decode and the frames after seeks. They are compared at the file's own
-// rates, as the decoder gives them before they are resampled for the mixer:
-// the reference does not resample, and the resampler's frames are no one
-// decoder's. Left out: links that reuse one stream number (the reference
-// takes them for one link, its length the last one's granule position), links
-// below the lowest rate the game plays (which it refuses or passes over), and
-// inputs that play longer than two million frames.
+// hole and gives sound of the length it tells, the decoder's frames are its frames: the length, every frame
+// of the whole decode and the frames after seeks. They are compared at the file's own rates, as the decoder
+// gives them before they are resampled for the mixer: the reference does not resample, and the resampler's
+// frames are no one decoder's. Left out: links that reuse one stream number (the reference takes them for one
+// link, its length the last one's granule position), links below the lowest rate the game plays (which it
+// refuses or passes over), and inputs that play longer than two million frames.
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -43,6 +41,10 @@
 
 namespace {
 
+// The leak checker's, when the program has it.
+extern "C" void __lsan_disable() __attribute__((weak));
+extern "C" void __lsan_enable() __attribute__((weak));
+
 // The reference's whole decode of bytes in memory, when it reads them without a hole.
 struct ReferenceDecode {
     bool valid = false;
@@ -55,7 +57,7 @@ struct Memory {
     size_t at = 0;
 };
 
-ReferenceDecode referenceDecode(const std::string& bytes) {
+ReferenceDecode referenceDecodeUnchecked(const std::string& bytes) {
     constexpr int64_t kMostFrames = 2'000'000;
     ReferenceDecode out;
     Memory memory{&bytes};
@@ -102,9 +104,19 @@ ReferenceDecode referenceDecode(const std::string& bytes) {
         }
     }
     ov_clear(&file);
-    // A length the reference's own decode does not give is no reading of it.
-    out.valid = valid && int64_t(out.stereo.size() / 2) == out.frames;
+    // A length the reference's own decode does not give is no reading of it,
+    // nor is no sound at all (where the game names the file as damaged).
+    out.valid = valid && out.frames > 0 && int64_t(out.stereo.size() / 2) == out.frames;
     return out;
+}
+
+// The reference loses memory of its own opening some damaged inputs: what
+// it takes is left out of the leak check, which is for the game's reader.
+ReferenceDecode referenceDecode(const std::string& bytes) {
+    if (__lsan_disable) __lsan_disable();
+    ReferenceDecode decoded = referenceDecodeUnchecked(bytes);
+    if (__lsan_enable) __lsan_enable();
+    return decoded;
 }
 
 [[noreturn]] void differs(const std::string& what, int64_t a, int64_t b) {
@@ -145,6 +157,9 @@ void compareWithReference(const std::string& bytes, uint32_t seed) {
         differs("the reference reads it, the decoder does not open it", 0, ref.frames);
     }
     const displaykit::OggPageMap map = displaykit::OggPageMap::walk(decoder->bytes(), decoder->firstPage());
+    std::set<long> serials;
+    for (const auto& link : map.links())
+        if (!serials.insert(link.serial).second) return;  // links the reference takes for fewer
     if (map.frames() != ref.frames) differs("length", map.frames(), ref.frames);
     const int64_t refFrames = int64_t(ref.stereo.size() / 2);
     const std::vector<float> whole = readAll(*decoder, refFrames + 1);
@@ -153,7 +168,6 @@ void compareWithReference(const std::string& bytes, uint32_t seed) {
     for (int64_t i = 0; i < refFrames; ++i)
         if (!sameFrames(&whole[size_t(i) * 2], &ref.stereo[size_t(i) * 2], 1))
             differs("frame of the whole decode", i, refFrames);
-    if (refFrames == 0) return;
     const int64_t points[] = {refFrames / 2, refFrames - 1, refFrames / 7,
                               int64_t(seed % uint64_t(refFrames)), 0};
     for (int64_t point : points) {

@@ -9,12 +9,15 @@
 // page's check.
 //
 // Wherever the reference decoder, libvorbisfile, reads the input without a
-// hole and gives sound of the length it tells, the decoder's frames are its frames: the length, every frame
-// of the whole decode and the frames after seeks. They are compared at the file's own rates, as the decoder
-// gives them before they are resampled for the mixer: the reference does not resample, and the resampler's
-// frames are no one decoder's. Left out: links that reuse one stream number (the reference takes them for one
-// link, its length the last one's granule position), links below the lowest rate the game plays (which it
-// refuses or passes over), and inputs that play longer than two million frames.
+// hole and gives sound of the length it tells, the decoder's frames are its
+// frames: the length, every frame of the whole decode and the frames after
+// seeks. They are compared at the file's own rates, as the decoder gives them
+// before they are resampled for the mixer: the reference does not resample,
+// and the resampler's frames are no one decoder's. Left out: links that reuse
+// one stream number, or pages of a link's number after the next link began
+// (the reference takes them for one link, its length the last page's granule
+// position), links below the lowest rate the game plays (which it refuses or
+// passes over), and inputs that play longer than two million frames.
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -35,6 +38,7 @@
 #include "displaykit/Mixer.h"
 #include "displaykit/OggChecksums.h"
 #include "displaykit/OggPageMap.h"
+#include "displaykit/OggPageWalk.h"
 #include "displaykit/Sound.h"
 #include "displaykit/SoundBytes.h"
 #include "displaykit/VorbisDecoder.h"
@@ -157,9 +161,19 @@ void compareWithReference(const std::string& bytes, uint32_t seed) {
         differs("the reference reads it, the decoder does not open it", 0, ref.frames);
     }
     const displaykit::OggPageMap map = displaykit::OggPageMap::walk(decoder->bytes(), decoder->firstPage());
+    // Links the reference takes for fewer: one whose stream number an earlier
+    // link had, or pages of an earlier link's number after a later link began.
     std::set<long> serials;
-    for (const auto& link : map.links())
-        if (!serials.insert(link.serial).second) return;  // links the reference takes for fewer
+    size_t link = 0;
+    displaykit::OggPageWalk walk(decoder->bytes(), decoder->firstPage());
+    while (walk.next()) {
+        while (link < map.links().size() && map.links()[link].at <= walk.at()) {
+            if (!serials.insert(map.links()[link].serial).second) return;
+            ++link;
+        }
+        const long serial = ogg_page_serialno(&walk.page());
+        if (link > 1 && serials.count(serial) && serial != map.links()[link - 1].serial) return;
+    }
     if (map.frames() != ref.frames) differs("length", map.frames(), ref.frames);
     const int64_t refFrames = int64_t(ref.stereo.size() / 2);
     const std::vector<float> whole = readAll(*decoder, refFrames + 1);

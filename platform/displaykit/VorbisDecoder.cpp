@@ -112,11 +112,15 @@ VorbisDecoder::VorbisDecoder(std::unique_ptr<SoundBytes> bytes, const std::strin
     while (state_ == State::HEADERS && step()) {
     }
     if (state_ != State::AUDIO) throw DecodeError("Sound file has a damaged Vorbis header: " + name);
-    // Below the lowest rate encoders make, resampling would make each frame thousands.
-    if (headers_->info.rate < kLowestRate)
+    // Below the lowest rate encoders make, resampling would make each frame
+    // thousands. The decoder's state goes before the headers it reads, as in
+    // the destructor, which a constructor that throws does not run.
+    if (headers_->info.rate < kLowestRate) {
+        ogg_->clearDecoder();
         throw DecodeError("Sound file has a rate of " + std::to_string(headers_->info.rate) +
                           " Hz, below the lowest the game plays (" + std::to_string(kLowestRate) +
                           " Hz): " + name);
+    }
     first_ = headers_;
     firstSerial_ = serial_;
     firstLinkAt_ = linkAt_;

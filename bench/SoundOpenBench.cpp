@@ -1,8 +1,8 @@
 // Opening a song to stream it, as free play does at every change of selection:
 // the tutorial's instrumental, and a file twelve times as long (the same
-// instrumental chained twelve times). The open reads the headers and the last
-// page; the walk of every page runs on a worker. Then the same with the first
-// buffer read, as the mixer's first callback does.
+// instrumental chained twelve times). The open reads the headers and walks
+// every page, for the length and rate of each link. Then the same with the
+// first buffer read, as the mixer's first callback does.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 std::string songFile(int times) {
     const fs::path inst = fs::path(PIX_BINARY_DIR) / "bin" / "assets" / "songs" / "tutorial" / "Inst.ogg";
     if (times == 1) return inst.string();
-    const fs::path chained = fs::path(PIX_BINARY_DIR) / "bench-data" / ("Inst-x" + std::to_string(times) + ".ogg");
+    const fs::path chained =
+        fs::path(PIX_BINARY_DIR) / "bench-data" / ("Inst-x" + std::to_string(times) + ".ogg");
     std::error_code ec;
     if (!fs::exists(chained, ec)) {
         std::ifstream in(inst, std::ios::binary);

@@ -7,18 +7,193 @@
 // twice: as it is, and with each page's checksum set to match the page, so
 // that a change inside a page reaches the decoder instead of stopping at the
 // page's check.
+//
+// Wherever the reference decoder, libvorbisfile, reads the input without a
+// hole and gives sound of the length it tells, the decoder's frames are its
+// frames: the length, every frame of the whole decode and the frames after
+// seeks. They are compared at the file's own rates, as the decoder gives them
+// before they are resampled for the mixer: the reference does not resample,
+// and the resampler's frames are no one decoder's. Left out: links that reuse
+// one stream number, or pages of a link's number after the next link began
+// (the reference takes them for one link, its length the last page's granule
+// position), links below the lowest rate the game plays (which it refuses or
+// passes over), and inputs that play longer than two million frames.
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
 #include "displaykit/AudioSource.h"
+#include "displaykit/DecodeError.h"
 #include "displaykit/Mixer.h"
 #include "displaykit/OggChecksums.h"
+#include "displaykit/OggPageMap.h"
+#include "displaykit/OggPageWalk.h"
 #include "displaykit/Sound.h"
+#include "displaykit/SoundBytes.h"
+#include "displaykit/VorbisDecoder.h"
 
 namespace {
+
+// The leak checker's, when the program has it.
+extern "C" void __lsan_disable() __attribute__((weak));
+extern "C" void __lsan_enable() __attribute__((weak));
+
+// The reference's whole decode of bytes in memory, when it reads them without a hole.
+struct ReferenceDecode {
+    bool valid = false;
+    int64_t frames = 0;
+    std::vector<float> stereo;
+};
+
+struct Memory {
+    const std::string* bytes;
+    size_t at = 0;
+};
+
+ReferenceDecode referenceDecodeUnchecked(const std::string& bytes) {
+    constexpr int64_t kMostFrames = 2'000'000;
+    ReferenceDecode out;
+    Memory memory{&bytes};
+    ov_callbacks io{};
+    io.read_func = [](void* to, size_t size, size_t count, void* self) -> size_t {
+        auto* m = static_cast<Memory*>(self);
+        const size_t n = std::min(size * count, m->bytes->size() - m->at);
+        std::memcpy(to, m->bytes->data() + m->at, n);
+        m->at += n;
+        return size ? n / size : 0;
+    };
+    io.seek_func = [](void* self, ogg_int64_t offset, int whence) -> int {
+        auto* m = static_cast<Memory*>(self);
+        const int64_t base = whence == SEEK_SET   ? 0
+                             : whence == SEEK_CUR ? int64_t(m->at)
+                                                  : int64_t(m->bytes->size());
+        if (base + offset < 0 || base + offset > int64_t(m->bytes->size())) return -1;
+        m->at = size_t(base + offset);
+        return 0;
+    };
+    io.tell_func = [](void* self) -> long { return long(static_cast<Memory*>(self)->at); };
+    OggVorbis_File file;
+    if (ov_open_callbacks(&memory, &file, nullptr, 0, io) != 0) return out;
+    out.frames = ov_pcm_total(&file, -1);
+    bool valid = out.frames >= 0 && out.frames <= kMostFrames;
+    std::set<long> serials;
+    for (int i = 0; valid && i < ov_streams(&file); ++i) {
+        valid = ov_info(&file, i)->rate >= displaykit::OggPageMap::kLowestRate &&
+                serials.insert(ov_serialnumber(&file, i)).second;
+    }
+    while (valid) {
+        float** pcm = nullptr;
+        int link = 0;
+        const long got = ov_read_float(&file, &pcm, 4096, &link);
+        if (got == 0) break;
+        if (got < 0 || int64_t(out.stereo.size() / 2) + got > kMostFrames) {
+            valid = false;
+            break;
+        }
+        const int channels = ov_info(&file, link)->channels;
+        for (long i = 0; i < got; ++i) {
+            out.stereo.push_back(pcm[0][i]);
+            out.stereo.push_back(pcm[channels > 1 ? 1 : 0][i]);
+        }
+    }
+    ov_clear(&file);
+    // A length the reference's own decode does not give is no reading of it,
+    // nor is no sound at all (where the game names the file as damaged).
+    out.valid = valid && out.frames > 0 && int64_t(out.stereo.size() / 2) == out.frames;
+    return out;
+}
+
+// The reference loses memory of its own opening some damaged inputs: what
+// it takes is left out of the leak check, which is for the game's reader.
+ReferenceDecode referenceDecode(const std::string& bytes) {
+    if (__lsan_disable) __lsan_disable();
+    ReferenceDecode decoded = referenceDecodeUnchecked(bytes);
+    if (__lsan_enable) __lsan_enable();
+    return decoded;
+}
+
+[[noreturn]] void differs(const std::string& what, int64_t a, int64_t b) {
+    std::fprintf(stderr, "ogg: the decoder differs from the reference: %s (%lld against %lld)\n",
+                 what.c_str(), static_cast<long long>(a), static_cast<long long>(b));
+    std::abort();
+}
+
+bool sameFrames(const float* a, const float* b, int64_t frames) {
+    for (int64_t i = 0; i < frames * 2; ++i)
+        if (!(std::fabs(a[i] - b[i]) <= 1e-6f)) return false;
+    return true;
+}
+
+// All the decoder gives from where it is.
+std::vector<float> readAll(displaykit::VorbisDecoder& decoder, int64_t most) {
+    std::vector<float> out;
+    std::vector<float> chunk(2 * 4096);
+    while (int64_t(out.size() / 2) < most) {
+        const int got =
+            decoder.read(chunk.data(), int(std::min<int64_t>(4096, most - int64_t(out.size() / 2))));
+        if (got == 0) break;
+        out.insert(out.end(), chunk.begin(), chunk.begin() + got * 2);
+    }
+    return out;
+}
+
+void compareWithReference(const std::string& bytes, uint32_t seed) {
+    const ReferenceDecode ref = referenceDecode(bytes);
+    if (!ref.valid) return;
+    std::unique_ptr<displaykit::VorbisDecoder> decoder;
+    try {
+        decoder = std::make_unique<displaykit::VorbisDecoder>(
+            std::make_unique<displaykit::SoundBytes>(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                     bytes.size()),
+            "fuzz.ogg");
+    } catch (const displaykit::DecodeError&) {
+        differs("the reference reads it, the decoder does not open it", 0, ref.frames);
+    }
+    const displaykit::OggPageMap map = displaykit::OggPageMap::walk(decoder->bytes(), decoder->firstPage());
+    // Links the reference takes for fewer: one whose stream number an earlier
+    // link had, or pages of an earlier link's number after a later link began.
+    std::set<long> serials;
+    size_t link = 0;
+    displaykit::OggPageWalk walk(decoder->bytes(), decoder->firstPage());
+    while (walk.next()) {
+        while (link < map.links().size() && map.links()[link].at <= walk.at()) {
+            if (!serials.insert(map.links()[link].serial).second) return;
+            ++link;
+        }
+        const long serial = ogg_page_serialno(&walk.page());
+        if (link > 1 && serials.count(serial) && serial != map.links()[link - 1].serial) return;
+    }
+    if (map.frames() != ref.frames) differs("length", map.frames(), ref.frames);
+    const int64_t refFrames = int64_t(ref.stereo.size() / 2);
+    const std::vector<float> whole = readAll(*decoder, refFrames + 1);
+    if (int64_t(whole.size() / 2) != refFrames)
+        differs("frames decoded", int64_t(whole.size() / 2), refFrames);
+    for (int64_t i = 0; i < refFrames; ++i)
+        if (!sameFrames(&whole[size_t(i) * 2], &ref.stereo[size_t(i) * 2], 1))
+            differs("frame of the whole decode", i, refFrames);
+    const int64_t points[] = {refFrames / 2, refFrames - 1, refFrames / 7,
+                              int64_t(seed % uint64_t(refFrames)), 0};
+    for (int64_t point : points) {
+        decoder->seek(point, &map);
+        const int64_t want = std::min<int64_t>(512, refFrames - point);
+        const std::vector<float> got = readAll(*decoder, want);
+        if (int64_t(got.size() / 2) != want)
+            differs("frames read after a seek to " + std::to_string(point), int64_t(got.size() / 2), want);
+        if (!sameFrames(got.data(), &ref.stereo[size_t(point) * 2], want))
+            differs("frames after a seek", point, refFrames);
+    }
+}
 
 // Reads on from where the reader is, a bounded number of frames: a decoder
 // that never reaches the end is a finding for the fuzzer's timeout.
@@ -34,7 +209,12 @@ void readEveryWay(const std::shared_ptr<displaykit::AudioSource>& source, uint32
     auto reader = source->openReader();
     readOn(*reader, 64);
     // Points spread over the sound, past its end, and one the input picks.
-    const int64_t points[] = {frames / 2, frames - 1, frames / 5, 4 * frames / 5, frames + 4096, 0,
+    const int64_t points[] = {frames / 2,
+                              frames - 1,
+                              frames / 5,
+                              4 * frames / 5,
+                              frames + 4096,
+                              0,
                               frames > 0 ? int64_t(seed % uint64_t(frames)) : 0};
     for (int64_t point : points) {
         reader->seek(point);
@@ -60,6 +240,7 @@ void readInput(const std::string& bytes) {
     const std::string file = fuzzsupport::workFolder() + "/music/fuzz.ogg";
     fuzzsupport::writeFile(file, bytes);
     fuzzsupport::readerErrorsOnly([&] { readEveryWay(displaykit::AudioSource::streamFile(file), seed); });
+    compareWithReference(bytes, seed);
 }
 
 }  // namespace

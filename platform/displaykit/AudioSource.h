@@ -43,11 +43,10 @@ public:
     // `name` stands for the data in errors. Throws KitError.
     static std::shared_ptr<AudioSource> decodeBytes(const uint8_t* bytes, size_t length,
                                                     const std::string& name);
-    // Opens the file for streaming (music): its headers, and its length from
-    // its last page, whatever the file's size. A worker walks its pages once
-    // for what damage() tells and for seeks (a seek before the walk is done
-    // makes it, or waits for it). Files not at the mixer's rate are decoded
-    // and resampled instead. Throws KitError naming the file.
+    // Opens the file for streaming (music), whatever its size and rate: its
+    // headers, and one walk of its pages for the length and rate of each link,
+    // what damage() tells and the pages seeks go through. Each reader
+    // resamples as it plays. Throws KitError naming the file.
     static std::shared_ptr<AudioSource> streamFile(const std::string& path);
     // Decoded audio from frames already at the mixer's rate (interleaved stereo).
     static std::shared_ptr<AudioSource> fromFrames(std::vector<float> stereo);
@@ -59,13 +58,15 @@ public:
     // What is wrong with the file's data part way ("" when it is whole): a
     // sound cut short or damaged inside still opens and plays what can be
     // read. The text names the file and how far it plays, never past its
-    // length. For a stream it waits for the walk of its pages.
+    // length.
     const std::string& damage() const;
-    // Calls `tell` with damage() on the main thread, when there is damage:
-    // at once for decoded sound and a stream already walked, else from
-    // MainThreadQueue once the walk is done.
+    // Calls `tell` with damage(), at once, when there is damage.
     void tellDamage(std::function<void(const std::string& message)> tell) const;
     std::unique_ptr<AudioReader> openReader() const;
+
+    // The most frames (at the file's rate) a whole decode keeps of `bytes`
+    // bytes of data whose granule positions give `granuleFrames` at `rate`.
+    static int64_t mostDecodedFrames(int64_t bytes, int64_t granuleFrames, long rate);
 
     // Encodes interleaved float samples (1 or 2 channels) as an OGG Vorbis file,
     // written whole through SafeFile. Throws KitError naming the file.
@@ -81,7 +82,7 @@ private:
     bool streamed_ = false;
     AudioTags tags_;
     std::string damage_;
-    std::vector<float> pcm_;  // interleaved stereo at the mixer's rate, when decoded
+    std::vector<float> pcm_;               // interleaved stereo at the mixer's rate, when decoded
     std::shared_ptr<AudioStream> stream_;  // when streamed
     friend class DecodedReader;
 };

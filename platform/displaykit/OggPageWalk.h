@@ -1,7 +1,7 @@
 // Whole Ogg pages read one after another from a sound's bytes, each with the
 // offset it starts at: libogg's sync checks each page's checksum and skips
 // bytes that are no page. Where the first page is (past an ID3v2 tag block or
-// other bytes before it), and the last whole page of the data.
+// other bytes before it).
 #pragma once
 #include <ogg/ogg.h>
 
@@ -32,18 +32,11 @@ public:
     // At the end: bytes were left that begin a page but are not a whole one.
     bool cutShort() const { return cutShort_; }
 
-    // Where the data's first page starts: past an ID3v2 tag block, and past
-    // other bytes before it as long as the page starts in the first 64 KiB
-    // after them (as far as libvorbis's own file reader looks). -1: no page there.
+    // Where the data's first page starts: right past an ID3v2 tag block, else
+    // (a tag whose size is wrong, or other bytes before it) the first page from
+    // the start, as long as it starts in the first 64 KiB past the tag (as far
+    // as libvorbis's own file reader looks). -1: no page there.
     static int64_t firstPage(const SoundBytes& bytes);
-    // The last whole page of the data at or after `from`, read backwards from
-    // the end: false when there is none.
-    struct Last {
-        int64_t at = -1;
-        long serial = 0;
-        int64_t granule = -1;  // of the last page of `serial` that has one
-    };
-    static bool lastPage(const SoundBytes& bytes, int64_t from, long serial, Last& last);
 
 private:
     const SoundBytes& bytes_;

@@ -55,8 +55,7 @@ struct VorbisDecoder::Ogg {
 
 namespace {
 
-// The lowest rate the game plays (what the encoders' lowest modes use).
-constexpr long kLowestRate = 8000;
+constexpr long kLowestRate = OggPageMap::kLowestRate;
 // Frames decoded after a seek before a granule position says where they are;
 // past this the seek takes them as they come.
 constexpr int64_t kMostFramesToPlace = int64_t(1) << 20;
@@ -73,11 +72,18 @@ std::string otherCodec(const ogg_page& page) {
         const char* name;
     };
     static const Codec codecs[] = {
-        {"OpusHead", 8, "Opus"},         {"\x7f" "FLAC", 5, "FLAC"},   {"Speex   ", 8, "Speex"},
-        {"\x80theora", 7, "Theora video"}, {"CELT    ", 8, "CELT"},   {"PCM     ", 8, "raw PCM"},
+        {"OpusHead", 8, "Opus"},
+        {"\x7f"
+         "FLAC",
+         5, "FLAC"},
+        {"Speex   ", 8, "Speex"},
+        {"\x80theora", 7, "Theora video"},
+        {"CELT    ", 8, "CELT"},
+        {"PCM     ", 8, "raw PCM"},
     };
     for (const Codec& c : codecs)
-        if (size_t(page.body_len) >= c.length && std::memcmp(page.body, c.magic, c.length) == 0) return c.name;
+        if (size_t(page.body_len) >= c.length && std::memcmp(page.body, c.magic, c.length) == 0)
+            return c.name;
     return "";
 }
 
@@ -97,7 +103,8 @@ VorbisDecoder::VorbisDecoder(std::unique_ptr<SoundBytes> bytes, const std::strin
         if (!found && other.empty()) other = otherCodec(walk.page());
     }
     if (!found) {
-        if (!other.empty()) throw DecodeError("Sound file holds " + other + ", which the game does not play: " + name, true);
+        if (!other.empty())
+            throw DecodeError("Sound file holds " + other + ", which the game does not play: " + name, true);
         throw DecodeError("Sound file is not Ogg Vorbis: " + name);
     }
     state_ = State::AWAIT_LINK;
@@ -105,13 +112,19 @@ VorbisDecoder::VorbisDecoder(std::unique_ptr<SoundBytes> bytes, const std::strin
     while (state_ == State::HEADERS && step()) {
     }
     if (state_ != State::AUDIO) throw DecodeError("Sound file has a damaged Vorbis header: " + name);
-    // Below the lowest rate encoders make, resampling would make each frame thousands.
-    if (headers_->info.rate < kLowestRate)
+    // Below the lowest rate encoders make, resampling would make each frame
+    // thousands. The decoder's state goes before the headers it reads, as in
+    // the destructor, which a constructor that throws does not run.
+    if (headers_->info.rate < kLowestRate) {
+        ogg_->clearDecoder();
         throw DecodeError("Sound file has a rate of " + std::to_string(headers_->info.rate) +
-                          " Hz, below the lowest the game plays (" + std::to_string(kLowestRate) + " Hz): " + name);
+                          " Hz, below the lowest the game plays (" + std::to_string(kLowestRate) +
+                          " Hz): " + name);
+    }
     first_ = headers_;
     firstSerial_ = serial_;
     firstLinkAt_ = linkAt_;
+    readRate_ = first_->info.rate;
 }
 
 VorbisDecoder::VorbisDecoder(std::unique_ptr<SoundBytes> bytes, const Opened& opened)
@@ -121,6 +134,7 @@ VorbisDecoder::VorbisDecoder(std::unique_ptr<SoundBytes> bytes, const Opened& op
       firstPage_(opened.firstPage),
       firstLinkAt_(opened.firstLinkAt),
       firstSerial_(opened.serial) {
+    readRate_ = first_->info.rate;
     beginLinkAt(firstLinkAt_);
 }
 
@@ -140,7 +154,8 @@ std::string VorbisDecoder::comment(const std::string& key) const {
         if (eq != key.size()) continue;
         bool same = true;
         for (size_t k = 0; k < eq && same; ++k)
-            same = std::toupper(static_cast<unsigned char>(c[k])) == std::toupper(static_cast<unsigned char>(key[k]));
+            same = std::toupper(static_cast<unsigned char>(c[k])) ==
+                   std::toupper(static_cast<unsigned char>(key[k]));
         if (same) return c.substr(eq + 1);
     }
     return "";
@@ -167,6 +182,9 @@ void VorbisDecoder::takePage() {
     Ogg& o = *ogg_;
     const ogg_page& page = o.walk.page();
     const long serial = ogg_page_serialno(&page);
+    // A link whose page that ends it was lost ends where the next begins.
+    if ((state_ == State::AUDIO || state_ == State::SKIP_LINK) && ogg_page_bos(&page) && beginsVorbis(page))
+        state_ = State::AWAIT_LINK;
     if (state_ == State::AWAIT_LINK) {
         // The next link begins with its Vorbis stream's first page.
         if (!ogg_page_bos(&page) || !beginsVorbis(page)) return;
@@ -184,7 +202,8 @@ void VorbisDecoder::takePacket() {
     Ogg& o = *ogg_;
     ogg_packet& p = o.packet;
     if (state_ == State::HEADERS) {
-        headerPackets_.emplace_back(reinterpret_cast<const char*>(p.packet), size_t(std::max<long>(0, p.bytes)));
+        headerPackets_.emplace_back(reinterpret_cast<const char*>(p.packet),
+                                    size_t(std::max<long>(0, p.bytes)));
         if (headerPackets_.size() == 3) headersRead();
     } else if (state_ == State::AUDIO) {
         // A packet libvorbis does not take is left out; the next may be whole.
@@ -211,7 +230,9 @@ void VorbisDecoder::headersRead() {
             headers->broken = vorbis_synthesis_headerin(&headers->info, &headers->comment, &p) != 0;
         }
     }
-    if (!makeReady(headers)) {
+    // A later link below the lowest rate is passed over like one that does not
+    // decode (the first is refused once its headers are read).
+    if ((first_ && headers->info.rate < kLowestRate) || !makeReady(headers)) {
         state_ = State::SKIP_LINK;  // its pages are passed over up to the link's end
         jumpTo_ = -1;               // a seek into it plays on from the next link
         anchoring_ = false;
@@ -251,6 +272,7 @@ bool VorbisDecoder::makeReady(const std::shared_ptr<VorbisHeaders>& headers) {
 void VorbisDecoder::produce(int64_t granule) {
     Ogg& o = *ogg_;
     const int channels = headers_->info.channels;
+    pendingRate_ = headers_->info.rate;
     float** pcm = nullptr;
     int n = 0;
     int64_t made = 0;
@@ -276,7 +298,7 @@ void VorbisDecoder::produce(int64_t granule) {
     sinceRestart_ += made;
     if (granule >= 0) {
         // Where the frames decoded since the seek began, in the whole sound.
-        const int64_t begun = linkStart_ + granule - sinceRestart_;
+        const int64_t begun = linkStart_ + granule - linkBegin_ - sinceRestart_;
         int64_t drop = std::max<int64_t>(0, target_ - begun);
         const int64_t held = int64_t(pending_.size() - pendingAt_) / 2;
         const int64_t now = std::min(drop, held);
@@ -319,6 +341,9 @@ int VorbisDecoder::read(float* out, int frames) {
     int done = 0;
     while (done < frames) {
         if (!anchoring_ && pendingAt_ < pending_.size()) {
+            // Frames of another link than those just given wait for the next read.
+            if (done > 0 && pendingRate_ != readRate_) break;
+            readRate_ = pendingRate_;
             const int n = int(std::min<size_t>(size_t(frames - done), (pending_.size() - pendingAt_) / 2));
             std::memcpy(out + size_t(done) * 2, pending_.data() + pendingAt_, size_t(n) * 2 * sizeof(float));
             pendingAt_ += size_t(n) * 2;
@@ -361,6 +386,7 @@ void VorbisDecoder::seek(int64_t frame, const OggPageMap* map) {
     anchoring_ = true;
     target_ = frame;
     linkStart_ = link.start;
+    linkBegin_ = link.begin;
     const int64_t page = map->pages()[size_t(start.page)].at;
     if (state_ == State::AUDIO && linkAt_ == link.at && ogg_->ready) {
         restartAt(page);

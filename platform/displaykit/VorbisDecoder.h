@@ -44,10 +44,14 @@ public:
     // The first value of a comment of the first link ("TITLE"; any case), or "".
     std::string comment(const std::string& key) const;
 
-    // Writes up to `frames` stereo frames (interleaved L, R): how many; fewer
-    // than asked at the end of the data.
+    // Writes up to `frames` stereo frames (interleaved L, R), all at one rate
+    // (readRate()): how many. Fewer than asked at the end of the data (0 once
+    // there) and where a link at another rate begins.
     int read(float* out, int frames);
-    // Goes to `frame` of the whole sound. Past the start, through `map`'s
+    // The rate of the frames the last read gave (the first link's before any).
+    long readRate() const { return readRate_; }
+    // Goes to `frame` of the whole sound (its links' frames one after
+    // another, each at its rate, as OggPageMap counts them). Past the start, through `map`'s
     // pages (without one, it decodes from the start); past the end, to the end.
     void seek(int64_t frame, const OggPageMap* map);
 
@@ -67,26 +71,28 @@ private:
     std::unique_ptr<SoundBytes> bytes_;
     struct Ogg;  // libogg's and libvorbis's states
     std::unique_ptr<Ogg> ogg_;
-    std::shared_ptr<VorbisHeaders> first_;  // the first link's
+    std::shared_ptr<VorbisHeaders> first_;    // the first link's
     std::shared_ptr<VorbisHeaders> headers_;  // the link being decoded
     int64_t firstPage_ = 0;
     int64_t firstLinkAt_ = 0;  // the first link's Vorbis page
     long firstSerial_ = 0;
     State state_ = State::AWAIT_LINK;
     long serial_ = 0;
-    bool linkEnding_ = false;    // the page that ends the stream is in
+    bool linkEnding_ = false;                 // the page that ends the stream is in
     std::vector<std::string> headerPackets_;  // of the link being read
-    int64_t linkAt_ = -1;        // the first page of the link being read
-    int64_t jumpTo_ = -1;        // once the headers are read, decoding goes on at this page
+    int64_t linkAt_ = -1;                     // the first page of the link being read
+    int64_t jumpTo_ = -1;                     // once the headers are read, decoding goes on at this page
 
     std::vector<float> pending_;  // decoded stereo frames not read yet
     size_t pendingAt_ = 0;
-    int64_t drop_ = 0;            // frames to drop before what is read (a seek)
+    int64_t drop_ = 0;  // frames to drop before what is read (a seek)
     // After a seek to a page inside a link: the frame sought and the link's
     // start, until a packet's granule position tells where decoding is.
     bool anchoring_ = false;
-    int64_t target_ = 0, linkStart_ = 0, sinceRestart_ = 0;
+    int64_t target_ = 0, linkStart_ = 0, linkBegin_ = 0, sinceRestart_ = 0;
     bool atEnd_ = false;
+    long pendingRate_ = 0;  // the rate of the frames pending_ holds
+    long readRate_ = 0;
 };
 
 }  // namespace displaykit

@@ -21,6 +21,7 @@
 #include "displaykit/FontFileKind.h"
 #include "displaykit/KitError.h"
 #include "displaykit/StrikeShrink.h"
+#include "displaykit/TellOnce.h"
 #include "windowkit/Assets.h"
 
 namespace fs = std::filesystem;
@@ -85,7 +86,7 @@ struct Registry {
     // drawn as missing or lacking a character), once each: a damaged font is
     // asked for again by every text that names it, and again after every
     // overlay change.
-    std::set<std::string> told;
+    TellOnce told;
     bool builtinsDone = false;
     uint64_t assetsSeen = 0;    // the asset generation the fonts of ids were read under
     bool pendingFresh = false;  // registrations by id not tried since they came or the libraries changed
@@ -104,7 +105,7 @@ Registry& reg() {
 
 // Tells the message about a file, unless the file was told about before.
 void reportFontFailure(const std::string& file, const std::string& message) {
-    if (!reg().told.insert(file).second) return;
+    if (!reg().told.first(file)) return;
     if (auto to = reg().report)
         to(file, message);
     else
@@ -909,7 +910,7 @@ void Font::resetRegistry() {
     r.byName.clear();
     r.pending.clear();
     r.byId.clear();
-    r.told.clear();
+    r.told.forget();
     r.faces.clear();
     r.overlayFiles.clear();
     r.builtinsDone = false;

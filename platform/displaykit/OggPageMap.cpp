@@ -16,10 +16,6 @@ namespace {
 // each takes at least a byte: a granule position past that is damage.
 constexpr int64_t kMostFramesPerByte = 4096;
 
-bool opensVorbis(const ogg_page& page) {
-    return page.body_len >= 7 && std::memcmp(page.body, "\x01vorbis", 7) == 0;
-}
-
 // Tenths of seconds written the same in every locale.
 std::string tenthsText(int64_t tenths) {
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
@@ -129,7 +125,7 @@ OggPageMap OggPageMap::walk(const SoundBytes& bytes, int64_t first) {
             // A new link after the one before ended (or, a Vorbis stream
             // beginning after pages of the link's, lost the page that ends
             // it), or another stream beside this link's first.
-            if (!begun || ended || (past && opensVorbis(page))) {
+            if (!begun || ended || (past && OggPageWalk::beginsVorbis(page))) {
                 linkStart = map.frames();
                 granule = 0;
                 sound = -1;
@@ -137,7 +133,7 @@ OggPageMap OggPageMap::walk(const SoundBytes& bytes, int64_t first) {
                 begun = true;
                 ended = past = opened = false;
             }
-            if (sound < 0 && opensVorbis(page)) {
+            if (sound < 0 && OggPageWalk::beginsVorbis(page)) {
                 sound = serial;
                 map.links_.push_back({serial, walk.at(), linkStart, 0, 0, 0});
                 opening.restart(serial);

@@ -82,4 +82,8 @@ int64_t OggPageWalk::firstPage(const SoundBytes& bytes) {
     return -1;
 }
 
+bool OggPageWalk::beginsVorbis(const ogg_page& page) {
+    return page.body_len >= 7 && std::memcmp(page.body, "\x01vorbis", 7) == 0;
+}
+
 }  // namespace displaykit

@@ -37,6 +37,8 @@ public:
     // the start, as long as it starts in the first 64 KiB past the tag (as far
     // as libvorbis's own file reader looks). -1: no page there.
     static int64_t firstPage(const SoundBytes& bytes);
+    // Whether the page begins a Vorbis stream (its identification header).
+    static bool beginsVorbis(const ogg_page& page);
 
 private:
     const SoundBytes& bytes_;

@@ -60,10 +60,6 @@ constexpr long kLowestRate = OggPageMap::kLowestRate;
 // past this the seek takes them as they come.
 constexpr int64_t kMostFramesToPlace = int64_t(1) << 20;
 
-bool beginsVorbis(const ogg_page& page) {
-    return page.body_len >= 7 && std::memcmp(page.body, "\x01vorbis", 7) == 0;
-}
-
 // The codec a stream's first page begins, when it is one the game does not play: "" otherwise.
 std::string otherCodec(const ogg_page& page) {
     struct Codec {
@@ -99,7 +95,7 @@ VorbisDecoder::VorbisDecoder(std::unique_ptr<SoundBytes> bytes, const std::strin
     std::string other;
     bool found = false;
     while (!found && walk.next() && ogg_page_bos(&walk.page())) {
-        found = beginsVorbis(walk.page());
+        found = OggPageWalk::beginsVorbis(walk.page());
         if (!found && other.empty()) other = otherCodec(walk.page());
     }
     if (!found) {
@@ -183,11 +179,12 @@ void VorbisDecoder::takePage() {
     const ogg_page& page = o.walk.page();
     const long serial = ogg_page_serialno(&page);
     // A link whose page that ends it was lost ends where the next begins.
-    if ((state_ == State::AUDIO || state_ == State::SKIP_LINK) && ogg_page_bos(&page) && beginsVorbis(page))
+    if ((state_ == State::AUDIO || state_ == State::SKIP_LINK) && ogg_page_bos(&page) &&
+        OggPageWalk::beginsVorbis(page))
         state_ = State::AWAIT_LINK;
     if (state_ == State::AWAIT_LINK) {
         // The next link begins with its Vorbis stream's first page.
-        if (!ogg_page_bos(&page) || !beginsVorbis(page)) return;
+        if (!ogg_page_bos(&page) || !OggPageWalk::beginsVorbis(page)) return;
         serial_ = serial;
         ogg_stream_reset_serialno(&o.stream, int(serial));
         headerPackets_.clear();

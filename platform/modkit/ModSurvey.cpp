@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "displaykit/TellOnce.h"
 #include "windowkit/TextFile.h"
 
 namespace modkit {
@@ -18,8 +18,8 @@ namespace {
 // How many entries of a folder a line names; the rest are counted.
 constexpr size_t kNamesShown = 3;
 
-std::set<std::string>& toldMessages() {
-    static std::set<std::string> told;
+displaykit::TellOnce& toldMessages() {
+    static displaykit::TellOnce told;
     return told;
 }
 
@@ -286,10 +286,10 @@ std::string ModSurvey::shownName(const std::string& name) {
 }
 
 void ModSurvey::tellOnce(const std::string& message) {
-    if (toldMessages().insert(message).second) std::fprintf(stderr, "ModKit: %s\n", message.c_str());
+    if (toldMessages().first(message)) std::fprintf(stderr, "ModKit: %s\n", message.c_str());
 }
 
-void ModSurvey::forgetTold() { toldMessages().clear(); }
+void ModSurvey::forgetTold() { toldMessages().forget(); }
 
 void ModSurvey::survey(const std::string& modRoot, const fs::path& base, const std::vector<std::string>& dirs,
                        const std::vector<Mounted>& mounted,

@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
-#include <set>
 #include <sstream>
 #include <unordered_map>
+
+#include "displaykit/TellOnce.h"
 
 namespace windowkit {
 
@@ -95,7 +96,7 @@ size_t convert(std::string_view bytes, std::string& text, std::string* given) {
 // ones told (never more than that, however long the run).
 struct Notices {
     TextFile::Notice notice;
-    std::set<std::string> told;
+    displaykit::TellOnce told;
 };
 
 struct TextNoticeState {
@@ -120,7 +121,7 @@ void tellOnce(Notices TextNoticeState::*which, std::string identity, const Told&
     {
         std::lock_guard<std::mutex> lock(state.mutex);
         Notices& notices = state.*which;
-        if (!notices.told.insert(std::move(identity)).second) return;
+        if (!notices.told.first(std::move(identity))) return;
         notice = notices.notice;
     }
     const std::string text = told();

@@ -1,5 +1,6 @@
 // A font file opened for drawing, with glyphs rasterised once per pixel size
-// and style and kept for reuse. Used by TextField; FreeType stays in Font.cpp.
+// and style and kept for reuse. Used by TextField; FreeType stays in the
+// font files of this folder (FontFace.cpp, FontStrike.cpp, FontCharset.cpp).
 // A face of bitmap strikes only (a PCF or bitmap-only OpenType font) draws
 // from the strike nearest the asked size, scaled up to it pixel by pixel so
 // that it stays sharp, and down by the area each pixel spans so that no
@@ -100,5 +101,11 @@ private:
     std::map<int, FontMetrics> metrics_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
 };
+
+// Tells a failure of a font file through Font::setFailureReport's report (or
+// standard error), unless the file was told about before.
+void reportFontFailure(const std::string& file, const std::string& message);
+// "U+0041 ("A")": a code point, with the character when it is printable ASCII.
+std::string characterName(char32_t codePoint);
 
 }  // namespace displaykit

@@ -100,8 +100,8 @@ private:
 Graphics::Graphics() = default;
 Graphics::~Graphics() = default;
 
-// Inline: a quad list takes four corners per quad through it.
-inline void Graphics::includePoint(double x, double y) {
+// Not inline: the shapes in GraphicsShapes.cpp widen the bounds through it too.
+void Graphics::includePoint(double x, double y) {
     if (!hasBounds_) {
         minX_ = maxX_ = x;
         minY_ = maxY_ = y;

@@ -85,23 +85,30 @@ void watchForAnotherCopy() {
 
 // The storage folder's flock, held for one write of a record: the file read
 // again, this copy's changes put into it and the result written. A folder
-// that cannot be opened or locked is written without.
+// that cannot be opened or locked is written without. A write that starts
+// while this process holds the lock (the write at a crash, during another)
+// goes on under it rather than wait for itself.
 class FolderLock {
 public:
-    explicit FolderLock(const std::string& folder)
-        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    explicit FolderLock(const std::string& folder) {
+        if (held_) return;
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ < 0) return;
         while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
         }
+        held_ = true;
     }
     ~FolderLock() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ < 0) return;
+        ::close(fd_);
+        held_ = false;
     }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
 private:
-    int fd_;
+    static inline bool held_ = false;
+    int fd_ = -1;
 };
 
 void installExitHooks() {

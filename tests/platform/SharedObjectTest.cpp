@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -75,6 +76,17 @@ PIX_TEST_CHILD(shared_object_scorer) {
     return 0;
 }
 
+// A process that ends as an uncaught error ends the program, in the middle
+// of a flush: the write at exit still happens.
+PIX_TEST_CHILD(shared_object_crash_in_flush) {
+    auto so = SharedObject::getLocal(args.at(0));
+    std::ofstream(so->filePath()) << R"({"other":1})";
+    so->setAfterMerge([] { std::terminate(); });
+    (*so->get_data())["score"] = 1234;
+    so->flush();
+    return 0;
+}
+
 TEST(SharedObject, DataFlushedInOneProcessIsReadInTheNext) {
     std::string name = uniqueName("slot");
     ASSERT_TRUE(exitedWith(pixtest::runChild("shared_object_flush", {name}), 0));
@@ -101,6 +113,21 @@ TEST(SharedObject, WrittenAtExitOnTheErrorPath) {
     std::string name = uniqueName("atexit");
     ASSERT_TRUE(WIFEXITED(pixtest::runChild("shared_object_exit", {name})));
     EXPECT_EQ((*SharedObject::getLocal(name)->get_data())["score"].get<int>(), 1234);
+}
+
+TEST(SharedObject, AnErrorThatEndsTheProgramDuringAFlushStillWritesAtExit) {
+    const std::string name = uniqueName("crashflush");
+    const pid_t pid = pixtest::startChild("shared_object_crash_in_flush", {name});
+    ASSERT_GT(pid, 0);
+    const std::optional<int> status = pixtest::waitWithin(pid, 20);
+    if (!status) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    ASSERT_TRUE(status) << "the exit-time write waited for the flush it interrupted";
+    EXPECT_TRUE(WIFSIGNALED(*status));
+    SharedObject::resetRegistry();
+    EXPECT_EQ(values(SharedObject::getLocal(name)->dataText()), values(R"({"other":1,"score":1234})"));
 }
 
 TEST(SharedObject, KilledWriterLeavesACompleteFile) {

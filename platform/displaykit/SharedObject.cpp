@@ -508,13 +508,17 @@ SharedObject::Stored SharedObject::readFile(Record& into, bool atStart) {
     if (!atStart && !in.is_open()) return Stored::NONE;
     std::stringstream buf;
     buf << in.rdbuf();
+    std::string text = std::move(buf).str();
+    // What this object last read or wrote, still there, is not parsed again.
+    if (!atStart && !in.bad() && !baseText_.empty() && text == baseText_) return Stored::SAME;
     // A record nested deeper than any save needs is damaged too: the engine's
     // own records refuse such depths, and their writers recurse.
     Record parsed;
     RecordBuilder builder(parsed);
-    const bool json = Record::sax_parse(buf.str(), &builder);
+    const bool json = Record::sax_parse(text, &builder);
     if (!in.bad() && json && !builder.tooDeep() && parsed.is_object()) {
         into = std::move(parsed);
+        baseText_ = std::move(text);
         return Stored::READ;
     }
     // A damaged file is kept beside the new one under a name no earlier damaged
@@ -558,16 +562,21 @@ SharedObjectFlushStatus SharedObject::flush(int) {
     // copy's whole record.
     const FolderLock lock(lockFolder_.empty() ? fs::path(file_).parent_path().string() : lockFolder_);
     Record stored;
-    if (readFile(stored, false) != Stored::READ) {
+    const Stored found = readFile(stored, false);
+    if (found == Stored::SAME) {
+        stored = *base_;
+    } else if (found != Stored::READ) {
         if (keepOff_) throw keptOff();
         stored = *base_;
     }
     applyChanges(stored, *base_, *data_, false, &growing_);
+    std::string text = stored.dump(1, '\t', false, Record::error_handler_t::replace);
     try {
-        SafeFile::write(file_, stored.dump(1, '\t', false, Record::error_handler_t::replace));
+        SafeFile::write(file_, text);
     } catch (const KitError& e) {
         throw KitError(std::string("Error #2130: Unable to flush SharedObject: ") + e.what());
     }
+    baseText_ = std::move(text);
     *base_ = stored;
     const bool othersWrote = stored != *data_;
     *data_ = std::move(stored);
@@ -586,6 +595,7 @@ void SharedObject::clear() {
     fs::remove(file_, ec);
     data_ = std::make_shared<Record>(Record::object());
     *base_ = Record::object();
+    baseText_.clear();
 }
 
 void SharedObject::resetRegistry() { registry().objects.clear(); }

@@ -95,7 +95,8 @@ public:
     SharedObject(std::string name, std::string file);
 
 private:
-    enum class Stored { NONE, READ, DAMAGED };
+    // What a read found: no file, a record, the text last read or written, a damaged file.
+    enum class Stored { NONE, READ, SAME, DAMAGED };
 
     void read();
     // Reads the file into `into`; a damaged one is set aside (or, when it
@@ -108,8 +109,9 @@ private:
     // The folder whose lock a write holds: the storage folder.
     std::string lockFolder_;
     std::shared_ptr<Record> data_;
-    // What the file held when this object last read or wrote it.
+    // What the file held when this object last read or wrote it, as a record and as text.
     std::shared_ptr<Record> base_;
+    std::string baseText_;
     std::set<std::string> growing_;
     std::function<void()> beforeWrite_;
     std::function<void()> afterMerge_;

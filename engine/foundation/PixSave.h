@@ -10,9 +10,10 @@
 // every shared object then, on the error path too), also after the slot was
 // rebound to another name. A flush writes only what changed since the store
 // was last read or written, into what another copy of the program may have
-// written meanwhile, and data then holds what was written, in place. Keys that are not UTF-8 are written as
-// windowkit::TextFile reads them; two that then read the same are stored once,
-// by the rule TextFile.h gives, and the one left out is traced with its value.
+// written meanwhile, and data then holds what was written, in place. Keys
+// that are not UTF-8 are written as windowkit::TextFile reads them; two that
+// then read the same are stored once, by the rule TextFile.h gives, and the
+// one left out is traced with its value.
 #pragma once
 #include <functional>
 #include <memory>

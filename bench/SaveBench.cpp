@@ -1,19 +1,23 @@
 // A save's write as the game makes it: a PixSave slot whose record holds a
 // high-score table of `n` song keys (and the few options beside it), flushed
 // through its shared object, text serialiser and safe file write; and the
-// read of such a save when a run binds its slot. The folder
+// read of such a save when a run binds its slot; and a bare whole-file write
+// in an empty folder and in a crowded one. The folder
 // is in memory when the machine has one, so that the disk's sync does not
 // hide what the keys cost.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "BenchSupport.h"
 #include "Dynamic.h"
 #include "PixSave.h"
+#include "displaykit/SafeFile.h"
 #include "displaykit/SharedObject.h"
 
 namespace {
@@ -99,6 +103,28 @@ void SaveLoad(benchmark::State& state) {
     displaykit::SharedObject::resetRegistry();
 }
 BENCHMARK(SaveLoad)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// One whole-file write of 2 KiB into a folder that holds `n` other files,
+// as replays gather in one folder.
+void SafeFileWrite(benchmark::State& state) {
+    useBenchFolder();
+    const int n = static_cast<int>(state.range(0));
+    const fs::path folder = fs::path(std::getenv("XDG_DATA_HOME")) / ("write" + std::to_string(n));
+    fs::create_directories(folder);
+    for (int i = 0; i < n; i++) std::ofstream(folder / ("replay-" + std::to_string(i) + ".velkReplay")) << i;
+    const std::string target = (folder / "save.json").string();
+    const std::string bytes(2048, 'x');
+    for (auto _ : state) {
+        try {
+            displaykit::SafeFile::write(target, bytes);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(bytes.size()));
+}
+BENCHMARK(SafeFileWrite)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

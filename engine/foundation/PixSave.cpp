@@ -44,12 +44,23 @@ std::unordered_map<const SharedObject*, RecordEntry>& records() {
     return *map;
 }
 
-// Makes every write of the shared object store the record in the cell.
+// Makes every write of the shared object store the record in the cell, and
+// a write that took in another copy's values put them into the record, in
+// place, so every slot's data sees them.
 void serializeFrom(SharedObject& so, const std::shared_ptr<Dynamic>& cell) {
     std::weak_ptr<Dynamic> weak = cell;
     so.setSerializer([weak, file = so.filePath()] {
         auto record = weak.lock();
         return record ? record->toJson("", file) : std::string("{}");
+    });
+    so.setAfterMerge([weak, &so] {
+        auto record = weak.lock();
+        if (!record) return;
+        Dynamic written = Dynamic::parseJson(so.dataText());
+        if (record->isRecord() && written.isRecord())
+            *record->recordPtr() = std::move(*written.recordPtr());
+        else
+            *record = written;
     });
 }
 
@@ -97,6 +108,10 @@ bool PixSave::flush(int, const Callback& onComplete) {
         result = PixSaveStatus::ERROR;
     }
     return onDone(result);
+}
+
+void PixSave::keepHigherNumbers(const std::string& key) {
+    if (checkBinding()) _sharedObject->keepHigherNumbers(key);
 }
 
 bool PixSave::close(int minFileSize, const Callback& onComplete) {

@@ -8,9 +8,12 @@
 // and path sees the same record, and what it holds is what a flush writes. Keys
 // written and not flushed reach the store when the program exits (the kit writes
 // every shared object then, on the error path too), also after the slot was
-// rebound to another name. Keys that are not UTF-8 are written as
-// windowkit::TextFile reads them; two that then read the same are stored once,
-// by the rule TextFile.h gives, and the one left out is traced with its value.
+// rebound to another name. A flush writes only what changed since the store
+// was last read or written, into what another copy of the program may have
+// written meanwhile, and data then holds what was written, in place. Keys
+// that are not UTF-8 are written as windowkit::TextFile reads them; two that
+// then read the same are stored once, by the rule TextFile.h gives, and the
+// one left out is traced with its value.
 #pragma once
 #include <functional>
 #include <memory>
@@ -50,6 +53,10 @@ public:
     // Writes data now. True exactly when written; the callback hears the same. An
     // unbound slot returns false without calling it.
     bool flush(int minFileSize = 0, const Callback& onComplete = nullptr);
+    // The map under `key` holds numbers that only grow: when a flush puts this
+    // slot's changes into what another copy of the program wrote, a higher
+    // number there stays (for the bound store, and every slot bound to it).
+    void keepHigherNumbers(const std::string& key);
     // Flushes, then drops the binding whatever the outcome.
     bool close(int minFileSize = 0, const Callback& onComplete = nullptr);
     // Deletes what is stored; data becomes a new empty record that later flushes write.

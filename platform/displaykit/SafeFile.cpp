@@ -12,7 +12,12 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "displaykit/KitError.h"
 
@@ -60,28 +65,77 @@ std::optional<TemporaryName> parseTemporary(std::string_view name) {
 
 bool processIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
-// Removes the temporary files of `target` (a name in the open folder) that
-// processes now gone left behind. Whatever cannot be read or removed stays.
-void removeStaleTemporaries(int folderFd, std::string_view target) {
-    const int listFd = ::dup(folderFd);
-    if (listFd < 0) return;
-    DIR* dir = ::fdopendir(listFd);
-    if (!dir) {
-        ::close(listFd);
-        return;
+// The temporary files that other processes left in each folder this process
+// has written into, by the file they were written for. A folder is listed
+// once, at the first write into it, so that no write's cost grows with the
+// folder's files; each later write of a target looks only at that target's.
+class LeftTemporaries {
+public:
+    // Removes the temporary files of `target` (a name in the open folder
+    // `folder`) that processes now gone left behind. Whatever cannot be read
+    // or removed stays.
+    void removeStale(const std::string& folder, int folderFd, const std::string& target) {
+        std::vector<std::string> names;
+        {
+            const std::lock_guard<std::mutex> hold(mutex_);
+            auto [found, first] = folders_.try_emplace(folder);
+            if (first) found->second = list(folderFd);
+            auto left = found->second.find(target);
+            if (left == found->second.end()) return;
+            names = std::move(left->second);
+            found->second.erase(left);
+        }
+        std::vector<std::string> kept;
+        for (std::string& name : names)
+            if (!removeIfStale(folderFd, name)) kept.push_back(std::move(name));
+        if (kept.empty()) return;
+        // Those that stay (their process alive, or written too recently) are looked at again next time.
+        const std::lock_guard<std::mutex> hold(mutex_);
+        auto& left = folders_[folder][target];
+        left.insert(left.end(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
     }
-    const time_t now = std::time(nullptr);
-    const pid_t self = ::getpid();
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::optional<TemporaryName> name = parseTemporary(entry->d_name);
-        if (!name || name->target != target || name->pid == self || !processIsGone(name->pid)) continue;
+
+private:
+    using ByTarget = std::unordered_map<std::string, std::vector<std::string>>;
+
+    std::mutex mutex_;
+    std::unordered_map<std::string, ByTarget> folders_;
+
+    // The other processes' temporary files in the folder, by target.
+    static ByTarget list(int folderFd) {
+        ByTarget found;
+        const int listFd = ::dup(folderFd);
+        if (listFd < 0) return found;
+        DIR* dir = ::fdopendir(listFd);
+        if (!dir) {
+            ::close(listFd);
+            return found;
+        }
+        const pid_t self = ::getpid();
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::optional<TemporaryName> name = parseTemporary(entry->d_name);
+            if (name && name->pid != self) found[std::string(name->target)].emplace_back(entry->d_name);
+        }
+        ::closedir(dir);
+        return found;
+    }
+
+    // Removes the temporary file when its process is gone and it is old
+    // enough; true when it is no longer there.
+    static bool removeIfStale(int folderFd, const std::string& name) {
         struct stat st;
-        if (::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        if (now - st.st_mtime < kStaleTemporaryAge) continue;
-        ::unlinkat(folderFd, entry->d_name, 0);
+        if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+        if (!S_ISREG(st.st_mode)) return false;
+        const std::optional<TemporaryName> parsed = parseTemporary(name);
+        if (!processIsGone(parsed->pid) || std::time(nullptr) - st.st_mtime < kStaleTemporaryAge)
+            return false;
+        return ::unlinkat(folderFd, name.c_str(), 0) == 0;
     }
-    ::closedir(dir);
+};
+
+LeftTemporaries& leftTemporaries() {
+    static auto* left = new LeftTemporaries();  // writes at exit still use it
+    return *left;
 }
 
 [[noreturn]] void failWrite(const std::string& path, const std::string& tmp, int error) {
@@ -136,7 +190,7 @@ void SafeFile::write(const std::string& path, std::string_view bytes) {
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) return;
     ::fsync(folderFd);
-    removeStaleTemporaries(folderFd, target.filename().string());
+    leftTemporaries().removeStale(folder, folderFd, target.filename().string());
     ::close(folderFd);
 }
 

@@ -20,7 +20,9 @@ public:
     // over another's), so writes of one path by several threads or processes
     // at once each rename a whole content; the last rename wins. Each write
     // also removes its target's temporary files that a process which is gone
-    // left behind (killed mid-write) once they are a minute old.
+    // left behind (killed mid-write) once they are a minute old: the folder is
+    // listed for them at the process's first write into it, not at every write,
+    // so one left after that is found by a later run.
     static void write(const std::string& path, std::string_view bytes);
 
     // Whether a file name (no folder) is a write's temporary file, which no

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
@@ -51,10 +52,10 @@ void terminateWithWrite() {
     std::abort();
 }
 
-// Holds a lock on the storage folder for as long as the process runs, so that
-// a second copy of the program started on the same folder is told about the
-// first. Both go on: every write is whole (SafeFile), and of two copies writing
-// one record the last to write keeps it.
+// A record-lock on the storage folder, shared by every copy of the program
+// that runs on it, marks a copy as running; the folder's flock is held only
+// while a copy looks for the others or writes, so that no two of them read
+// and write a record at once. (The two kinds of lock do not meet.)
 void watchForAnotherCopy() {
     static bool watched = false;
     if (watched) return;
@@ -64,13 +65,51 @@ void watchForAnotherCopy() {
     fs::create_directories(folder, ec);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct flock running {};
+    running.l_type = F_WRLCK;
+    running.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_GETLK, &running) == 0 && running.l_type != F_UNLCK)
         std::fprintf(stderr,
-                     "SharedObject: another copy of the program is using %s; each record is written whole, "
-                     "and the copy that writes a record last keeps it\n",
+                     "SharedObject: another copy of the program is using %s; each write keeps what the "
+                     "other wrote, and of a value both changed the later change\n",
                      folder.c_str());
-    // The descriptor stays open: the lock lasts until the process ends.
+    running = {};
+    running.l_type = F_RDLCK;
+    running.l_whence = SEEK_SET;
+    ::fcntl(fd, F_OFD_SETLK, &running);
+    ::flock(fd, LOCK_UN);
+    // The descriptor stays open: the record-lock lasts until the process ends.
 }
+
+// The storage folder's flock, held for one write of a record: the file read
+// again, this copy's changes put into it and the result written. A folder
+// that cannot be opened or locked is written without. A write that starts
+// while this process holds the lock (the write at a crash, during another)
+// goes on under it rather than wait for itself.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder) {
+        if (held_) return;
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        held_ = true;
+    }
+    ~FolderLock() {
+        if (fd_ < 0) return;
+        ::close(fd_);
+        held_ = false;
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    static inline bool held_ = false;
+    int fd_ = -1;
+};
 
 void installExitHooks() {
     Registry& r = registry();
@@ -327,6 +366,84 @@ Record parseOwnText(const std::string& text, const std::string& file) {
     return parsed;
 }
 
+// Puts into `disk` every value that this copy changed from `base` to
+// `mine`, at the depth of the object in which it changed, so that what
+// another copy wrote to other keys, or to other entries of one map, stays.
+// Where both changed a value, this later change wins, except that in an
+// object whose numbers only grow (`onlyGrow`) a higher number that another
+// copy wrote stays, over a lower one and over its removal. `growing` names
+// the top level's maps of such numbers.
+void applyChanges(Record& disk, const Record& base, const Record& mine, bool onlyGrow,
+                  const std::set<std::string>* growing) {
+    static const Record kEmpty = Record::object();
+    std::unordered_map<std::string_view, const Record*> before;
+    before.reserve(base.size());
+    for (auto it = base.begin(); it != base.end(); ++it) before.emplace(it.key(), &it.value());
+    std::unordered_set<std::string_view> now;
+    now.reserve(mine.size());
+    std::vector<std::pair<const std::string*, const Record*>> changed;
+    for (auto it = mine.begin(); it != mine.end(); ++it) {
+        now.insert(it.key());
+        const auto was = before.find(it.key());
+        if (was == before.end() || *was->second != it.value()) changed.emplace_back(&it.key(), &it.value());
+    }
+    std::vector<std::string_view> removed;
+    for (auto it = base.begin(); it != base.end(); ++it)
+        if (!now.contains(it.key())) removed.push_back(it.key());
+    if (changed.empty() && removed.empty()) return;
+
+    Record::object_t& entries = disk.get_ref<Record::object_t&>();
+    // The ordered record's own [] looks keys up; these are places.
+    auto entry = [&entries](size_t i) -> auto& {
+        return *(entries.begin() + static_cast<std::ptrdiff_t>(i));
+    };
+    std::unordered_map<std::string, size_t> at;
+    at.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); i++) at.emplace(entry(i).first, i);
+    for (const auto& [key, value] : changed) {
+        const auto was = before.find(*key);
+        const Record* old = was == before.end() ? nullptr : was->second;
+        const auto found = at.find(*key);
+        Record* there = found == at.end() ? nullptr : &entry(found->second).second;
+        if (value->is_object() && there && there->is_object()) {
+            applyChanges(*there, old && old->is_object() ? *old : kEmpty, *value,
+                         growing && growing->contains(*key), nullptr);
+            continue;
+        }
+        if (onlyGrow && there && there->is_number() && value->is_number() && *value < *there &&
+            (!old || *old != *there))
+            continue;
+        if (there) {
+            *there = *value;
+        } else {
+            at.emplace(*key, entries.size());
+            entries.emplace_back(*key, *value);
+        }
+    }
+    std::vector<bool> gone(entries.size());
+    for (std::string_view key : removed) {
+        const auto found = at.find(std::string(key));
+        if (found == at.end()) continue;
+        const Record& there = entry(found->second).second;
+        if (onlyGrow && there.is_number() && *before.at(key) != there) continue;
+        gone[found->second] = true;
+    }
+    // The keys come in this copy's order, then those only the file holds, as
+    // they stand there: a copy alone writes its record as it holds it.
+    Record::object_t ordered;
+    ordered.reserve(entries.size());
+    std::vector<bool> placed(entries.size());
+    auto place = [&](size_t i) {
+        if (gone[i] || placed[i]) return;
+        placed[i] = true;
+        ordered.emplace_back(entry(i).first, std::move(entry(i).second));
+    };
+    for (auto it = mine.begin(); it != mine.end(); ++it)
+        if (const auto found = at.find(it.key()); found != at.end()) place(found->second);
+    for (size_t i = 0; i < entries.size(); i++) place(i);
+    entries = std::move(ordered);
+}
+
 std::string dataHome() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg && fs::path(xdg).is_absolute()) return xdg;
@@ -337,7 +454,10 @@ std::string dataHome() {
 }  // namespace
 
 SharedObject::SharedObject(std::string name, std::string file)
-    : name_(std::move(name)), file_(std::move(file)), data_(std::make_shared<Record>(Record::object())) {}
+    : name_(std::move(name)),
+      file_(std::move(file)),
+      data_(std::make_shared<Record>(Record::object())),
+      base_(std::make_shared<Record>(Record::object())) {}
 
 void SharedObject::setApplicationFolder(const std::string& folder) { registry().appFolder = folder; }
 
@@ -366,6 +486,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name,
     if (it != r.objects.end()) return it->second;
     watchForAnotherCopy();
     auto so = std::make_shared<SharedObject>(name, storageFolder() + "/" + sub + name + ".json");
+    so->lockFolder_ = storageFolder();
     so->read();
     r.objects[key] = so;
     installExitHooks();
@@ -373,19 +494,32 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name,
 }
 
 void SharedObject::read() {
+    Record stored;
+    if (readFile(stored, true) == Stored::READ) *data_ = std::move(stored);
+    *base_ = *data_;
+}
+
+SharedObject::Stored SharedObject::readFile(Record& into, bool atStart) {
     std::error_code ec;
-    if (!fs::exists(file_, ec)) return;
+    if (!fs::exists(file_, ec)) return Stored::NONE;
+    // At a write, what is not a file it can read is left for the write to report.
+    if (!atStart && !fs::is_regular_file(file_, ec)) return Stored::NONE;
     std::ifstream in(file_, std::ios::binary);
+    if (!atStart && !in.is_open()) return Stored::NONE;
     std::stringstream buf;
     buf << in.rdbuf();
+    std::string text = std::move(buf).str();
+    // What this object last read or wrote, still there, is not parsed again.
+    if (!atStart && !in.bad() && !baseText_.empty() && text == baseText_) return Stored::SAME;
     // A record nested deeper than any save needs is damaged too: the engine's
     // own records refuse such depths, and their writers recurse.
     Record parsed;
     RecordBuilder builder(parsed);
-    const bool json = Record::sax_parse(buf.str(), &builder);
+    const bool json = Record::sax_parse(text, &builder);
     if (!in.bad() && json && !builder.tooDeep() && parsed.is_object()) {
-        *data_ = std::move(parsed);
-        return;
+        into = std::move(parsed);
+        baseText_ = std::move(text);
+        return Stored::READ;
     }
     // A damaged file is kept beside the new one under a name no earlier damaged
     // file holds, so no later write and no later damage overwrites it.
@@ -394,16 +528,16 @@ void SharedObject::read() {
         aside = file_ + ".damaged-" + std::to_string(n);
     fs::rename(file_, aside, ec);
     if (ec) {
-        // Not set aside: the object starts empty but never writes over the file.
+        // Not set aside: the object never writes over the file.
         keepOff_ = true;
-        std::fprintf(stderr,
-                     "SharedObject: %s is damaged and could not be set aside (%s); starting empty, "
-                     "it will not be written\n",
-                     file_.c_str(), ec.message().c_str());
-        return;
+        std::fprintf(
+            stderr, "SharedObject: %s is damaged and could not be set aside (%s); %sit will not be written\n",
+            file_.c_str(), ec.message().c_str(), atStart ? "starting empty, " : "");
+        return Stored::DAMAGED;
     }
-    std::fprintf(stderr, "SharedObject: %s is damaged; set aside as %s, starting empty\n", file_.c_str(),
-                 aside.c_str());
+    std::fprintf(stderr, "SharedObject: %s is damaged; set aside as %s, %s\n", file_.c_str(), aside.c_str(),
+                 atStart ? "starting empty" : "writing this copy's whole record");
+    return Stored::DAMAGED;
 }
 
 SharedObjectFlushStatus SharedObject::flush(int) {
@@ -417,16 +551,40 @@ SharedObjectFlushStatus SharedObject::flush(int) {
         *data_ = parseOwnText(serializer_(), file_);
     else
         makeUtf8(*data_, file_, [](const std::string& key) { return TextFile::key(key); });
-    if (keepOff_)
-        throw KitError("Error #2130: Unable to flush SharedObject: " + file_ +
-                       " is damaged and was not set aside; it is not overwritten");
+    auto keptOff = [this] {
+        return KitError("Error #2130: Unable to flush SharedObject: " + file_ +
+                        " is damaged and was not set aside; it is not overwritten");
+    };
+    if (keepOff_) throw keptOff();
+    // Another copy of the program may have written the file since this one
+    // last read or wrote it: only what this copy changed since then goes into
+    // what the file holds now. A file gone or damaged meanwhile gets this
+    // copy's whole record.
+    const FolderLock lock(lockFolder_.empty() ? fs::path(file_).parent_path().string() : lockFolder_);
+    Record stored;
+    const Stored found = readFile(stored, false);
+    if (found == Stored::SAME) {
+        stored = *base_;
+    } else if (found != Stored::READ) {
+        if (keepOff_) throw keptOff();
+        stored = *base_;
+    }
+    applyChanges(stored, *base_, *data_, false, &growing_);
+    std::string text = stored.dump(1, '\t', false, Record::error_handler_t::replace);
     try {
-        SafeFile::write(file_, data_->dump(1, '\t', false, Record::error_handler_t::replace));
+        SafeFile::write(file_, text);
     } catch (const KitError& e) {
         throw KitError(std::string("Error #2130: Unable to flush SharedObject: ") + e.what());
     }
+    baseText_ = std::move(text);
+    *base_ = stored;
+    const bool othersWrote = stored != *data_;
+    *data_ = std::move(stored);
+    if (othersWrote && afterMerge_) afterMerge_();
     return SharedObjectFlushStatus::FLUSHED;
 }
+
+void SharedObject::keepHigherNumbers(const std::string& key) { growing_.insert(key); }
 
 std::string SharedObject::dataText() const { return data_->dump(); }
 
@@ -436,6 +594,8 @@ void SharedObject::clear() {
     std::error_code ec;
     fs::remove(file_, ec);
     data_ = std::make_shared<Record>(Record::object());
+    *base_ = Record::object();
+    baseText_.clear();
 }
 
 void SharedObject::resetRegistry() { registry().objects.clear(); }

@@ -6,13 +6,15 @@
 // (or "-1", "-2", ... after it), and the object starts empty. Every shared
 // object handed out is written again when the process exits, on the error
 // path too. A second copy of the program on the same folder is told about the
-// first on standard error and goes on: each write is whole, and the copy that
-// writes a record last keeps it.
+// first on standard error and goes on: each write puts only what this copy
+// changed since it last read or wrote the record into what the file holds
+// then, so neither copy undoes the other's values.
 #pragma once
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace displaykit {
@@ -35,7 +37,13 @@ public:
     // The data record: the same object until `clear`.
     const std::shared_ptr<Record>& get_data() const { return data_; }
 
-    // Writes the record now; what it writes is always JSON the next run reads
+    // Writes the record now: what the file holds at this moment (read again
+    // under the storage folder's lock), with every value this object's record
+    // changed since it was last read or written put in, each at the depth of
+    // the object it changed in (one entry of a map is one change). Of a value
+    // that another copy of the program changed too, this later change wins
+    // (see keepHigherNumbers). The record then is what was written, the other
+    // copy's values included. What it writes is always JSON the next run reads
     // back (text that is not UTF-8 is made UTF-8 first, see setSerializer).
     // Throws KitError naming the file and the cause when it cannot: a
     // serialiser whose text is not JSON or not an object, a record nested
@@ -48,6 +56,14 @@ public:
     // Runs before every write (flush and the write at exit): an owner that keeps
     // its own copy of the record puts it into `get_data()` here.
     void setBeforeWrite(std::function<void()> hook) { beforeWrite_ = std::move(hook); }
+    // Runs after a write that took in values another copy wrote: an owner that
+    // keeps its own copy of the record takes `dataText()` into it here.
+    void setAfterMerge(std::function<void()> hook) { afterMerge_ = std::move(hook); }
+
+    // The map under the top-level `key` holds numbers that only grow: where a
+    // write finds a higher number for an entry in the file than this object
+    // changed it to (or removed it from), the file's stays.
+    void keepHigherNumbers(const std::string& key);
 
     // For owners that keep the record in a type of their own: the stored record
     // as JSON text, and a serialiser whose JSON text every write stores instead
@@ -79,12 +95,26 @@ public:
     SharedObject(std::string name, std::string file);
 
 private:
+    // What a read found: no file, a record, the text last read or written, a damaged file.
+    enum class Stored { NONE, READ, SAME, DAMAGED };
+
     void read();
+    // Reads the file into `into`; a damaged one is set aside (or, when it
+    // cannot be, keepOff_ set) and told on standard error, as found when the
+    // object is made or when it writes.
+    Stored readFile(Record& into, bool atStart);
 
     std::string name_;
     std::string file_;
+    // The folder whose lock a write holds: the storage folder.
+    std::string lockFolder_;
     std::shared_ptr<Record> data_;
+    // What the file held when this object last read or wrote it, as a record and as text.
+    std::shared_ptr<Record> base_;
+    std::string baseText_;
+    std::set<std::string> growing_;
     std::function<void()> beforeWrite_;
+    std::function<void()> afterMerge_;
     std::function<std::string()> serializer_;
     // Set when a damaged file could not be set aside: flush refuses to write over it.
     bool keepOff_ = false;

@@ -105,13 +105,28 @@ void Highscore::setScore(const std::string& key, int score) {
     songScores[key] = score;
     Dynamic* data = slotData();
     if (!data) return;
+    // Scores that the slot took from another copy of the game since the table
+    // was read stay in it: the table written is the slot's view of them.
+    const Dynamic held = data->get("songScores");
+    if (held.isRecord())
+        for (const auto& [song, stored] : readTable(*held.recordPtr()).scores)
+            songScores.try_emplace(song, stored);
+    PixG::save->keepHigherNumbers("songScores");
     data->set("songScores", tableRecord());
-    if (!PixG::save->flush()) PIX_TRACE("Highscore: the scores could not be written to " + slotFile());
+    if (!PixG::save->flush()) {
+        PIX_TRACE("Highscore: the scores could not be written to " + slotFile());
+        return;
+    }
+    // The slot now holds what another copy of the game stored meanwhile too.
+    const Dynamic written = data->get("songScores");
+    if (written.isRecord()) songScores = readTable(*written.recordPtr()).scores;
 }
 
 void Highscore::load() {
     Dynamic* data = slotData();
     if (!data) return;
+    // A score another copy of the game stored is never lowered by this one's.
+    PixG::save->keepHigherNumbers("songScores");
     const Dynamic saved = data->get("songScores");
     if (saved.isNull()) return;
     if (!saved.isRecord()) {

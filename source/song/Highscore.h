@@ -35,7 +35,9 @@ public:
     static void saveScore(const std::string& song, int score = 0, int diff = 0);
     static void saveWeekScore(int week = 1, int score = 0, int diff = 0);
     // Stores score under key, writes the whole table into the slot's
-    // "songScores" and flushes the slot.
+    // "songScores" and flushes the slot; the table then holds the scores the
+    // slot stored, another copy's included. Of two copies' scores for one key
+    // the store keeps the higher.
     static void setScore(const std::string& key, int score);
     // Takes the slot's "songScores" as the table when it holds one. Numbers
     // are scores (a fraction is dropped, null counts as 0). A value that is

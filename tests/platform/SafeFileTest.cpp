@@ -168,6 +168,28 @@ TEST(SafeFile, AWriteRemovesOnlyTheTemporaryFilesOfItsTargetThatAGoneProcessLeft
     fs::remove_all(folder);
 }
 
+// A folder is looked through for left temporary files once, at this
+// process's first write into it: a later write of another target still
+// removes that target's, and one left after the first write stays.
+TEST(SafeFile, AFolderIsListedForLeftTemporaryFilesAtItsFirstWriteOnly) {
+    const fs::path folder = freshFolder("listed");
+    const std::string gone = std::to_string(goneProcess());
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    auto leave = [&](const std::string& name) {
+        std::ofstream(folder / name) << "left by a killed write";
+        fs::last_write_time(folder / name, old);
+    };
+    const std::string before = "other.json." + gone + ".0.tmp", after = "save.json." + gone + ".1.tmp";
+    leave(before);
+    SafeFile::write((folder / "save.json").string(), "{}");
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{before, "save.json"}));
+    leave(after);
+    SafeFile::write((folder / "other.json").string(), "{}");
+    SafeFile::write((folder / "save.json").string(), "{\"a\":1}");
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"other.json", "save.json", after}));
+    fs::remove_all(folder);
+}
+
 TEST(SafeFile, AFailedWriteNamesThePathAndRemovesOnlyItsOwnTemporaryFile) {
     const fs::path folder = freshFolder("failed");
     const fs::path target = folder / "save.json";

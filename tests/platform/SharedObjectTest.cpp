@@ -3,9 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "ChildProcess.h"
 #include "displaykit/KitError.h"
@@ -21,6 +24,9 @@ namespace {
 std::string uniqueName(const char* base) { return std::string(base) + std::to_string(getpid()); }
 
 bool exitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+// A record's values, whatever the order of its keys.
+nlohmann::json values(const std::string& text) { return nlohmann::json::parse(text); }
 
 // A process that stores a record and flushes it.
 PIX_TEST_CHILD(shared_object_flush) {
@@ -56,6 +62,31 @@ PIX_TEST_CHILD(shared_object_writer) {
     }
 }
 
+// A copy of the program that stores its own scores, one entry of the
+// record's "songScores" map at a time, and its own option, flushing each.
+PIX_TEST_CHILD(shared_object_scorer) {
+    const std::string copy = args.at(1);
+    const int rounds = std::stoi(args.at(2));
+    auto so = SharedObject::getLocal(args.at(0));
+    for (int round = 0; round < rounds; ++round) {
+        (*so->get_data())["songScores"][copy + "-" + std::to_string(round)] = round;
+        (*so->get_data())[copy] = round;
+        so->flush();
+    }
+    return 0;
+}
+
+// A process that ends as an uncaught error ends the program, in the middle
+// of a flush: the write at exit still happens.
+PIX_TEST_CHILD(shared_object_crash_in_flush) {
+    auto so = SharedObject::getLocal(args.at(0));
+    std::ofstream(so->filePath()) << R"({"other":1})";
+    so->setAfterMerge([] { std::terminate(); });
+    (*so->get_data())["score"] = 1234;
+    so->flush();
+    return 0;
+}
+
 TEST(SharedObject, DataFlushedInOneProcessIsReadInTheNext) {
     std::string name = uniqueName("slot");
     ASSERT_TRUE(exitedWith(pixtest::runChild("shared_object_flush", {name}), 0));
@@ -82,6 +113,21 @@ TEST(SharedObject, WrittenAtExitOnTheErrorPath) {
     std::string name = uniqueName("atexit");
     ASSERT_TRUE(WIFEXITED(pixtest::runChild("shared_object_exit", {name})));
     EXPECT_EQ((*SharedObject::getLocal(name)->get_data())["score"].get<int>(), 1234);
+}
+
+TEST(SharedObject, AnErrorThatEndsTheProgramDuringAFlushStillWritesAtExit) {
+    const std::string name = uniqueName("crashflush");
+    const pid_t pid = pixtest::startChild("shared_object_crash_in_flush", {name});
+    ASSERT_GT(pid, 0);
+    const std::optional<int> status = pixtest::waitWithin(pid, 20);
+    if (!status) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    ASSERT_TRUE(status) << "the exit-time write waited for the flush it interrupted";
+    EXPECT_TRUE(WIFSIGNALED(*status));
+    SharedObject::resetRegistry();
+    EXPECT_EQ(values(SharedObject::getLocal(name)->dataText()), values(R"({"other":1,"score":1234})"));
 }
 
 TEST(SharedObject, KilledWriterLeavesACompleteFile) {
@@ -283,6 +329,131 @@ TEST(SharedObject, AFlushThatFailsNamesTheCauseAndTheFile) {
         }
     }
     so->setSerializer(nullptr);
+}
+
+// Two objects on one file stand for two copies of the program, each read
+// when its copy started: a flush puts in only what its copy changed since it
+// last read or wrote the file.
+TEST(SharedObject, AFlushKeepsWhatAnotherCopyWroteMeanwhile) {
+    using Change = std::function<void(SharedObject::Record&)>;
+    const struct {
+        const char* name;
+        const char* stored;  // the file both copies read
+        Change first, second;
+        bool scores;          // both keep the scores' numbers from going down
+        const char* written;  // the file after the first copy's flush, then the second's
+    } cases[] = {
+        {"other keys", R"({"downscroll":false,"offset":0})", [](auto& d) { d["downscroll"] = true; },
+         [](auto& d) {
+             d["songPosition"] = true;
+             d["offset"] = 5;
+         },
+         false, R"({"downscroll":true,"offset":5,"songPosition":true})"},
+        {"entries of one map", R"({"songScores":{"bopeebo":7}})",
+         [](auto& d) { d["songScores"]["tutorial"] = 24850; },
+         [](auto& d) {
+             d["songScores"]["tutorial-hard"] = 300;
+             d["songScores"].erase("bopeebo");
+         },
+         false, R"({"songScores":{"tutorial":24850,"tutorial-hard":300}})"},
+        {"a map both make", "{}", [](auto& d) { d["songScores"]["tutorial"] = 1; },
+         [](auto& d) { d["songScores"]["fresh"] = 2; }, false, R"({"songScores":{"tutorial":1,"fresh":2}})"},
+        {"one value: the later change", R"({"offset":0,"songScores":{"tutorial":0}})",
+         [](auto& d) {
+             d["offset"] = 1;
+             d["songScores"]["tutorial"] = 24850;
+         },
+         [](auto& d) {
+             d["offset"] = 2;
+             d["songScores"]["tutorial"] = 10;
+         },
+         false, R"({"offset":2,"songScores":{"tutorial":10}})"},
+        {"a score: the higher", R"({"offset":0,"songScores":{"tutorial":0,"week1":5}})",
+         [](auto& d) {
+             d["songScores"]["tutorial"] = 24850;
+             d["songScores"]["week1"] = 9;
+         },
+         [](auto& d) {
+             d["offset"] = 2;
+             d["songScores"]["tutorial"] = 10;
+             d["songScores"].erase("week1");
+         },
+         true, R"({"offset":2,"songScores":{"tutorial":24850,"week1":9}})"},
+        {"a score both store first", "{}", [](auto& d) { d["songScores"]["tutorial"] = 24850; },
+         [](auto& d) { d["songScores"]["tutorial"] = 0; }, true, R"({"songScores":{"tutorial":24850}})"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = uniqueName("copies") + "_" + std::to_string(n++);
+        std::filesystem::create_directories(SharedObject::storageFolder());
+        std::ofstream(SharedObject::storageFolder() + "/" + name + ".json") << c.stored;
+        auto first = SharedObject::getLocal(name);
+        SharedObject::resetRegistry();
+        auto second = SharedObject::getLocal(name);
+        ASSERT_NE(first, second);
+        if (c.scores)
+            for (auto* so : {&first, &second}) (*so)->keepHigherNumbers("songScores");
+        c.first(*first->get_data());
+        c.second(*second->get_data());
+        first->flush();
+        second->flush();
+        SharedObject::resetRegistry();
+        EXPECT_EQ(values(SharedObject::getLocal(name)->dataText()), values(c.written)) << c.name;
+        // The copy that wrote last holds the record written, the other's values included.
+        EXPECT_EQ(values(second->dataText()), values(c.written)) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(second->filePath() + ".damaged")) << c.name;
+    }
+}
+
+TEST(SharedObject, ACopysOwnChangesStayAcrossItsFlushesAndItSeesTheOthers) {
+    const std::string name = uniqueName("own");
+    auto a = SharedObject::getLocal(name);
+    (*a->get_data())["songScores"]["tutorial"] = 100;
+    a->flush();
+    SharedObject::resetRegistry();
+    auto b = SharedObject::getLocal(name);
+    b->keepHigherNumbers("songScores");
+    (*b->get_data())["songScores"]["bopeebo"] = 5;
+    (*b->get_data())["offset"] = 3;
+    b->flush();
+    // A's flush with nothing new takes in B's values and undoes none of them.
+    a->flush();
+    EXPECT_EQ(values(a->dataText()), values(R"({"songScores":{"tutorial":100,"bopeebo":5},"offset":3})"));
+    // A lowers its own score (no other copy wrote it since) and moves the offset.
+    (*a->get_data())["songScores"]["tutorial"] = 50;
+    (*a->get_data())["offset"] = 4;
+    a->flush();
+    // B's next flushes, with and without a change, keep A's.
+    b->flush();
+    EXPECT_EQ(values(b->dataText()), values(R"({"songScores":{"tutorial":50,"bopeebo":5},"offset":4})"));
+    (*b->get_data())["songScores"]["bopeebo"] = 6;
+    b->flush();
+    a->flush();
+    EXPECT_EQ(values(a->dataText()), values(R"({"songScores":{"tutorial":50,"bopeebo":6},"offset":4})"));
+}
+
+// Two processes flushing one record all the while, each its own entries:
+// every flush of one keeps every value the other wrote.
+TEST(SharedObject, TwoProcessesFlushingOneRecordKeepEachOthersValues) {
+    const std::string name = uniqueName("scorers");
+    constexpr int kRounds = 150;
+    const pid_t a = pixtest::startChild("shared_object_scorer", {name, "a", std::to_string(kRounds)});
+    const pid_t b = pixtest::startChild("shared_object_scorer", {name, "b", std::to_string(kRounds)});
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    for (pid_t pid : {a, b}) {
+        const std::optional<int> status = pixtest::waitWithin(pid, 120);
+        ASSERT_TRUE(status && exitedWith(*status, 0));
+    }
+    SharedObject::resetRegistry();
+    const auto& d = *SharedObject::getLocal(name)->get_data();
+    EXPECT_EQ(d["songScores"].size(), size_t(2 * kRounds));
+    for (const char* copy : {"a", "b"}) {
+        EXPECT_EQ(d[copy], kRounds - 1) << copy;
+        for (int round = 0; round < kRounds; ++round)
+            EXPECT_EQ(d["songScores"].value(copy + std::string("-") + std::to_string(round), -1), round)
+                << copy;
+    }
 }
 
 }  // namespace

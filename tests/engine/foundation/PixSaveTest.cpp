@@ -170,6 +170,30 @@ TEST(PixSave, DataFlushedByOneProcessIsSeenByTheNext) {
     EXPECT_EQ(save.data.keys(), (std::vector<std::string>{"weeks", "volume"}));
 }
 
+// Another copy of the program writes the store while this one holds the
+// slot: a flush keeps its values, and data then holds them, in every slot
+// bound to the store.
+TEST(PixSave, AFlushKeepsAndShowsWhatAnotherCopyWroteMeanwhile) {
+    PixSave save, other;
+    const std::string name = uniqueName("copies");
+    ASSERT_TRUE(save.bind(name));
+    save.data.set("downscroll", false);
+    save.data.set("songScores", Dynamic::record({{"tutorial", 10}}));
+    ASSERT_TRUE(save.flush());
+    ASSERT_TRUE(other.bind(name));
+    std::ofstream(fileOf(name))
+        << R"({"downscroll":false,"offset":3,"songScores":{"tutorial":10,"bopeebo":7}})";
+    save.data.set("downscroll", true);
+    save.data.get("songScores").set("tutorial", 20);
+    ASSERT_TRUE(save.flush());
+    const std::string all = R"({"downscroll":true,"songScores":{"tutorial":20,"bopeebo":7},"offset":3})";
+    EXPECT_EQ(Dynamic::parseJson(readFile(fileOf(name))).toJson(), all);
+    EXPECT_EQ(save.data.toJson(), all);
+    EXPECT_EQ(other.data.toJson(), all);
+    save.destroy();
+    other.destroy();
+}
+
 TEST(PixSave, KeysLeftByARebindReachTheStoreAtExit) {
     std::string first = uniqueName("first"), second = uniqueName("second"), failing = uniqueName("failing");
     int st = pixtest::runChild("save_rebind_then_exit", {first, second});

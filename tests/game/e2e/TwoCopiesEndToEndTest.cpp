@@ -1,6 +1,7 @@
-// Two copies of the real program started at once on one save folder, both
-// toggling options: the save is one whole write at every moment, neither
-// copy sets it aside, and the next start reads it back.
+// Two copies of the real program started at once on one save folder: the
+// save is one whole write at every moment, neither copy sets it aside or
+// undoes the other's scores and options, and the next start reads it back.
+#include <cctype>
 #include <map>
 
 #include "EndToEndSupport.h"
@@ -87,14 +88,15 @@ TEST_F(EndToEnd, TwoCopiesTogglingOptionsOnOneSaveFolderLeaveASaveThatReadsBack)
         EXPECT_FALSE(r->says("SharedObject: Error")) << r->out;
     }
 
-    // Both ran the same keys, so whichever wrote last, the save holds their end.
+    // Each write keeps the other copy's changes, so the offset moved at least
+    // as far as one copy moved it and at most as far as both did.
     const std::string text = readAll(saveFile);
     Dynamic save;
     ASSERT_NO_THROW(save = Dynamic::parseJson(text)) << text;
     EXPECT_EQ(save["songScores"]["tutorial"].asInt(), 4321) << text;
-    EXPECT_EQ(save["offset"].asInt(), toggles.offset) << text;
-    for (const auto& [key, times] : toggles.times)
-        EXPECT_EQ(save[key].asBool(), times % 2 == 1) << key << text;
+    EXPECT_GE(save["offset"].asInt(), toggles.offset) << text;
+    EXPECT_LE(save["offset"].asInt(), 2 * toggles.offset) << text;
+    for (const auto& [key, times] : toggles.times) EXPECT_TRUE(save[key].isBool()) << key << text;
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(saveFile.parent_path()))
         names.push_back(e.path().filename().string());
@@ -108,5 +110,107 @@ TEST_F(EndToEnd, TwoCopiesTogglingOptionsOnOneSaveFolderLeaveASaveThatReadsBack)
     Dynamic after;
     ASSERT_NO_THROW(after = Dynamic::parseJson(readAll(saveFile)));
     EXPECT_EQ(after["songScores"]["tutorial"].asInt(), 4321);
-    EXPECT_EQ(after["offset"].asInt(), toggles.offset);
+    EXPECT_EQ(after["offset"].asInt(), save["offset"].asInt());
+}
+
+namespace {
+
+// What one copy does: `wait` frames in the main menu, to the options menu,
+// the rows given toggled and the offset moved right (each writes the save),
+// back to the main menu, then free play into the tutorial on the difficulty
+// given, every note hit, and the song played to its end (its score written).
+struct CopysPlay {
+    std::vector<std::string> script;
+    int frames = 0;
+    int notes = 0;
+};
+
+CopysPlay playAfterOptions(const fs::path& bin, int rowsDown, int offsetSteps, bool hard, int wait) {
+    CopysPlay play;
+    play.script = kToMainMenu;
+    int frame = 720 + wait;
+    press(play.script, frame, "UP");
+    frame = 750 + wait;
+    press(play.script, frame, "ENTER");
+    frame = 1250 + wait;
+    for (int row = 0; row < rowsDown; ++row) press(play.script, frame, "DOWN");
+    press(play.script, frame, "ENTER");
+    for (int step = 0; step < offsetSteps; ++step) press(play.script, frame, "RIGHT");
+    press(play.script, frame, "ESCAPE");
+    // The main menu, down to "freeplay"; the free play menu, as from the title.
+    frame += 300;
+    press(play.script, frame, "DOWN");
+    const int intoFreePlay = frame;
+    press(play.script, frame, "ENTER");
+    frame = intoFreePlay + 450;
+    if (hard) press(play.script, frame, "RIGHT");
+    const int intoSong = frame;
+    press(play.script, frame, "ENTER");
+    // The play state is made 87 frames after the row's ENTER and counts in
+    // five beats (3000 ms at 100 bpm) before the song's clock reaches 0.
+    const fs::path chart =
+        bin / "assets" / "data" / "tutorial" / (hard ? "tutorial-hard.json" : "tutorial.json");
+    const Dynamic song = Dynamic::parseJson(readAll(chart))["song"];
+    const double madeAt = intoSong + 87, countIn = 3000, frameMs = 1000.0 / 120;
+    const NoteKeys notes = hitEveryNote(song, madeAt, countIn);
+    play.script.insert(play.script.end(), notes.lines.begin(), notes.lines.end());
+    play.notes = notes.notes;
+    play.frames = int(madeAt + (countIn + notes.lastMs + 6000) / frameMs) + 300;
+    return play;
+}
+
+int bestOf(const Dynamic& scores, const std::string& key) {
+    int best = 0;
+    for (const std::string& k : {key, std::string(1, char(std::toupper(key[0]))) + key.substr(1)})
+        best = std::max(best, scores.get(k).asInt());
+    return best;
+}
+
+}  // namespace
+
+// Two copies on one save folder, started together, each scoring on its own
+// difficulty and changing options of its own, one a few thousand frames
+// (a second or so) behind the other, in both orders: the save ends with
+// both scores and every option changed.
+TEST_F(EndToEnd, TwoCopiesPlayingAtOnceKeepEachOthersScoresAndOptions) {
+    const fs::path saveFile = dir_ / "data" / "pixgame" / "corvo17" / "quaverly.json";
+    constexpr int kBehind = 4000;
+    for (const bool aFirst : {true, false}) {
+        SCOPED_TRACE(aFirst ? "A first" : "B first");
+        // A: downscroll (one row down); B: the song position (three rows down) and the offset.
+        const CopysPlay a = playAfterOptions(bin_, 1, 0, false, aFirst ? 0 : kBehind);
+        const CopysPlay b = playAfterOptions(bin_, 3, 1, true, aFirst ? kBehind : 0);
+        ASSERT_GT(a.notes, 0);
+        ASSERT_GT(b.notes, 0);
+        fs::remove_all(saveFile.parent_path());
+        fs::create_directories(saveFile.parent_path());
+        std::ofstream(saveFile)
+            << "{\"songScores\":{},\"offset\":0,\"downscroll\":false,\"accuracyDisplay\":true,"
+               "\"songPosition\":false,\"etternaMode\":false}";
+        const StartedRun runA = start(a.frames, a.script, {}, "-a");
+        const StartedRun runB = start(b.frames, b.script, {}, "-b");
+        const ProgramRun ranA = finish(runA), ranB = finish(runB);
+        ASSERT_EQ(ranA.exitCode, 0) << ranA.out;
+        ASSERT_EQ(ranB.exitCode, 0) << ranB.out;
+        for (const ProgramRun* r : {&ranA, &ranB}) {
+            EXPECT_FALSE(r->says("damaged")) << r->out;
+            EXPECT_FALSE(r->says("SharedObject: Error")) << r->out;
+        }
+
+        const std::string text = readAll(saveFile);
+        Dynamic save;
+        ASSERT_NO_THROW(save = Dynamic::parseJson(text)) << text;
+        // Every note was hit: each copy's score is at least half the best.
+        EXPECT_GE(bestOf(save["songScores"], "tutorial"), 350 * a.notes / 2) << text;
+        EXPECT_GE(bestOf(save["songScores"], "tutorial-hard"), 350 * b.notes / 2) << text;
+        EXPECT_TRUE(save["downscroll"].asBool()) << text;
+        EXPECT_TRUE(save["songPosition"].asBool()) << text;
+        EXPECT_EQ(save["offset"].asInt(), 1) << text;
+        EXPECT_TRUE(save["accuracyDisplay"].asBool()) << text;
+        EXPECT_FALSE(save["etternaMode"].asBool()) << text;
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(saveFile.parent_path()))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"quaverly.json"});
+    }
 }

@@ -133,6 +133,22 @@ TEST_F(HighscoreTest, StaticLookupReadsTheTableAndCallsTheOperations) {
     EXPECT_TRUE(Highscore::getStatic("nothing").isNull());
 }
 
+// Another copy of the game stores scores while this one runs: a score of
+// this copy's never lowers a higher one of the other's, and the table then
+// holds the other's scores too.
+TEST_F(HighscoreTest, ScoresAnotherCopyStoredStayAndReachTheTable) {
+    storeScore("Skiddle", 100);
+    std::ofstream(slotFile) << R"({"songScores":{"Skiddle":5000,"Roses":900}})";
+    Highscore::saveScore("Skiddle", 200, 1);
+    Highscore::saveScore("Thorns", 30, 1);
+    EXPECT_EQ(stored().get("songScores").get("Skiddle"), Dynamic(5000));
+    EXPECT_EQ(stored().get("songScores").get("Roses"), Dynamic(900));
+    EXPECT_EQ(stored().get("songScores").get("Thorns"), Dynamic(30));
+    EXPECT_EQ(Highscore::songScores,
+              (std::map<std::string, int>{{"Roses", 900}, {"Skiddle", 5000}, {"Thorns", 30}}));
+    EXPECT_EQ(Highscore::getScore("Roses", 1), 900);
+}
+
 TEST_F(HighscoreTest, AFailedWriteIsReportedNamingTheFileAndTheScoreStaysInTheTable) {
     Highscore::setScore("Skiddle", 10);
     // A folder in the save file's place makes every write of the slot fail.

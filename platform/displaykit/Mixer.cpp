@@ -40,6 +40,9 @@ public:
     // Pumped because no device is there: look for one again from pump().
     bool retrying = false;
     bool lossNamed = false;
+    // The driver of the device that was lost: tried again alone, as another
+    // (ALSA without a card) would only say at length that it has no device.
+    std::string lostDriver;
     int64_t nextRetryNs = 0;
     std::atomic<int64_t> lastCallbackNs{0};
     std::atomic<int> deviceFrames{Mixer::DEVICE_BUFFER_FRAMES};
@@ -74,7 +77,10 @@ public:
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             sdlAudioInit = false;
         }
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        if (!lostDriver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, lostDriver.c_str());
+        const bool init = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!lostDriver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (!init) return false;
         sdlAudioInit = true;
         const char* current = SDL_GetCurrentAudioDriver();
         if (current && std::strcmp(current, "dummy") == 0) return true;
@@ -92,6 +98,7 @@ public:
         clock = Mixer::Clock::DEVICE;
         retrying = false;
         lossNamed = false;
+        lostDriver.clear();
         SDL_PauseAudioDevice(device, 0);
         return true;
     }
@@ -121,6 +128,7 @@ public:
             const int64_t last = lastCallbackNs.load(std::memory_order_relaxed);
             if (!stopped && now - last < STALLED_NS) return;
             closeOutput();
+            if (const char* driver = SDL_GetCurrentAudioDriver()) lostDriver = driver;
             clock = Mixer::Clock::PUMPED;
             // The pumped clock goes on from the end of the last buffer mixed.
             const int64_t end = last + int64_t(deviceFrames.load()) * 1'000'000'000 / Mixer::SAMPLE_RATE;

@@ -340,6 +340,8 @@ void VoiceMixer::stopAll() {
     VoiceMixerImpl& m = *impl_;
     std::vector<RingVoice*> taken;
     std::vector<std::function<void()>> drop;
+    taken.reserve(m.voices.size());
+    drop.reserve(m.voices.size());
     {
         std::lock_guard<std::mutex> g(m.mixLock);
         for (auto& v : m.voices) {
@@ -376,6 +378,7 @@ void VoiceMixer::mix(float* out, int frames, bool readNow, std::optional<int64_t
 void VoiceMixer::takeCompletions(std::vector<std::function<void()>>& into) {
     VoiceMixerImpl& m = *impl_;
     std::vector<std::pair<uint64_t, RingVoice*>> done;
+    done.reserve(m.voices.size());
     {
         std::lock_guard<std::mutex> g(m.mixLock);
         for (auto& v : m.voices) {

@@ -14,6 +14,21 @@
 
 #include "EndToEndSupport.h"
 
+// Sanitized code is too slow to keep a device fed: there the runs check only
+// the loss of the daemon, heard in the menus, not the gaps.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SOUND_SERVER_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SOUND_SERVER_SANITIZED 1
+#endif
+#endif
+#ifdef SOUND_SERVER_SANITIZED
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 namespace {
 
 constexpr int RATE = 44100;
@@ -158,24 +173,26 @@ TEST_F(EndToEnd, ThroughARealSoundServerTheMusicHasNoGapsAndComesBackWithTheServ
     secondsAtMost_ = 0;
 
     // The program's own output: the same run through SDL's disk driver.
-    const fs::path own = dir_ / "own.raw";
-    audioDriver_ = "disk";
-    extraEnv_.push_back("SDL_DISKAUDIOFILE=" + own.string());
-    StartedRun reference = start(1000000, kIntoTheSong, {}, "-disk");
     std::vector<float> mine;
     Parts mineParts;
-    for (int waited = 0; waited < 240; ++waited) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        mine = samples(own);
-        mineParts = parts(silences(mine), int64_t(mine.size() / 2));
-        if (mineParts.songStart >= 0 &&
-            int64_t(mine.size() / 2) > mineParts.songStart + (kSongSeconds + 1) * RATE)
-            break;
-        if (hasEnded(reference)) break;
+    if (!kSanitized) {
+        const fs::path own = dir_ / "own.raw";
+        audioDriver_ = "disk";
+        extraEnv_.push_back("SDL_DISKAUDIOFILE=" + own.string());
+        StartedRun reference = start(1000000, kIntoTheSong, {}, "-disk");
+        for (int waited = 0; waited < 240 && !hasEnded(reference); ++waited) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            mine = samples(own);
+            mineParts = parts(silences(mine), int64_t(mine.size() / 2));
+            if (mineParts.songStart >= 0 &&
+                int64_t(mine.size() / 2) > mineParts.songStart + (kSongSeconds + 1) * RATE)
+                break;
+        }
+        ::kill(reference.pid, SIGKILL);
+        finish(reference);
+        ASSERT_GE(mineParts.songStart, 0) << "no song in the program's own output\n"
+                                          << describe(silences(mine));
     }
-    ::kill(reference.pid, SIGKILL);
-    finish(reference);
-    ASSERT_GE(mineParts.songStart, 0) << "no song in the program's own output\n" << describe(silences(mine));
 
     // The daemon, its null sink and socket, all in a folder of the test's own.
     const fs::path pulse = dir_ / "pulse", socket = pulse / "socket";
@@ -243,6 +260,8 @@ TEST_F(EndToEnd, ThroughARealSoundServerTheMusicHasNoGapsAndComesBackWithTheServ
     for (int waited = 0; waited < 300 && !hasEnded(game); ++waited) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         heard = samples(pulse / "heard1.raw");
+        const int64_t first = firstSound(heard);
+        if (kSanitized && first >= 0 && int64_t(heard.size() / 2) > first + 3 * RATE) break;
         heardParts = parts(silences(heard), int64_t(heard.size() / 2));
         if (heardParts.songStart >= 0 &&
             int64_t(heard.size() / 2) > heardParts.songStart + kSongSeconds * RATE)
@@ -262,6 +281,13 @@ TEST_F(EndToEnd, ThroughARealSoundServerTheMusicHasNoGapsAndComesBackWithTheServ
     const std::vector<float> after = samples(pulse / "heard2.raw");
     ::kill(game.pid, SIGKILL);
     ProgramRun r = finish(game);
+
+    // The sound is back within five seconds of the daemon, and the loss was said once.
+    const int64_t back = firstSound(after);
+    EXPECT_GE(back, 0) << "nothing heard after the daemon started again\n" << r.out;
+    EXPECT_LT(back, 5 * RATE) << r.out;
+    EXPECT_EQ(count(r.out, "the audio device was lost"), 1u) << r.out;
+    if (kSanitized) return;
 
     ASSERT_GE(heardParts.songStart, 0) << "no song heard\n" << describe(silences(heard)) << r.out;
     // Every gap heard is one the program's own output has: in the menus one
@@ -285,9 +311,4 @@ TEST_F(EndToEnd, ThroughARealSoundServerTheMusicHasNoGapsAndComesBackWithTheServ
                                      << describe(unexplained) << "heard:\n"
                                      << describe(heardRuns) << "its own:\n"
                                      << describe(mineRuns);
-    // The sound is back within five seconds of the daemon, and the loss was said once.
-    const int64_t back = firstSound(after);
-    EXPECT_GE(back, 0) << "nothing heard after the daemon started again\n" << r.out;
-    EXPECT_LT(back, 5 * RATE) << r.out;
-    EXPECT_EQ(count(r.out, "the audio device was lost"), 1u) << r.out;
 }

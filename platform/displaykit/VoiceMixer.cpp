@@ -1,5 +1,7 @@
 #include "displaykit/VoiceMixer.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -146,6 +148,9 @@ public:
     }
 
     void feed() {
+        // The device's thread runs above normal priority; the thread that
+        // feeds it must not wait behind every busy process either.
+        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
         std::unique_lock<std::mutex> g(feederLock);
         while (!quit) {
             if (!feeding) {
@@ -269,6 +274,10 @@ VoiceMixer::~VoiceMixer() { stopAll(); }
 bool VoiceMixer::start(std::shared_ptr<const AudioSource> source, int64_t startFrame, int plays,
                        std::shared_ptr<ChannelState> state, std::function<void()> onComplete) {
     VoiceMixerImpl& m = *impl_;
+    // Opened before a slot is taken: a stream opens its file here, and may throw.
+    startFrame = std::clamp<int64_t>(startFrame, 0, source->frames());
+    auto reader = source->openReader();
+    if (startFrame > 0) reader->seek(startFrame);
     RingVoice* slot = nullptr;
     {
         std::lock_guard<std::mutex> g(m.mixLock);
@@ -281,13 +290,11 @@ bool VoiceMixer::start(std::shared_ptr<const AudioSource> source, int64_t startF
     }
     if (!slot) return false;
     RingVoice& v = *slot;
-    startFrame = std::clamp<int64_t>(startFrame, 0, source->frames());
     {
-        // The slot is not fed nor mixed yet: the reader is opened and primed here.
+        // The slot is neither fed nor mixed yet: its first frames are read here.
         std::lock_guard<std::mutex> f(v.feedLock);
         if (!v.frames) v.frames = std::make_unique<float[]>(size_t(VOICE_RING) * 2);
-        v.reader = source->openReader();
-        if (startFrame > 0) v.reader->seek(startFrame);
+        v.reader = std::move(reader);
         v.source = std::move(source);
         v.readPosition = startFrame;
         v.startFrame = startFrame;
@@ -322,6 +329,8 @@ void VoiceMixer::stop(const std::shared_ptr<ChannelState>& state) {
         std::lock_guard<std::mutex> g(m.mixLock);
         for (auto& v : m.voices) {
             if (v.mixing && v.state == state) {
+                // The position stays at the frame heard as it stops.
+                storeVoicePosition(*v.state, v.state->playedFrames(), 0, 0);
                 v.state->playing.store(false);
                 v.mixing = false;
                 drop = std::move(v.onComplete);

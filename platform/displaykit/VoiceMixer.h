@@ -16,8 +16,9 @@ class VoiceMixerImpl;
 
 class VoiceMixer {
 public:
-    // Frames each voice holds read ahead (about 186 ms at the mixer's rate).
-    static constexpr int RING_FRAMES = 8192;
+    // Frames each voice holds read ahead (about 372 ms at the mixer's rate):
+    // the feeder may wait that long for a core on a loaded machine.
+    static constexpr int RING_FRAMES = 16384;
     static constexpr int MAX_VOICES = 64;
 
     VoiceMixer();

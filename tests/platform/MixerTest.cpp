@@ -124,6 +124,17 @@ TEST_F(MixerTest, OnADeviceThePositionIsTheFrameBeingPlayed) {
         voices.mix(out.data(), buffer, true, nowNs() + c.playedAtOffsetNs);
         EXPECT_EQ(state->playedFrames(), c.secondBuffer) << c.name;
     }
+    // Stopped part way through a buffer, the position stays where it was heard.
+    VoiceMixer voices;
+    auto state = std::make_shared<ChannelState>();
+    ASSERT_TRUE(voices.start(ramp(10000), 0, 1, state, nullptr));
+    std::vector<float> out(size_t(buffer) * 2);
+    voices.mix(out.data(), buffer, true, nowNs() - 10'000'000);
+    voices.stop(state);
+    const int64_t stopped = state->playedFrames();
+    EXPECT_GE(stopped, Mixer::msToFrames(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(state->playedFrames(), stopped);
 }
 
 // The device's thread mixes what the feeder read ahead, while the main thread

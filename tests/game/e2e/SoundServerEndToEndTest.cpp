@@ -35,6 +35,8 @@ constexpr int RATE = 44100;
 // A sound is started at a device buffer's edge: natural gaps of two runs may
 // differ by a buffer at each end.
 constexpr int64_t SLACK = 2 * 2048;
+// Shorter than the count-in's last gap, which is 1216 frames or more.
+constexpr int64_t GAP = 512;
 
 struct Silence {
     int64_t at, frames;
@@ -109,7 +111,7 @@ std::vector<Silence> silences(const std::vector<float>& s) {
 
 // Where the menu music ends (the first silence of half a second, as the song
 // loads) and where the song starts: after the count-in's gaps, sound that runs
-// ten seconds without a gap as long as a device buffer. -1 when not yet heard.
+// ten seconds without a gap of 512 frames. -1 when not yet heard.
 struct Parts {
     int64_t menuEnd = -1, songStart = -1;
 };
@@ -122,11 +124,11 @@ Parts parts(const std::vector<Silence>& runs, int64_t frames) {
         }
     if (p.menuEnd < 0) return p;
     for (size_t i = 0; i < runs.size(); ++i) {
-        if (runs[i].at < p.menuEnd || runs[i].frames < 2048) continue;
+        if (runs[i].at < p.menuEnd || runs[i].frames < GAP) continue;
         const int64_t start = runs[i].at + runs[i].frames;
         int64_t next = frames;
         for (size_t j = i + 1; j < runs.size(); ++j)
-            if (runs[j].frames >= 2048) {
+            if (runs[j].frames >= GAP) {
                 next = runs[j].at;
                 break;
             }
@@ -296,8 +298,10 @@ TEST_F(EndToEnd, ThroughARealSoundServerTheMusicHasNoGapsAndComesBackWithTheServ
     std::vector<Silence> unexplained;
     for (const Silence& h : heardRuns) {
         const bool inMenus = h.at < heardParts.menuEnd;
+        // The song from its first second: its start follows the count-in by
+        // a time that varies by device buffers from run to run.
         const int64_t songTime = h.at - heardParts.songStart;
-        if (!inMenus && (songTime < 0 || songTime > kSongSeconds * RATE)) continue;
+        if (!inMenus && (songTime < RATE || songTime > kSongSeconds * RATE)) continue;
         bool found = false;
         for (const Silence& m : mineRuns) {
             if (std::llabs(m.frames - h.frames) > SLACK) continue;

@@ -135,7 +135,8 @@ public:
             pumpStarted = true;
             lastPump = SteadyClock::time_point(std::chrono::nanoseconds(std::min(end, now)));
             pumpCarry = 0;
-            named(stopped ? "the audio device was lost" : "the audio device stopped playing");
+            named(stopped ? "the audio device was lost"
+                          : "the audio device was lost (it stopped asking for sound)");
             return;
         }
         if (clock != Mixer::Clock::PUMPED || !retrying || now < nextRetryNs) return;

@@ -1,6 +1,7 @@
 #include "displaykit/VoiceMixer.h"
 
-#include <SDL.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -149,8 +150,10 @@ public:
 
     void feed() {
         // The device's thread runs above normal priority; the thread that
-        // feeds it must not wait behind every busy process either.
-        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
+        // feeds it should not wait behind every busy process either. Not
+        // through SDL, whose hints the main thread may be changing: where
+        // the system refuses, the ring still holds a third of a second.
+        setpriority(PRIO_PROCESS, id_t(gettid()), -10);
         std::unique_lock<std::mutex> g(feederLock);
         while (!quit) {
             if (!feeding) {

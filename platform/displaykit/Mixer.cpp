@@ -25,8 +25,9 @@ int64_t steadyNs() {
         .count();
 }
 
-// A device that has not asked for a buffer for this long has stopped.
-constexpr int64_t STALLED_NS = 1'500'000'000;
+// A device that has not asked for a buffer for this long has stopped. Long:
+// on a loaded machine its thread may wait seconds for a core now and then.
+constexpr int64_t STALLED_NS = 4'000'000'000;
 // How often a missing device is looked for again.
 constexpr int64_t RETRY_NS = 1'500'000'000;
 

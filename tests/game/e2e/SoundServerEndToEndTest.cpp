@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "EndToEndSupport.h"
+#include "displaykit/AudioSource.h"
 
 // Sanitized code is too slow to keep a device fed: there the runs check only
 // the loss of the daemon, heard in the menus, not the gaps.
@@ -294,10 +295,18 @@ TEST_F(EndToEnd, ThroughARealSoundServerTheMusicHasNoGapsAndComesBackWithTheServ
     ASSERT_GE(heardParts.songStart, 0) << "no song heard\n" << describe(silences(heard)) << r.out;
     // Every gap heard is one the program's own output has: in the menus one
     // as long, in the song one as long at the same time of the song.
+    // The menu theme starts again when it ends, from the frame loop: the gap
+    // there lasts as long as the frames do, which the load makes slower.
+    const int64_t theme =
+        displaykit::AudioSource::streamFile((bin_ / "assets" / "music" / "menuTheme.ogg").string())->frames();
+    const int64_t menuStart = firstSound(heard);
     const std::vector<Silence> heardRuns = silences(heard), mineRuns = silences(mine);
     std::vector<Silence> unexplained;
     for (const Silence& h : heardRuns) {
         const bool inMenus = h.at < heardParts.menuEnd;
+        const int64_t intoTheme = (h.at - menuStart) % theme;
+        if (inMenus && h.at - menuStart >= theme / 2 && std::min(intoTheme, theme - intoTheme) < 2 * RATE)
+            continue;
         // The song from its first second: its start follows the count-in by
         // a time that varies by device buffers from run to run.
         const int64_t songTime = h.at - heardParts.songStart;

@@ -4,6 +4,7 @@
 // song have no gap of silence the program's own output lacks, and when the
 // daemon stops and starts again the sound comes back and the loss is named once.
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 
@@ -83,7 +84,7 @@ void endProcess(pid_t& pid) {
 std::vector<float> samples(const fs::path& file) {
     const std::string bytes = readAll(file);
     std::vector<float> out(bytes.size() / (2 * sizeof(float)) * 2);
-    std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
+    if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
     return out;
 }
 
@@ -246,6 +247,8 @@ TEST_F(EndToEnd, ThroughARealSoundServerTheMusicHasNoGapsAndComesBackWithTheServ
     sched_setaffinity(0, sizeof(two), &two);
     for (int i = 0; i < 2; ++i)
         if (pid_t child = ::fork(); child == 0) {
+            // Ends with the test, however the test ends.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             for (std::atomic<unsigned> spin{0};; spin.fetch_add(1, std::memory_order_relaxed)) {
             }
         } else {

@@ -163,6 +163,9 @@ bool canConnect(const fs::path& socket) {
 const std::vector<std::string> kIntoTheSong = {"200 ENTER down",  "202 ENTER up",   "260 ENTER down",
                                                "262 ENTER up",    "750 ENTER down", "752 ENTER up",
                                                "1000 ENTER down", "1002 ENTER up"};
+// Frames each run may take at most (minutes), so that none outlives a test
+// that ends before it ends them; they are ended as soon as they are heard.
+constexpr int kFramesAtMost = 20000;
 // The song heard and compared before the daemon stops, in seconds.
 constexpr int kSongSeconds = 20;
 
@@ -183,7 +186,7 @@ TEST_F(EndToEnd, ThroughARealSoundServerTheMusicHasNoGapsAndComesBackWithTheServ
         const fs::path own = dir_ / "own.raw";
         audioDriver_ = "disk";
         extraEnv_.push_back("SDL_DISKAUDIOFILE=" + own.string());
-        StartedRun reference = start(1000000, kIntoTheSong, {}, "-disk");
+        StartedRun reference = start(kFramesAtMost, kIntoTheSong, {}, "-disk");
         for (int waited = 0; waited < 240 && !hasEnded(reference); ++waited) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
             mine = samples(own);
@@ -257,7 +260,7 @@ TEST_F(EndToEnd, ThroughARealSoundServerTheMusicHasNoGapsAndComesBackWithTheServ
     audioDriver_ = "";
     extraEnv_ = {kDrawReadFramesOnly};
     extraEnv_.insert(extraEnv_.end(), pulseEnv.begin() + 3, pulseEnv.end());
-    StartedRun game = start(1000000, kIntoTheSong);
+    StartedRun game = start(kFramesAtMost, kIntoTheSong);
     sched_setaffinity(0, sizeof(allowed), &allowed);
 
     // Until the song has played as long as it is compared.

@@ -3,78 +3,105 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
+#include <string>
 
 #include "displaykit/AudioSource.h"
+#include "displaykit/VoiceMixer.h"
 
 namespace displaykit {
 
 namespace {
 
-struct Voice {
-    bool active = false;
-    std::shared_ptr<const AudioSource> source;
-    std::unique_ptr<AudioReader> reader;
-    std::shared_ptr<ChannelState> state;
-    std::function<void()> onComplete;
-    int64_t startFrame = 0;
-    int64_t position = 0;
-    int playsLeft = 1;
-};
+static_assert(VoiceMixer::MAX_VOICES == Mixer::MAX_CHANNELS);
+
+using SteadyClock = std::chrono::steady_clock;
+
+int64_t steadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now().time_since_epoch())
+        .count();
+}
+
+// A device that has not asked for a buffer for this long has stopped. Long:
+// on a loaded machine its thread may wait seconds for a core now and then.
+constexpr int64_t STALLED_NS = 4'000'000'000;
+// How often a missing device is looked for again.
+constexpr int64_t RETRY_NS = 1'500'000'000;
 
 class MixerImpl {
 public:
-    std::mutex lock;  // held while a buffer is mixed and while voices change
-    std::array<Voice, Mixer::MAX_CHANNELS> voices;
-    int active = 0;
+    VoiceMixer voices;
     std::vector<std::function<void()>> pending;  // completions for the main thread
     Mixer::Clock clock = Mixer::Clock::PUMPED;
     SDL_AudioDeviceID device = 0;
     bool sdlAudioInit = false;
-    std::chrono::steady_clock::time_point lastPump{};
+    // Pumped because no device is there: look for one again from pump().
+    bool retrying = false;
+    bool lossNamed = false;
+    // The driver of the device that was lost: tried again alone, as another
+    // (ALSA without a card) would only say at length that it has no device.
+    std::string lostDriver;
+    int64_t nextRetryNs = 0;
+    std::atomic<int64_t> lastCallbackNs{0};
+    std::atomic<int> deviceFrames{Mixer::DEVICE_BUFFER_FRAMES};
+    SteadyClock::time_point lastPump{};
     bool pumpStarted = false;
     double pumpCarry = 0;
     std::vector<float> scratch = std::vector<float>(size_t(Mixer::BUFFER_FRAMES) * 2);
 
-    MixerImpl() { openOutput(); }
+    MixerImpl() {
+        if (!openOutput()) named("no audio device could be opened (" + std::string(SDL_GetError()) + ")");
+    }
 
-    void openOutput() {
+    // Says once, until a device plays again, that the game goes on silently.
+    void named(const std::string& why) {
+        retrying = true;
+        nextRetryNs = steadyNs() + RETRY_NS;
+        if (lossNamed) return;
+        lossNamed = true;
+        std::fprintf(stderr, "Sound: %s; the game goes on without sound and looks for a device again\n",
+                     why.c_str());
+    }
+
+    // Opens the device, or falls back to the pumped clock. False when a
+    // device was wanted and none opened.
+    bool openOutput() {
         const char* drv = std::getenv("SDL_AUDIODRIVER");
-        if (drv && std::strcmp(drv, "dummy") == 0) {
-            clock = Mixer::Clock::PUMPED;
-            return;
+        clock = Mixer::Clock::PUMPED;
+        voices.setFeeding(true);
+        if (drv && std::strcmp(drv, "dummy") == 0) return true;
+        if (sdlAudioInit) {
+            // A driver chosen while no server ran is not the one to try now.
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            sdlAudioInit = false;
         }
-        if (!sdlAudioInit) {
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-                clock = Mixer::Clock::PUMPED;
-                return;
-            }
-            sdlAudioInit = true;
-        }
+        if (!lostDriver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, lostDriver.c_str());
+        const bool init = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!lostDriver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (!init) return false;
+        sdlAudioInit = true;
         const char* current = SDL_GetCurrentAudioDriver();
-        if (current && std::strcmp(current, "dummy") == 0) {
-            clock = Mixer::Clock::PUMPED;
-            return;
-        }
+        if (current && std::strcmp(current, "dummy") == 0) return true;
         SDL_AudioSpec want{}, have{};
         want.freq = Mixer::SAMPLE_RATE;
         want.format = AUDIO_F32SYS;
         want.channels = 2;
-        want.samples = Mixer::BUFFER_FRAMES;
+        want.samples = Mixer::DEVICE_BUFFER_FRAMES;
         want.callback = &MixerImpl::callback;
         want.userdata = this;
+        lastCallbackNs.store(steadyNs());
         device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (device == 0) {
-            clock = Mixer::Clock::PUMPED;
-            return;
-        }
+        if (device == 0) return false;
+        deviceFrames.store(have.samples ? int(have.samples) : Mixer::DEVICE_BUFFER_FRAMES);
         clock = Mixer::Clock::DEVICE;
+        retrying = false;
+        lossNamed = false;
+        lostDriver.clear();
         SDL_PauseAudioDevice(device, 0);
+        return true;
     }
 
     void closeOutput() {
@@ -84,80 +111,47 @@ public:
         }
     }
 
+    // The device thread: mixes what the feeder has read. The buffer is taken
+    // to start playing now, as the device asks for it when it needs it.
     static void callback(void* userdata, Uint8* stream, int len) {
         auto* self = static_cast<MixerImpl*>(userdata);
-        int frames = len / int(2 * sizeof(float));
-        std::lock_guard<std::mutex> g(self->lock);
-        self->mixLocked(reinterpret_cast<float*>(stream), frames);
+        const int frames = len / int(2 * sizeof(float));
+        const int64_t now = steadyNs();
+        self->lastCallbackNs.store(now, std::memory_order_relaxed);
+        self->voices.mix(reinterpret_cast<float*>(stream), frames, false, now);
     }
 
-    void finishLocked(Voice& v, bool complete) {
-        if (v.state) v.state->playing.store(false);
-        if (complete && v.onComplete) pending.push_back(std::move(v.onComplete));
-        v.onComplete = nullptr;
-        v.reader.reset();
-        v.source.reset();
-        v.state.reset();
-        v.active = false;
-        --active;
-    }
-
-    // Mixes `frames` frames of every voice into `out` (interleaved stereo).
-    void mixLocked(float* out, int frames) {
-        std::memset(out, 0, size_t(frames) * 2 * sizeof(float));
-        if (active == 0) return;
-        float tmp[Mixer::BUFFER_FRAMES * 2];
-        for (auto& v : voices) {
-            if (!v.active) continue;
-            float vol = std::clamp(v.state->volume.load(std::memory_order_relaxed), 0.0f, 1.0f);
-            float pan = std::clamp(v.state->pan.load(std::memory_order_relaxed), -1.0f, 1.0f);
-            if (std::isnan(vol)) vol = 0;
-            if (std::isnan(pan)) pan = 0;
-            float gl = vol * (pan > 0 ? 1.0f - pan : 1.0f);
-            float gr = vol * (pan < 0 ? 1.0f + pan : 1.0f);
-            float peakL = 0, peakR = 0;
-            bool finished = false;
-            int done = 0;
-            while (done < frames) {
-                int want = std::min(frames - done, Mixer::BUFFER_FRAMES);
-                int n = v.reader->read(tmp, want);
-                float* dst = out + size_t(done) * 2;
-                for (int i = 0; i < n; ++i) {
-                    float l = tmp[2 * i] * gl, r = tmp[2 * i + 1] * gr;
-                    dst[2 * i] += l;
-                    dst[2 * i + 1] += r;
-                    peakL = std::max(peakL, std::fabs(l));
-                    peakR = std::max(peakR, std::fabs(r));
-                }
-                done += n;
-                v.position += n;
-                if (n < want || v.position >= v.source->frames()) {
-                    // The end of the sound: loop back or finish.
-                    if (--v.playsLeft > 0 && v.startFrame < v.source->frames()) {
-                        v.reader->seek(v.startFrame);
-                        v.position = v.startFrame;
-                    } else {
-                        finished = true;
-                        break;
-                    }
-                }
-            }
-            v.state->positionFrames.store(v.position, std::memory_order_relaxed);
-            v.state->leftPeak.store(peakL, std::memory_order_relaxed);
-            v.state->rightPeak.store(peakR, std::memory_order_relaxed);
-            if (finished) finishLocked(v, true);
+    // Main thread: notices a device that is gone, and looks for one again.
+    void watchDevice() {
+        const int64_t now = steadyNs();
+        if (clock == Mixer::Clock::DEVICE) {
+            const bool stopped = SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED;
+            const int64_t last = lastCallbackNs.load(std::memory_order_relaxed);
+            if (!stopped && now - last < STALLED_NS) return;
+            closeOutput();
+            if (const char* driver = SDL_GetCurrentAudioDriver()) lostDriver = driver;
+            clock = Mixer::Clock::PUMPED;
+            // The pumped clock goes on from the end of the last buffer mixed.
+            const int64_t end = last + int64_t(deviceFrames.load()) * 1'000'000'000 / Mixer::SAMPLE_RATE;
+            pumpStarted = true;
+            lastPump = SteadyClock::time_point(std::chrono::nanoseconds(std::min(end, now)));
+            pumpCarry = 0;
+            named(stopped ? "the audio device was lost"
+                          : "the audio device was lost (it stopped asking for sound)");
+            return;
         }
-        for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+        if (clock != Mixer::Clock::PUMPED || !retrying || now < nextRetryNs) return;
+        nextRetryNs = now + RETRY_NS;
+        if (!openOutput()) retrying = true;
     }
 
     void mixFrames(int frames, std::vector<float>* keep) {
         if (keep) keep->resize(size_t(frames) * 2);
-        std::lock_guard<std::mutex> g(lock);
         int done = 0;
         while (done < frames) {
             int n = std::min(frames - done, Mixer::BUFFER_FRAMES);
             float* dst = keep ? keep->data() + size_t(done) * 2 : scratch.data();
-            mixLocked(dst, n);
+            voices.mix(dst, n, true, std::nullopt);
             done += n;
         }
     }
@@ -171,17 +165,35 @@ MixerImpl& impl() {
 
 }  // namespace
 
+int64_t ChannelState::playedFrames() const {
+    int64_t frame = 0, run = 0, at = 0;
+    for (;;) {
+        const uint32_t v = version.load(std::memory_order_acquire);
+        if (v & 1) continue;
+        frame = positionFrames.load(std::memory_order_relaxed);
+        run = runFrames.load(std::memory_order_relaxed);
+        at = mixedAtNs.load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (version.load(std::memory_order_relaxed) == v) break;
+    }
+    if (run <= 0) return frame;
+    const int64_t elapsed = std::max<int64_t>(0, steadyNs() - at);
+    return frame + std::min(run, elapsed * Mixer::SAMPLE_RATE / 1'000'000'000);
+}
+
 void Mixer::setManualClock(bool manual) {
     MixerImpl& m = impl();
     if (manual) {
         if (m.clock == Clock::MANUAL) return;
         m.closeOutput();
-        std::lock_guard<std::mutex> g(m.lock);
         m.clock = Clock::MANUAL;
+        m.retrying = false;
+        m.voices.setFeeding(false);
     } else {
         if (m.clock != Clock::MANUAL) return;
         m.pumpStarted = false;
-        m.openOutput();
+        m.lossNamed = false;
+        if (!m.openOutput()) m.named("no audio device could be opened (" + std::string(SDL_GetError()) + ")");
     }
 }
 
@@ -200,12 +212,13 @@ std::vector<float> Mixer::advance(int frames) {
 
 void Mixer::pump() {
     MixerImpl& m = impl();
+    if (m.clock != Clock::MANUAL) m.watchDevice();
     if (m.clock == Clock::PUMPED) {
-        auto now = std::chrono::steady_clock::now();
+        auto now = SteadyClock::now();
         if (!m.pumpStarted) {
             m.pumpStarted = true;
             m.lastPump = now;
-        } else {
+        } else if (now > m.lastPump) {
             double secs = std::chrono::duration<double>(now - m.lastPump).count();
             m.lastPump = now;
             // A long stall (a debugger, a slow load) is not caught up beyond a second.
@@ -220,70 +233,34 @@ void Mixer::pump() {
 
 void Mixer::deliverCompletions() {
     MixerImpl& m = impl();
+    m.voices.takeCompletions(m.pending);
     std::vector<std::function<void()>> ready;
-    {
-        std::lock_guard<std::mutex> g(m.lock);
-        ready.swap(m.pending);
-    }
+    ready.swap(m.pending);
     for (auto& f : ready) f();
 }
 
-int Mixer::activeChannels() {
-    MixerImpl& m = impl();
-    std::lock_guard<std::mutex> g(m.lock);
-    return m.active;
-}
+int Mixer::activeChannels() { return impl().voices.playing(); }
 
 void Mixer::stopAll() {
     MixerImpl& m = impl();
-    std::lock_guard<std::mutex> g(m.lock);
-    for (auto& v : m.voices)
-        if (v.active) m.finishLocked(v, false);
+    m.voices.stopAll();
     m.pending.clear();
 }
 
 bool Mixer::startVoice(std::shared_ptr<const AudioSource> source, int64_t startFrame, int plays,
                        std::shared_ptr<ChannelState> state, std::function<void()> onComplete) {
     MixerImpl& m = impl();
-    // The reader is opened outside the lock: a stream opens its file here.
-    auto reader = source->openReader();
-    startFrame = std::clamp<int64_t>(startFrame, 0, source->frames());
-    if (startFrame > 0) reader->seek(startFrame);
-    std::lock_guard<std::mutex> g(m.lock);
-    for (auto& v : m.voices) {
-        if (v.active) continue;
-        v.active = true;
-        v.source = std::move(source);
-        v.reader = std::move(reader);
-        v.state = std::move(state);
-        v.onComplete = std::move(onComplete);
-        v.startFrame = startFrame;
-        v.position = startFrame;
-        v.playsLeft = std::max(1, plays);
-        v.state->positionFrames.store(startFrame);
-        v.state->leftPeak.store(0);
-        v.state->rightPeak.store(0);
-        v.state->playing.store(true);
-        ++m.active;
-        if (m.clock == Clock::PUMPED && !m.pumpStarted) {
-            m.pumpStarted = true;
-            m.lastPump = std::chrono::steady_clock::now();
-        }
-        return true;
+    // Voices that finished free their slots first; their completions follow in order.
+    m.voices.takeCompletions(m.pending);
+    if (!m.voices.start(std::move(source), startFrame, plays, std::move(state), std::move(onComplete)))
+        return false;
+    if (m.clock == Clock::PUMPED && !m.pumpStarted) {
+        m.pumpStarted = true;
+        m.lastPump = SteadyClock::now();
     }
-    return false;
+    return true;
 }
 
-void Mixer::stopVoice(const std::shared_ptr<ChannelState>& state) {
-    MixerImpl& m = impl();
-    std::unique_ptr<AudioReader> drop;
-    std::lock_guard<std::mutex> g(m.lock);
-    for (auto& v : m.voices) {
-        if (v.active && v.state == state) {
-            m.finishLocked(v, false);
-            break;
-        }
-    }
-}
+void Mixer::stopVoice(const std::shared_ptr<ChannelState>& state) { impl().voices.stop(state); }
 
 }  // namespace displaykit

@@ -1,11 +1,15 @@
 // The audio mixer: every sound channel is mixed here into one stereo stream at
 // 44.1 kHz. Channel positions are counted from the frames the mixer actually
-// consumed, so a song clock read from them is exact.
+// consumed and, on a device, from when the device plays them, so a song clock
+// read from them is exact.
 //
 // Clocks:
-//  - device: SDL's audio callback pulls the mix (the normal case);
-//  - pumped: no audio device (SDL's "dummy" driver, or opening failed): the
-//    frame loop's `pump()` advances the mix by the wall time since the last pump;
+//  - device: SDL's audio callback pulls the mix (the normal case). Sounds are
+//    read ahead by the mixer's feeder thread; the callback only mixes;
+//  - pumped: no audio device (SDL's "dummy" driver, opening failed, or the
+//    device was lost): the frame loop's `pump()` advances the mix by the wall
+//    time since the last pump. A lost or missing device is named once on
+//    standard error, and `pump()` tries to open one again every 1.5 s;
 //  - manual: `setManualClock(true)`; nothing moves until `advance(frames)`.
 //    Engine tests use it so positions and completions are deterministic.
 // Completions ("soundComplete") are delivered on the main thread by `pump()`
@@ -23,12 +27,23 @@ class AudioSource;
 
 // State shared between a SoundChannel (main thread) and its voice (mixer).
 struct ChannelState {
-    std::atomic<int64_t> positionFrames{0};  // frame of the sound last consumed
-    std::atomic<float> volume{1.0f};         // as set; clamped to 0..1 when mixed
-    std::atomic<float> pan{0.0f};            // as set; clamped to -1..1 when mixed
+    // The frame of the sound the device plays at `mixedAtNs` (steady clock),
+    // followed by `runFrames` more in order; on the other clocks the frame
+    // last consumed, with no run. Written together under `version` (odd while
+    // written), by one writer at a time.
+    std::atomic<uint32_t> version{0};
+    std::atomic<int64_t> positionFrames{0};
+    std::atomic<int64_t> runFrames{0};
+    std::atomic<int64_t> mixedAtNs{0};
+    std::atomic<float> volume{1.0f};  // as set; clamped to 0..1 when mixed
+    std::atomic<float> pan{0.0f};     // as set; clamped to -1..1 when mixed
     std::atomic<float> leftPeak{0.0f};
     std::atomic<float> rightPeak{0.0f};
     std::atomic<bool> playing{false};
+
+    // The frame of the sound being heard now: the position, moved on through
+    // its run by the time since it was mixed. Any thread.
+    int64_t playedFrames() const;
 };
 
 class Mixer {
@@ -36,8 +51,12 @@ public:
     static constexpr int SAMPLE_RATE = 44100;
     // The most channels that play at once; `Sound::play` returns null beyond it.
     static constexpr int MAX_CHANNELS = 64;
-    // Frames mixed per device callback (about 11.6 ms).
+    // Frames mixed at a time under the manual and pumped clocks: each step's
+    // positions and peaks are kept.
     static constexpr int BUFFER_FRAMES = 512;
+    // Frames the device asks for per callback (about 46 ms): a loaded desktop
+    // may wake the device's thread late by more than a 512-frame buffer lasts.
+    static constexpr int DEVICE_BUFFER_FRAMES = 2048;
 
     enum class Clock { DEVICE, PUMPED, MANUAL };
 

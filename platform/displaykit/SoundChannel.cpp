@@ -12,7 +12,7 @@ SoundChannel::SoundChannel(std::shared_ptr<ChannelState> state, SoundTransform t
 
 SoundChannel::~SoundChannel() = default;
 
-int SoundChannel::get_position() const { return Mixer::framesToMs(state_->positionFrames.load()); }
+int SoundChannel::get_position() const { return Mixer::framesToMs(state_->playedFrames()); }
 
 void SoundChannel::stop() {
     if (stopped_ || completed_) return;

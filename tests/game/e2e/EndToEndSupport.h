@@ -105,7 +105,7 @@ protected:
             env.push_back(v);
         }
         env.push_back("SDL_VIDEODRIVER=offscreen");
-        env.push_back("SDL_AUDIODRIVER=dummy");
+        if (!audioDriver_.empty()) env.push_back("SDL_AUDIODRIVER=" + audioDriver_);
         env.push_back("XDG_DATA_HOME=" + (dir_ / "data").string());
         env.push_back("PIX_INPUT_SCRIPT=" + scriptFile.string());
         env.push_back("PIX_EXIT_AFTER_FRAMES=" + std::to_string(frames));
@@ -209,6 +209,8 @@ protected:
     // machine is, and draws only the frame it shows the test, which has the
     // pixels it would have with every frame drawn (DrawnFramesEndToEndTest).
     std::vector<std::string> extraEnv_ = {"PIX_FIXED_CLOCK=1", kDrawReadFramesOnly};
+    // SDL's audio driver for the runs; empty lets SDL choose as on a desktop.
+    std::string audioDriver_ = "dummy";
     // When positive, a run still going after this many seconds is ended, and the test fails.
     double secondsAtMost_ = 0;
 };

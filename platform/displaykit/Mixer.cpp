@@ -30,6 +30,9 @@ int64_t steadyNs() {
 constexpr int64_t STALLED_NS = 4'000'000'000;
 // How often a missing device is looked for again.
 constexpr int64_t RETRY_NS = 1'500'000'000;
+// The drivers of sound servers, which may start after the game: a device is
+// looked for again only through them when none was there at the start.
+const char* const kServerDrivers = "pipewire,pulseaudio";
 
 class MixerImpl {
 public:
@@ -78,9 +81,14 @@ public:
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             sdlAudioInit = false;
         }
-        if (!lostDriver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, lostDriver.c_str());
+        // Looking again after a start that found no device, only the sound
+        // servers are asked, which may have started since: the sound card
+        // drivers found none at the start, and ALSA says so at length on
+        // standard error at every try.
+        const std::string tried = !lostDriver.empty() ? lostDriver : retrying ? kServerDrivers : "";
+        if (!tried.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, tried.c_str());
         const bool init = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (!lostDriver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (!tried.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         if (!init) return false;
         sdlAudioInit = true;
         const char* current = SDL_GetCurrentAudioDriver();

@@ -331,3 +331,30 @@ TEST_F(EndToEnd, ThroughARealSoundServerTheMusicHasNoGapsAndComesBackWithTheServ
                                      << describe(heardRuns) << "its own:\n"
                                      << describe(mineRuns);
 }
+
+// With no sound server at the start, the game says so once and plays on in
+// silence; it looks for a device again only through the sound servers, so no
+// driver's own complaints (ALSA's lines about a missing card) follow the
+// first try every second and a half.
+TEST_F(EndToEnd, StartedWithNoSoundServerItSaysSoOnceAndLooksAgainOnlyForAServer) {
+    const fs::path none = dir_ / "no-server";
+    fs::create_directories(none / "runtime");
+    std::ofstream(none / "client.conf") << "autospawn = no\n";
+    audioDriver_ = "";
+    extraEnv_ = {kDrawReadFramesOnly,
+                 "XDG_RUNTIME_DIR=" + (none / "runtime").string(),
+                 "PULSE_RUNTIME_PATH=" + (none / "runtime").string(),
+                 "HOME=" + none.string(),
+                 "PULSE_CLIENTCONFIG=" + (none / "client.conf").string(),
+                 "PULSE_SERVER=unix:" + (none / "socket").string()};
+    // About five seconds on the real clock: three tries or more after the first.
+    ProgramRun r = run(600, kToMainMenu);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(count(r.out, "Sound: no audio device could be opened"), 1u) << r.out;
+    const size_t said = r.out.find("Sound: ");
+    ASSERT_NE(said, std::string::npos) << r.out;
+    const size_t lineEnd = r.out.find('\n', said);
+    EXPECT_EQ(r.out.find("ALSA lib", lineEnd), std::string::npos)
+        << "a driver complained after the first try\n"
+        << r.out;
+}

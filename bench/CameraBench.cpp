@@ -18,9 +18,9 @@
 #include "PixSprite.h"
 #include "PixStartup.h"
 #include "PixTrace.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Graphics.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/graphics/Graphics.h"
+#include "displaykit/display/Sprite.h"
 
 namespace {
 void CameraFrame(benchmark::State& state) {

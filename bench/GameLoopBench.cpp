@@ -13,8 +13,8 @@
 #include "PixStartup.h"
 #include "PixState.h"
 #include "PixTrace.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/display/Sprite.h"
 
 namespace {
 // A member with a little motion to integrate each step.

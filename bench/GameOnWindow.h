@@ -8,7 +8,7 @@
 #include "PixG.h"
 #include "PixGame.h"
 #include "PixMake.h"
-#include "displaykit/Lib.h"
+#include "displaykit/display/Lib.h"
 #include "windowkit/Application.h"
 
 // Makes the window in `app`, then the game on its stage, timed by `clock`.

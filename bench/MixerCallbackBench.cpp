@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "displaykit/AudioSource.h"
-#include "displaykit/Mixer.h"
-#include "displaykit/VoiceMixer.h"
+#include "displaykit/sound/AudioSource.h"
+#include "displaykit/sound/Mixer.h"
+#include "displaykit/sound/VoiceMixer.h"
 
 namespace {
 

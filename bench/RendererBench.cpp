@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "displaykit/BitmapData.h"
-#include "displaykit/GLRenderer.h"
-#include "displaykit/GraphicsShader.h"
-#include "displaykit/Shape.h"
-#include "displaykit/Stage.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/render/GLRenderer.h"
+#include "displaykit/graphics/GraphicsShader.h"
+#include "displaykit/display/Shape.h"
+#include "displaykit/display/Stage.h"
 #include "windowkit/Application.h"
 #include "windowkit/Window.h"
 

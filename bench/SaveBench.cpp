@@ -17,8 +17,8 @@
 #include "BenchSupport.h"
 #include "Dynamic.h"
 #include "PixSave.h"
-#include "displaykit/SafeFile.h"
-#include "displaykit/SharedObject.h"
+#include "displaykit/storage/SafeFile.h"
+#include "displaykit/storage/SharedObject.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "displaykit/AudioSource.h"
-#include "displaykit/Mixer.h"
+#include "displaykit/sound/AudioSource.h"
+#include "displaykit/sound/Mixer.h"
 
 namespace {
 

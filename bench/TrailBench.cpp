@@ -19,10 +19,10 @@
 #include "PixStartup.h"
 #include "PixTrace.h"
 #include "PixTrail.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Graphics.h"
-#include "displaykit/Rectangle.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/graphics/Graphics.h"
+#include "displaykit/geom/Rectangle.h"
+#include "displaykit/display/Sprite.h"
 
 namespace {
 void TrailStep(benchmark::State& state) {

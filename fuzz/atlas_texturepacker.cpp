@@ -12,7 +12,7 @@
 #include "PixAtlasFrames.h"
 #include "PixG.h"
 #include "PixGraphic.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::setUp();

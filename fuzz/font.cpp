@@ -1,13 +1,13 @@
 // The font loader as text objects reach it: a font file read by Font::fromFile
 // (FreeType through the platform layer), its metrics taken and a few glyphs
 // drawn at the sizes the game uses, plain and synthesised bold and italic.
-#include "displaykit/Font.h"
+#include "displaykit/text/Font.h"
 
 #include <cstddef>
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "displaykit/FontFace.h"
+#include "displaykit/text/FontFace.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::setUp();

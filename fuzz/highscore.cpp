@@ -11,7 +11,7 @@
 #include "PixG.h"
 #include "PixMake.h"
 #include "PixSave.h"
-#include "displaykit/SharedObject.h"
+#include "displaykit/storage/SharedObject.h"
 
 namespace fs = std::filesystem;
 

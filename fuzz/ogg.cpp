@@ -33,15 +33,15 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "displaykit/AudioSource.h"
+#include "displaykit/sound/AudioSource.h"
 #include "displaykit/DecodeError.h"
-#include "displaykit/Mixer.h"
-#include "displaykit/OggChecksums.h"
-#include "displaykit/OggPageMap.h"
-#include "displaykit/OggPageWalk.h"
-#include "displaykit/Sound.h"
-#include "displaykit/SoundBytes.h"
-#include "displaykit/VorbisDecoder.h"
+#include "displaykit/sound/Mixer.h"
+#include "displaykit/sound/OggChecksums.h"
+#include "displaykit/sound/OggPageMap.h"
+#include "displaykit/sound/OggPageWalk.h"
+#include "displaykit/sound/Sound.h"
+#include "displaykit/sound/SoundBytes.h"
+#include "displaykit/sound/VorbisDecoder.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "FuzzSupport.h"
 #include "PixG.h"
 #include "PixGraphic.h"
-#include "displaykit/Assets.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/bitmap/BitmapData.h"
 #include "windowkit/Image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

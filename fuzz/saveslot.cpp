@@ -16,7 +16,7 @@
 #include "PixMake.h"
 #include "PixSave.h"
 #include "VelkEngineData.h"
-#include "displaykit/SharedObject.h"
+#include "displaykit/storage/SharedObject.h"
 
 namespace fs = std::filesystem;
 

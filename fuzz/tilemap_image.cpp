@@ -9,7 +9,7 @@
 #include "FuzzTilemap.h"
 #include "PixG.h"
 #include "PixMake.h"
-#include "displaykit/Assets.h"
+#include "displaykit/display/Assets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::setUp();

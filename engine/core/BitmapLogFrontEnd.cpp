@@ -1,7 +1,7 @@
 #include "BitmapLogFrontEnd.h"
 
 #include "PixClass.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 const PixClass& BitmapLogFrontEnd::staticClass() {
     static const PixClass& cls =

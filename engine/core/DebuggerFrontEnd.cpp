@@ -3,7 +3,7 @@
 #include "PixClass.h"
 #include "PixSystemButton.h"
 #include "TrackerProfile.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 const PixClass& DebuggerFrontEnd::staticClass() {
     static const PixClass& cls =

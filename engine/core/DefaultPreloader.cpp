@@ -1,8 +1,8 @@
 #include "DefaultPreloader.h"
 
 #include "PixNumber.h"
-#include "displaykit/Event.h"
-#include "displaykit/ProgressEvent.h"
+#include "displaykit/events/Event.h"
+#include "displaykit/events/ProgressEvent.h"
 
 DefaultPreloader::~DefaultPreloader() = default;
 

@@ -3,8 +3,8 @@
 // cancelable "complete", and lets the application start by dispatching
 // "unload".
 #pragma once
-#include "displaykit/EventDispatcher.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/events/EventDispatcher.h"
+#include "displaykit/display/Sprite.h"
 
 namespace displaykit {
 class Event;

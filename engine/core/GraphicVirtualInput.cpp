@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "displaykit/Shape.h"
+#include "displaykit/display/Shape.h"
 
 namespace {
 constexpr uint32_t FACE = 0x262B36;   // dark slate

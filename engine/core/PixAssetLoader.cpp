@@ -5,11 +5,11 @@
 
 #include "PixStartup.h"
 #include "PixTrace.h"
-#include "displaykit/Assets.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/bitmap/BitmapData.h"
 #include "displaykit/DecodeError.h"
-#include "displaykit/Font.h"
-#include "displaykit/Sound.h"
+#include "displaykit/text/Font.h"
+#include "displaykit/sound/Sound.h"
 #include "windowkit/Assets.h"
 #include "windowkit/TextFile.h"
 

@@ -6,10 +6,10 @@
 #include "PixClass.h"
 #include "PixGraphic.h"
 #include "VirtualInputData.h"
-#include "displaykit/Assets.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Graphics.h"
-#include "displaykit/Sound.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/graphics/Graphics.h"
+#include "displaykit/sound/Sound.h"
 
 std::string PixAssets::FONT_DEFAULT = "Nokia Cellphone FC Small";
 std::string PixAssets::FONT_DEBUGGER = "Monsterrat";

@@ -3,10 +3,10 @@
 #include <chrono>
 
 #include "PixError.h"
-#include "displaykit/Bitmap.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Event.h"
-#include "displaykit/Stage.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/events/Event.h"
+#include "displaykit/display/Stage.h"
 
 std::function<double()> PixBasePreloader::timeSource = [] {
     using namespace std::chrono;

@@ -45,10 +45,10 @@
 #include "SoundFrontEnd.h"
 #include "VCRFrontEnd.h"
 #include "WatchFrontEnd.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Sprite.h"
-#include "displaykit/Stage.h"
-#include "displaykit/URLRequest.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/display/Sprite.h"
+#include "displaykit/display/Stage.h"
+#include "displaykit/storage/URLRequest.h"
 #include "windowkit/Window.h"
 
 bool PixG::autoPause = true;

@@ -17,9 +17,9 @@
 #include "SignalFrontEnd.h"
 #include "SoundFrontEnd.h"
 #include "VCRFrontEnd.h"
-#include "displaykit/Event.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Stage.h"
+#include "displaykit/events/Event.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/display/Stage.h"
 #include "windowkit/Assets.h"
 
 PixGame::PixGame() {

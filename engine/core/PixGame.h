@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "displaykit/EventDispatcher.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/events/EventDispatcher.h"
+#include "displaykit/display/Sprite.h"
 
 class PixClass;
 class PixSoundTray;

@@ -9,13 +9,13 @@
 #include "PixG.h"
 #include "PixNumber.h"
 #include "PixVersion.h"
-#include "displaykit/Bitmap.h"
-#include "displaykit/BlendMode.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Sprite.h"
-#include "displaykit/Stage.h"
-#include "displaykit/TextField.h"
-#include "displaykit/TextFormat.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/display/BlendMode.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/display/Sprite.h"
+#include "displaykit/display/Stage.h"
+#include "displaykit/text/TextField.h"
+#include "displaykit/text/TextFormat.h"
 
 using displaykit::Bitmap;
 using displaykit::BitmapData;

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "PixBasePreloader.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 namespace displaykit {
 class Bitmap;

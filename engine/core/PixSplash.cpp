@@ -16,14 +16,14 @@
 #include "PixTween.h"
 #include "SoundFrontEnd.h"
 #include "TweenOptions.h"
-#include "displaykit/Assets.h"
-#include "displaykit/Graphics.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/graphics/Graphics.h"
 #include "displaykit/KitError.h"
-#include "displaykit/Sound.h"
-#include "displaykit/Sprite.h"
-#include "displaykit/Stage.h"
-#include "displaykit/TextField.h"
-#include "displaykit/TextFormat.h"
+#include "displaykit/sound/Sound.h"
+#include "displaykit/display/Sprite.h"
+#include "displaykit/display/Stage.h"
+#include "displaykit/text/TextField.h"
+#include "displaykit/text/TextFormat.h"
 
 const PixClass* PixSplash::nextState = nullptr;
 bool PixSplash::muted = false;

@@ -20,10 +20,10 @@
 #include "PixPoint.h"
 #include "PixRect.h"
 #include "PixTileFrames.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/ColorTransform.h"
-#include "displaykit/Point.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/geom/ColorTransform.h"
+#include "displaykit/geom/Point.h"
+#include "displaykit/geom/Rectangle.h"
 
 const PixClass& PixSprite::staticClass() {
     static const PixClass& cls =

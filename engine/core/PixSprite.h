@@ -20,7 +20,7 @@
 #include "PixColor.h"
 #include "PixGraphicSource.h"
 #include "PixObject.h"
-#include "displaykit/BlendMode.h"
+#include "displaykit/display/BlendMode.h"
 
 class PixAnimationController;
 class PixFrame;

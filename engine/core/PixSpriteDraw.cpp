@@ -14,10 +14,10 @@
 #include "PixPoint.h"
 #include "PixRect.h"
 #include "PixSprite.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/ColorTransform.h"
-#include "displaykit/Point.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/geom/ColorTransform.h"
+#include "displaykit/geom/Point.h"
+#include "displaykit/geom/Rectangle.h"
 
 void PixSprite::draw() {
     checkEmptyFrame();

@@ -5,7 +5,7 @@
 #include "PixClass.h"
 #include "PixDestroyUtil.h"
 #include "PixG.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 const PixClass& PixSubState::staticClass() {
     static const PixClass& cls = PixClass::define<PixSubState>("pix.PixSubState")

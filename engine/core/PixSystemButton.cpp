@@ -1,8 +1,8 @@
 #include "PixSystemButton.h"
 
-#include "displaykit/Bitmap.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/MouseEvent.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/events/MouseEvent.h"
 
 PixSystemButton::~PixSystemButton() = default;
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "IPixDestroyable.h"
-#include "displaykit/EventDispatcher.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/events/EventDispatcher.h"
+#include "displaykit/display/Sprite.h"
 
 namespace displaykit {
 class Bitmap;

@@ -3,7 +3,7 @@
 #include "PixClass.h"
 #include "PixG.h"
 #include "PixMouse.h"
-#include "displaykit/Mouse.h"
+#include "displaykit/input/Mouse.h"
 
 const PixClass& VCRFrontEnd::staticClass() {
     static const PixClass& cls = PixClass::define<VCRFrontEnd>("pix.system.frontEnds.VCRFrontEnd")

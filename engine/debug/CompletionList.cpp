@@ -6,9 +6,9 @@
 #include "CompletionListScrollBar.h"
 #include "PixMake.h"
 #include "PixUnicodeUtil.h"
-#include "displaykit/KeyboardEvent.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Stage.h"
+#include "displaykit/events/KeyboardEvent.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/display/Stage.h"
 
 using displaykit::KeyboardEvent;
 

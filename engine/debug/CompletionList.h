@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "displaykit/Sprite.h"
+#include "displaykit/display/Sprite.h"
 
 namespace displaykit {
 class KeyboardEvent;

@@ -2,9 +2,9 @@
 
 #include "DebuggerUtil.h"
 #include "PixStartup.h"
-#include "displaykit/Bitmap.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/TextField.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/text/TextField.h"
 
 using displaykit::Bitmap;
 using displaykit::BitmapData;

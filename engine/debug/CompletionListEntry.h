@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "displaykit/Sprite.h"
+#include "displaykit/display/Sprite.h"
 
 namespace displaykit {
 class Bitmap;

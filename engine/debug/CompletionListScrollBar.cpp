@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "displaykit/Bitmap.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 using displaykit::Bitmap;
 using displaykit::BitmapData;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "displaykit/Sprite.h"
+#include "displaykit/display/Sprite.h"
 
 namespace displaykit {
 class Bitmap;

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "PixBitmapClass.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 namespace {
 std::map<std::string, DebugIconPainter::ClassGetter>& registry() {

@@ -1,8 +1,8 @@
 #include "DebuggerUtil.h"
 
 #include "PixAssets.h"
-#include "displaykit/TextField.h"
-#include "displaykit/TextFormat.h"
+#include "displaykit/text/TextField.h"
+#include "displaykit/text/TextFormat.h"
 
 std::shared_ptr<displaykit::TextField> DebuggerUtil::createTextField(double x, double y, uint32_t color,
                                                                      int size) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "PixBitmapClass.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 class GraphicMaximizeButton : public displaykit::BitmapData {
 public:

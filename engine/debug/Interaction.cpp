@@ -27,13 +27,13 @@
 #include "SignalFrontEnd.h"
 #include "Tool.h"
 #include "Transform.h"
-#include "displaykit/Bitmap.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Graphics.h"
-#include "displaykit/KeyboardEvent.h"
-#include "displaykit/Lib.h"
-#include "displaykit/MouseEvent.h"
-#include "displaykit/Stage.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/graphics/Graphics.h"
+#include "displaykit/events/KeyboardEvent.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/events/MouseEvent.h"
+#include "displaykit/display/Stage.h"
 
 // The signals and the stage hold the layer by plain pointer: a layer that goes
 // away without destroy must still leave them.

@@ -10,7 +10,7 @@
 
 #include "PixTypedGroup.h"
 #include "Window.h"
-#include "displaykit/EventDispatcher.h"
+#include "displaykit/events/EventDispatcher.h"
 
 class PixBasic;
 class PixObject;

@@ -5,7 +5,7 @@
 #include "PixObject.h"
 #include "PixPoint.h"
 #include "Pointer.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 namespace {
 constexpr int KEY_SHIFT = 16;

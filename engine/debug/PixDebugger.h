@@ -3,7 +3,7 @@
 // debugger's own display objects apart by this class.
 #pragma once
 #include "PixReflectable.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/display/Sprite.h"
 
 class PixDebugger : public displaykit::Sprite, public PixReflectable {
     PIX_CLASS(PixDebugger)

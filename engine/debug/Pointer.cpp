@@ -10,9 +10,9 @@
 #include "PixPoint.h"
 #include "PixRect.h"
 #include "PixSpriteUtil.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Graphics.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/graphics/Graphics.h"
+#include "displaykit/display/Sprite.h"
 
 namespace {
 constexpr int KEY_CONTROL = 17;

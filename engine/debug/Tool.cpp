@@ -5,7 +5,7 @@
 #include "PixMake.h"
 #include "PixSystemButton.h"
 #include "Tooltip.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 Tool* Tool::init(Interaction* brain) {
     _brain = brain;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "displaykit/Sprite.h"
+#include "displaykit/display/Sprite.h"
 
 class Interaction;
 class PixBitmapClass;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "PixReflectable.h"
-#include "displaykit/EventDispatcher.h"
-#include "displaykit/Point.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/events/EventDispatcher.h"
+#include "displaykit/geom/Point.h"
+#include "displaykit/display/Sprite.h"
 
 namespace displaykit {
 class Bitmap;

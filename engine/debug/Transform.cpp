@@ -23,9 +23,9 @@
 #include "SignalFrontEnd.h"
 #include "Tooltip.h"
 #include "TooltipOverlay.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Graphics.h"
-#include "displaykit/TextField.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/graphics/Graphics.h"
+#include "displaykit/text/TextField.h"
 
 namespace {
 constexpr double PI = 3.141592653589793;

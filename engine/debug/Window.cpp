@@ -17,12 +17,12 @@
 #include "PixSystemButton.h"
 #include "Tracker.h"
 #include "Watch.h"
-#include "displaykit/Bitmap.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Lib.h"
-#include "displaykit/MouseEvent.h"
-#include "displaykit/Stage.h"
-#include "displaykit/TextField.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/events/MouseEvent.h"
+#include "displaykit/display/Stage.h"
+#include "displaykit/text/TextField.h"
 
 using displaykit::Bitmap;
 using displaykit::BitmapData;

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "displaykit/EventDispatcher.h"
-#include "displaykit/Point.h"
-#include "displaykit/Rectangle.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/events/EventDispatcher.h"
+#include "displaykit/geom/Point.h"
+#include "displaykit/geom/Rectangle.h"
+#include "displaykit/display/Sprite.h"
 #include "PixReflectable.h"
 
 class Dynamic;

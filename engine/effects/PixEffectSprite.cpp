@@ -4,8 +4,8 @@
 #include "PixClass.h"
 #include "PixDestroyUtil.h"
 #include "PixPoint.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/geom/Rectangle.h"
 
 const PixClass& PixEffectSprite::staticClass() {
     static const PixClass& cls =

@@ -3,9 +3,9 @@
 #include "PixG.h"
 #include "PixMake.h"
 #include "PixSprite.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Point.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/geom/Point.h"
+#include "displaykit/geom/Rectangle.h"
 
 namespace {
 // The area as create and overlay take it; false when it holds no whole cell.

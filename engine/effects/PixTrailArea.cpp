@@ -8,10 +8,10 @@
 #include "PixMatrix.h"
 #include "PixNumber.h"
 #include "PixPoint.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/ColorTransform.h"
-#include "displaykit/Point.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/geom/ColorTransform.h"
+#include "displaykit/geom/Point.h"
+#include "displaykit/geom/Rectangle.h"
 
 const PixClass& PixTrailArea::staticClass() {
     static const PixClass& cls = PixClass::define<PixTrailArea>("pix.addons.effects.PixTrailArea")

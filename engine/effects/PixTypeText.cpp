@@ -13,7 +13,7 @@
 #include "PixUnicodeUtil.h"
 #include "SoundFrontEnd.h"
 #include "TypeSound.h"
-#include "displaykit/TextField.h"
+#include "displaykit/text/TextField.h"
 
 std::string PixTypeText::helperString;
 

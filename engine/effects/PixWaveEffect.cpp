@@ -7,9 +7,9 @@
 #include "PixMath.h"
 #include "PixNumber.h"
 #include "PixPoint.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Point.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/geom/Point.h"
+#include "displaykit/geom/Rectangle.h"
 
 const PixClass& PixWaveEffect::staticClass() {
     static const PixClass& cls =

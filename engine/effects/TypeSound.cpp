@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "displaykit/ByteArray.h"
+#include "displaykit/storage/ByteArray.h"
 
 namespace {
 // The typing click: a short knock of two partials and a little noise under a

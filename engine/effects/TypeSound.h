@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "displaykit/Sound.h"
+#include "displaykit/sound/Sound.h"
 
 class TypeSound : public displaykit::Sound {
 public:

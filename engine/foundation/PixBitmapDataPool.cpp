@@ -1,8 +1,8 @@
 #include "PixBitmapDataPool.h"
 
 #include "PixStartup.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/geom/Rectangle.h"
 
 using displaykit::BitmapData;
 

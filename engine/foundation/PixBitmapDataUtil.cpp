@@ -8,7 +8,7 @@
 #include "PixNumber.h"
 #include "PixPoint.h"
 #include "PixRect.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 using displaykit::BitmapData;
 

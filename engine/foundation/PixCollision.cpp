@@ -15,9 +15,9 @@
 #include "PixStartup.h"
 #include "PixTileblock.h"
 #include "PixTypedGroup.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/ByteArray.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/storage/ByteArray.h"
+#include "displaykit/geom/Rectangle.h"
 
 using displaykit::BitmapData;
 

@@ -1,6 +1,6 @@
 #include "PixColorTransformUtil.h"
 
-#include "displaykit/ColorTransform.h"
+#include "displaykit/geom/ColorTransform.h"
 
 using displaykit::ColorTransform;
 

@@ -1,8 +1,8 @@
 #include "PixDestroyUtil.h"
 
-#include "displaykit/BitmapData.h"
-#include "displaykit/DisplayObject.h"
-#include "displaykit/DisplayObjectContainer.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/display/DisplayObject.h"
+#include "displaykit/display/DisplayObjectContainer.h"
 
 std::nullptr_t PixDestroyUtil::dispose(const std::shared_ptr<displaykit::BitmapData>& bitmap) {
     if (bitmap) bitmap->dispose();

@@ -1,7 +1,7 @@
 #include "PixDisplayObjectRef.h"
 
 #include "PixClass.h"
-#include "displaykit/DisplayObject.h"
+#include "displaykit/display/DisplayObject.h"
 
 namespace {
 using Ref = PixDisplayObjectRef;

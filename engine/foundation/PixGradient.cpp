@@ -9,11 +9,11 @@
 #include "PixNumber.h"
 #include "PixRect.h"
 #include "PixSprite.h"
-#include "displaykit/Bitmap.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/GradientStyle.h"
-#include "displaykit/Graphics.h"
-#include "displaykit/Shape.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/graphics/GradientStyle.h"
+#include "displaykit/graphics/Graphics.h"
+#include "displaykit/display/Shape.h"
 
 using displaykit::BitmapData;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "PixColor.h"
-#include "displaykit/Matrix.h"
+#include "displaykit/geom/Matrix.h"
 
 namespace displaykit {
 class BitmapData;

@@ -3,7 +3,7 @@
 // single-coordinate transforms. Sprites, cameras and frames build their draw
 // transforms with it. The rotations apply after the matrix's own transform.
 #pragma once
-#include "displaykit/Matrix.h"
+#include "displaykit/geom/Matrix.h"
 
 class PixMatrix : public displaykit::Matrix {
 public:

@@ -20,7 +20,7 @@
 #include "IPixPooled.h"
 #include "PixCallback.h"
 #include "PixPool.h"
-#include "displaykit/Point.h"
+#include "displaykit/geom/Point.h"
 
 class PixRect;
 

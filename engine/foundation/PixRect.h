@@ -10,7 +10,7 @@
 
 #include "IPixPooled.h"
 #include "PixPool.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/geom/Rectangle.h"
 
 class PixPoint;
 

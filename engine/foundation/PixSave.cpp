@@ -6,7 +6,7 @@
 #include "PixStartup.h"
 #include "PixTrace.h"
 #include "displaykit/KitError.h"
-#include "displaykit/SharedObject.h"
+#include "displaykit/storage/SharedObject.h"
 #include "windowkit/TextFile.h"
 
 const PixClass& PixSave::staticClass() {

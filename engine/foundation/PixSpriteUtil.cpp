@@ -11,11 +11,11 @@
 #include "PixSprite.h"
 #include "PixStartup.h"
 #include "TweenOptions.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/BitmapDataChannel.h"
-#include "displaykit/Graphics.h"
-#include "displaykit/Point.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/bitmap/BitmapDataChannel.h"
+#include "displaykit/graphics/Graphics.h"
+#include "displaykit/geom/Point.h"
+#include "displaykit/display/Sprite.h"
 
 using displaykit::BitmapData;
 using SpritePtr = PixSpriteUtil::SpritePtr;

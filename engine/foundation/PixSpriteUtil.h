@@ -20,10 +20,10 @@
 #include "PixColor.h"
 #include "PixGraphicSource.h"
 #include "PixTween.h"
-#include "displaykit/BlendMode.h"
-#include "displaykit/ColorTransform.h"
-#include "displaykit/Matrix.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/display/BlendMode.h"
+#include "displaykit/geom/ColorTransform.h"
+#include "displaykit/geom/Matrix.h"
+#include "displaykit/geom/Rectangle.h"
 
 class PixFlicker;
 class PixObject;

@@ -11,8 +11,8 @@
 #include "PixNumber.h"
 #include "PixReflect.h"
 #include "PixUnicodeUtil.h"
-#include "displaykit/Assets.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 std::function<int()> PixStringUtil::precisionSource;
 

@@ -7,8 +7,8 @@
 #include "PixNumber.h"
 #include "PixPoint.h"
 #include "PixRect.h"
-#include "displaykit/Assets.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/bitmap/BitmapData.h"
 #include "windowkit/Application.h"
 #include "windowkit/Window.h"
 

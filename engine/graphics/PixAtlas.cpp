@@ -22,9 +22,9 @@
 #include "PixStartup.h"
 #include "PixTileFrames.h"
 #include "SignalFrontEnd.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Matrix.h"
-#include "displaykit/Point.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/geom/Matrix.h"
+#include "displaykit/geom/Point.h"
 
 std::shared_ptr<displaykit::Point> PixAtlas::point;
 std::shared_ptr<displaykit::Matrix> PixAtlas::matrix;

@@ -16,7 +16,7 @@
 #include "PixPoint.h"
 #include "PixRect.h"
 #include "PixStringUtil.h"
-#include "displaykit/Assets.h"
+#include "displaykit/display/Assets.h"
 #include "windowkit/XmlDocument.h"
 
 const PixClass& PixAtlasFrames::staticClass() {

@@ -6,7 +6,7 @@
 #include "PixG.h"
 #include "PixMatrix.h"
 #include "PixPoint.h"
-#include "displaykit/ColorTransform.h"
+#include "displaykit/geom/ColorTransform.h"
 
 const PixClass& PixBGSprite::staticClass() {
     static const PixClass& cls =

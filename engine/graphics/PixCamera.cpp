@@ -15,11 +15,11 @@
 #include "PixRect.h"
 #include "PixSprite.h"
 #include "PixStartup.h"
-#include "displaykit/Bitmap.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Point.h"
-#include "displaykit/Rectangle.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/geom/Point.h"
+#include "displaykit/geom/Rectangle.h"
+#include "displaykit/display/Sprite.h"
 
 double PixCamera::defaultZoom = 1.0;
 std::shared_ptr<PixCamera::CameraList> PixCamera::defaultCameras = std::make_shared<PixCamera::CameraList>();

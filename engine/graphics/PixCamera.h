@@ -24,7 +24,7 @@
 #include "PixCallback.h"
 #include "PixCameraFollowStyle.h"
 #include "PixColor.h"
-#include "displaykit/BlendMode.h"
+#include "displaykit/display/BlendMode.h"
 
 class PixDrawBaseItem;
 class PixDrawQuadsItem;

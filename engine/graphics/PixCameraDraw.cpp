@@ -15,13 +15,13 @@
 #include "PixPoint.h"
 #include "PixRect.h"
 #include "PixSprite.h"
-#include "displaykit/Bitmap.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/ColorTransform.h"
-#include "displaykit/Graphics.h"
-#include "displaykit/Point.h"
-#include "displaykit/Rectangle.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/geom/ColorTransform.h"
+#include "displaykit/graphics/Graphics.h"
+#include "displaykit/geom/Point.h"
+#include "displaykit/geom/Rectangle.h"
+#include "displaykit/display/Sprite.h"
 
 namespace {
 

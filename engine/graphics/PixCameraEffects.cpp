@@ -3,7 +3,7 @@
 #include "PixG.h"
 #include "PixNumber.h"
 #include "PixRandom.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/display/Sprite.h"
 
 // --- Effects
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "PixDrawItemType.h"
-#include "displaykit/BlendMode.h"
+#include "displaykit/display/BlendMode.h"
 
 class PixCamera;
 class PixFrame;

@@ -6,11 +6,11 @@
 #include "PixGraphicsShader.h"
 #include "PixMatrix.h"
 #include "PixRect.h"
-#include "displaykit/ColorTransform.h"
-#include "displaykit/Graphics.h"
-#include "displaykit/ShaderInput.h"
-#include "displaykit/ShaderParameter.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/geom/ColorTransform.h"
+#include "displaykit/graphics/Graphics.h"
+#include "displaykit/render/ShaderInput.h"
+#include "displaykit/render/ShaderParameter.h"
+#include "displaykit/display/Sprite.h"
 
 PixDrawQuadsItem::PixDrawQuadsItem() { type = PixDrawItemType::TILES; }
 

@@ -11,9 +11,9 @@
 #include "PixPoint.h"
 #include "PixRect.h"
 #include "PixStartup.h"
-#include "displaykit/ColorTransform.h"
-#include "displaykit/Graphics.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/geom/ColorTransform.h"
+#include "displaykit/graphics/Graphics.h"
+#include "displaykit/display/Sprite.h"
 
 std::shared_ptr<PixPoint> PixDrawTrianglesItem::point;
 std::shared_ptr<PixRect> PixDrawTrianglesItem::rect;

@@ -13,7 +13,7 @@
 #include "PixRect.h"
 #include "PixStringUtil.h"
 #include "PixUnicodeUtil.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 using displaykit::BitmapData;
 

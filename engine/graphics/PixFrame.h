@@ -19,8 +19,8 @@
 #include "IPixDestroyable.h"
 #include "PixMatrix.h"
 #include "PixReflectable.h"
-#include "displaykit/Point.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/geom/Point.h"
+#include "displaykit/geom/Rectangle.h"
 
 class PixGraphic;
 class PixPoint;

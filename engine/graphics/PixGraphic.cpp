@@ -18,8 +18,8 @@
 #include "PixPoint.h"
 #include "PixRect.h"
 #include "PixStringUtil.h"
-#include "displaykit/Assets.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 using displaykit::BitmapData;
 

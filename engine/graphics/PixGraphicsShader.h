@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "displaykit/GraphicsShader.h"
+#include "displaykit/graphics/GraphicsShader.h"
 
 class PixGraphicsShader : public displaykit::GraphicsShader {
 public:

@@ -14,7 +14,7 @@
 #include "PixPoint.h"
 #include "PixRect.h"
 #include "PixUnicodeUtil.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 const PixClass& PixTileFrames::staticClass() {
     static const PixClass& cls = PixClass::define<PixTileFrames>("pix.graphics.frames.PixTileFrames")

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 class GraphicCursor : public displaykit::BitmapData {
 public:

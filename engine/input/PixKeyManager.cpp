@@ -4,9 +4,9 @@
 
 #include "PixClass.h"
 #include "PixKey.h"
-#include "displaykit/KeyboardEvent.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Stage.h"
+#include "displaykit/events/KeyboardEvent.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/display/Stage.h"
 
 namespace {
 using S = PixInputStatus;

@@ -13,7 +13,7 @@
 #include "PixInput.h"
 #include "PixKeyList.h"
 #include "PixReflectable.h"
-#include "displaykit/EventDispatcher.h"
+#include "displaykit/events/EventDispatcher.h"
 
 namespace displaykit {
 class KeyboardEvent;

@@ -2,7 +2,7 @@
 
 #include "PixClass.h"
 #include "PixKey.h"
-#include "displaykit/KeyboardEvent.h"
+#include "displaykit/events/KeyboardEvent.h"
 
 const PixClass& PixKeyboard::staticClass() {
     static const PixClass& cls =

@@ -9,12 +9,12 @@
 #include "PixGame.h"
 #include "PixNumber.h"
 #include "SignalFrontEnd.h"
-#include "displaykit/Bitmap.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Mouse.h"
-#include "displaykit/MouseEvent.h"
-#include "displaykit/Sprite.h"
-#include "displaykit/Stage.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/input/Mouse.h"
+#include "displaykit/events/MouseEvent.h"
+#include "displaykit/display/Sprite.h"
+#include "displaykit/display/Stage.h"
 #include "windowkit/Assets.h"
 
 const PixClass& PixMouse::staticClass() {

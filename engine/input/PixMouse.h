@@ -13,7 +13,7 @@
 #include "PixInputStatus.h"
 #include "PixMouseButton.h"
 #include "PixPointer.h"
-#include "displaykit/EventDispatcher.h"
+#include "displaykit/events/EventDispatcher.h"
 
 namespace displaykit {
 class Bitmap;

@@ -9,7 +9,7 @@
 #include "IPixInput.h"
 #include "PixInput.h"
 #include "PixPointer.h"
-#include "displaykit/Point.h"
+#include "displaykit/geom/Point.h"
 
 class PixTouch : public PixPointer, public IPixInput, public IPixDestroyable {
     PIX_CLASS(PixTouch)

@@ -3,10 +3,10 @@
 #include "PixClass.h"
 #include "PixNumber.h"
 #include "PixTouch.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Multitouch.h"
-#include "displaykit/Stage.h"
-#include "displaykit/TouchEvent.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/input/Multitouch.h"
+#include "displaykit/display/Stage.h"
+#include "displaykit/events/TouchEvent.h"
 
 int PixTouchManager::maxTouchPoints = 0;
 

@@ -9,7 +9,7 @@
 #include "IPixInputManager.h"
 #include "PixReflectable.h"
 #include "PixTouch.h"
-#include "displaykit/EventDispatcher.h"
+#include "displaykit/events/EventDispatcher.h"
 
 namespace displaykit {
 class Stage;

@@ -15,10 +15,10 @@
 #include "PixTween.h"
 #include "SoundFrontEnd.h"
 #include "TweenOptions.h"
-#include "displaykit/Assets.h"
-#include "displaykit/Sound.h"
-#include "displaykit/SoundChannel.h"
-#include "displaykit/URLRequest.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/sound/Sound.h"
+#include "displaykit/sound/SoundChannel.h"
+#include "displaykit/storage/URLRequest.h"
 
 const PixClass& PixSound::staticClass() {
     static const PixClass& cls = PixClass::define<PixSound>("pix.sound.PixSound")

@@ -18,7 +18,7 @@
 #include "PixBasic.h"
 #include "PixCallback.h"
 #include "SoundSource.h"
-#include "displaykit/SoundTransform.h"
+#include "displaykit/sound/SoundTransform.h"
 
 class PixObject;
 class PixSoundGroup;

@@ -8,13 +8,13 @@
 #include "PixSave.h"
 #include "PixSound.h"
 #include "SoundFrontEnd.h"
-#include "displaykit/Assets.h"
-#include "displaykit/Bitmap.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Stage.h"
-#include "displaykit/TextField.h"
-#include "displaykit/TextFormat.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/display/Stage.h"
+#include "displaykit/text/TextField.h"
+#include "displaykit/text/TextFormat.h"
 
 void PixSoundTray::init() {
     _width = 80;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "displaykit/Sprite.h"
+#include "displaykit/display/Sprite.h"
 
 namespace displaykit {
 class Bitmap;

@@ -10,8 +10,8 @@
 #include "PixSoundGroup.h"
 #include "PixSoundTray.h"
 #include "PixTypedGroup.h"
-#include "displaykit/Assets.h"
-#include "displaykit/Sound.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/sound/Sound.h"
 
 const PixClass& SoundFrontEnd::staticClass() {
     static const PixClass& cls = PixClass::define<SoundFrontEnd>("pix.system.frontEnds.SoundFrontEnd")

@@ -19,13 +19,13 @@
 #include "PixPoint.h"
 #include "PixSort.h"
 #include "PixUnicodeUtil.h"
-#include "displaykit/Assets.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/ColorTransform.h"
-#include "displaykit/Font.h"
-#include "displaykit/Rectangle.h"
-#include "displaykit/TextField.h"
-#include "displaykit/TextFormat.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/geom/ColorTransform.h"
+#include "displaykit/text/Font.h"
+#include "displaykit/geom/Rectangle.h"
+#include "displaykit/text/TextField.h"
+#include "displaykit/text/TextFormat.h"
 
 using displaykit::TextFieldAutoSize;
 

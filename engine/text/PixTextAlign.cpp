@@ -1,6 +1,6 @@
 #include "PixTextAlign.h"
 
-#include "displaykit/TextFormat.h"
+#include "displaykit/text/TextFormat.h"
 
 const std::string PixTextAlign::LEFT = "left";
 const std::string PixTextAlign::CENTER = "center";

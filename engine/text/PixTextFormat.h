@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "PixColor.h"
-#include "displaykit/TextFormat.h"
+#include "displaykit/text/TextFormat.h"
 
 class PixTextFormat {
 public:

@@ -9,8 +9,8 @@
 #include "PixError.h"
 #include "PixGraphic.h"
 #include "PixStringUtil.h"
-#include "displaykit/Assets.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 namespace {
 

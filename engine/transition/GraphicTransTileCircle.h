@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "PixBitmapClass.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 class GraphicTransTileCircle : public displaykit::BitmapData {
 public:

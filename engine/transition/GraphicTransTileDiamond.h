@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "PixBitmapClass.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 class GraphicTransTileDiamond : public displaykit::BitmapData {
 public:

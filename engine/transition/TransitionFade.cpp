@@ -13,10 +13,10 @@
 #include "PixTween.h"
 #include "TransitionData.h"
 #include "TweenOptions.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/BitmapDataChannel.h"
-#include "displaykit/Matrix.h"
-#include "displaykit/Point.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/bitmap/BitmapDataChannel.h"
+#include "displaykit/geom/Matrix.h"
+#include "displaykit/geom/Point.h"
 
 using displaykit::BitmapData;
 

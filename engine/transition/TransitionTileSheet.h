@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 namespace transition_tiles {
 

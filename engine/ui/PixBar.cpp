@@ -20,9 +20,9 @@
 #include "PixRect.h"
 #include "PixReflect.h"
 #include "PixStringUtil.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Point.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/geom/Point.h"
+#include "displaykit/geom/Rectangle.h"
 
 const PixClass& PixBar::staticClass() {
     static const PixClass& cls = PixClass::define<PixBar>("pix.ui.PixBar")

@@ -3,9 +3,9 @@
 #include "BitmapFrontEnd.h"
 #include "PixG.h"
 #include "PixGraphic.h"
-#include "displaykit/Assets.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/geom/Rectangle.h"
 
 const std::string PixButtonGraphic::KEY = "pix/images/ui/button.png";
 

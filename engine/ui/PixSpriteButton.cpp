@@ -5,7 +5,7 @@
 #include "PixImageFrame.h"
 #include "PixMake.h"
 #include "PixText.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 void PixSpriteButton::init(double X, double Y, std::shared_ptr<PixSprite> Label,
                            PixCallback<void()> onClick) {

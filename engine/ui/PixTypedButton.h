@@ -38,8 +38,8 @@
 #include "PixTileFrames.h"
 #include "PixTouch.h"
 #include "PixTouchManager.h"
-#include "displaykit/EventDispatcher.h"
-#include "displaykit/Stage.h"
+#include "displaykit/events/EventDispatcher.h"
+#include "displaykit/display/Stage.h"
 
 template <class T>
 class PixTypedButton : public PixSprite, public IPixInput {

@@ -19,8 +19,8 @@
 #include "PixNumber.h"
 #include "PixUICursor.h"
 #include "PixUIMouse.h"
-#include "displaykit/MouseEvent.h"
-#include "displaykit/Stage.h"
+#include "displaykit/events/MouseEvent.h"
+#include "displaykit/display/Stage.h"
 
 namespace {
 using ID = PixGamepadInputID;

@@ -12,10 +12,10 @@
 #include "PixText.h"
 #include "PixUIAssets.h"
 #include "PixUIText.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Rectangle.h"
-#include "displaykit/TextField.h"
-#include "displaykit/TextFormat.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/geom/Rectangle.h"
+#include "displaykit/text/TextField.h"
+#include "displaykit/text/TextFormat.h"
 
 const std::string PixUITooltip::DEFAULT_ARROW = "pix/pix-ui/img/tooltip_arrow.png";
 

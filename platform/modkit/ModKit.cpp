@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "displaykit/Assets.h"
+#include "displaykit/display/Assets.h"
 #include "modkit/ModSurvey.h"
 #include "windowkit/Assets.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "displaykit/ListenerList.h"
+#include "displaykit/events/ListenerList.h"
 #include "windowkit/AssetManifest.h"
 #include "windowkit/AssetType.h"
 #include "windowkit/Future.h"

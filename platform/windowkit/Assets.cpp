@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "displaykit/KitError.h"
-#include "displaykit/ListenerList.h"
+#include "displaykit/events/ListenerList.h"
 
 namespace windowkit {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <map>
 
-#include "displaykit/GameInput.h"
+#include "displaykit/input/GameInput.h"
 #include "windowkit/Application.h"
 #include "windowkit/System.h"
 #include "windowkit/Window.h"

@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "displaykit/KitError.h"
-#include "displaykit/SafeFile.h"
+#include "displaykit/storage/SafeFile.h"
 
 namespace windowkit {
 

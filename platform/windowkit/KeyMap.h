@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "displaykit/KeyboardEvent.h"
+#include "displaykit/events/KeyboardEvent.h"
 
 namespace windowkit {
 

@@ -11,7 +11,7 @@
 #include <exception>
 
 #include "displaykit/KitError.h"
-#include "displaykit/SharedObject.h"
+#include "displaykit/storage/SharedObject.h"
 
 namespace windowkit {
 

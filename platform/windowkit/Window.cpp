@@ -6,12 +6,12 @@
 
 #include <cstring>
 
-#include "displaykit/BitmapData.h"
-#include "displaykit/FullScreenEvent.h"
-#include "displaykit/GLRenderer.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/events/FullScreenEvent.h"
+#include "displaykit/render/GLRenderer.h"
 #include "displaykit/KitError.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Stage.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/display/Stage.h"
 #include "windowkit/System.h"
 
 namespace windowkit {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "displaykit/StageDisplayState.h"
+#include "displaykit/display/StageDisplayState.h"
 #include "windowkit/WindowAttributes.h"
 
 namespace displaykit {

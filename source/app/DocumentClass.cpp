@@ -1,7 +1,7 @@
 #include "DocumentClass.h"
 
-#include "displaykit/DisplayObjectContainer.h"
-#include "displaykit/Event.h"
+#include "displaykit/display/DisplayObjectContainer.h"
+#include "displaykit/events/Event.h"
 
 void DocumentClass::init(const std::shared_ptr<displaykit::DisplayObjectContainer>& container) {
     if (container) container->addChild(std::static_pointer_cast<DocumentClass>(shared_from_this()));

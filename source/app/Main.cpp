@@ -6,10 +6,10 @@
 #include "PixGame.h"
 #include "PixMake.h"
 #include "PixNumber.h"
-#include "displaykit/Event.h"
-#include "displaykit/FPS.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Stage.h"
+#include "displaykit/events/Event.h"
+#include "displaykit/display/FPS.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/display/Stage.h"
 
 Main::Main() {
     initialState = &TitleState::staticClass();

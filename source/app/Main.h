@@ -4,8 +4,8 @@
 #pragma once
 #include <memory>
 
-#include "displaykit/EventDispatcher.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/events/EventDispatcher.h"
+#include "displaykit/display/Sprite.h"
 
 class PixClass;
 

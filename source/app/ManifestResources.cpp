@@ -1,6 +1,6 @@
 #include "ManifestResources.h"
 
-#include "displaykit/Font.h"
+#include "displaykit/text/Font.h"
 #include "windowkit/Assets.h"
 
 std::optional<std::string> ManifestResources::rootPath;

@@ -8,7 +8,7 @@
 #include "PixG.h"
 #include "PixRandom.h"
 #include "PixStartup.h"
-#include "displaykit/Assets.h"
+#include "displaykit/display/Assets.h"
 #include "TextUtil.h"
 
 std::string Paths::SOUND_EXT = "ogg";

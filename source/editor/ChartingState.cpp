@@ -24,7 +24,7 @@
 #include "PixUITabMenu.h"
 #include "PlayState.h"
 #include "StrNameLabel.h"
-#include "displaykit/FileReference.h"
+#include "displaykit/storage/FileReference.h"
 
 int ChartingState::lastSection = 0;
 

@@ -20,10 +20,10 @@
 #include "Song.h"
 #include "SongAudio.h"
 #include "SoundFrontEnd.h"
-#include "displaykit/FileReference.h"
-#include "displaykit/IOErrorEvent.h"
+#include "displaykit/storage/FileReference.h"
+#include "displaykit/events/IOErrorEvent.h"
 #include "displaykit/MainThreadQueue.h"
-#include "displaykit/SharedObject.h"
+#include "displaykit/storage/SharedObject.h"
 #include "TextUtil.h"
 
 namespace {

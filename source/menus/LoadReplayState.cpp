@@ -26,8 +26,8 @@
 #include "Replay.h"
 #include "Song.h"
 #include "SoundFrontEnd.h"
-#include "displaykit/Assets.h"
-#include "displaykit/SafeFile.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/storage/SafeFile.h"
 #include "TextUtil.h"
 
 namespace fs = std::filesystem;

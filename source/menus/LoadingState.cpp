@@ -17,7 +17,7 @@
 #include "PixTrace.h"
 #include "PlayState.h"
 #include "SoundFrontEnd.h"
-#include "displaykit/Assets.h"
+#include "displaykit/display/Assets.h"
 #include "windowkit/AssetLibrary.h"
 #include "windowkit/AssetManifest.h"
 #include "windowkit/Assets.h"

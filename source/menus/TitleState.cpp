@@ -45,8 +45,8 @@
 #include "UpdateCheck.h"
 #include "GraphicTransTileDiamond.h"
 #include "VelkEngineData.h"
-#include "displaykit/FileReference.h"
-#include "displaykit/GLRenderer.h"
+#include "displaykit/storage/FileReference.h"
+#include "displaykit/render/GLRenderer.h"
 #include "modkit/ModKit.h"
 #include "windowkit/Assets.h"
 

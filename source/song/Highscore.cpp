@@ -9,7 +9,7 @@
 #include "PixStartup.h"
 #include "PixTrace.h"
 #include "PortalIO.h"
-#include "displaykit/SharedObject.h"
+#include "displaykit/storage/SharedObject.h"
 
 std::map<std::string, int> Highscore::songScores;
 

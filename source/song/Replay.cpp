@@ -12,7 +12,7 @@
 #include "PixError.h"
 #include "PixTrace.h"
 #include "displaykit/KitError.h"
-#include "displaykit/SafeFile.h"
+#include "displaykit/storage/SafeFile.h"
 #include "TextUtil.h"
 #include "windowkit/TextFile.h"
 

@@ -1,7 +1,7 @@
 #include "SongAudio.h"
 
 #include "PixAssetLoader.h"
-#include "displaykit/Assets.h"
+#include "displaykit/display/Assets.h"
 
 std::string SongAudio::playable(const std::string& id) {
     if (id.empty() || (!displaykit::Assets::exists(id, "SOUND") && !displaykit::Assets::exists(id, "MUSIC")))

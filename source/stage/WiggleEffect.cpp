@@ -4,7 +4,7 @@
 
 #include "PixClass.h"
 #include "WiggleShader.h"
-#include "displaykit/ShaderParameter.h"
+#include "displaykit/render/ShaderParameter.h"
 
 const PixClass& WiggleEffect::staticClass() {
     static const PixClass& cls =

@@ -17,7 +17,7 @@
 #include "PixSave.h"
 #include "PixTrace.h"
 #include "TraceCapture.h"
-#include "displaykit/SharedObject.h"
+#include "displaykit/storage/SharedObject.h"
 
 using pixtest::TraceCapture;
 

@@ -17,8 +17,8 @@
 #include "PixGame.h"
 #include "PixMake.h"
 #include "PixSave.h"
-#include "displaykit/Lib.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/bitmap/BitmapData.h"
 #include "windowkit/Application.h"
 #include "windowkit/Window.h"
 

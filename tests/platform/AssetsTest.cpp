@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "displaykit/Assets.h"
-#include "displaykit/AudioSource.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/sound/AudioSource.h"
+#include "displaykit/bitmap/BitmapData.h"
 #include "displaykit/KitError.h"
-#include "displaykit/Sound.h"
+#include "displaykit/sound/Sound.h"
 #include "windowkit/AssetManifest.h"
 #include "windowkit/Assets.h"
 

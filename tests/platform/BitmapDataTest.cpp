@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "displaykit/BitmapData.h"
-#include "displaykit/BitmapDataChannel.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/bitmap/BitmapDataChannel.h"
 #include "displaykit/KitError.h"
 #include "windowkit/Image.h"
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 #include "windowkit/Image.h"
 #include "windowkit/WorkerPool.h"
 

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "displaykit/Bitmap.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/FPS.h"
-#include "displaykit/Graphics.h"
-#include "displaykit/GraphicsShader.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/display/FPS.h"
+#include "displaykit/graphics/Graphics.h"
+#include "displaykit/graphics/GraphicsShader.h"
 #include "displaykit/KitError.h"
-#include "displaykit/Shape.h"
-#include "displaykit/Sprite.h"
-#include "displaykit/Stage.h"
+#include "displaykit/display/Shape.h"
+#include "displaykit/display/Sprite.h"
+#include "displaykit/display/Stage.h"
 
 using namespace displaykit;
 

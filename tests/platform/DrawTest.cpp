@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "displaykit/Bitmap.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Shape.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/display/Shape.h"
+#include "displaykit/display/Sprite.h"
 
 using namespace displaykit;
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "displaykit/EventDispatcher.h"
-#include "displaykit/KeyboardEvent.h"
-#include "displaykit/MouseEvent.h"
-#include "displaykit/Sprite.h"
-#include "displaykit/Stage.h"
+#include "displaykit/events/EventDispatcher.h"
+#include "displaykit/events/KeyboardEvent.h"
+#include "displaykit/events/MouseEvent.h"
+#include "displaykit/display/Sprite.h"
+#include "displaykit/display/Stage.h"
 
 using namespace displaykit;
 

@@ -11,10 +11,10 @@
 #include <sstream>
 #include <thread>
 
-#include "displaykit/FileReference.h"
-#include "displaykit/IOErrorEvent.h"
+#include "displaykit/storage/FileReference.h"
+#include "displaykit/events/IOErrorEvent.h"
 #include "displaykit/MainThreadQueue.h"
-#include "displaykit/SharedObject.h"
+#include "displaykit/storage/SharedObject.h"
 
 namespace fs = std::filesystem;
 using displaykit::FileReference;

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "TinyFonts.h"
-#include "displaykit/Assets.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Font.h"
-#include "displaykit/FontFace.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/text/Font.h"
+#include "displaykit/text/FontFace.h"
 #include "displaykit/KitError.h"
-#include "displaykit/TextField.h"
+#include "displaykit/text/TextField.h"
 #include "modkit/ModKit.h"
 #include "windowkit/Assets.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "PlatformTestSupport.h"
-#include "displaykit/GameInput.h"
-#include "displaykit/GameInputEvent.h"
+#include "displaykit/input/GameInput.h"
+#include "displaykit/input/GameInputEvent.h"
 #include "windowkit/EventInjector.h"
 
 using namespace displaykit;

@@ -22,7 +22,7 @@
 #include "ChildProcess.h"
 #include "PngBytes.h"
 #include "PngWrite.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 #include "displaykit/KitError.h"
 #include "windowkit/Image.h"
 #include "windowkit/PixelBuffer.h"

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "PlatformTestSupport.h"
-#include "displaykit/KeyboardEvent.h"
-#include "displaykit/MouseEvent.h"
-#include "displaykit/Sprite.h"
-#include "displaykit/TouchEvent.h"
+#include "displaykit/events/KeyboardEvent.h"
+#include "displaykit/events/MouseEvent.h"
+#include "displaykit/display/Sprite.h"
+#include "displaykit/events/TouchEvent.h"
 #include "windowkit/EventInjector.h"
 
 using namespace displaykit;

@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "displaykit/AudioSource.h"
-#include "displaykit/Mixer.h"
-#include "displaykit/Sound.h"
-#include "displaykit/SoundChannel.h"
-#include "displaykit/VoiceMixer.h"
+#include "displaykit/sound/AudioSource.h"
+#include "displaykit/sound/Mixer.h"
+#include "displaykit/sound/Sound.h"
+#include "displaykit/sound/SoundChannel.h"
+#include "displaykit/sound/VoiceMixer.h"
 
 using namespace displaykit;
 

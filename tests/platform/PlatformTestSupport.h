@@ -4,10 +4,10 @@
 #pragma once
 #include <memory>
 
-#include "displaykit/BitmapData.h"
-#include "displaykit/GLRenderer.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Stage.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/render/GLRenderer.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/display/Stage.h"
 #include "windowkit/Application.h"
 #include "windowkit/Window.h"
 

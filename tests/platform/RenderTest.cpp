@@ -11,12 +11,12 @@
 
 #include "PlatformTestSupport.h"
 #include "PngBytes.h"
-#include "displaykit/Bitmap.h"
-#include "displaykit/GLTexture.h"
-#include "displaykit/GraphicsShader.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/render/GLTexture.h"
+#include "displaykit/graphics/GraphicsShader.h"
 #include "displaykit/KitError.h"
-#include "displaykit/Shape.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/display/Shape.h"
+#include "displaykit/display/Sprite.h"
 #include "windowkit/Image.h"
 
 using namespace displaykit;

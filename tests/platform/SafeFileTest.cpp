@@ -10,7 +10,7 @@
 
 #include "ChildProcess.h"
 #include "displaykit/KitError.h"
-#include "displaykit/SafeFile.h"
+#include "displaykit/storage/SafeFile.h"
 
 using displaykit::KitError;
 using displaykit::SafeFile;

@@ -12,7 +12,7 @@
 
 #include "ChildProcess.h"
 #include "displaykit/KitError.h"
-#include "displaykit/SharedObject.h"
+#include "displaykit/storage/SharedObject.h"
 #include "windowkit/TextFile.h"
 
 using displaykit::KitError;

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "ChildProcess.h"
-#include "displaykit/AudioSource.h"
-#include "displaykit/ByteArray.h"
+#include "displaykit/sound/AudioSource.h"
+#include "displaykit/storage/ByteArray.h"
 #include "displaykit/KitError.h"
 #include "displaykit/MainThreadQueue.h"
-#include "displaykit/OggChecksums.h"
-#include "displaykit/Mixer.h"
-#include "displaykit/Sound.h"
-#include "displaykit/SoundChannel.h"
+#include "displaykit/sound/OggChecksums.h"
+#include "displaykit/sound/Mixer.h"
+#include "displaykit/sound/Sound.h"
+#include "displaykit/sound/SoundChannel.h"
 
 using namespace displaykit;
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "displaykit/KitError.h"
-#include "displaykit/Lib.h"
+#include "displaykit/display/Lib.h"
 #include "windowkit/System.h"
 
 using windowkit::System;

@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 #include "displaykit/KitError.h"
-#include "displaykit/TextField.h"
+#include "displaykit/text/TextField.h"
 
 using namespace displaykit;
 

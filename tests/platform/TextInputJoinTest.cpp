@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "PlatformTestSupport.h"
-#include "displaykit/KeyboardEvent.h"
+#include "displaykit/events/KeyboardEvent.h"
 #include "windowkit/EventInjector.h"
 
 using namespace displaykit;

@@ -12,12 +12,12 @@
 #include <string>
 
 #include "ChildProcess.h"
-#include "displaykit/Bitmap.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Event.h"
-#include "displaykit/EventDispatcher.h"
-#include "displaykit/GLRenderer.h"
-#include "displaykit/Stage.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/events/Event.h"
+#include "displaykit/events/EventDispatcher.h"
+#include "displaykit/render/GLRenderer.h"
+#include "displaykit/display/Stage.h"
 #include "windowkit/Application.h"
 #include "windowkit/Window.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "PlatformTestSupport.h"
-#include "displaykit/Event.h"
-#include "displaykit/FullScreenEvent.h"
-#include "displaykit/StageDisplayState.h"
+#include "displaykit/events/Event.h"
+#include "displaykit/events/FullScreenEvent.h"
+#include "displaykit/display/StageDisplayState.h"
 #include "windowkit/System.h"
 
 using namespace platformtest;

@@ -12,9 +12,9 @@
 #include "PixMake.h"
 #include "PixSplash.h"
 #include "PixState.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Sprite.h"
-#include "displaykit/Stage.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/display/Sprite.h"
+#include "displaykit/display/Stage.h"
 
 class RunningGameTest : public ::testing::Test {
 protected:

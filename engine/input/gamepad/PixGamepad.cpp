@@ -26,7 +26,7 @@
 #include "SwitchProMapping.h"
 #include "WiiRemoteMapping.h"
 #include "XInputMapping.h"
-#include "displaykit/GameInputDevice.h"
+#include "displaykit/input/GameInputDevice.h"
 
 const PixClass& PixGamepad::staticClass() {
     static const PixClass& cls =

@@ -9,8 +9,8 @@
 #include "PixGamepadInputID.h"
 #include "PixGamepadMapping.h"
 #include "PixStartup.h"
-#include "displaykit/GameInput.h"
-#include "displaykit/GameInputEvent.h"
+#include "displaykit/input/GameInput.h"
+#include "displaykit/input/GameInputEvent.h"
 
 const PixClass& PixGamepadManager::staticClass() {
     static const PixClass& cls = PixClass::define<PixGamepadManager>("pix.input.gamepad.PixGamepadManager")

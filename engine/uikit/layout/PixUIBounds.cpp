@@ -12,10 +12,10 @@
 #include "PixStringUtil.h"
 #include "PixUI.h"
 #include "U.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 #include "displaykit/KitError.h"
-#include "displaykit/Point.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/geom/Point.h"
+#include "displaykit/geom/Rectangle.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "PixUISprite.h"
 #include "PixUITileTest.h"
 #include "U.h"
-#include "displaykit/Assets.h"
+#include "displaykit/display/Assets.h"
 #include "displaykit/KitError.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/geom/Rectangle.h"
 
 std::shared_ptr<PixUISprite> PixUI::_loadSprite(XmlNode data) {
     std::string src;

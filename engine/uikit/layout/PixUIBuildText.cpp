@@ -10,7 +10,7 @@
 #include "PixUIInputText.h"
 #include "PixUIText.h"
 #include "U.h"
-#include "displaykit/Assets.h"
+#include "displaykit/display/Assets.h"
 #include "displaykit/KitError.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "TooltipData.h"
 #include "TooltipStyle.h"
 #include "U.h"
-#include "displaykit/TextFormat.h"
+#include "displaykit/text/TextFormat.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "PixUILoadError.h"
 #include "PixUIRegion.h"
 #include "U.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 #include "displaykit/KitError.h"
 
 namespace {

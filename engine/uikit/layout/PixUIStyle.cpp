@@ -18,7 +18,7 @@
 #include "PixUIText.h"
 #include "PixUITypedButton.h"
 #include "U.h"
-#include "displaykit/Assets.h"
+#include "displaykit/display/Assets.h"
 #include "displaykit/KitError.h"
 
 namespace {

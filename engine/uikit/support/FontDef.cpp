@@ -6,9 +6,9 @@
 #include "PixTextAlign.h"
 #include "PixUI.h"
 #include "U.h"
-#include "displaykit/Assets.h"
-#include "displaykit/TextField.h"
-#include "displaykit/TextFormat.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/text/TextField.h"
+#include "displaykit/text/TextFormat.h"
 
 const std::vector<std::string> FontDef::EXTENSIONS = {".ttf", ".otf"};
 

@@ -1,8 +1,8 @@
 #include "FontFixer.h"
 
 #include "PixAssetLoader.h"
-#include "displaykit/Assets.h"
-#include "displaykit/Font.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/text/Font.h"
 
 std::unique_ptr<std::map<std::string, std::string>> FontFixer::name2File;
 

@@ -7,8 +7,8 @@
 #include "BitmapFrontEnd.h"
 #include "PixG.h"
 #include "PixGraphic.h"
-#include "displaykit/Assets.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 const std::string PixUIAssets::IMG_BUTTON = "pix/pix-ui/img/button.png";
 const std::string PixUIAssets::IMG_BUTTON_ARROW_DOWN = "pix/pix-ui/img/button_arrow_down.png";

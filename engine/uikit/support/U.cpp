@@ -14,9 +14,9 @@
 #include "PixMake.h"
 #include "PixNumber.h"
 #include "PixStringUtil.h"
-#include "displaykit/Assets.h"
+#include "displaykit/display/Assets.h"
 #include "displaykit/KitError.h"
-#include "displaykit/SafeFile.h"
+#include "displaykit/storage/SafeFile.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "IPixDestroyable.h"
 #include "PixColor.h"
 #include "PixPoint.h"
-#include "displaykit/BlendMode.h"
-#include "displaykit/Point.h"
+#include "displaykit/display/BlendMode.h"
+#include "displaykit/geom/Point.h"
 #include "windowkit/XmlDocument.h"
 
 class PixGraphic;

@@ -10,10 +10,10 @@
 #include "PixNumber.h"
 #include "PixUIAssets.h"
 #include "U.h"
-#include "displaykit/Assets.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/BitmapDataChannel.h"
-#include "displaykit/Matrix.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/bitmap/BitmapDataChannel.h"
+#include "displaykit/geom/Matrix.h"
 
 std::unique_ptr<displaykit::Matrix> U::_matrix;
 

@@ -1,7 +1,7 @@
 // U: font asset paths from a name, a style word and an extension.
 #include "FontFixer.h"
 #include "U.h"
-#include "displaykit/Assets.h"
+#include "displaykit/display/Assets.h"
 
 namespace {
 const std::string FONT_PREFIX = "assets/fonts/";

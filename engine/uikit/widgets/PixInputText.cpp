@@ -13,12 +13,12 @@
 #include "PixTextAlign.h"
 #include "PixTimer.h"
 #include "PixUnicodeUtil.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/KeyboardEvent.h"
-#include "displaykit/Rectangle.h"
-#include "displaykit/Stage.h"
-#include "displaykit/TextField.h"
-#include "displaykit/TextFormat.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/events/KeyboardEvent.h"
+#include "displaykit/geom/Rectangle.h"
+#include "displaykit/display/Stage.h"
+#include "displaykit/text/TextField.h"
+#include "displaykit/text/TextFormat.h"
 
 namespace {
 Dynamic colorValue(PixColor c) { return Dynamic(static_cast<int>(static_cast<uint32_t>(c))); }

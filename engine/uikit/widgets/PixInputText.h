@@ -20,7 +20,7 @@
 #include "PixRect.h"
 #include "PixRegex.h"
 #include "PixText.h"
-#include "displaykit/EventDispatcher.h"
+#include "displaykit/events/EventDispatcher.h"
 
 class PixTimer;
 namespace displaykit {

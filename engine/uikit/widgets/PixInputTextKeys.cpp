@@ -10,8 +10,8 @@
 #include "PixTrace.h"
 #include "PixUnicodeUtil.h"
 #include "U.h"
-#include "displaykit/KeyboardEvent.h"
-#include "displaykit/TextField.h"
+#include "displaykit/events/KeyboardEvent.h"
+#include "displaykit/text/TextField.h"
 
 namespace {
 bool validFilterMode(int mode) {

@@ -11,7 +11,7 @@
 #include "PixNumber.h"
 #include "PixUI9SliceSprite.h"
 #include "U.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "PixGraphic.h"
 #include "PixNumber.h"
 #include "U.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 const PixClass& PixUI9SliceSprite::staticClass() {
     static const PixClass& cls = PixClass::define<PixUI9SliceSprite>("pix.addons.ui.PixUI9SliceSprite")

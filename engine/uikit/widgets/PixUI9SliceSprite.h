@@ -21,9 +21,9 @@
 #include "PixGraphicSource.h"
 #include "PixRect.h"
 #include "PixUISprite.h"
-#include "displaykit/Matrix.h"
-#include "displaykit/Point.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/geom/Matrix.h"
+#include "displaykit/geom/Point.h"
+#include "displaykit/geom/Rectangle.h"
 
 namespace displaykit {
 class BitmapData;

@@ -8,8 +8,8 @@
 #include "PixTextAlign.h"
 #include "PixUITooltipManager.h"
 #include "WidgetArgs.h"
-#include "displaykit/TextField.h"
-#include "displaykit/TextFormat.h"
+#include "displaykit/text/TextField.h"
+#include "displaykit/text/TextFormat.h"
 
 namespace {
 // A style written by name is kept only when it is one.

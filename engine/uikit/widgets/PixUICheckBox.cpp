@@ -5,7 +5,7 @@
 #include "PixTextBorderStyle.h"
 #include "PixUIAssets.h"
 #include "WidgetArgs.h"
-#include "displaykit/TextField.h"
+#include "displaykit/text/TextField.h"
 
 namespace {
 PixUICheckBox::Asset assetOf(const Dynamic& d) {

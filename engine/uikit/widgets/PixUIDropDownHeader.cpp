@@ -7,7 +7,7 @@
 #include "PixStringUtil.h"
 #include "PixUI9SliceSprite.h"
 #include "PixUIAssets.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/geom/Rectangle.h"
 
 const PixClass &PixUIDropDownHeader::staticClass() {
     static const PixClass &cls =

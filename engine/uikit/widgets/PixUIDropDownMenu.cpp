@@ -6,7 +6,7 @@
 #include "PixMouse.h"
 #include "PixUI.h"
 #include "WidgetArgs.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/geom/Rectangle.h"
 
 namespace {
 using Direction = PixUIDropDownMenuDropDirection;

@@ -11,7 +11,7 @@
 #include "PixUIAssets.h"
 #include "U.h"
 #include "WidgetArgs.h"
-#include "displaykit/TextFormat.h"
+#include "displaykit/text/TextFormat.h"
 
 const PixClass &PixUIRadioGroup::staticClass() {
     static const PixClass &cls =

@@ -14,7 +14,7 @@
 #include "PixUISpriteButton.h"
 #include "PixUITypedButton.h"
 #include "U.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/geom/Rectangle.h"
 
 namespace {
 

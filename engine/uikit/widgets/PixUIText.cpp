@@ -9,9 +9,9 @@
 #include "PixGraphic.h"
 #include "PixNumber.h"
 #include "PixTextAlign.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/TextField.h"
-#include "displaykit/TextFormat.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/text/TextField.h"
+#include "displaykit/text/TextFormat.h"
 
 const PixClass& PixUIText::staticClass() {
     static const PixClass& cls =

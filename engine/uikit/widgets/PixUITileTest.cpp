@@ -5,7 +5,7 @@
 #include "PixClass.h"
 #include "PixNumber.h"
 #include "WidgetArgs.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 const PixClass& PixUITileTest::staticClass() {
     static const PixClass& cls =

@@ -42,10 +42,10 @@
 #include "PixUISprite.h"
 #include "PixUIText.h"
 #include "U.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 #include "displaykit/KitError.h"
-#include "displaykit/Point.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/geom/Point.h"
+#include "displaykit/geom/Rectangle.h"
 
 // What every typed button is, whatever its label type: the widget interfaces
 // and the event names it sends. Its class entry carries the typed button's

@@ -10,7 +10,7 @@
 #include "PixMake.h"
 #include "PixReflect.h"
 #include "VCRFrontEnd.h"
-#include "displaykit/Mouse.h"
+#include "displaykit/input/Mouse.h"
 
 TEST(DebuggerFrontEndTest, SettersStoreWithoutSignals) {
     auto d = make<DebuggerFrontEnd>();

@@ -15,8 +15,8 @@
 #include "PixVersion.h"
 #include "RatioScaleMode.h"
 #include "TweenOptions.h"
-#include "displaykit/Event.h"
-#include "displaykit/Lib.h"
+#include "displaykit/events/Event.h"
+#include "displaykit/display/Lib.h"
 
 using namespace coretest;
 

@@ -3,8 +3,8 @@
 #include "InputFrontEnd.h"
 #include "PixKeyboard.h"
 #include "PixSoundTray.h"
-#include "displaykit/Event.h"
-#include "displaykit/EventDispatcher.h"
+#include "displaykit/events/Event.h"
+#include "displaykit/events/EventDispatcher.h"
 
 using namespace coretest;
 

@@ -4,11 +4,11 @@
 
 #include "PixBasePreloader.h"
 #include "PixMake.h"
-#include "displaykit/Event.h"
-#include "displaykit/EventDispatcher.h"
-#include "displaykit/Lib.h"
-#include "displaykit/ProgressEvent.h"
-#include "displaykit/Stage.h"
+#include "displaykit/events/Event.h"
+#include "displaykit/events/EventDispatcher.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/events/ProgressEvent.h"
+#include "displaykit/display/Stage.h"
 
 namespace {
 class RecordingPreloader : public PixBasePreloader {

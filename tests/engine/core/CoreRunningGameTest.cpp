@@ -9,7 +9,7 @@
 #include "PixKeyboard.h"
 #include "PixObject.h"
 #include "PixPoint.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 #include "windowkit/Application.h"
 #include "windowkit/EventInjector.h"
 #include "windowkit/Window.h"

@@ -4,8 +4,8 @@
 #include "PixCamera.h"
 #include "PixRect.h"
 #include "PixSubState.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Graphics.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/graphics/Graphics.h"
 
 using namespace coretest;
 

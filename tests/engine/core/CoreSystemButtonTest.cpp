@@ -3,9 +3,9 @@
 
 #include "PixMake.h"
 #include "PixSystemButton.h"
-#include "displaykit/Bitmap.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/MouseEvent.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/events/MouseEvent.h"
 
 namespace {
 void send(PixSystemButton& b, const char* type) {

@@ -17,9 +17,9 @@
 #include "RunningGameTest.h"
 #include "SignalFrontEnd.h"
 #include "TraceCapture.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Sprite.h"
-#include "displaykit/Stage.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/display/Sprite.h"
+#include "displaykit/display/Stage.h"
 
 namespace coretest {
 

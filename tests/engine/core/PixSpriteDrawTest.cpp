@@ -23,7 +23,7 @@
 #include "PixPoint.h"
 #include "PixRect.h"
 #include "PixSprite.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 #include "windowkit/Application.h"
 #include "windowkit/Window.h"
 

@@ -16,7 +16,7 @@
 #include "PixPrerotatedAnimation.h"
 #include "PixRect.h"
 #include "PixSprite.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 #include "windowkit/Image.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "PixCamera.h"
 #include "PixKeyboard.h"
 #include "PixSubState.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 using namespace coretest;
 

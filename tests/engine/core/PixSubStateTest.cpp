@@ -13,7 +13,7 @@
 #include "PixPoint.h"
 #include "PixSprite.h"
 #include "PixSubState.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 using namespace coretest;
 

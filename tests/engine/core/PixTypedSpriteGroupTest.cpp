@@ -15,7 +15,7 @@
 #include "PixPoint.h"
 #include "PixRect.h"
 #include "PixTypedSpriteGroup.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "CompletionListEntry.h"
 #include "CompletionListScrollBar.h"
 #include "PixMake.h"
-#include "displaykit/Bitmap.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/KeyboardEvent.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Stage.h"
-#include "displaykit/TextField.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/events/KeyboardEvent.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/display/Stage.h"
+#include "displaykit/text/TextField.h"
 
 using displaykit::KeyboardEvent;
 using Names = std::vector<std::string>;

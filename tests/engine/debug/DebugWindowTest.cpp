@@ -14,11 +14,11 @@
 #include "Tracker.h"
 #include "Watch.h"
 #include "Window.h"
-#include "displaykit/Bitmap.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/MouseEvent.h"
-#include "displaykit/Stage.h"
-#include "displaykit/TextField.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/events/MouseEvent.h"
+#include "displaykit/display/Stage.h"
+#include "displaykit/text/TextField.h"
 
 using displaykit::MouseEvent;
 

@@ -30,8 +30,8 @@
 #include "GraphicWindowHandle.h"
 #include "PixAssets.h"
 #include "PixBitmapClass.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/TextField.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/text/TextField.h"
 
 TEST(DebuggerUtilTest, DefaultFieldIsWhiteOpaqueSingleLineInTheDebuggerFont) {
     auto f = DebuggerUtil::createTextField();

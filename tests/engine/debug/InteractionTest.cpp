@@ -25,12 +25,12 @@
 #include "Tooltip.h"
 #include "TooltipOverlay.h"
 #include "Transform.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/KeyboardEvent.h"
-#include "displaykit/Lib.h"
-#include "displaykit/MouseEvent.h"
-#include "displaykit/Stage.h"
-#include "displaykit/TextField.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/events/KeyboardEvent.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/events/MouseEvent.h"
+#include "displaykit/display/Stage.h"
+#include "displaykit/text/TextField.h"
 
 using displaykit::KeyboardEvent;
 using displaykit::MouseEvent;

@@ -8,12 +8,12 @@
 #include "PixMake.h"
 #include "Tooltip.h"
 #include "TooltipOverlay.h"
-#include "displaykit/Bitmap.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Lib.h"
-#include "displaykit/MouseEvent.h"
-#include "displaykit/Stage.h"
-#include "displaykit/TextField.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/events/MouseEvent.h"
+#include "displaykit/display/Stage.h"
+#include "displaykit/text/TextField.h"
 
 using displaykit::MouseEvent;
 

@@ -15,10 +15,10 @@
 #include "PixSplash.h"
 #include "PixState.h"
 #include "RunningGameTest.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Mixer.h"
-#include "displaykit/Sprite.h"
-#include "displaykit/Stage.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/sound/Mixer.h"
+#include "displaykit/display/Sprite.h"
+#include "displaykit/display/Stage.h"
 
 namespace effectstest {
 

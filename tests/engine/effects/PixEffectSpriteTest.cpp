@@ -12,8 +12,8 @@
 #include "PixEffectSprite.h"
 #include "PixWaveEffect.h"
 #include "SpriteEffectTestSupport.h"
-#include "displaykit/Point.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/geom/Point.h"
+#include "displaykit/geom/Rectangle.h"
 
 using namespace spritefxtest;
 

@@ -6,7 +6,7 @@
 #include "PixGraphic.h"
 #include "PixGridOverlay.h"
 #include "PixSprite.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 namespace {
 

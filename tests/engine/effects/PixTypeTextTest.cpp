@@ -16,10 +16,10 @@
 #include "PixTypeText.h"
 #include "SoundFrontEnd.h"
 #include "TypeSound.h"
-#include "displaykit/AudioSource.h"
-#include "displaykit/ByteArray.h"
-#include "displaykit/Sound.h"
-#include "displaykit/TextField.h"
+#include "displaykit/sound/AudioSource.h"
+#include "displaykit/storage/ByteArray.h"
+#include "displaykit/sound/Sound.h"
+#include "displaykit/text/TextField.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "PixReflect.h"
 #include "PixWaveEffect.h"
 #include "SpriteEffectTestSupport.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/geom/Rectangle.h"
 
 using namespace spritefxtest;
 

@@ -6,7 +6,7 @@
 #include "PixG.h"
 #include "PixMake.h"
 #include "PostProcess.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/geom/Rectangle.h"
 
 TEST(PostProcessTest, EveryOperationRunsWithoutEffectAndToReadsNull) {
     auto pass = make<PostProcess>(std::string("void main() { gl_FragColor = vec4(1.0); }"));

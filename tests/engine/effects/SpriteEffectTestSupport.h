@@ -18,7 +18,7 @@
 #include "PixGraphic.h"
 #include "PixPoint.h"
 #include "PixSprite.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 namespace spritefxtest {
 

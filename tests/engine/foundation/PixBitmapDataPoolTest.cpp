@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "PixBitmapDataPool.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 namespace {
 using Bitmap = std::shared_ptr<displaykit::BitmapData>;

@@ -3,7 +3,7 @@
 #include "PixBitmapDataUtil.h"
 #include "PixPoint.h"
 #include "PixRect.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 namespace {
 

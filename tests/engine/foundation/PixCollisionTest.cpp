@@ -10,7 +10,7 @@
 #include "PixSprite.h"
 #include "PixTileblock.h"
 #include "PixTypedGroup.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 namespace {
 using SpritePtr = std::shared_ptr<PixSprite>;

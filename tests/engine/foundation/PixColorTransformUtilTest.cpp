@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "PixColorTransformUtil.h"
-#include "displaykit/ColorTransform.h"
+#include "displaykit/geom/ColorTransform.h"
 
 using displaykit::ColorTransform;
 

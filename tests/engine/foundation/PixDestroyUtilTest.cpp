@@ -6,8 +6,8 @@
 
 #include "IPixPooled.h"
 #include "PixDestroyUtil.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/display/Sprite.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "PixGradient.h"
 #include "PixMake.h"
 #include "PixSprite.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 namespace {
 const std::vector<PixColor> kBlackToWhite{PixColor(0xFF000000), PixColor(0xFFFFFFFF)};

@@ -8,7 +8,7 @@
 #include "PixSpriteUtil.h"
 #include "PixTween.h"
 #include "PixTweenManager.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 namespace {
 using SpritePtr = std::shared_ptr<PixSprite>;

@@ -8,7 +8,7 @@
 #include "PixStringUtil.h"
 #include "PixUnicodeUtil.h"
 #include "UnicodeBuffer.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 TEST(PixStringUtil, DebugStrings) {
     EXPECT_EQ(make<PixPoint>(1.23456, 2)->toString(), "(x: 1.235 | y: 2)");

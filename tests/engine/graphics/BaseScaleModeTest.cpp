@@ -8,7 +8,7 @@
 #include "PixMake.h"
 #include "PixPoint.h"
 #include "PixState.h"
-#include "displaykit/Lib.h"
+#include "displaykit/display/Lib.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "PixDrawBaseItem.h"
 #include "PixG.h"
 #include "PixPoint.h"
-#include "displaykit/Graphics.h"
-#include "displaykit/GraphicsTarget.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/graphics/Graphics.h"
+#include "displaykit/graphics/GraphicsTarget.h"
+#include "displaykit/display/Sprite.h"
 #include "windowkit/Application.h"
 #include "windowkit/Window.h"
 

@@ -10,10 +10,10 @@
 #include "PixGraphic.h"
 #include "PixPoint.h"
 #include "PixRect.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Graphics.h"
-#include "displaykit/Shape.h"
-#include "displaykit/Sound.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/graphics/Graphics.h"
+#include "displaykit/display/Shape.h"
+#include "displaykit/sound/Sound.h"
 
 namespace {
 

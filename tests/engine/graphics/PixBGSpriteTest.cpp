@@ -6,7 +6,7 @@
 #include "PixBGSprite.h"
 #include "PixDrawQuadsItem.h"
 #include "PixGraphic.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 using namespace cameratest;
 

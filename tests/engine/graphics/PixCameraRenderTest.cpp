@@ -13,10 +13,10 @@
 #include "PixImageFrame.h"
 #include "PixMatrix.h"
 #include "PixSprite.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/ColorTransform.h"
-#include "displaykit/GLRenderer.h"
-#include "displaykit/Stage.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/geom/ColorTransform.h"
+#include "displaykit/render/GLRenderer.h"
+#include "displaykit/display/Stage.h"
 
 using namespace cameratest;
 

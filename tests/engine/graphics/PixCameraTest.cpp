@@ -9,8 +9,8 @@
 #include "PixRandom.h"
 #include "PixRect.h"
 #include "PixSprite.h"
-#include "displaykit/Bitmap.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 using namespace cameratest;
 

@@ -9,10 +9,10 @@
 #include "PixMatrix.h"
 #include "PixPoint.h"
 #include "PixRect.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/ColorTransform.h"
-#include "displaykit/Graphics.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/geom/ColorTransform.h"
+#include "displaykit/graphics/Graphics.h"
+#include "displaykit/display/Sprite.h"
 
 namespace {
 

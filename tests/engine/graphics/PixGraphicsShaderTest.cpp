@@ -4,10 +4,10 @@
 
 #include "PixGraphicsShader.h"
 #include "PixMake.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/GLRenderer.h"
-#include "displaykit/Shape.h"
-#include "displaykit/Stage.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/render/GLRenderer.h"
+#include "displaykit/display/Shape.h"
+#include "displaykit/display/Stage.h"
 #include "windowkit/Application.h"
 #include "windowkit/Window.h"
 

@@ -16,12 +16,12 @@
 #include "PixPoint.h"
 #include "PixSprite.h"
 #include "PixSwipe.h"
-#include "displaykit/KeyboardEvent.h"
-#include "displaykit/Lib.h"
-#include "displaykit/MouseEvent.h"
-#include "displaykit/Sprite.h"
-#include "displaykit/Stage.h"
-#include "displaykit/TouchEvent.h"
+#include "displaykit/events/KeyboardEvent.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/events/MouseEvent.h"
+#include "displaykit/display/Sprite.h"
+#include "displaykit/display/Stage.h"
+#include "displaykit/events/TouchEvent.h"
 
 // Dispatches "keyDown" (down) or "keyUp" on the stage and returns the event
 // as the listeners left it.

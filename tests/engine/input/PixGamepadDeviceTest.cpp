@@ -23,7 +23,7 @@
 #include "PixMake.h"
 #include "PixPoint.h"
 #include "XInputID.h"
-#include "displaykit/GameInput.h"
+#include "displaykit/input/GameInput.h"
 #include "windowkit/Application.h"
 #include "windowkit/EventInjector.h"
 

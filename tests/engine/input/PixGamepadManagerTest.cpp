@@ -9,8 +9,8 @@
 #include "PixGamepadManager.h"
 #include "PixMake.h"
 #include "XInputID.h"
-#include "displaykit/GameInput.h"
-#include "displaykit/GameInputEvent.h"
+#include "displaykit/input/GameInput.h"
+#include "displaykit/input/GameInputEvent.h"
 
 namespace {
 using S = PixInputStatus;

@@ -5,9 +5,9 @@
 #include "GraphicCursor.h"
 #include "InputTestSupport.h"
 #include "PixMouse.h"
-#include "displaykit/Bitmap.h"
-#include "displaykit/Mouse.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/input/Mouse.h"
+#include "displaykit/display/Sprite.h"
 
 namespace {
 using S = PixInputStatus;

@@ -2,7 +2,7 @@
 #include "PixSound.h"
 #include "PixSoundGroup.h"
 #include "SoundTestSupport.h"
-#include "displaykit/SoundChannel.h"
+#include "displaykit/sound/SoundChannel.h"
 
 using namespace soundtest;
 

@@ -9,7 +9,7 @@
 #include "PixTweenManager.h"
 #include "SoundFrontEnd.h"
 #include "SoundTestSupport.h"
-#include "displaykit/SoundChannel.h"
+#include "displaykit/sound/SoundChannel.h"
 
 using namespace soundtest;
 

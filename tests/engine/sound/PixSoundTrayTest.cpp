@@ -9,9 +9,9 @@
 #include "PixTypedGroup.h"
 #include "SoundFrontEnd.h"
 #include "SoundTestSupport.h"
-#include "displaykit/Bitmap.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/SharedObject.h"
+#include "displaykit/bitmap/Bitmap.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/storage/SharedObject.h"
 
 using namespace soundtest;
 

@@ -6,9 +6,9 @@
 #include "PixTypedGroup.h"
 #include "SoundFrontEnd.h"
 #include "SoundTestSupport.h"
-#include "displaykit/Event.h"
-#include "displaykit/EventDispatcher.h"
-#include "displaykit/SoundChannel.h"
+#include "displaykit/events/Event.h"
+#include "displaykit/events/EventDispatcher.h"
+#include "displaykit/sound/SoundChannel.h"
 
 using namespace soundtest;
 

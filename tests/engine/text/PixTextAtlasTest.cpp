@@ -13,8 +13,8 @@
 #include "PixPoint.h"
 #include "PixRect.h"
 #include "PixText.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/geom/Rectangle.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "PixText.h"
 #include "PixTextAlign.h"
 #include "PixTextFormat.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Font.h"
-#include "displaykit/TextField.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/text/Font.h"
+#include "displaykit/text/TextField.h"
 #include "windowkit/AssetLibrary.h"
 #include "windowkit/Assets.h"
 

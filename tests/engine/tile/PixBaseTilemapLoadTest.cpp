@@ -13,7 +13,7 @@
 #include "PixRandom.h"
 #include "PixReflect.h"
 #include "TileTestSupport.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 #include "windowkit/AssetLibrary.h"
 #include "windowkit/Assets.h"
 

@@ -10,7 +10,7 @@
 #include "PixTileFrames.h"
 #include "PixTileblock.h"
 #include "TileTestSupport.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 namespace {
 constexpr uint32_t RED = 0xFFFF0000, BLUE = 0xFF0000FF, GREEN = 0xFF00FF00;

@@ -11,7 +11,7 @@
 #include "TransitionFade.h"
 #include "TransitionTestSupport.h"
 #include "TweenOptions.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 using namespace transtest;
 

@@ -9,8 +9,8 @@
 #include "TransitionData.h"
 #include "TransitionFade.h"
 #include "TransitionTiles.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Stage.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/display/Stage.h"
 
 using namespace cameratest;
 

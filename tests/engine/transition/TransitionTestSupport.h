@@ -20,9 +20,9 @@
 #include "RunningGameTest.h"
 #include "Transition.h"
 #include "TransitionData.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Sprite.h"
-#include "displaykit/Stage.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/display/Sprite.h"
+#include "displaykit/display/Stage.h"
 
 namespace transtest {
 

@@ -17,9 +17,9 @@
 #include "PixRect.h"
 #include "PixReflect.h"
 #include "PixSprite.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Point.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/geom/Point.h"
+#include "displaykit/geom/Rectangle.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "PixMouseButton.h"
 #include "PixSpriteButton.h"
 #include "PixText.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/display/Sprite.h"
 
 namespace {
 using displaykit::MouseEvent;

@@ -16,8 +16,8 @@
 #include "PixSprite.h"
 #include "PixText.h"
 #include "PixTileFrames.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/geom/Rectangle.h"
 
 namespace {
 

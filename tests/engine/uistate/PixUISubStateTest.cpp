@@ -11,9 +11,9 @@
 #include "PixUIMouse.h"
 #include "PixUISprite.h"
 #include "UIStateTestSupport.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Sprite.h"
-#include "displaykit/Stage.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/display/Sprite.h"
+#include "displaykit/display/Stage.h"
 
 namespace {
 using namespace uistatetest;

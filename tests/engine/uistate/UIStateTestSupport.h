@@ -16,7 +16,7 @@
 #include "PixUIState.h"
 #include "PixUISubState.h"
 #include "RunningGameTest.h"
-#include "displaykit/Assets.h"
+#include "displaykit/display/Assets.h"
 #include "windowkit/AssetLibrary.h"
 #include "windowkit/Assets.h"
 

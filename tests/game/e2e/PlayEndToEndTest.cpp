@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "EndToEndSupport.h"
-#include "displaykit/AudioSource.h"
+#include "displaykit/sound/AudioSource.h"
 
 TEST_F(EndToEnd, FromTheTitleThroughTheStoryMenuIntoTheFirstSongOfAWeek) {
     // To the main menu as above; ENTER on "story mode", then ENTER on the

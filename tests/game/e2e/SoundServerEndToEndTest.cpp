@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "EndToEndSupport.h"
-#include "displaykit/AudioSource.h"
+#include "displaykit/sound/AudioSource.h"
 
 // Sanitized code is too slow to keep a device fed: there the runs check only
 // the loss of the daemon, heard in the menus, not the gaps.

@@ -10,7 +10,7 @@
 #include "PixText.h"
 #include "PixUITabMenu.h"
 #include "Song.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 namespace charting {
 namespace {

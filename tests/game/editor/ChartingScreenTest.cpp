@@ -10,7 +10,7 @@
 #include "PixSprite.h"
 #include "PixText.h"
 #include "PixUITabMenu.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 namespace charting {
 namespace {

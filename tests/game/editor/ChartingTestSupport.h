@@ -22,9 +22,9 @@
 #include "PixSound.h"
 #include "PlayState.h"
 #include "SoundFrontEnd.h"
-#include "displaykit/AudioSource.h"
-#include "displaykit/MouseEvent.h"
-#include "displaykit/Stage.h"
+#include "displaykit/sound/AudioSource.h"
+#include "displaykit/events/MouseEvent.h"
+#include "displaykit/display/Stage.h"
 #include "windowkit/Assets.h"
 
 namespace charting {

@@ -32,9 +32,9 @@
 #include "SoundFrontEnd.h"
 #include "StoryMenuState.h"
 #include "VelkEngineData.h"
-#include "displaykit/Assets.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Mixer.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/sound/Mixer.h"
 #include "windowkit/Assets.h"
 
 namespace menutest {

@@ -14,7 +14,7 @@
 #include "OptionsMenu.h"
 #include "PixKey.h"
 #include "PixText.h"
-#include "displaykit/SharedObject.h"
+#include "displaykit/storage/SharedObject.h"
 
 using menutest::MenuTest;
 

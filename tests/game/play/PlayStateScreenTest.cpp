@@ -14,7 +14,7 @@
 #include "PixPoint.h"
 #include "PixSprite.h"
 #include "PlayTestSupport.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 #include "windowkit/Application.h"
 #include "windowkit/Window.h"
 

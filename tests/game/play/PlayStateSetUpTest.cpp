@@ -34,7 +34,7 @@
 #include "Replay.h"
 #include "StoryMenuState.h"
 #include "TextUtil.h"
-#include "displaykit/Assets.h"
+#include "displaykit/display/Assets.h"
 #include "windowkit/Assets.h"
 
 using namespace playtest;

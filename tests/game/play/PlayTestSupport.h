@@ -26,11 +26,11 @@
 #include "PlayerSettings.h"
 #include "Song.h"
 #include "SoundFrontEnd.h"
-#include "displaykit/Assets.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Mixer.h"
-#include "displaykit/Sprite.h"
-#include "displaykit/Stage.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/sound/Mixer.h"
+#include "displaykit/display/Sprite.h"
+#include "displaykit/display/Stage.h"
 
 namespace playtest {
 

@@ -23,8 +23,8 @@
 #include "PlayState.h"
 #include "SoundFrontEnd.h"
 #include "StageTestSupport.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Font.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/text/Font.h"
 #include "modkit/ModKit.h"
 
 namespace {

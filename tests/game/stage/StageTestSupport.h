@@ -22,11 +22,11 @@
 #include "PixSplash.h"
 #include "PixState.h"
 #include "PlayState.h"
-#include "displaykit/AudioSource.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Mixer.h"
-#include "displaykit/Sprite.h"
-#include "displaykit/Stage.h"
+#include "displaykit/sound/AudioSource.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/sound/Mixer.h"
+#include "displaykit/display/Sprite.h"
+#include "displaykit/display/Stage.h"
 #include "windowkit/Image.h"
 
 namespace stagetest {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "displaykit/Assets.h"
+#include "displaykit/display/Assets.h"
 #include "modkit/ModKit.h"
 #include "windowkit/Assets.h"
 

@@ -47,11 +47,11 @@
 #include "SwitchProID.h"
 #include "TooltipOverlay.h"
 #include "WiiRemoteID.h"
-#include "displaykit/Point.h"
-#include "displaykit/Sprite.h"
-#include "displaykit/TextField.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Stage.h"
+#include "displaykit/geom/Point.h"
+#include "displaykit/display/Sprite.h"
+#include "displaykit/text/TextField.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/display/Stage.h"
 
 namespace {
 class ReflectBase : public PixReflectable {

@@ -21,7 +21,7 @@
 #include "PixGamepadManager.h"
 #include "PixGamepadMapping.h"
 #include "PixMake.h"
-#include "displaykit/GameInput.h"
+#include "displaykit/input/GameInput.h"
 #include "windowkit/Application.h"
 #include "windowkit/EventInjector.h"
 

@@ -8,7 +8,7 @@
 #include "PixUIButton.h"
 #include "PixUISpriteButton.h"
 #include "PixUIText.h"
-#include "displaykit/TextFormat.h"
+#include "displaykit/text/TextFormat.h"
 
 using namespace builderstest;
 

@@ -8,7 +8,7 @@
 #include "PixUITabMenu.h"
 #include "PixReflect.h"
 #include "PixUIText.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 using namespace builderstest;
 

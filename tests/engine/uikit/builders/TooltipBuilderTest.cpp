@@ -4,7 +4,7 @@
 #include "FontDef.h"
 #include "PixUITooltipManager.h"
 #include "TooltipData.h"
-#include "displaykit/TextFormat.h"
+#include "displaykit/text/TextFormat.h"
 
 using namespace builderstest;
 

@@ -15,7 +15,7 @@
 #include "PixSubState.h"
 #include "PixUICheckBox.h"
 #include "PixUICursor.h"
-#include "displaykit/TextField.h"
+#include "displaykit/text/TextField.h"
 
 namespace buttonstest {
 namespace {

@@ -10,7 +10,7 @@
 #include "PixUILine.h"
 #include "PixUIRegion.h"
 #include "PixUITileTest.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 namespace buttonstest {
 namespace {

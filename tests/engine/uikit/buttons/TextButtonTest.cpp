@@ -10,7 +10,7 @@
 #include "PixUIButton.h"
 #include "PixUITooltipManager.h"
 #include "U.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 #include "displaykit/KitError.h"
 
 namespace buttonstest {

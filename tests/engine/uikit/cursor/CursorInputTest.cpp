@@ -15,7 +15,7 @@
 #include "PixUIState.h"
 #include "PixUISubState.h"
 #include "TransitionData.h"
-#include "displaykit/GameInput.h"
+#include "displaykit/input/GameInput.h"
 #include "windowkit/Application.h"
 #include "windowkit/EventInjector.h"
 

@@ -13,10 +13,10 @@
 #include "PixUICursor.h"
 #include "PixUISprite.h"
 #include "RunningGameTest.h"
-#include "displaykit/KeyboardEvent.h"
-#include "displaykit/Lib.h"
-#include "displaykit/MouseEvent.h"
-#include "displaykit/Stage.h"
+#include "displaykit/events/KeyboardEvent.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/events/MouseEvent.h"
+#include "displaykit/display/Stage.h"
 
 namespace cursortest {
 

@@ -9,7 +9,7 @@
 #include "PixMultiGamepad.h"
 #include "PixMultiGamepadAnalogStick.h"
 #include "PixMultiKey.h"
-#include "displaykit/GameInput.h"
+#include "displaykit/input/GameInput.h"
 #include "windowkit/Application.h"
 #include "windowkit/EventInjector.h"
 

@@ -8,7 +8,7 @@
 #include "PixUIRegion.h"
 #include "PixUITileTest.h"
 #include "TraceCapture.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 using namespace layouttest;
 

@@ -5,7 +5,7 @@
 #include "PixUIBar.h"
 #include "PixUILine.h"
 #include "PixUILoadError.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 using namespace layouttest;
 

@@ -7,8 +7,8 @@
 #include "PixUIInputText.h"
 #include "PixUILoadError.h"
 #include "PixUIText.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/TextField.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/text/TextField.h"
 
 using namespace layouttest;
 

@@ -13,7 +13,7 @@
 #include "PixUIDropDownMenu.h"
 #include "PixUI9SliceSprite.h"
 #include "PixUIText.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/geom/Rectangle.h"
 
 using namespace menustest;
 

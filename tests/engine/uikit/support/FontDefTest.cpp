@@ -17,8 +17,8 @@
 #include "RunningGameTest.h"
 #include "U.h"
 #include "UiKitTestSupport.h"
-#include "displaykit/TextField.h"
-#include "displaykit/TextFormat.h"
+#include "displaykit/text/TextField.h"
+#include "displaykit/text/TextFormat.h"
 
 namespace {
 

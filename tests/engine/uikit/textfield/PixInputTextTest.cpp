@@ -12,7 +12,7 @@
 #include "PixTimer.h"
 #include "PixUnicodeUtil.h"
 #include "TextFieldTestSupport.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 using namespace textfieldtest;
 using displaykit::MouseEvent;

@@ -6,7 +6,7 @@
 
 #include "PixG.h"
 #include "PixInputText.h"
-#include "displaykit/Lib.h"
+#include "displaykit/display/Lib.h"
 #include "windowkit/Application.h"
 #include "windowkit/EventInjector.h"
 #include "windowkit/Window.h"

@@ -8,7 +8,7 @@
 #include "../support/UiKitTestSupport.h"
 #include "PixGraphic.h"
 #include "PixUI9SliceSprite.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 namespace {
 

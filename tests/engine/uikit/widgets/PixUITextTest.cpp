@@ -5,8 +5,8 @@
 #include "PixGraphic.h"
 #include "PixReflect.h"
 #include "PixUIText.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/TextField.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/text/TextField.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "PixUI9SliceSprite.h"
 #include "PixUIText.h"
 #include "PixUITypedButton.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 #include "displaykit/KitError.h"
-#include "displaykit/Sprite.h"
+#include "displaykit/display/Sprite.h"
 
 namespace {
 using displaykit::MouseEvent;

@@ -39,7 +39,7 @@
 #include "PixUITabMenu.h"
 #include "PixUIText.h"
 #include "PixUITileTest.h"
-#include "displaykit/Rectangle.h"
+#include "displaykit/geom/Rectangle.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "PixUITooltip.h"
 #include "PixUIText.h"
 #include "TooltipTestSupport.h"
-#include "displaykit/TextField.h"
+#include "displaykit/text/TextField.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "PixUITooltip.h"
 #include "TooltipTestSupport.h"
-#include "displaykit/TextFormat.h"
+#include "displaykit/text/TextFormat.h"
 
 namespace {
 

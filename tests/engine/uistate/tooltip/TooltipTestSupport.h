@@ -13,7 +13,7 @@
 #include "PixG.h"
 #include "PixGraphic.h"
 #include "PixSprite.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 namespace tooltiptest {
 

@@ -27,10 +27,10 @@
 #include "PixSave.h"
 #include "Replay.h"
 #include "VelkEngineData.h"
-#include "displaykit/FileReference.h"
-#include "displaykit/IOErrorEvent.h"
+#include "displaykit/storage/FileReference.h"
+#include "displaykit/events/IOErrorEvent.h"
 #include "displaykit/MainThreadQueue.h"
-#include "displaykit/SharedObject.h"
+#include "displaykit/storage/SharedObject.h"
 
 namespace fs = std::filesystem;
 

@@ -9,10 +9,10 @@
 
 #include "ApplicationMain.h"
 #include "PixKey.h"
-#include "displaykit/KeyboardEvent.h"
+#include "displaykit/events/KeyboardEvent.h"
 #include "displaykit/KitError.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Stage.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/display/Stage.h"
 #include "windowkit/Application.h"
 #include "windowkit/Window.h"
 

@@ -34,9 +34,9 @@
 #include "PlayState.h"
 #include "PlayerSettings.h"
 #include "SoundFrontEnd.h"
-#include "displaykit/Assets.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Mixer.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/sound/Mixer.h"
 #include "windowkit/Assets.h"
 
 class MainMenuTest : public ::testing::Test {

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "displaykit/Event.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Preloader.h"
-#include "displaykit/ProgressEvent.h"
-#include "displaykit/Sprite.h"
-#include "displaykit/Stage.h"
+#include "displaykit/events/Event.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/display/Preloader.h"
+#include "displaykit/events/ProgressEvent.h"
+#include "displaykit/display/Sprite.h"
+#include "displaykit/display/Stage.h"
 #include "windowkit/AssetLibrary.h"
 #include "windowkit/AssetManifest.h"
 #include "windowkit/Assets.h"

@@ -13,7 +13,7 @@
 #include "Conductor.h"
 #include "PixAnimation.h"
 #include "PixAnimationController.h"
-#include "displaykit/Lib.h"
+#include "displaykit/display/Lib.h"
 #include "GraphicTransTileDiamond.h"
 #include "LetterText.h"
 #include "Paths.h"
@@ -37,9 +37,9 @@
 #include "TitleState.h"
 #include "TransitionData.h"
 #include "UpdateCheck.h"
-#include "displaykit/BitmapData.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Mixer.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/sound/Mixer.h"
 
 namespace fs = std::filesystem;
 

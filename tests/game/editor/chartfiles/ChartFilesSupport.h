@@ -22,9 +22,9 @@
 #include "PlayTestSupport.h"
 #include "ChartingState.h"
 #include "PixText.h"
-#include "displaykit/AudioSource.h"
+#include "displaykit/sound/AudioSource.h"
 #include "displaykit/MainThreadQueue.h"
-#include "displaykit/SharedObject.h"
+#include "displaykit/storage/SharedObject.h"
 #include "windowkit/Assets.h"
 
 namespace chartfiles {

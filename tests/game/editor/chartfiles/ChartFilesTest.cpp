@@ -19,8 +19,8 @@
 #include "PixTypedGroup.h"
 #include "PlayState.h"
 #include "SoundFrontEnd.h"
-#include "displaykit/Assets.h"
-#include "displaykit/Mixer.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/sound/Mixer.h"
 
 using namespace chartfiles;
 

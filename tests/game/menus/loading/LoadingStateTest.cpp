@@ -12,10 +12,10 @@
 #include "PlayState.h"
 #include "RunningGameTest.h"
 #include "SoundFrontEnd.h"
-#include "displaykit/Assets.h"
-#include "displaykit/AudioSource.h"
-#include "displaykit/Mixer.h"
-#include "displaykit/Sound.h"
+#include "displaykit/display/Assets.h"
+#include "displaykit/sound/AudioSource.h"
+#include "displaykit/sound/Mixer.h"
+#include "displaykit/sound/Sound.h"
 #include "windowkit/Assets.h"
 
 namespace {

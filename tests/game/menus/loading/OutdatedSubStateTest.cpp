@@ -8,7 +8,7 @@
 #include "PixText.h"
 #include "PlayerSettings.h"
 #include "RunningGameTest.h"
-#include "displaykit/Lib.h"
+#include "displaykit/display/Lib.h"
 
 namespace {
 

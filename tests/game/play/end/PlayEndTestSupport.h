@@ -19,7 +19,7 @@
 #include "PixKeyboard.h"
 #include "PixTimerManager.h"
 #include "StoryMenuState.h"
-#include "displaykit/Mixer.h"
+#include "displaykit/sound/Mixer.h"
 
 namespace playend {
 

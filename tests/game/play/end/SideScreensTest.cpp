@@ -12,7 +12,7 @@
 #include "PixSprite.h"
 #include "PixText.h"
 #include "PlayEndTestSupport.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 using namespace playend;
 

@@ -16,7 +16,7 @@
 #include "PlayEndTestSupport.h"
 #include "Replay.h"
 #include "TransitionData.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 using namespace playend;
 using playtest::chart;

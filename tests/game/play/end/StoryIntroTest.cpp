@@ -11,7 +11,7 @@
 #include "PixPoint.h"
 #include "PixSprite.h"
 #include "PlayEndTestSupport.h"
-#include "displaykit/BitmapData.h"
+#include "displaykit/bitmap/BitmapData.h"
 
 using namespace playend;
 using playtest::chart;

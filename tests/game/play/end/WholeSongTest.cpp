@@ -9,9 +9,9 @@
 #include "PixText.h"
 #include "PlayEndTestSupport.h"
 #include "Replay.h"
-#include "displaykit/KeyboardEvent.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Stage.h"
+#include "displaykit/events/KeyboardEvent.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/display/Stage.h"
 
 using namespace playend;
 using playtest::chart;

@@ -18,7 +18,7 @@
 #include "PlayUpdateSupport.h"
 #include "ScreenTestSupport.h"
 #include "windowkit/Application.h"
-#include "displaykit/GameInput.h"
+#include "displaykit/input/GameInput.h"
 #include "windowkit/EventInjector.h"
 
 using namespace playupdate;

@@ -14,10 +14,10 @@
 #include "PixG.h"
 #include "PixTrace.h"
 #include "PlayState.h"
-#include "displaykit/KeyboardEvent.h"
-#include "displaykit/Lib.h"
-#include "displaykit/Mixer.h"
-#include "displaykit/Stage.h"
+#include "displaykit/events/KeyboardEvent.h"
+#include "displaykit/display/Lib.h"
+#include "displaykit/sound/Mixer.h"
+#include "displaykit/display/Stage.h"
 
 namespace playupdate {
 

@@ -12,13 +12,7 @@
 # own length (the intro's set-up and its first draw). Frame ends come from
 # PIX_FRAME_TIMES, exec from the monotonic clock just before the program starts.
 set -euo pipefail
-runs=${1:-5}
-build=$(cd "${2:-$(dirname "$0")/../build}" && pwd)
-bin=$build/bin
-[ -x "$bin/PixRhythm" ] && [ -f "$bin/manifest/default.json" ] || {
-    echo "build PixRhythm and game_assets first" >&2
-    exit 1
-}
+source "$(dirname "$0")/program_runs.sh"
 work=$(mktemp -d /tmp/title-start.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 echo "load: $(uptime | sed 's/.*load average: //')"

@@ -33,8 +33,9 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "displaykit/sound/AudioSource.h"
+#include "VorbisFileInMemory.h"
 #include "displaykit/DecodeError.h"
+#include "displaykit/sound/AudioSource.h"
 #include "displaykit/sound/Mixer.h"
 #include "displaykit/sound/OggChecksums.h"
 #include "displaykit/sound/OggPageMap.h"
@@ -56,35 +57,12 @@ struct ReferenceDecode {
     std::vector<float> stereo;
 };
 
-struct Memory {
-    const std::string* bytes;
-    size_t at = 0;
-};
-
 ReferenceDecode referenceDecodeUnchecked(const std::string& bytes) {
     constexpr int64_t kMostFrames = 2'000'000;
     ReferenceDecode out;
-    Memory memory{&bytes};
-    ov_callbacks io{};
-    io.read_func = [](void* to, size_t size, size_t count, void* self) -> size_t {
-        auto* m = static_cast<Memory*>(self);
-        const size_t n = std::min(size * count, m->bytes->size() - m->at);
-        std::memcpy(to, m->bytes->data() + m->at, n);
-        m->at += n;
-        return size ? n / size : 0;
-    };
-    io.seek_func = [](void* self, ogg_int64_t offset, int whence) -> int {
-        auto* m = static_cast<Memory*>(self);
-        const int64_t base = whence == SEEK_SET   ? 0
-                             : whence == SEEK_CUR ? int64_t(m->at)
-                                                  : int64_t(m->bytes->size());
-        if (base + offset < 0 || base + offset > int64_t(m->bytes->size())) return -1;
-        m->at = size_t(base + offset);
-        return 0;
-    };
-    io.tell_func = [](void* self) -> long { return long(static_cast<Memory*>(self)->at); };
+    fuzzsupport::VorbisFileInMemory memory{&bytes};
     OggVorbis_File file;
-    if (ov_open_callbacks(&memory, &file, nullptr, 0, io) != 0) return out;
+    if (memory.open(&file) != 0) return out;
     out.frames = ov_pcm_total(&file, -1);
     bool valid = out.frames >= 0 && out.frames <= kMostFrames;
     std::set<long> serials;

@@ -18,8 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "displaykit/sound/AudioSource.h"
+#include "VorbisFileInMemory.h"
 #include "displaykit/DecodeError.h"
+#include "displaykit/sound/AudioSource.h"
 #include "displaykit/sound/Mixer.h"
 #include "displaykit/sound/OggChecksums.h"
 #include "displaykit/sound/OggPageMap.h"
@@ -42,27 +43,7 @@ std::string readBytes(const std::string& path) {
 // The reference decoder over bytes in memory.
 class Reference {
 public:
-    explicit Reference(const std::string& bytes) : bytes_(bytes) {
-        ov_callbacks io{};
-        io.read_func = [](void* out, size_t size, size_t count, void* self) -> size_t {
-            auto* r = static_cast<Reference*>(self);
-            const size_t n = std::min(size * count, r->bytes_.size() - r->at_);
-            std::memcpy(out, r->bytes_.data() + r->at_, n);
-            r->at_ += n;
-            return size ? n / size : 0;
-        };
-        io.seek_func = [](void* self, ogg_int64_t offset, int whence) -> int {
-            auto* r = static_cast<Reference*>(self);
-            const int64_t base = whence == SEEK_SET   ? 0
-                                 : whence == SEEK_CUR ? int64_t(r->at_)
-                                                      : int64_t(r->bytes_.size());
-            if (base + offset < 0 || base + offset > int64_t(r->bytes_.size())) return -1;
-            r->at_ = size_t(base + offset);
-            return 0;
-        };
-        io.tell_func = [](void* self) -> long { return long(static_cast<Reference*>(self)->at_); };
-        open_ = ov_open_callbacks(this, &file_, nullptr, 0, io) == 0;
-    }
+    explicit Reference(const std::string& bytes) : bytes_(bytes) { open_ = memory_.open(&file_) == 0; }
     ~Reference() {
         if (open_) ov_clear(&file_);
     }
@@ -91,7 +72,7 @@ public:
 
 private:
     std::string bytes_;
-    size_t at_ = 0;
+    fuzzsupport::VorbisFileInMemory memory_{&bytes_};
     OggVorbis_File file_{};
     bool open_ = false;
 };

@@ -171,10 +171,15 @@ TEST_F(MixerTest, TheFeederReadsAheadWhileADeviceMixesAndVoicesComeAndGo) {
     std::vector<std::function<void()>> completions;
     std::vector<int> order;
     for (int i = 0; i < 40; ++i) {
-        // Silent, so that the mix is the watched voice's alone.
+        // Silent, so that the mix is the watched voice's alone. A voice to be
+        // stopped lasts five seconds, so that the device cannot play it
+        // through between its start and its stop, however the threads run.
         auto state = std::make_shared<ChannelState>();
         state->volume = 0;
-        if (voices.start(ramp(300 + 50 * i), 0, 1, state, [&order, i] { order.push_back(i); }) && i % 3 == 0)
+        const bool stopped = i % 3 == 0;
+        if (voices.start(ramp(stopped ? 5 * 44100 : 300 + 50 * i), 0, 1, state,
+                         [&order, i] { order.push_back(i); }) &&
+            stopped)
             voices.stop(state);
         voices.takeCompletions(completions);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

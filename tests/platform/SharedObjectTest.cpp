@@ -349,15 +349,15 @@ TEST(SharedObject, AFlushKeepsWhatAnotherCopyWroteMeanwhile) {
              d["offset"] = 5;
          },
          false, R"({"downscroll":true,"offset":5,"songPosition":true})"},
-        {"entries of one map", R"({"songScores":{"bopeebo":7}})",
+        {"entries of one map", R"({"songScores":{"skiddle":7}})",
          [](auto& d) { d["songScores"]["tutorial"] = 24850; },
          [](auto& d) {
              d["songScores"]["tutorial-hard"] = 300;
-             d["songScores"].erase("bopeebo");
+             d["songScores"].erase("skiddle");
          },
          false, R"({"songScores":{"tutorial":24850,"tutorial-hard":300}})"},
         {"a map both make", "{}", [](auto& d) { d["songScores"]["tutorial"] = 1; },
-         [](auto& d) { d["songScores"]["fresh"] = 2; }, false, R"({"songScores":{"tutorial":1,"fresh":2}})"},
+         [](auto& d) { d["songScores"]["zesty"] = 2; }, false, R"({"songScores":{"tutorial":1,"zesty":2}})"},
         {"one value: the later change", R"({"offset":0,"songScores":{"tutorial":0}})",
          [](auto& d) {
              d["offset"] = 1;
@@ -413,23 +413,23 @@ TEST(SharedObject, ACopysOwnChangesStayAcrossItsFlushesAndItSeesTheOthers) {
     SharedObject::resetRegistry();
     auto b = SharedObject::getLocal(name);
     b->keepHigherNumbers("songScores");
-    (*b->get_data())["songScores"]["bopeebo"] = 5;
+    (*b->get_data())["songScores"]["skiddle"] = 5;
     (*b->get_data())["offset"] = 3;
     b->flush();
     // A's flush with nothing new takes in B's values and undoes none of them.
     a->flush();
-    EXPECT_EQ(values(a->dataText()), values(R"({"songScores":{"tutorial":100,"bopeebo":5},"offset":3})"));
+    EXPECT_EQ(values(a->dataText()), values(R"({"songScores":{"tutorial":100,"skiddle":5},"offset":3})"));
     // A lowers its own score (no other copy wrote it since) and moves the offset.
     (*a->get_data())["songScores"]["tutorial"] = 50;
     (*a->get_data())["offset"] = 4;
     a->flush();
     // B's next flushes, with and without a change, keep A's.
     b->flush();
-    EXPECT_EQ(values(b->dataText()), values(R"({"songScores":{"tutorial":50,"bopeebo":5},"offset":4})"));
-    (*b->get_data())["songScores"]["bopeebo"] = 6;
+    EXPECT_EQ(values(b->dataText()), values(R"({"songScores":{"tutorial":50,"skiddle":5},"offset":4})"));
+    (*b->get_data())["songScores"]["skiddle"] = 6;
     b->flush();
     a->flush();
-    EXPECT_EQ(values(a->dataText()), values(R"({"songScores":{"tutorial":50,"bopeebo":6},"offset":4})"));
+    EXPECT_EQ(values(a->dataText()), values(R"({"songScores":{"tutorial":50,"skiddle":6},"offset":4})"));
 }
 
 // Two processes flushing one record all the while, each its own entries:

@@ -182,11 +182,11 @@ TEST(PixSave, AFlushKeepsAndShowsWhatAnotherCopyWroteMeanwhile) {
     ASSERT_TRUE(save.flush());
     ASSERT_TRUE(other.bind(name));
     std::ofstream(fileOf(name))
-        << R"({"downscroll":false,"offset":3,"songScores":{"tutorial":10,"bopeebo":7}})";
+        << R"({"downscroll":false,"offset":3,"songScores":{"tutorial":10,"skiddle":7}})";
     save.data.set("downscroll", true);
     save.data.get("songScores").set("tutorial", 20);
     ASSERT_TRUE(save.flush());
-    const std::string all = R"({"downscroll":true,"songScores":{"tutorial":20,"bopeebo":7},"offset":3})";
+    const std::string all = R"({"downscroll":true,"songScores":{"tutorial":20,"skiddle":7},"offset":3})";
     EXPECT_EQ(Dynamic::parseJson(readFile(fileOf(name))).toJson(), all);
     EXPECT_EQ(save.data.toJson(), all);
     EXPECT_EQ(other.data.toJson(), all);

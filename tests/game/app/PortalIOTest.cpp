@@ -197,7 +197,7 @@ TEST_F(PortalIOTest, ScoresGoToEveryBoardOfExactlyThatName) {
     EXPECT_EQ(portal->sent[0].parameters.at("value"), "1200");
 
     portal->sent.clear();
-    PortalIO::postScore(50, std::string("Roses"));
+    PortalIO::postScore(50, std::string("Lilies"));
     EXPECT_TRUE(portal->sent.empty());
 
     // Boards not loaded yet: nothing to post to.

@@ -55,8 +55,8 @@ TEST_F(HighscoreTest, OnlyAStrictlyHigherScoreReplacesTheStoredOne) {
         EXPECT_EQ(stored().get("marker") == Dynamic(c.stored), c.written) << c.stored << " " << c.saved;
     }
     // A song with no entry takes any score, 0 included.
-    Highscore::saveScore("Roses", 0, 0);
-    EXPECT_EQ(stored().get("songScores").get("Roses-easy"), Dynamic(0));
+    Highscore::saveScore("Lilies", 0, 0);
+    EXPECT_EQ(stored().get("songScores").get("Lilies-easy"), Dynamic(0));
 }
 
 TEST_F(HighscoreTest, WeekScoresAndCaseMakeTheirOwnKeys) {
@@ -74,10 +74,10 @@ TEST_F(HighscoreTest, LoadTakesTheSavedTableAndKeepsTheCurrentOneWhenThereIsNone
     Highscore::load();
     EXPECT_EQ(Highscore::songScores, (std::map<std::string, int>{{"kept", 1}}));
 
-    data().set("songScores", Dynamic::record({{"Skiddle", 5000}, {"week1", 9000}, {"Roses-hard", 12.75}}));
+    data().set("songScores", Dynamic::record({{"Skiddle", 5000}, {"week1", 9000}, {"Lilies-hard", 12.75}}));
     Highscore::load();
     EXPECT_EQ(Highscore::songScores,
-              (std::map<std::string, int>{{"Roses-hard", 12}, {"Skiddle", 5000}, {"week1", 9000}}));
+              (std::map<std::string, int>{{"Lilies-hard", 12}, {"Skiddle", 5000}, {"week1", 9000}}));
     EXPECT_FALSE(data().has(Highscore::damagedKey));
     EXPECT_EQ(Highscore::getScore("Skiddle", 1), 5000);
 }
@@ -102,17 +102,17 @@ TEST_F(HighscoreTest, DamagedSavedScoresAreKeptAsideNamingTheFileAndSurviveLater
     data().set(
         "songScores",
         Dynamic::record(
-            {{"Skiddle", 70}, {"Roses", "lots"}, {"week2", Dynamic::array({1, 2})}, {"Thorns", nullptr}}));
+            {{"Skiddle", 70}, {"Lilies", "lots"}, {"week2", Dynamic::array({1, 2})}, {"Brambles", nullptr}}));
     {
         TraceCapture trace;
         Highscore::load();
         EXPECT_TRUE(trace.any(slotFile));
     }
-    EXPECT_EQ(Highscore::songScores, (std::map<std::string, int>{{"Skiddle", 70}, {"Thorns", 0}}));
+    EXPECT_EQ(Highscore::songScores, (std::map<std::string, int>{{"Skiddle", 70}, {"Brambles", 0}}));
     Highscore::saveScore("Skiddle", 80, 1);
     onDisk = stored();
-    EXPECT_EQ(onDisk.get("songScores").toJson(), R"({"Skiddle":80,"Thorns":0})");
-    EXPECT_EQ(onDisk.get(Highscore::damagedKey).toJson(), R"(["corrupted",{"Roses":"lots","week2":[1,2]}])");
+    EXPECT_EQ(onDisk.get("songScores").toJson(), R"({"Brambles":0,"Skiddle":80})");
+    EXPECT_EQ(onDisk.get(Highscore::damagedKey).toJson(), R"(["corrupted",{"Lilies":"lots","week2":[1,2]}])");
 }
 
 TEST_F(HighscoreTest, StaticLookupReadsTheTableAndCallsTheOperations) {
@@ -138,15 +138,15 @@ TEST_F(HighscoreTest, StaticLookupReadsTheTableAndCallsTheOperations) {
 // holds the other's scores too.
 TEST_F(HighscoreTest, ScoresAnotherCopyStoredStayAndReachTheTable) {
     storeScore("Skiddle", 100);
-    std::ofstream(slotFile) << R"({"songScores":{"Skiddle":5000,"Roses":900}})";
+    std::ofstream(slotFile) << R"({"songScores":{"Skiddle":5000,"Lilies":900}})";
     Highscore::saveScore("Skiddle", 200, 1);
-    Highscore::saveScore("Thorns", 30, 1);
+    Highscore::saveScore("Brambles", 30, 1);
     EXPECT_EQ(stored().get("songScores").get("Skiddle"), Dynamic(5000));
-    EXPECT_EQ(stored().get("songScores").get("Roses"), Dynamic(900));
-    EXPECT_EQ(stored().get("songScores").get("Thorns"), Dynamic(30));
+    EXPECT_EQ(stored().get("songScores").get("Lilies"), Dynamic(900));
+    EXPECT_EQ(stored().get("songScores").get("Brambles"), Dynamic(30));
     EXPECT_EQ(Highscore::songScores,
-              (std::map<std::string, int>{{"Roses", 900}, {"Skiddle", 5000}, {"Thorns", 30}}));
-    EXPECT_EQ(Highscore::getScore("Roses", 1), 900);
+              (std::map<std::string, int>{{"Lilies", 900}, {"Skiddle", 5000}, {"Brambles", 30}}));
+    EXPECT_EQ(Highscore::getScore("Lilies", 1), 900);
 }
 
 TEST_F(HighscoreTest, AFailedWriteIsReportedNamingTheFileAndTheScoreStaysInTheTable) {

@@ -109,12 +109,12 @@ TEST(Replay, SavedFileLoadsBackWithItsTimestampAsText) {
     TempCwd cwd;
     auto rep = make<Replay>("na");
     rep->recordKeys({true, false, false, false}, {}, -12.5);
-    const std::string file = rep->SaveReplay(chart("Roses"), 0);
+    const std::string file = rep->SaveReplay(chart("Lilies"), 0);
     const std::string name = fs::path(file).filename().string();
 
     auto loaded = Replay::LoadReplay(name);
     EXPECT_EQ(loaded->path, name);
-    EXPECT_EQ(loaded->replay.get("songName"), Dynamic("roses"));
+    EXPECT_EQ(loaded->replay.get("songName"), Dynamic("lilies"));
     EXPECT_EQ(loaded->replay.get("songDiff"), Dynamic(0));
     EXPECT_EQ(loaded->replay.get("replayGameVer"), Dynamic(Replay::version));
     EXPECT_TRUE(loaded->replay.get("timestamp").isString());

@@ -32,9 +32,6 @@ std::shared_ptr<displaykit::AudioSource> tutorial(const char* track) {
         (fs::path(PIX_BINARY_DIR) / "bin" / "assets" / "songs" / "tutorial" / track).string());
 }
 
-int64_t nowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
 
 double threadCpuMicros() {
     timespec t{};
@@ -85,7 +82,7 @@ void BM_DeviceBufferFromReadAhead(benchmark::State& state) {
         }
         std::this_thread::sleep_until(next);
         next += pace;
-        times.time([&] { mixer.mix(out.data(), BUFFER, false, nowNs()); });
+        times.time([&] { mixer.mix(out.data(), BUFFER, false); });
         benchmark::DoNotOptimize(out.data());
     }
     times.report(state);

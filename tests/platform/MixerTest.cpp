@@ -9,6 +9,7 @@
 
 #include "displaykit/sound/AudioSource.h"
 #include "displaykit/sound/Mixer.h"
+#include "displaykit/sound/MixerClock.h"
 #include "displaykit/sound/Sound.h"
 #include "displaykit/sound/SoundChannel.h"
 #include "displaykit/sound/VoiceMixer.h"
@@ -17,7 +18,6 @@ using namespace displaykit;
 
 namespace {
 
-constexpr int64_t HOUR_NS = 3'600'000'000'000;
 
 int64_t nowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -26,10 +26,13 @@ int64_t nowNs() {
 }
 
 // A streamed file of noise, so that every frame differs from its neighbours.
-std::shared_ptr<AudioSource> noiseStream(const std::string& name, int frames, uint32_t seed) {
+// With `mono`, both channels carry the same noise.
+std::shared_ptr<AudioSource> noiseStream(const std::string& name, int frames, uint32_t seed,
+                                         bool mono = false) {
     std::vector<float> noise(size_t(frames) * 2);
-    for (float& v : noise)
-        v = float((seed = seed * 1664525u + 1013904223u) >> 8) / float(1 << 24) / 2 - 0.25f;
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = mono && i % 2 ? noise[i - 1]
+                                 : float((seed = seed * 1664525u + 1013904223u) >> 8) / float(1 << 24) / 2 - 0.25f;
     const auto dir = std::filesystem::path(PIX_BINARY_DIR) / "test-data" / "mixer";
     std::filesystem::create_directories(dir);
     const std::string path = (dir / name).string();
@@ -100,29 +103,32 @@ TEST_F(MixerTest, TheManualClockMixesEveryFrameOfEachPlayInOrder) {
     }
 }
 
-// A device buffer is heard from its first frame on as the device plays it:
-// the position is that frame while the device has not begun it, moves on with
-// the time since, and stops at a loop's end until the next buffer.
-TEST_F(MixerTest, OnADeviceThePositionIsTheFrameBeingPlayed) {
+// A buffer is heard from its first frame on as the clock says: the position
+// is that frame while the clock has not reached the buffer, moves on with the
+// clock since, and stops at a loop's end until the next buffer.
+TEST_F(MixerTest, ThePositionIsTheFrameTheClockSaysIsHeard) {
     const int buffer = Mixer::DEVICE_BUFFER_FRAMES;
     const struct {
         const char* name;
-        int64_t playedAtOffsetNs;
+        double heardFromFrame;  // the frame heard now, far before or past the buffers
         int64_t length, start;
         int64_t firstBuffer, secondBuffer;  // the positions after one and two buffers
     } cases[] = {
-        {"not begun", HOUR_NS, 10000, 1000, 1000, 1000 + buffer},
-        {"played through", -HOUR_NS, 10000, 1000, 1000 + buffer, 1000 + 2 * buffer},
-        {"played to a loop's end", -HOUR_NS, 3000, 1000, 3000, 3000},
+        {"not begun", -1e9, 10000, 1000, 1000, 1000 + buffer},
+        {"played through", 1e9, 10000, 1000, 10000, 10000},
+        {"played to a loop's end", 1e9, 3000, 1000, 3000, 3000},
     };
     for (const auto& c : cases) {
         VoiceMixer voices;
         auto state = std::make_shared<ChannelState>();
         ASSERT_TRUE(voices.start(ramp(int(c.length)), c.start, 3, state, nullptr));
         std::vector<float> out(size_t(buffer) * 2);
-        voices.mix(out.data(), buffer, true, nowNs() + c.playedAtOffsetNs);
+        // Not begun: the first buffer is heard once the second is mixed.
+        voices.clock()->runFrom(c.heardFromFrame, nowNs());
+        voices.mix(out.data(), buffer, true);
         EXPECT_EQ(state->playedFrames(), c.firstBuffer) << c.name;
-        voices.mix(out.data(), buffer, true, nowNs() + c.playedAtOffsetNs);
+        voices.mix(out.data(), buffer, true);
+        if (c.heardFromFrame < 0) voices.clock()->setExact(buffer);
         EXPECT_EQ(state->playedFrames(), c.secondBuffer) << c.name;
     }
     // Stopped part way through a buffer, the position stays where it was heard.
@@ -130,7 +136,8 @@ TEST_F(MixerTest, OnADeviceThePositionIsTheFrameBeingPlayed) {
     auto state = std::make_shared<ChannelState>();
     ASSERT_TRUE(voices.start(ramp(10000), 0, 1, state, nullptr));
     std::vector<float> out(size_t(buffer) * 2);
-    voices.mix(out.data(), buffer, true, nowNs() - 10'000'000);
+    voices.mix(out.data(), buffer, true);
+    voices.clock()->runFrom(Mixer::msToFrames(10), nowNs());
     voices.stop(state);
     const int64_t stopped = state->playedFrames();
     EXPECT_GE(stopped, Mixer::msToFrames(10));
@@ -139,32 +146,34 @@ TEST_F(MixerTest, OnADeviceThePositionIsTheFrameBeingPlayed) {
 }
 
 // The device's thread mixes what the feeder read ahead, while the main thread
-// starts, stops and collects voices: every frame a voice mixes is the next of
-// its sound, a buffer short of frames only waits, and every voice left to play
-// out completes once.
+// starts, stops and collects voices: every frame a voice mixes is the frame of
+// its sound due at that frame of the timeline (a buffer short of frames plays
+// silence where they were due, and the voice stays in step), and every voice
+// left to play out completes once.
 TEST_F(MixerTest, TheFeederReadsAheadWhileADeviceMixesAndVoicesComeAndGo) {
     auto source = noiseStream("feeder.ogg", 44100, 11);
     const std::vector<float> want = expectedPlays(*source, 0, 1);
     VoiceMixer voices;
     voices.setFeeding(true);
     std::atomic<bool> done{false};
-    std::atomic<int64_t> wrong{0};
+    std::atomic<int64_t> wrong{0}, dry{0};
     auto watched = std::make_shared<ChannelState>();
     ASSERT_TRUE(voices.start(source, 0, 1, watched, nullptr));
     std::thread device([&] {
-        std::vector<float> out(size_t(Mixer::DEVICE_BUFFER_FRAMES) * 2);
-        int64_t at = 0;  // the watched voice's next frame
+        std::vector<float> out(size_t(512) * 2);
         while (!done.load()) {
-            voices.mix(out.data(), 512, false, nowNs() - HOUR_NS);
-            // The frames the watched voice mixed lead the buffer; the rest is silence.
-            const int64_t now = watched->playedFrames();
+            const int64_t first = voices.mix(out.data(), 512, false);
+            // The watched voice started at the timeline's first frame.
             for (int64_t i = 0; i < 512; ++i) {
-                const float expect = i < now - at ? want[size_t(2 * (at + i))] : 0.0f;
-                if (out[size_t(2 * i)] != expect ||
-                    out[size_t(2 * i + 1)] != (i < now - at ? want[size_t(2 * (at + i) + 1)] : 0.0f))
+                const int64_t f = first + i;
+                const bool due = f < int64_t(want.size() / 2);
+                const float l = out[size_t(2 * i)], r = out[size_t(2 * i + 1)];
+                if (l == 0 && r == 0) {
+                    if (due) ++dry;
+                } else if (!due || l != want[size_t(2 * f)] || r != want[size_t(2 * f + 1)]) {
                     ++wrong;
+                }
             }
-            at = now;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
@@ -193,6 +202,9 @@ TEST_F(MixerTest, TheFeederReadsAheadWhileADeviceMixesAndVoicesComeAndGo) {
     voices.takeCompletions(completions);
     for (auto& f : completions) f();
     EXPECT_EQ(wrong.load(), 0);
+    // A ring that the feeder keeps full is never short on an idle enough machine.
+    EXPECT_LT(dry.load(), int64_t(want.size() / 2)) << "the watched voice never played";
+    voices.clock()->setExact(voices.cursor());
     EXPECT_EQ(watched->playedFrames(), source->frames());
     std::vector<int> expected;
     for (int i = 0; i < 40; ++i)
@@ -200,4 +212,185 @@ TEST_F(MixerTest, TheFeederReadsAheadWhileADeviceMixesAndVoicesComeAndGo) {
     // Voices that end in one buffer complete in the order of their slots.
     std::sort(order.begin(), order.end());
     EXPECT_EQ(order, expected);
+}
+
+// A voice started at the position of another playing voice, as a song's
+// vocals at its instrumental's time, plays the same frame of its sound at
+// every frame of the timeline, sample for sample, however far into a buffer
+// the position was read: at the start of both, after a pause of both, and
+// restarted alone while the other plays. A restart of a voice already in
+// step changes nothing that is heard.
+TEST_F(MixerTest, AVoiceStartedAtAnotherVoicesPositionJoinsItSampleForSample) {
+    auto source = noiseStream("joined.ogg", 3 * 44100, 23, true);
+    auto inst = Sound::fromSource(source), vocals = Sound::fromSource(source);
+    const SoundTransform left{1, -1}, right{1, 1};
+    for (const int step : {512, 441, 1000, 37}) {
+        std::vector<float> mixed;
+        auto advance = [&](int frames) {
+            for (int done = 0; done < frames; done += step) {
+                const std::vector<float> got = Mixer::advance(std::min(step, frames - done));
+                mixed.insert(mixed.end(), got.begin(), got.end());
+            }
+        };
+        // Started together.
+        auto a = inst->play(0, 0, &left), b = vocals->play(0, 0, &right);
+        advance(12345);
+        // The vocals restarted at the instrumental's position, in whole ms.
+        b->stop();
+        b = vocals->play(a->get_position(), 0, &right);
+        advance(20011);
+        // Both paused and resumed at the instrumental's position.
+        const int at = a->get_position();
+        a->stop();
+        b->stop();
+        advance(3000);
+        a = inst->play(at, 0, &left);
+        b = vocals->play(a->get_position(), 0, &right);
+        advance(30000);
+        a->stop();
+        b->stop();
+        ASSERT_EQ(mixed.size() % 2, 0u);
+        int64_t heard = 0;
+        for (size_t i = 0; i < mixed.size(); i += 2) {
+            ASSERT_EQ(mixed[i], mixed[i + 1]) << "step " << step << ", frame " << i / 2;
+            heard += mixed[i] != 0;
+        }
+        EXPECT_GT(heard, 60000) << step;
+        // Nothing skipped or repeated at the vocals' restart: the mix runs on
+        // the sound's frames in order until the pause.
+        const std::vector<float> want = expectedPlays(*source, 0, 1);
+        for (size_t i = 0; i < size_t(12345 + 20011) * 2; i += 2)
+            ASSERT_EQ(mixed[i], want[i]) << "step " << step << ", frame " << i / 2;
+    }
+}
+
+// A start is placed on the timeline where it was asked for, at any frame of a
+// buffer; one asked for a frame already mixed is heard from its first frame
+// at the next, while a voice that has begun passes over the frames it is late
+// for (a device back from a gap), so that it stays in step.
+TEST_F(MixerTest, StartsArePlacedOnTheTimelineAndBegunVoicesStayInStep) {
+    const int buffer = 512;
+    auto sound = ramp(4000);
+    auto firstHeard = [](const std::vector<float>& out) {
+        for (size_t i = 0; i < out.size(); i += 2)
+            if (out[i] != 0) return int64_t(i / 2);
+        return int64_t(-1);
+    };
+    std::vector<float> out(size_t(buffer) * 2);
+    {
+        VoiceMixer voices;
+        voices.mix(out.data(), buffer, true);
+        auto state = std::make_shared<ChannelState>();
+        ASSERT_TRUE(voices.start(sound, 0, 1, state, nullptr, VoiceStart{buffer + 300}));
+        EXPECT_EQ(voices.mix(out.data(), buffer, true), buffer);
+        EXPECT_EQ(firstHeard(out), 300);
+        EXPECT_EQ(out[600], float(1) / float(4000 * 4));
+    }
+    {
+        VoiceMixer voices;
+        voices.mix(out.data(), buffer, true);
+        auto state = std::make_shared<ChannelState>();
+        ASSERT_TRUE(voices.start(sound, 0, 1, state, nullptr, VoiceStart{100}));
+        voices.mix(out.data(), buffer, true);
+        EXPECT_EQ(firstHeard(out), 0);
+        EXPECT_EQ(out[0], float(1) / float(4000 * 4)) << "a late start is heard from its first frame";
+        // Back from a gap of 1000 frames: the voice plays what is due now.
+        EXPECT_EQ(voices.mix(out.data(), buffer, true, 2 * buffer + 1000), 2 * buffer + 1000);
+        EXPECT_EQ(out[0], float(buffer + 1000 + 1) / float(4000 * 4));
+        voices.clock()->setExact(voices.cursor());
+        EXPECT_EQ(state->playedFrames(), 2 * buffer + 1000);
+    }
+}
+
+// The song clock through a device that stops asking for sound for six
+// seconds and then comes back: the position never stands still or jumps
+// while the frame loop mixes in the device's place, and the device's first
+// buffer after the gap plays the frames the position has reached.
+TEST_F(MixerTest, TheSongClockGoesOnThroughALostAndReturnedDevice) {
+    VoiceMixer voices;
+    const int buffer = Mixer::DEVICE_BUFFER_FRAMES;
+    auto clock = voices.clock();
+    const int64_t t0 = 1'000'000'000'000, bufferNs = int64_t(buffer) * 1'000'000'000 / Mixer::SAMPLE_RATE;
+    clock->runFrom(0, t0);
+    auto state = std::make_shared<ChannelState>();
+    const int64_t songFrames = 20 * Mixer::SAMPLE_RATE;
+    ASSERT_TRUE(voices.start(ramp(int(songFrames)), 0, 1, state, nullptr, VoiceStart{0}));
+    std::vector<float> out(size_t(buffer) * 2);
+    int64_t t = t0, lastPosition = -1, lastT = t0;
+    auto look = [&](const char* when) {
+        const int64_t p = state->framesAt(clock->heardAt(t));
+        ASSERT_GE(p, lastPosition) << when << " at " << (t - t0) / 1'000'000 << " ms";
+        // No stand-still or jump beyond a frame of the program (8.3 ms) and
+        // a little: the position follows the time.
+        const int64_t expect = (t - lastT) * Mixer::SAMPLE_RATE / 1'000'000'000;
+        if (lastPosition >= 0) {
+            EXPECT_NEAR(double(p - lastPosition), double(expect), 0.0095 * Mixer::SAMPLE_RATE)
+                << when << " at " << (t - t0) / 1'000'000 << " ms";
+        }
+        lastPosition = p;
+        lastT = t;
+    };
+    auto deviceBuffer = [&](bool first) {
+        const auto from = clock->deviceAsks(voices.cursor(), t, first);
+        const int64_t mixed = voices.mix(out.data(), buffer, true, from);
+        clock->deviceMixed(mixed, t);
+        return mixed;
+    };
+    // Two seconds of a device asking a little early and late in turn.
+    for (int i = 0; t < t0 + 2'000'000'000; ++i) {
+        const int64_t asked = t;
+        deviceBuffer(i == 0);
+        for (int k = 0; k < 2; ++k) {
+            t += bufferNs / 3;
+            look("playing");
+        }
+        t = asked + bufferNs + (i % 2 ? 1 : -1) * 1'000'000;
+    }
+    // Six seconds without the device: the frame loop mixes what is heard.
+    clock->runFrom(clock->heardAt(t), t);
+    for (const int64_t end = t + 6'000'000'000; t < end; t += 8'333'333) {
+        const int64_t target = int64_t(std::floor(clock->heardAt(t)));
+        std::vector<float> scratch(size_t(buffer) * 2);
+        while (voices.cursor() < target)
+            voices.mix(scratch.data(), int(std::min<int64_t>(buffer, target - voices.cursor())), true);
+        look("no device");
+    }
+    // The device again: its first buffer starts where the song is heard.
+    t += 3'000'000;
+    const int64_t heard = int64_t(std::floor(clock->heardAt(t)));
+    const int64_t mixed = deviceBuffer(true);
+    EXPECT_NEAR(double(mixed), double(heard), 1.0);
+    EXPECT_EQ(out[0], float(mixed + 1) / float(songFrames * 4)) << "the device plays the frame heard";
+    for (int i = 0; i < 50; ++i) {
+        t += bufferNs;
+        look("back");
+        deviceBuffer(false);
+    }
+}
+
+// A device's buffer only mixes what was read ahead: with nothing reading, a
+// voice plays the frames read at its start and then silence, and once frames
+// are read again it plays the frame due at that point of the timeline.
+TEST_F(MixerTest, ADeviceBufferNeverReadsAndAVoiceShortOfFramesStaysInStep) {
+    const int buffer = 512, length = 40000;
+    VoiceMixer voices;  // no feeder
+    auto state = std::make_shared<ChannelState>();
+    ASSERT_TRUE(voices.start(ramp(length), 0, 1, state, nullptr));
+    std::vector<float> out(size_t(buffer) * 2);
+    int64_t heard = 0;
+    for (int i = 0; i < 20; ++i) {
+        const int64_t first = voices.mix(out.data(), buffer, false);
+        for (int f = 0; f < buffer; ++f) {
+            if (out[size_t(2 * f)] == 0) continue;
+            ++heard;
+            ASSERT_EQ(out[size_t(2 * f)], float(first + f + 1) / float(length * 4)) << "frame " << first + f;
+        }
+    }
+    EXPECT_GT(heard, 0);
+    EXPECT_LT(heard, 20 * buffer) << "a device buffer read the sound";
+    // Read again (the frame loop mixing in the device's place): in step.
+    const int64_t first = voices.mix(out.data(), buffer, true);
+    EXPECT_EQ(out[0], float(first + 1) / float(length * 4));
+    voices.clock()->setExact(voices.cursor());
+    EXPECT_EQ(state->playedFrames(), voices.cursor());
 }

@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "displaykit/sound/AudioSource.h"
+#include "displaykit/sound/MixerClock.h"
 #include "displaykit/sound/VoiceMixer.h"
 
 namespace displaykit {
@@ -18,45 +23,134 @@ namespace {
 
 static_assert(VoiceMixer::MAX_VOICES == Mixer::MAX_CHANNELS);
 
-using SteadyClock = std::chrono::steady_clock;
-
 int64_t steadyNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-// A device that has not asked for a buffer for this long has stopped. Long:
-// on a loaded machine its thread may wait seconds for a core now and then.
-constexpr int64_t STALLED_NS = 4'000'000'000;
-// How often a missing device is looked for again.
-constexpr int64_t RETRY_NS = 1'500'000'000;
+constexpr int64_t MS = 1'000'000;
+// A device that has not asked for a buffer for this long has stopped and is
+// let go. Long: on a loaded machine its thread may wait seconds for a core,
+// and a sound server stopped for a while plays on when it goes on.
+constexpr int64_t LOST_NS = 10'000 * MS;
+// A device that has not asked for a buffer for this long is not playing: the
+// frame loop mixes in its place, so that sounds go on and end in time.
+constexpr int64_t SILENT_NS = 250 * MS;
+// How often a missing device is looked for again, and how often the device
+// is looked at.
+constexpr int64_t RETRY_NS = 1'500 * MS;
+constexpr auto WATCH_EVERY = std::chrono::milliseconds(50);
+// How long the program waits for the device to open at the start (or after
+// the manual clock), and to close for the manual clock. An open that takes
+// longer goes on without the program: sound is silent until it returns.
+constexpr int64_t OPEN_WAIT_NS = 3'000 * MS;
+constexpr int64_t CLOSE_WAIT_NS = 2'000 * MS;
+// A sound started on a device is placed this far past the frame heard: past
+// the buffer the device plays, with room for a device that asks a little
+// late. Every sound is then heard the same time after it is started.
+constexpr int LEAD_MARGIN_FRAMES = 64;
+// What a PulseAudio server holds of the program's sound, unless the player
+// says otherwise: SDL asks for one device buffer, which a busy machine lets
+// run dry now and then; 26 ms rides over a late wake-up and is still heard
+// soon after the sound starts.
+const char* const kServerLatencyMs = "26";
+// How long before a start its position may have been read: a frame of the
+// program on a busy machine.
+constexpr int64_t JOIN_WINDOW_FRAMES = Mixer::SAMPLE_RATE / 10;
+// The frame loop catches up at most this much of a long stall (a debugger).
+constexpr int64_t CATCH_UP_FRAMES = 2 * Mixer::SAMPLE_RATE;
 // The drivers of sound servers, which may start after the game: a device is
 // looked for again only through them when none was there at the start.
 const char* const kServerDrivers = "pipewire,pulseaudio";
 
+bool dummyDriverAsked() {
+    const char* drv = std::getenv("SDL_AUDIODRIVER");
+    return drv && std::strcmp(drv, "dummy") == 0;
+}
+
 class MixerImpl {
 public:
     VoiceMixer voices;
+    const std::shared_ptr<MixerClock>& clk = voices.clock();
+    std::atomic<Mixer::Clock> mode{Mixer::Clock::PUMPED};
+    std::atomic<int64_t> lastCallbackNs{0};
+    std::atomic<bool> firstCallback{false};
+    std::atomic<int> deviceFrames{Mixer::DEVICE_BUFFER_FRAMES};
+
+    // The frame loop's side.
     std::vector<std::function<void()>> pending;  // completions for the main thread
-    Mixer::Clock clock = Mixer::Clock::PUMPED;
+    std::vector<float> scratch = std::vector<float>(size_t(Mixer::BUFFER_FRAMES) * 2);
+    bool pumping = false;      // the frame loop mixes in place of a device
+    int64_t heardAtFrame = 0;  // the frame heard as this frame of the program began
+
+    // The device's thread: it alone calls SDL's audio functions, so that no
+    // frame of the program waits on a sound server that does not answer.
+    std::mutex requestLock;
+    std::condition_variable requestWake, answerWake;
+    bool wantDevice = false;  // false: the manual clock wants none
+    uint64_t asked = 0, answered = 0;
+    std::thread keeper;
+    // Owned by the device's thread.
     SDL_AudioDeviceID device = 0;
     bool sdlAudioInit = false;
-    // Pumped because no device is there: look for one again from pump().
     bool retrying = false;
     bool lossNamed = false;
     // The driver of the device that was lost: tried again alone, as another
     // (ALSA without a card) would only say at length that it has no device.
     std::string lostDriver;
     int64_t nextRetryNs = 0;
-    std::atomic<int64_t> lastCallbackNs{0};
-    std::atomic<int> deviceFrames{Mixer::DEVICE_BUFFER_FRAMES};
-    SteadyClock::time_point lastPump{};
-    bool pumpStarted = false;
-    double pumpCarry = 0;
-    std::vector<float> scratch = std::vector<float>(size_t(Mixer::BUFFER_FRAMES) * 2);
 
     MixerImpl() {
-        if (!openOutput()) named("no audio device could be opened (" + std::string(SDL_GetError()) + ")");
+        clk->runFrom(0, steadyNs());
+        voices.setFeeding(true);
+        if (dummyDriverAsked()) return;
+        // Before the device's thread, and before SDL or the sound server's
+        // library read the environment.
+        setenv("PULSE_LATENCY_MSEC", kServerLatencyMs, 0);
+        keeper = std::thread([this] { keep(); });
+        ask(true, OPEN_WAIT_NS);
+    }
+
+    // Asks the device's thread for a device (or none) and waits for it to
+    // try, at most `waitNs`.
+    void ask(bool device, int64_t waitNs) {
+        if (!keeper.joinable()) return;
+        std::unique_lock<std::mutex> g(requestLock);
+        wantDevice = device;
+        const uint64_t mine = ++asked;
+        requestWake.notify_all();
+        answerWake.wait_for(g, std::chrono::nanoseconds(waitNs), [&] { return answered >= mine; });
+    }
+
+    void keep() {
+        std::unique_lock<std::mutex> g(requestLock);
+        for (;;) {
+            if (answered < asked) {
+                const uint64_t serving = asked;
+                const bool want = wantDevice;
+                g.unlock();
+                if (!want) {
+                    closeOutput();
+                    retrying = false;
+                } else if (device == 0) {
+                    lossNamed = false;
+                    if (!openOutput())
+                        named("no audio device could be opened (" + std::string(SDL_GetError()) + ")");
+                }
+                g.lock();
+                answered = serving;
+                answerWake.notify_all();
+                continue;
+            }
+            if (wantDevice) {
+                g.unlock();
+                watchDevice();
+                g.lock();
+            }
+            if (answered < asked) continue;
+            requestWake.wait_for(g, WATCH_EVERY);
+        }
     }
 
     // Says once, until a device plays again, that the game goes on silently.
@@ -69,30 +163,35 @@ public:
                      why.c_str());
     }
 
-    // Opens the device, or falls back to the pumped clock. False when a
-    // device was wanted and none opened.
+    // Opens the device; false when none opened. The device's thread.
     bool openOutput() {
-        const char* drv = std::getenv("SDL_AUDIODRIVER");
-        clock = Mixer::Clock::PUMPED;
-        voices.setFeeding(true);
-        if (drv && std::strcmp(drv, "dummy") == 0) return true;
-        if (sdlAudioInit) {
-            // A driver chosen while no server ran is not the one to try now.
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            sdlAudioInit = false;
+        if (!sdlAudioInit) {
+            // The first time through the driver the environment names, or
+            // SDL's own choice. When none starts, the subsystem is kept up
+            // with its silent driver, so that later tries name their drivers
+            // without SDL's hints, which the main thread may be changing.
+            sdlAudioInit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+            if (!sdlAudioInit) {
+                const std::string why = SDL_GetError();
+                SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+                sdlAudioInit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+                SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+                SDL_SetError("%s", why.c_str());
+                return false;
+            }
+        } else {
+            // Looking again: through the driver that was lost or, after a
+            // start that found no device, only the sound servers, which may
+            // have started since (ALSA says at length at every try that it
+            // has no card).
+            const std::string tried = !lostDriver.empty() ? lostDriver : kServerDrivers;
+            if (SDL_AudioInit(tried.c_str()) != 0) return false;
         }
-        // Looking again after a start that found no device, only the sound
-        // servers are asked, which may have started since: the sound card
-        // drivers found none at the start, and ALSA says so at length on
-        // standard error at every try.
-        const std::string tried = !lostDriver.empty() ? lostDriver : retrying ? kServerDrivers : "";
-        if (!tried.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, tried.c_str());
-        const bool init = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (!tried.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-        if (!init) return false;
-        sdlAudioInit = true;
         const char* current = SDL_GetCurrentAudioDriver();
-        if (current && std::strcmp(current, "dummy") == 0) return true;
+        if (!current || std::strcmp(current, "dummy") == 0) {
+            SDL_SetError("no audio driver started");
+            return false;
+        }
         SDL_AudioSpec want{}, have{};
         want.freq = Mixer::SAMPLE_RATE;
         want.format = AUDIO_F32SYS;
@@ -100,57 +199,98 @@ public:
         want.samples = Mixer::DEVICE_BUFFER_FRAMES;
         want.callback = &MixerImpl::callback;
         want.userdata = this;
-        lastCallbackNs.store(steadyNs());
-        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (device == 0) return false;
+        const SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (opened == 0) return false;
+        device = opened;
         deviceFrames.store(have.samples ? int(have.samples) : Mixer::DEVICE_BUFFER_FRAMES);
-        clock = Mixer::Clock::DEVICE;
+        lastCallbackNs.store(steadyNs());
+        firstCallback.store(true);
         retrying = false;
         lossNamed = false;
         lostDriver.clear();
+        // Not while the manual clock was asked for in the meantime.
+        Mixer::Clock expected = Mixer::Clock::PUMPED;
+        if (!mode.compare_exchange_strong(expected, Mixer::Clock::DEVICE)) {
+            closeOutput();
+            return true;
+        }
         SDL_PauseAudioDevice(device, 0);
         return true;
     }
 
+    // May wait as long as the sound server keeps SDL's audio thread. The
+    // device's thread.
     void closeOutput() {
+        if (mode.load() == Mixer::Clock::DEVICE) mode.store(Mixer::Clock::PUMPED);
         if (device != 0) {
-            SDL_CloseAudioDevice(device);
+            const SDL_AudioDeviceID closing = device;
             device = 0;
+            SDL_CloseAudioDevice(closing);
         }
     }
 
-    // The device thread: mixes what the feeder has read. The buffer is taken
-    // to start playing now, as the device asks for it when it needs it.
+    // SDL's audio thread: mixes what the feeder has read, from where the
+    // timeline is heard when the device comes back after a gap.
     static void callback(void* userdata, Uint8* stream, int len) {
         auto* self = static_cast<MixerImpl*>(userdata);
         const int frames = len / int(2 * sizeof(float));
+        float* out = reinterpret_cast<float*>(stream);
         const int64_t now = steadyNs();
         self->lastCallbackNs.store(now, std::memory_order_relaxed);
-        self->voices.mix(reinterpret_cast<float*>(stream), frames, false, now);
-    }
-
-    // Main thread: notices a device that is gone, and looks for one again.
-    void watchDevice() {
-        const int64_t now = steadyNs();
-        if (clock == Mixer::Clock::DEVICE) {
-            const bool stopped = SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED;
-            const int64_t last = lastCallbackNs.load(std::memory_order_relaxed);
-            if (!stopped && now - last < STALLED_NS) return;
-            closeOutput();
-            if (const char* driver = SDL_GetCurrentAudioDriver()) lostDriver = driver;
-            clock = Mixer::Clock::PUMPED;
-            // The pumped clock goes on from the end of the last buffer mixed.
-            const int64_t end = last + int64_t(deviceFrames.load()) * 1'000'000'000 / Mixer::SAMPLE_RATE;
-            pumpStarted = true;
-            lastPump = SteadyClock::time_point(std::chrono::nanoseconds(std::min(end, now)));
-            pumpCarry = 0;
-            named(stopped ? "the audio device was lost"
-                          : "the audio device was lost (it stopped asking for sound)");
+        if (self->mode.load(std::memory_order_acquire) != Mixer::Clock::DEVICE) {
+            std::memset(stream, 0, size_t(len));
             return;
         }
-        if (clock != Mixer::Clock::PUMPED || !retrying || now < nextRetryNs) return;
+        const bool first = self->firstCallback.exchange(false);
+        const auto from = self->clk->deviceAsks(self->voices.cursor(), now, first);
+        const int64_t mixed = self->voices.mix(out, frames, false, from);
+        self->clk->deviceMixed(mixed, now);
+    }
+
+    // Notices a device that is gone, and looks for one again. The device's thread.
+    void watchDevice() {
+        const int64_t now = steadyNs();
+        if (device != 0) {
+            const bool stopped = SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED;
+            if (!stopped && now - lastCallbackNs.load(std::memory_order_relaxed) < LOST_NS) return;
+            if (const char* driver = SDL_GetCurrentAudioDriver()) lostDriver = driver;
+            // The frame loop mixes from now on; the timeline goes on.
+            mode.store(Mixer::Clock::PUMPED);
+            named(stopped ? "the audio device was lost"
+                          : "the audio device was lost (it stopped asking for sound)");
+            closeOutput();
+            return;
+        }
+        if (!retrying || now < nextRetryNs) return;
         nextRetryNs = now + RETRY_NS;
         if (!openOutput()) retrying = true;
+    }
+
+    // The frame loop: mixes up to the frame heard when no device plays.
+    void pumpMix(int64_t now) {
+        const Mixer::Clock m = mode.load(std::memory_order_acquire);
+        const double heard = clk->heardAt(now);
+        const bool silent = m == Mixer::Clock::PUMPED ||
+                            now - lastCallbackNs.load(std::memory_order_relaxed) > SILENT_NS;
+        if (!silent) {
+            pumping = false;
+            heardAtFrame = int64_t(std::floor(heard));
+            return;
+        }
+        if (!pumping) {
+            // From the frame last heard, at the mixer's own rate.
+            pumping = true;
+            clk->runFrom(heard, now);
+        }
+        const int64_t target = int64_t(std::floor(heard));
+        heardAtFrame = target;
+        std::optional<int64_t> from;
+        if (target - voices.cursor() > CATCH_UP_FRAMES) from = target - CATCH_UP_FRAMES;
+        while (voices.cursor() < target) {
+            const int n = int(std::min<int64_t>(target - voices.cursor(), Mixer::BUFFER_FRAMES));
+            voices.mix(scratch.data(), n, true, from);
+            from.reset();
+        }
     }
 
     void mixFrames(int frames, std::vector<float>* keep) {
@@ -159,60 +299,82 @@ public:
         while (done < frames) {
             int n = std::min(frames - done, Mixer::BUFFER_FRAMES);
             float* dst = keep ? keep->data() + size_t(done) * 2 : scratch.data();
-            voices.mix(dst, n, true, std::nullopt);
+            voices.mix(dst, n, true);
             done += n;
         }
+        clk->setExact(voices.cursor());
     }
 };
 
 MixerImpl& impl() {
-    // Never destroyed: the audio thread may still call in while the process exits.
+    // Never destroyed: the audio thread may still call in while the process
+    // exits, and the device's thread may be held by a sound server.
     static MixerImpl* m = new MixerImpl();
     return *m;
 }
 
 }  // namespace
 
-int64_t ChannelState::playedFrames() const {
-    int64_t frame = 0, run = 0, at = 0;
+int64_t ChannelState::framesAt(double timelineFrame) const {
+    int64_t frame = 0, at = 0, run = 0, end = 0;
     for (;;) {
         const uint32_t v = version.load(std::memory_order_acquire);
         if (v & 1) continue;
         frame = positionFrames.load(std::memory_order_relaxed);
+        at = atFrame.load(std::memory_order_relaxed);
         run = runFrames.load(std::memory_order_relaxed);
-        at = mixedAtNs.load(std::memory_order_relaxed);
+        end = endFrame.load(std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_acquire);
         if (version.load(std::memory_order_relaxed) == v) break;
     }
-    if (run <= 0) return frame;
-    const int64_t elapsed = std::max<int64_t>(0, steadyNs() - at);
-    return frame + std::min(run, elapsed * Mixer::SAMPLE_RATE / 1'000'000'000);
+    if (timelineFrame <= double(at)) return frame;
+    const int64_t elapsed = int64_t(std::floor(timelineFrame - double(at)));
+    const int64_t most = run >= 0 ? run : std::max<int64_t>(0, end - frame);
+    return frame + std::min(elapsed, most);
+}
+
+int64_t ChannelState::playedFrames() const {
+    if (!clock) return positionFrames.load();
+    return framesAt(clock->heardAt(steadyNs()));
+}
+
+void ChannelState::storePosition(int64_t frame, int64_t at, int64_t run, int64_t end) {
+    const uint32_t v = version.load(std::memory_order_relaxed);
+    version.store(v + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    positionFrames.store(frame, std::memory_order_relaxed);
+    atFrame.store(at, std::memory_order_relaxed);
+    runFrames.store(run, std::memory_order_relaxed);
+    endFrame.store(end, std::memory_order_relaxed);
+    version.store(v + 2, std::memory_order_release);
 }
 
 void Mixer::setManualClock(bool manual) {
     MixerImpl& m = impl();
     if (manual) {
-        if (m.clock == Clock::MANUAL) return;
-        m.closeOutput();
-        m.clock = Clock::MANUAL;
-        m.retrying = false;
+        if (m.mode.load() == Clock::MANUAL) return;
+        m.mode.store(Clock::MANUAL);
+        m.ask(false, CLOSE_WAIT_NS);
         m.voices.setFeeding(false);
+        m.clk->setExact(m.voices.cursor());
     } else {
-        if (m.clock != Clock::MANUAL) return;
-        m.pumpStarted = false;
-        m.lossNamed = false;
-        if (!m.openOutput()) m.named("no audio device could be opened (" + std::string(SDL_GetError()) + ")");
+        if (m.mode.load() != Clock::MANUAL) return;
+        m.pumping = false;
+        m.clk->runFrom(double(m.voices.cursor()), steadyNs());
+        m.mode.store(Clock::PUMPED);
+        m.voices.setFeeding(true);
+        m.ask(true, OPEN_WAIT_NS);
     }
 }
 
-bool Mixer::isManualClock() { return impl().clock == Clock::MANUAL; }
+bool Mixer::isManualClock() { return impl().mode.load() == Clock::MANUAL; }
 
-Mixer::Clock Mixer::clock() { return impl().clock; }
+Mixer::Clock Mixer::clock() { return impl().mode.load(); }
 
 std::vector<float> Mixer::advance(int frames) {
     MixerImpl& m = impl();
     std::vector<float> out;
-    if (m.clock != Clock::MANUAL || frames <= 0) return out;
+    if (m.mode.load() != Clock::MANUAL || frames <= 0) return out;
     m.mixFrames(frames, &out);
     deliverCompletions();
     return out;
@@ -220,22 +382,7 @@ std::vector<float> Mixer::advance(int frames) {
 
 void Mixer::pump() {
     MixerImpl& m = impl();
-    if (m.clock != Clock::MANUAL) m.watchDevice();
-    if (m.clock == Clock::PUMPED) {
-        auto now = SteadyClock::now();
-        if (!m.pumpStarted) {
-            m.pumpStarted = true;
-            m.lastPump = now;
-        } else if (now > m.lastPump) {
-            double secs = std::chrono::duration<double>(now - m.lastPump).count();
-            m.lastPump = now;
-            // A long stall (a debugger, a slow load) is not caught up beyond a second.
-            double want = std::min(secs, 1.0) * SAMPLE_RATE + m.pumpCarry;
-            int frames = int(want);
-            m.pumpCarry = want - frames;
-            if (frames > 0) m.mixFrames(frames, nullptr);
-        }
-    }
+    if (m.mode.load() != Clock::MANUAL) m.pumpMix(steadyNs());
     deliverCompletions();
 }
 
@@ -255,18 +402,29 @@ void Mixer::stopAll() {
     m.pending.clear();
 }
 
+int Mixer::startLeadFrames() {
+    MixerImpl& m = impl();
+    return m.mode.load() == Clock::DEVICE ? m.deviceFrames.load() + LEAD_MARGIN_FRAMES : 0;
+}
+
 bool Mixer::startVoice(std::shared_ptr<const AudioSource> source, int64_t startFrame, int plays,
                        std::shared_ptr<ChannelState> state, std::function<void()> onComplete) {
     MixerImpl& m = impl();
     // Voices that finished free their slots first; their completions follow in order.
     m.voices.takeCompletions(m.pending);
-    if (!m.voices.start(std::move(source), startFrame, plays, std::move(state), std::move(onComplete)))
-        return false;
-    if (m.clock == Clock::PUMPED && !m.pumpStarted) {
-        m.pumpStarted = true;
-        m.lastPump = SteadyClock::now();
+    VoiceStart when;
+    when.joins = true;
+    if (m.mode.load() == Clock::MANUAL) {
+        when.at = when.heardFrom = when.heardTo = m.voices.cursor();
+    } else {
+        const int64_t heard = int64_t(std::floor(m.clk->heardAt(steadyNs())));
+        when.at = heard + (m.pumping ? 0 : startLeadFrames());
+        // Positions were read this frame of the program, or, without a frame
+        // loop, a moment ago.
+        when.heardFrom = std::clamp(m.heardAtFrame, heard - JOIN_WINDOW_FRAMES, heard);
+        when.heardTo = heard;
     }
-    return true;
+    return m.voices.start(std::move(source), startFrame, plays, std::move(state), std::move(onComplete), when);
 }
 
 void Mixer::stopVoice(const std::shared_ptr<ChannelState>& state) { impl().voices.stop(state); }

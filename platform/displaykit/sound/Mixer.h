@@ -1,17 +1,25 @@
 // The audio mixer: every sound channel is mixed here into one stereo stream at
-// 44.1 kHz. Channel positions are counted from the frames the mixer actually
-// consumed and, on a device, from when the device plays them, so a song clock
-// read from them is exact.
+// 44.1 kHz. Frames are mixed along one timeline (MixerClock), whose clock says
+// which frame is heard when; channel positions are read through it, so a song
+// clock read from them is the frame being heard.
 //
 // Clocks:
 //  - device: SDL's audio callback pulls the mix (the normal case). Sounds are
-//    read ahead by the mixer's feeder thread; the callback only mixes;
-//  - pumped: no audio device (SDL's "dummy" driver, opening failed, or the
-//    device was lost): the frame loop's `pump()` advances the mix by the wall
-//    time since the last pump. A lost or missing device is named once on
-//    standard error, and `pump()` tries to open one again every 1.5 s;
+//    read ahead by the mixer's feeder thread; the callback only mixes. The
+//    device is opened, watched, closed and opened again on a thread of the
+//    mixer's own, never from the frame loop;
+//  - pumped: no audio device (SDL's "dummy" driver, opening failed, the device
+//    was lost, or it has stopped asking for sound): the frame loop's `pump()`
+//    mixes up to the frame the timeline has reached, moving on at the wall
+//    clock's pace. A lost or missing device is named once on standard error,
+//    and one is looked for again every 1.5 s;
 //  - manual: `setManualClock(true)`; nothing moves until `advance(frames)`.
 //    Engine tests use it so positions and completions are deterministic.
+// A sound is placed on the timeline where it is heard a fixed time after its
+// `play` (a device buffer and a little more), whatever part of a buffer the
+// device plays; one started at the position of a playing voice joins that
+// voice's frames sample for sample (a song's vocals started at its
+// instrumental's time).
 // Completions ("soundComplete") are delivered on the main thread by `pump()`
 // and `advance()`, never from the audio thread.
 #pragma once
@@ -24,26 +32,34 @@
 namespace displaykit {
 
 class AudioSource;
+class MixerClock;
 
 // State shared between a SoundChannel (main thread) and its voice (mixer).
 struct ChannelState {
-    // The frame of the sound the device plays at `mixedAtNs` (steady clock),
-    // followed by `runFrames` more in order; on the other clocks the frame
-    // last consumed, with no run. Written together under `version` (odd while
-    // written), by one writer at a time.
+    // The frame of the sound heard at timeline frame `atFrame`, followed in
+    // order by `runFrames` more, or, when `runFrames` is negative, by every
+    // frame up to `endFrame` (a voice that plays on: the position moves on
+    // with the timeline even while no buffer is mixed). Written together
+    // under `version` (odd while written), by one writer at a time.
     std::atomic<uint32_t> version{0};
     std::atomic<int64_t> positionFrames{0};
+    std::atomic<int64_t> atFrame{0};
     std::atomic<int64_t> runFrames{0};
-    std::atomic<int64_t> mixedAtNs{0};
+    std::atomic<int64_t> endFrame{0};
     std::atomic<float> volume{1.0f};  // as set; clamped to 0..1 when mixed
     std::atomic<float> pan{0.0f};     // as set; clamped to -1..1 when mixed
     std::atomic<float> leftPeak{0.0f};
     std::atomic<float> rightPeak{0.0f};
     std::atomic<bool> playing{false};
+    // The timeline's clock, set before the voice plays.
+    std::shared_ptr<const MixerClock> clock;
 
-    // The frame of the sound being heard now: the position, moved on through
-    // its run by the time since it was mixed. Any thread.
+    // The frame of the sound heard at a frame of the timeline. Any thread.
+    int64_t framesAt(double timelineFrame) const;
+    // The frame of the sound being heard now.
     int64_t playedFrames() const;
+    // Writes the position (the voice's one writer).
+    void storePosition(int64_t frame, int64_t at, int64_t run, int64_t end);
 };
 
 class Mixer {
@@ -54,9 +70,11 @@ public:
     // Frames mixed at a time under the manual and pumped clocks: each step's
     // positions and peaks are kept.
     static constexpr int BUFFER_FRAMES = 512;
-    // Frames the device asks for per callback (about 46 ms): a loaded desktop
-    // may wake the device's thread late by more than a 512-frame buffer lasts.
-    static constexpr int DEVICE_BUFFER_FRAMES = 2048;
+    // Frames the device asks for per callback (about 6 ms). The callback
+    // only copies what the feeder read ahead; the sound server holds a few
+    // such buffers, so a busy machine keeps it fed and a sound is heard
+    // soon after it is started.
+    static constexpr int DEVICE_BUFFER_FRAMES = 256;
 
     enum class Clock { DEVICE, PUMPED, MANUAL };
 
@@ -70,13 +88,17 @@ public:
     // clock it does nothing and returns an empty buffer.
     static std::vector<float> advance(int frames);
 
-    // Called by the frame loop once per frame on the main thread: advances the
-    // pumped clock by the wall time since the last call, then delivers pending
-    // completions. Harmless under every clock.
+    // Called by the frame loop once per frame on the main thread: mixes up to
+    // the frame heard when no device plays, then delivers pending
+    // completions. It never waits on the device. Harmless under every clock.
     static void pump();
 
     // Delivers pending completions (main thread).
     static void deliverCompletions();
+
+    // How far past the frame heard a sound started now is placed: the
+    // device's buffer and a margin, or 0 without a device.
+    static int startLeadFrames();
 
     // Number of voices playing now.
     static int activeChannels();

@@ -15,6 +15,7 @@
 
 #include "displaykit/sound/AudioSource.h"
 #include "displaykit/sound/Mixer.h"
+#include "displaykit/sound/MixerClock.h"
 
 namespace displaykit {
 
@@ -63,6 +64,9 @@ struct RingVoice {
     uint64_t finishOrder = 0;
     int64_t position = 0;  // frame of the sound mixed next
     int64_t firstFrame = 0;
+    int64_t nextAt = 0;    // the timeline frame `position` is due at
+    int64_t startAt = 0;   // the timeline frame its first frame is mixed at
+    bool inStep = false;   // passes over what it is late for (begun, or joined)
     std::shared_ptr<ChannelState> state;
     std::function<void()> onComplete;
 
@@ -112,15 +116,73 @@ struct RingVoice {
     }
 };
 
-void storeVoicePosition(ChannelState& s, int64_t frame, int64_t run, int64_t atNs) {
-    const uint32_t v = s.version.load(std::memory_order_relaxed);
-    s.version.store(v + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    s.positionFrames.store(frame, std::memory_order_relaxed);
-    s.runFrames.store(run, std::memory_order_relaxed);
-    s.mixedAtNs.store(atNs, std::memory_order_relaxed);
-    s.version.store(v + 2, std::memory_order_release);
+// What one run through a voice's ring took: its first frame of the sound,
+// the frames in order from it before a loop cut them, and whether the voice
+// ended.
+struct Taken {
+    int64_t frames = 0;
+    int64_t head = 0;
+    int64_t run = 0;
+    bool any = false;
+    bool runEnded = false;
+    bool finished = false;
+    float peakL = 0, peakR = 0;
+};
+
+// Takes up to `want` frames from the ring, mixing them into `dst` with the
+// gains, or passing over them without `dst`. Under mixLock.
+Taken takeFrames(RingVoice& v, float* dst, int64_t want, float gl, float gr) {
+    Taken t;
+    int64_t c = v.consumed.load(std::memory_order_relaxed);
+    const int64_t w = v.written.load(std::memory_order_acquire);
+    for (;;) {
+        // Ends of plays reached at this frame: loop back or finish.
+        int64_t limit = w;
+        while (v.marksRead.load(std::memory_order_relaxed) < v.marksWritten.load(std::memory_order_acquire)) {
+            const int64_t m = v.marksRead.load(std::memory_order_relaxed);
+            const VoiceEndMark mark = v.marks[size_t(m % VOICE_MARKS)];
+            if (mark.at > c) {
+                limit = std::min(w, mark.at);
+                break;
+            }
+            v.marksRead.store(m + 1, std::memory_order_release);
+            if (mark.last) {
+                t.finished = true;
+                break;
+            }
+            v.position = v.firstFrame;
+            if (t.any) t.runEnded = true;
+        }
+        if (t.finished || t.frames == want) break;
+        const int n = int(std::min<int64_t>(want - t.frames, limit - c));
+        if (n <= 0) break;  // the ring ran dry
+        if (!t.any) {
+            t.head = v.position;
+            t.any = true;
+        }
+        if (!t.runEnded) t.run += n;
+        if (dst) {
+            float* out = dst + size_t(t.frames) * 2;
+            for (int i = 0; i < n; ++i) {
+                const float* src = v.frames.get() + ((c + i) % VOICE_RING) * 2;
+                const float l = src[0] * gl, r = src[1] * gr;
+                out[2 * i] += l;
+                out[2 * i + 1] += r;
+                t.peakL = std::max(t.peakL, std::fabs(l));
+                t.peakR = std::max(t.peakR, std::fabs(r));
+            }
+        }
+        c += n;
+        t.frames += n;
+        v.position += n;
+        v.consumed.store(c, std::memory_order_release);
+    }
+    return t;
 }
+
+// A start of a frame up to a millisecond below a voice's position is a start
+// at that position: positions are told in whole milliseconds.
+constexpr int64_t JOIN_SLACK = Mixer::SAMPLE_RATE / 1000 + 1;
 
 }  // namespace voice_mixer_parts
 
@@ -132,6 +194,9 @@ public:
     std::array<RingVoice, VoiceMixer::MAX_VOICES> voices;
     int playing = 0;
     uint64_t finishCount = 0;
+    // The next timeline frame to mix, written under mixLock.
+    std::atomic<int64_t> cursor{0};
+    std::shared_ptr<MixerClock> clock = std::make_shared<MixerClock>();
 
     std::mutex feederLock;
     std::condition_variable feederWake;
@@ -189,75 +254,58 @@ public:
         v.inUse = false;
     }
 
-    void mixVoice(RingVoice& v, float* out, int frames, bool readNow, std::optional<int64_t> deviceTimeNs) {
+    // Mixes the voice's part of the timeline frames [from, from + frames).
+    // Under mixLock.
+    void mixVoice(RingVoice& v, float* out, int64_t from, int frames, bool readNow) {
+        if (v.nextAt >= from + frames) return;  // not yet
         if (readNow) {
             const int64_t held = v.written.load(std::memory_order_acquire) - v.consumed.load();
-            if (held < frames) {
+            if (held < frames + std::max<int64_t>(0, from - v.nextAt)) {
                 std::lock_guard<std::mutex> f(v.feedLock);
                 v.readAhead(VOICE_RING);
             }
         }
         ChannelState& s = *v.state;
+        int64_t offset = v.nextAt - from;
+        Taken passed;
+        if (offset < 0) {
+            // Late: a voice that has begun passes over what it is late for
+            // and stays in step; one that has not begins now.
+            if (!v.inStep) {
+                v.startAt = from;
+            } else {
+                passed = takeFrames(v, nullptr, -offset, 0, 0);
+                if (passed.frames < -offset && !passed.finished) {
+                    // The ring ran dry: what is due is passed over as it comes.
+                    v.nextAt += passed.frames;
+                    s.storePosition(v.position, v.nextAt, -1, v.source ? v.source->frames() : 0);
+                    s.leftPeak.store(0, std::memory_order_relaxed);
+                    s.rightPeak.store(0, std::memory_order_relaxed);
+                    return;
+                }
+            }
+            offset = 0;
+        }
         float vol = std::clamp(s.volume.load(std::memory_order_relaxed), 0.0f, 1.0f);
         float pan = std::clamp(s.pan.load(std::memory_order_relaxed), -1.0f, 1.0f);
         if (std::isnan(vol)) vol = 0;
         if (std::isnan(pan)) pan = 0;
         const float gl = vol * (pan > 0 ? 1.0f - pan : 1.0f);
         const float gr = vol * (pan < 0 ? 1.0f + pan : 1.0f);
-        float peakL = 0, peakR = 0;
-        bool finished = false, headKnown = false, runEnded = false;
-        int64_t head = 0, run = 0;
-        int done = 0;
-        int64_t c = v.consumed.load(std::memory_order_relaxed);
-        const int64_t w = v.written.load(std::memory_order_acquire);
-        for (;;) {
-            // Ends of plays reached at this frame: loop back or finish.
-            int64_t limit = w;
-            while (v.marksRead.load(std::memory_order_relaxed) <
-                   v.marksWritten.load(std::memory_order_acquire)) {
-                const int64_t m = v.marksRead.load(std::memory_order_relaxed);
-                const VoiceEndMark mark = v.marks[size_t(m % VOICE_MARKS)];
-                if (mark.at > c) {
-                    limit = std::min(w, mark.at);
-                    break;
-                }
-                v.marksRead.store(m + 1, std::memory_order_release);
-                if (mark.last) {
-                    finished = true;
-                    break;
-                }
-                v.position = v.firstFrame;
-                if (headKnown) runEnded = true;
-            }
-            if (finished || done == frames) break;
-            const int n = int(std::min<int64_t>(frames - done, limit - c));
-            if (n <= 0) break;  // the ring ran dry: the voice waits
-            if (!headKnown) {
-                head = v.position;
-                headKnown = true;
-            }
-            if (!runEnded) run += n;
-            float* dst = out + size_t(done) * 2;
-            for (int i = 0; i < n; ++i) {
-                const float* src = v.frames.get() + ((c + i) % VOICE_RING) * 2;
-                const float l = src[0] * gl, r = src[1] * gr;
-                dst[2 * i] += l;
-                dst[2 * i + 1] += r;
-                peakL = std::max(peakL, std::fabs(l));
-                peakR = std::max(peakR, std::fabs(r));
-            }
-            c += n;
-            done += n;
-            v.position += n;
-            v.consumed.store(c, std::memory_order_release);
-        }
-        if (!deviceTimeNs || !headKnown)
-            storeVoicePosition(s, v.position, 0, 0);
-        else
-            storeVoicePosition(s, head, run, *deviceTimeNs);
-        s.leftPeak.store(peakL, std::memory_order_relaxed);
-        s.rightPeak.store(peakR, std::memory_order_relaxed);
-        if (finished) {
+        Taken t;
+        if (!passed.finished) t = takeFrames(v, out + size_t(offset) * 2, frames - offset, gl, gr);
+        t.finished = t.finished || passed.finished;
+        const int64_t end = v.source ? v.source->frames() : 0;
+        if (t.any)
+            s.storePosition(t.head, from + offset, t.runEnded || t.finished ? t.run : -1, end);
+        else if (!t.finished)  // dry: in step, from where the feeder is to go on
+            s.storePosition(v.position, from + offset, -1, end);
+        v.inStep = true;
+        v.nextAt = from + offset + t.frames;
+        s.leftPeak.store(t.peakL, std::memory_order_relaxed);
+        s.rightPeak.store(t.peakR, std::memory_order_relaxed);
+        if (t.finished) {
+            if (!t.any) s.storePosition(v.position, 0, 0, end);
             s.playing.store(false);
             v.mixing = false;
             v.finished = true;
@@ -265,6 +313,25 @@ public:
             v.finishOrder = ++finishCount;
             --playing;
         }
+    }
+
+    // The playing voice whose position a start at `frame` joins, if any. Under mixLock.
+    RingVoice* joined(int64_t frame, const VoiceStart& when) {
+        if (!when.joins) return nullptr;
+        RingVoice* best = nullptr;
+        int64_t bestGap = 0;
+        for (auto& v : voices) {
+            if (!v.mixing || !v.state) continue;
+            const int64_t from = v.state->framesAt(double(when.heardFrom));
+            const int64_t to = v.state->framesAt(double(when.heardTo));
+            if (frame > to || frame < from - JOIN_SLACK) continue;
+            // At the very start only a voice not heard yet: an effect from
+            // its first frame does not join a song that began a moment ago.
+            if (frame == 0 && when.heardTo > v.startAt) continue;
+            const int64_t gap = to - frame;
+            if (!best || gap < bestGap) best = &v, bestGap = gap;
+        }
+        return best;
     }
 };
 
@@ -275,15 +342,20 @@ VoiceMixer::VoiceMixer() : impl_(std::make_unique<VoiceMixerImpl>()) {
 VoiceMixer::~VoiceMixer() { stopAll(); }
 
 bool VoiceMixer::start(std::shared_ptr<const AudioSource> source, int64_t startFrame, int plays,
-                       std::shared_ptr<ChannelState> state, std::function<void()> onComplete) {
+                       std::shared_ptr<ChannelState> state, std::function<void()> onComplete,
+                       const VoiceStart& when) {
     VoiceMixerImpl& m = *impl_;
-    // Opened before a slot is taken: a stream opens its file here, and may throw.
     startFrame = std::clamp<int64_t>(startFrame, 0, source->frames());
-    auto reader = source->openReader();
-    if (startFrame > 0) reader->seek(startFrame);
     RingVoice* slot = nullptr;
+    int64_t at = when.at;
+    bool inStep = false;
     {
         std::lock_guard<std::mutex> g(m.mixLock);
+        if (RingVoice* with = m.joined(startFrame, when)) {
+            startFrame = std::min(with->position, source->frames());
+            at = with->nextAt;
+            inStep = true;
+        }
         for (auto& v : m.voices) {
             if (v.inUse) continue;
             v.inUse = true;
@@ -292,7 +364,18 @@ bool VoiceMixer::start(std::shared_ptr<const AudioSource> source, int64_t startF
         }
     }
     if (!slot) return false;
+    // Opened outside the lock: a stream opens its file here, and may throw.
+    std::unique_ptr<AudioReader> reader;
+    try {
+        reader = source->openReader();
+        if (startFrame > 0) reader->seek(startFrame);
+    } catch (...) {
+        std::lock_guard<std::mutex> g(m.mixLock);
+        slot->inUse = false;
+        throw;
+    }
     RingVoice& v = *slot;
+    const int64_t length = source->frames();
     {
         // The slot is neither fed nor mixed yet: its first frames are read here.
         std::lock_guard<std::mutex> f(v.feedLock);
@@ -306,16 +389,21 @@ bool VoiceMixer::start(std::shared_ptr<const AudioSource> source, int64_t startF
         v.readAhead(VOICE_PRIME_FRAMES);
         v.feedable.store(true, std::memory_order_release);
     }
-    storeVoicePosition(*state, startFrame, 0, 0);
+    state->clock = m.clock;
     state->leftPeak.store(0);
     state->rightPeak.store(0);
     state->playing.store(true);
     {
         std::lock_guard<std::mutex> g(m.mixLock);
+        // Never before the frames mixed already: such a start is heard late.
+        if (!inStep) at = std::max(at, m.cursor.load(std::memory_order_relaxed));
+        state->storePosition(startFrame, at, -1, length);
         v.state = std::move(state);
         v.onComplete = std::move(onComplete);
         v.position = startFrame;
         v.firstFrame = startFrame;
+        v.nextAt = v.startAt = at;
+        v.inStep = inStep;
         v.finished = false;
         v.mixing = true;
         ++m.playing;
@@ -333,7 +421,7 @@ void VoiceMixer::stop(const std::shared_ptr<ChannelState>& state) {
         for (auto& v : m.voices) {
             if (v.mixing && v.state == state) {
                 // The position stays at the frame heard as it stops.
-                storeVoicePosition(*v.state, v.state->playedFrames(), 0, 0);
+                v.state->storePosition(v.state->playedFrames(), 0, 0, 0);
                 v.state->playing.store(false);
                 v.mixing = false;
                 drop = std::move(v.onComplete);
@@ -377,15 +465,23 @@ int VoiceMixer::playing() const {
     return impl_->playing;
 }
 
-void VoiceMixer::mix(float* out, int frames, bool readNow, std::optional<int64_t> deviceTimeNs) {
+int64_t VoiceMixer::mix(float* out, int frames, bool readNow, std::optional<int64_t> from) {
     VoiceMixerImpl& m = *impl_;
     std::memset(out, 0, size_t(frames) * 2 * sizeof(float));
     std::lock_guard<std::mutex> g(m.mixLock);
-    if (m.playing == 0) return;
+    int64_t first = m.cursor.load(std::memory_order_relaxed);
+    if (from && *from > first) first = *from;
+    m.cursor.store(first + frames, std::memory_order_release);
+    if (m.playing == 0) return first;
     for (auto& v : m.voices)
-        if (v.mixing) m.mixVoice(v, out, frames, readNow, deviceTimeNs);
+        if (v.mixing) m.mixVoice(v, out, first, frames, readNow);
     for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    return first;
 }
+
+int64_t VoiceMixer::cursor() const { return impl_->cursor.load(std::memory_order_acquire); }
+
+const std::shared_ptr<MixerClock>& VoiceMixer::clock() const { return impl_->clock; }
 
 void VoiceMixer::takeCompletions(std::vector<std::function<void()>>& into) {
     VoiceMixerImpl& m = *impl_;

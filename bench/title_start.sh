@@ -29,7 +29,7 @@ for run in range(runs):
     start = time.monotonic() * 1000
     subprocess.run([os.path.join(bin_dir, "PixRhythm")], cwd=bin_dir, env=env,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-    ends = [(int(f), float(g), float(e)) for f, g, e in (l.split() for l in open(frames))]
+    ends = [(int(f), float(g), float(e)) for f, g, e, *_ in (l.split() for l in open(frames))]
     first = ends[0][2]
     # The intro's frame: the longest of those starting 0.9 to 3 s after the first.
     content = max((f for f in ends if first + 900 <= f[2] - f[1] <= first + 3000), key=lambda f: f[1])

@@ -40,6 +40,12 @@ double nowMs() {
     return duration<double, std::milli>(steady_clock::now() - start).count();
 }
 
+// The monotonic clock itself, in ms, as other processes read it.
+double monotonicMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
 // Decodes the first code point of UTF-8 text.
 uint32_t firstCodePoint(const char* s) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
@@ -224,10 +230,12 @@ void Application::writeFrameTimes() const {
     std::ofstream out(frameTimesPath_, std::ios::trunc);
     out.precision(12);
     for (size_t i = 0; i < frameEnds_.size(); ++i)
-        out << i + 1 << ' ' << (i ? frameEnds_[i] - frameEnds_[i - 1] : 0.0) << ' ' << frameEnds_[i] << '\n';
+        out << i + 1 << ' ' << (i ? frameEnds_[i] - frameEnds_[i - 1] : 0.0) << ' ' << frameEnds_[i] << ' '
+            << frameStarts_[i] << '\n';
 }
 
 void Application::frame() {
+    const double startMs = frameTimesPath_.empty() ? 0 : monotonicMs();
     // The mixer's clock moves on and finished sounds report, between frames.
     if (fixedClock_)
         advanceFixedClock();
@@ -256,9 +264,10 @@ void Application::frame() {
     // the frame clock, and on the wall clock a slow rasteriser falls frames
     // behind, so that any upload into a texture they draw waits for them all.
     window_->renderer().fenceFrame();
-    if (!frameTimesPath_.empty())
-        frameEnds_.push_back(std::chrono::duration<double, std::milli>(
-                                 std::chrono::steady_clock::now().time_since_epoch()).count());
+    if (!frameTimesPath_.empty()) {
+        frameEnds_.push_back(monotonicMs());
+        frameStarts_.push_back(startMs);
+    }
     if (exitAfterFrames_ && frames_ >= exitAfterFrames_) quit(0);
 }
 

@@ -24,7 +24,8 @@
 // pixels are those of a run that drew every frame.
 // PIX_FRAME_TIMES=<file> writes, when `exec` ends, one line per frame: the
 // frame's number, the milliseconds since the previous frame ended (0 for the
-// first) and the time it ended on the system's monotonic clock, in ms.
+// first), the time it ended and the time it began (before the mixer's pump and
+// the scripted keys), both on the system's monotonic clock, in ms.
 //
 // Typed text: while the system's text input is on and the window has the
 // keyboard focus, a key-down carries as its charCode the first code point of
@@ -150,9 +151,9 @@ private:
     double fixedMs_ = 0;
     double fixedMixCarry_ = 0;
     void advanceFixedClock();
-    // Frame ends on the wall clock, asked for through PIX_FRAME_TIMES.
+    // Frame ends and starts on the monotonic clock, asked for through PIX_FRAME_TIMES.
     std::string frameTimesPath_;
-    std::vector<double> frameEnds_;
+    std::vector<double> frameEnds_, frameStarts_;
     void writeFrameTimes() const;
 };
 

@@ -12,6 +12,7 @@
 #include "PixMake.h"
 #include "PixPreloader.h"
 #include "PixTrace.h"
+#include "SongTimes.h"
 #include "displaykit/events/Event.h"
 #include "displaykit/events/FullScreenEvent.h"
 #include "displaykit/display/Lib.h"
@@ -153,6 +154,7 @@ int ApplicationMain::create(const Dynamic& config) {
     try {
         app.preloader.load();
         exitCode = app.exec();
+        SongTimes::write();
     } catch (...) {
         // The loop's error is the one reported; one from the teardown of a
         // game left mid-frame is not.

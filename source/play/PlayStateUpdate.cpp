@@ -1,7 +1,8 @@
 // The play state's frame: the heads-up display, the pause, editor and icon
 // keys, the health icons, the song clock, the camera by section and its zoom,
 // the songs' scripted events, death, the note that comes on screen, the pass
-// over the notes and, last, the player's input.
+// over the notes and the player's input; last, the frame's song times
+// (PIX_SONG_TIMES).
 #include <cmath>
 #include <string>
 
@@ -36,6 +37,7 @@
 #include "PixTween.h"
 #include "PlayState.h"
 #include "PresenceClient.h"
+#include "SongTimes.h"
 #include "SoundFrontEnd.h"
 #include "TweenOptions.h"
 #include "TextUtil.h"
@@ -255,6 +257,9 @@ void PlayState::update(double elapsed) {
 
     // 16.
     if (!inCutscene) keyShit();
+
+    const auto music = PixG::sound->music;
+    SongTimes::record(Conductor::songPosition, music && music->_sound ? music->get_time() : -1);
 }
 
 void PlayState::dropNote(const std::shared_ptr<Note>& note) {

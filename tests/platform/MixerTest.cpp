@@ -4,15 +4,26 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "SoundServer.h"
 #include "displaykit/sound/AudioSource.h"
 #include "displaykit/sound/Mixer.h"
 #include "displaykit/sound/MixerClock.h"
 #include "displaykit/sound/Sound.h"
 #include "displaykit/sound/SoundChannel.h"
 #include "displaykit/sound/VoiceMixer.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MIXER_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define MIXER_TEST_SANITIZED 1
+#endif
+#endif
 
 using namespace displaykit;
 
@@ -393,4 +404,142 @@ TEST_F(MixerTest, ADeviceBufferNeverReadsAndAVoiceShortOfFramesStaysInStep) {
     EXPECT_EQ(out[0], float(first + 1) / float(length * 4));
     voices.clock()->setExact(voices.cursor());
     EXPECT_EQ(state->playedFrames(), voices.cursor());
+}
+
+// Through a real sound server that dies and starts again, a playing voice's
+// position (the song clock) goes on at wall speed from the frame last heard
+// while no device plays, and from there once one plays again: it never stands
+// still, jumps or steps back, whatever the device does. Only what a game sees
+// is used: the clock, the pump and the voice's position.
+TEST_F(MixerTest, ThePositionGoesOnAtWallSpeedWhileTheDeviceIsLostAndOpenedAgain) {
+    if (!pixtest::SoundServer::installed())
+        GTEST_SKIP() << "pulseaudio or parec is not installed (scripts/setup.sh installs them)";
+#ifdef MIXER_TEST_SANITIZED
+    constexpr double slack = 3;  // sanitized threads run late
+#else
+    constexpr double slack = 1;
+#endif
+    const auto folder =
+        std::filesystem::path(PIX_BINARY_DIR) / "test-data" / ("mixer-server-" + std::to_string(::getpid()));
+    pixtest::SoundServer server(folder.string());
+    ASSERT_EQ(server.start("1"), "");
+    // The device through this daemon alone, and the test's settings back after.
+    std::vector<std::pair<std::string, std::optional<std::string>>> kept;
+    std::vector<std::string> wanted = server.clientEnv();
+    wanted.push_back("SDL_AUDIODRIVER=pulseaudio");
+    for (const std::string& e : wanted) {
+        const std::string name = e.substr(0, e.find('='));
+        const char* was = std::getenv(name.c_str());
+        kept.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+        ::setenv(name.c_str(), e.substr(e.find('=') + 1).c_str(), 1);
+    }
+    struct Restore {
+        std::function<void()> run;
+        ~Restore() { run(); }
+    } restore{[&] {
+        Mixer::stopAll();
+        Mixer::setManualClock(true);
+        for (const auto& [name, value] : kept)
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+    }};
+
+    struct Seen {
+        double ms, position;  // when, and the voice's position then (ms)
+    };
+    std::vector<Seen> seen;
+    auto state = std::make_shared<ChannelState>();
+    auto nowMs = [] { return double(nowNs()) / 1e6; };
+    // Pumps as a frame loop would, and reads the position every millisecond.
+    auto watch = [&](double ms, const std::function<bool()>& until) {
+        for (const double end = nowMs() + ms; nowMs() < end && !(until && until());) {
+            Mixer::pump();
+            seen.push_back({nowMs(), double(state->playedFrames()) * 1000 / Mixer::SAMPLE_RATE});
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    auto onDevice = [] { return Mixer::clock() == Mixer::Clock::DEVICE; };
+    Mixer::setManualClock(false);
+    watch(5000, onDevice);
+    ASSERT_TRUE(onDevice()) << "no device through the daemon";
+    ASSERT_TRUE(Mixer::startVoice(ramp(60 * Mixer::SAMPLE_RATE), 0, 1, state, nullptr));
+    watch(5000, [&] { return state->playedFrames() > 0; });
+    ASSERT_GT(state->playedFrames(), 0) << "the device does not play";
+    watch(1000, nullptr);
+    // The last position read before the daemon dies.
+    const size_t fromKill = seen.size() - 1;
+    const double killedAt = nowMs();
+    server.kill();
+    watch(2000, nullptr);
+    const double startedAt = nowMs();
+    ASSERT_EQ(server.start("2"), "");
+    // Long enough to look for a device again and to play from it a while.
+    watch(4000, nullptr);
+    EXPECT_TRUE(onDevice()) << "no device 4 s after the daemon started again";
+
+    // From the frame heard as the daemon died, at wall speed, within 40 ms.
+    const Seen at = seen[fromKill];
+    double furthest = 0, stillFor = 0, stillFrom = at.ms, back = 0;
+    for (size_t i = fromKill + 1; i < seen.size(); ++i) {
+        const Seen& s = seen[i];
+        furthest = std::max(furthest, std::fabs((s.position - at.position) - (s.ms - at.ms)));
+        back = std::max(back, seen[i - 1].position - s.position);
+        if (s.position > seen[i - 1].position) stillFrom = s.ms;
+        stillFor = std::max(stillFor, s.ms - stillFrom);
+    }
+    const std::string said = "the daemon killed, started again " + std::to_string(startedAt - killedAt) +
+                             " ms later: the position off the wall clock by up to " +
+                             std::to_string(furthest) + " ms, still for up to " + std::to_string(stillFor) +
+                             " ms, back by up to " + std::to_string(back) + " ms";
+    EXPECT_LE(furthest, 40 * slack) << said;
+    EXPECT_LE(stillFor, 50 * slack) << said;
+    EXPECT_LE(back, 0) << said;
+    server.kill();
+    if (!HasFailure()) std::filesystem::remove_all(folder);
+}
+
+// A voice stopped and another started on one frame of the timeline (the
+// vocals restarted at their instrumental's time on a device, where both are
+// placed past the buffer being heard) hand over on that frame: no frame of
+// silence between them and none of both at once.
+TEST_F(MixerTest, AVoiceStoppedAndOneStartedOnOneFrameHandOverWithoutAGap) {
+    auto source = noiseStream("handover.ogg", 44100, 31, true);
+    // Where the stop and the start are placed past the frames mixed: on one
+    // frame, and the stop asked for on a frame mixed already (a device that
+    // asked ahead) with the start after it, where the vocals stopped play on
+    // until their new voice takes over.
+    const struct {
+        int64_t stop, start;
+    } cases[] = {{300, 300}, {-100, 200}};
+    for (const auto& c : cases) {
+        VoiceMixer voices;
+        auto inst = std::make_shared<ChannelState>(), vocals = std::make_shared<ChannelState>();
+        inst->pan = -1;
+        vocals->pan = 1;
+        ASSERT_TRUE(voices.start(source, 0, 1, inst, nullptr, VoiceStart{0}));
+        ASSERT_TRUE(voices.start(source, 0, 1, vocals, nullptr, VoiceStart{0, true, 0, 0}));
+        std::vector<float> mixed, out(size_t(256) * 2);
+        auto mix = [&](int buffers) {
+            for (int i = 0; i < buffers; ++i) {
+                voices.mix(out.data(), 256, true);
+                mixed.insert(mixed.end(), out.begin(), out.end());
+            }
+        };
+        mix(4);
+        voices.clock()->setExact(voices.cursor());
+        const int64_t heard = voices.cursor();
+        voices.stop(vocals, heard + c.stop);
+        auto again = std::make_shared<ChannelState>();
+        again->pan = 1;
+        // At the instrumental's position in whole milliseconds, as a game reads it.
+        const int64_t position = Mixer::msToFrames(Mixer::framesToMs(inst->playedFrames()));
+        ASSERT_TRUE(
+            voices.start(source, position, 1, again, nullptr, VoiceStart{heard + c.start, true, heard, heard}));
+        mix(8);
+        for (size_t i = 0; i < mixed.size(); i += 2)
+            ASSERT_EQ(mixed[i], mixed[i + 1]) << "stop at " << c.stop << ", frame " << i / 2;
+        EXPECT_EQ(voices.playing(), 2);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -58,6 +59,10 @@ const char* const kServerLatencyMs = "26";
 // How long before a start its position may have been read: a frame of the
 // program on a busy machine.
 constexpr int64_t JOIN_WINDOW_FRAMES = Mixer::SAMPLE_RATE / 10;
+// Starts and stops asked for within this time of each other (a song's
+// vocals stopped and started again at its instrumental's time) are placed on
+// one frame of the timeline.
+constexpr int64_t TOGETHER_NS = 2 * MS;
 // The frame loop catches up at most this much of a long stall (a debugger).
 constexpr int64_t CATCH_UP_FRAMES = 2 * Mixer::SAMPLE_RATE;
 // The drivers of sound servers, which may start after the game: a device is
@@ -83,6 +88,9 @@ public:
     std::vector<float> scratch = std::vector<float>(size_t(Mixer::BUFFER_FRAMES) * 2);
     bool pumping = false;      // the frame loop mixes in place of a device
     int64_t heardAtFrame = 0;  // the frame heard as this frame of the program began
+    // The timeline frame starts and stops are placed at, and since when:
+    // those asked for together are placed on one frame.
+    int64_t placedFrame = 0, placedNs = INT64_MIN;
 
     // The device's thread: it alone calls SDL's audio functions, so that no
     // frame of the program waits on a sound server that does not answer.
@@ -104,18 +112,19 @@ public:
     MixerImpl() {
         clk->runFrom(0, steadyNs());
         voices.setFeeding(true);
-        if (dummyDriverAsked()) return;
-        // Before the device's thread, and before SDL or the sound server's
-        // library read the environment.
-        setenv("PULSE_LATENCY_MSEC", kServerLatencyMs, 0);
-        keeper = std::thread([this] { keep(); });
         ask(true, OPEN_WAIT_NS);
     }
 
     // Asks the device's thread for a device (or none) and waits for it to
-    // try, at most `waitNs`.
+    // try, at most `waitNs`. SDL's silent driver asked for wants no device.
     void ask(bool device, int64_t waitNs) {
-        if (!keeper.joinable()) return;
+        if (!keeper.joinable()) {
+            if (!device || dummyDriverAsked()) return;
+            // Before the device's thread, and before SDL or the sound
+            // server's library read the environment.
+            setenv("PULSE_LATENCY_MSEC", kServerLatencyMs, 0);
+            keeper = std::thread([this] { keep(); });
+        }
         std::unique_lock<std::mutex> g(requestLock);
         wantDevice = device;
         const uint64_t mine = ++asked;
@@ -133,7 +142,7 @@ public:
                 if (!want) {
                     closeOutput();
                     retrying = false;
-                } else if (device == 0) {
+                } else if (device == 0 && !dummyDriverAsked()) {
                     lossNamed = false;
                     if (!openOutput())
                         named("no audio device could be opened (" + std::string(SDL_GetError()) + ")");
@@ -293,6 +302,16 @@ public:
         }
     }
 
+    // Where a start or a stop asked for now is placed on the timeline: a
+    // fixed time past the frame heard. Main thread.
+    int64_t placement(int64_t now) {
+        if (mode.load() == Mixer::Clock::MANUAL) return voices.cursor();
+        if (placedNs != INT64_MIN && now - placedNs >= 0 && now - placedNs < TOGETHER_NS) return placedFrame;
+        placedNs = now;
+        placedFrame = int64_t(std::floor(clk->heardAt(now))) + (pumping ? 0 : Mixer::startLeadFrames());
+        return placedFrame;
+    }
+
     void mixFrames(int frames, std::vector<float>* keep) {
         if (keep) keep->resize(size_t(frames) * 2);
         int done = 0;
@@ -414,11 +433,12 @@ bool Mixer::startVoice(std::shared_ptr<const AudioSource> source, int64_t startF
     m.voices.takeCompletions(m.pending);
     VoiceStart when;
     when.joins = true;
+    const int64_t now = steadyNs();
+    when.at = m.placement(now);
     if (m.mode.load() == Clock::MANUAL) {
-        when.at = when.heardFrom = when.heardTo = m.voices.cursor();
+        when.heardFrom = when.heardTo = m.voices.cursor();
     } else {
-        const int64_t heard = int64_t(std::floor(m.clk->heardAt(steadyNs())));
-        when.at = heard + (m.pumping ? 0 : startLeadFrames());
+        const int64_t heard = int64_t(std::floor(m.clk->heardAt(now)));
         // Positions were read this frame of the program, or, without a frame
         // loop, a moment ago.
         when.heardFrom = std::clamp(m.heardAtFrame, heard - JOIN_WINDOW_FRAMES, heard);
@@ -427,6 +447,9 @@ bool Mixer::startVoice(std::shared_ptr<const AudioSource> source, int64_t startF
     return m.voices.start(std::move(source), startFrame, plays, std::move(state), std::move(onComplete), when);
 }
 
-void Mixer::stopVoice(const std::shared_ptr<ChannelState>& state) { impl().voices.stop(state); }
+void Mixer::stopVoice(const std::shared_ptr<ChannelState>& state) {
+    MixerImpl& m = impl();
+    m.voices.stop(state, m.placement(steadyNs()));
+}
 
 }  // namespace displaykit

@@ -67,6 +67,10 @@ struct RingVoice {
     int64_t nextAt = 0;    // the timeline frame `position` is due at
     int64_t startAt = 0;   // the timeline frame its first frame is mixed at
     bool inStep = false;   // passes over what it is late for (begun, or joined)
+    // Stopped: mixed up to the timeline frame `stopAt`, then let go; its
+    // channel no longer hears from it.
+    bool stopping = false;
+    int64_t stopAt = 0;
     std::shared_ptr<ChannelState> state;
     std::function<void()> onComplete;
 
@@ -257,6 +261,13 @@ public:
     // Mixes the voice's part of the timeline frames [from, from + frames).
     // Under mixLock.
     void mixVoice(RingVoice& v, float* out, int64_t from, int frames, bool readNow) {
+        if (v.stopping && v.stopAt < from + frames) {
+            if (v.stopAt <= std::max(from, v.nextAt)) {
+                endVoice(v);
+                return;
+            }
+            frames = int(v.stopAt - from);
+        }
         if (v.nextAt >= from + frames) return;  // not yet
         if (readNow) {
             const int64_t held = v.written.load(std::memory_order_acquire) - v.consumed.load();
@@ -278,9 +289,11 @@ public:
                 if (passed.frames < -offset && !passed.finished) {
                     // The ring ran dry: what is due is passed over as it comes.
                     v.nextAt += passed.frames;
-                    s.storePosition(v.position, v.nextAt, -1, v.source ? v.source->frames() : 0);
-                    s.leftPeak.store(0, std::memory_order_relaxed);
-                    s.rightPeak.store(0, std::memory_order_relaxed);
+                    if (!v.stopping) {
+                        s.storePosition(v.position, v.nextAt, -1, v.source ? v.source->frames() : 0);
+                        s.leftPeak.store(0, std::memory_order_relaxed);
+                        s.rightPeak.store(0, std::memory_order_relaxed);
+                    }
                     return;
                 }
             }
@@ -295,24 +308,34 @@ public:
         Taken t;
         if (!passed.finished) t = takeFrames(v, out + size_t(offset) * 2, frames - offset, gl, gr);
         t.finished = t.finished || passed.finished;
+        v.inStep = true;
+        v.nextAt = from + offset + t.frames;
+        if (v.stopping) {
+            if (t.finished || v.nextAt >= v.stopAt) endVoice(v);
+            return;
+        }
         const int64_t end = v.source ? v.source->frames() : 0;
         if (t.any)
             s.storePosition(t.head, from + offset, t.runEnded || t.finished ? t.run : -1, end);
         else if (!t.finished)  // dry: in step, from where the feeder is to go on
             s.storePosition(v.position, from + offset, -1, end);
-        v.inStep = true;
-        v.nextAt = from + offset + t.frames;
         s.leftPeak.store(t.peakL, std::memory_order_relaxed);
         s.rightPeak.store(t.peakR, std::memory_order_relaxed);
         if (t.finished) {
             if (!t.any) s.storePosition(v.position, 0, 0, end);
             s.playing.store(false);
-            v.mixing = false;
-            v.finished = true;
-            v.feedable.store(false, std::memory_order_relaxed);
-            v.finishOrder = ++finishCount;
             --playing;
+            endVoice(v);
         }
+    }
+
+    // A voice done mixing: its slot waits for the main thread, which runs
+    // its completion, if any. Under mixLock.
+    void endVoice(RingVoice& v) {
+        v.mixing = false;
+        v.finished = true;
+        v.feedable.store(false, std::memory_order_relaxed);
+        v.finishOrder = ++finishCount;
     }
 
     // The playing voice whose position a start at `frame` joins, if any. Under mixLock.
@@ -321,7 +344,7 @@ public:
         RingVoice* best = nullptr;
         int64_t bestGap = 0;
         for (auto& v : voices) {
-            if (!v.mixing || !v.state) continue;
+            if (!v.mixing || v.stopping || !v.state) continue;
             const int64_t from = v.state->framesAt(double(when.heardFrom));
             const int64_t to = v.state->framesAt(double(when.heardTo));
             if (frame > to || frame < from - JOIN_SLACK) continue;
@@ -347,13 +370,16 @@ bool VoiceMixer::start(std::shared_ptr<const AudioSource> source, int64_t startF
     VoiceMixerImpl& m = *impl_;
     startFrame = std::clamp<int64_t>(startFrame, 0, source->frames());
     RingVoice* slot = nullptr;
+    RingVoice* held = nullptr;
     int64_t at = when.at;
     bool inStep = false;
     {
         std::lock_guard<std::mutex> g(m.mixLock);
         if (RingVoice* with = m.joined(startFrame, when)) {
-            startFrame = std::min(with->position, source->frames());
-            at = with->nextAt;
+            // That voice's frame where this one is placed, or where that
+            // voice is to be mixed next.
+            at = std::max(with->nextAt, when.at);
+            startFrame = std::min(with->position + (at - with->nextAt), source->frames());
             inStep = true;
         }
         for (auto& v : m.voices) {
@@ -362,6 +388,16 @@ bool VoiceMixer::start(std::shared_ptr<const AudioSource> source, int64_t startF
             slot = &v;
             break;
         }
+        // A voice of this sound stopping in step with this one plays on
+        // until this one is read and mixed in its place.
+        if (slot && inStep)
+            for (auto& v : m.voices)
+                if (v.mixing && v.stopping && v.source == source && v.inStep &&
+                    v.position - v.nextAt == startFrame - at) {
+                    v.stopAt = INT64_MAX;
+                    held = &v;
+                    break;
+                }
     }
     if (!slot) return false;
     // Opened outside the lock: a stream opens its file here, and may throw.
@@ -372,6 +408,7 @@ bool VoiceMixer::start(std::shared_ptr<const AudioSource> source, int64_t startF
     } catch (...) {
         std::lock_guard<std::mutex> g(m.mixLock);
         slot->inUse = false;
+        if (held && held->mixing && held->stopping) held->stopAt = m.cursor.load(std::memory_order_relaxed);
         throw;
     }
     RingVoice& v = *slot;
@@ -397,6 +434,9 @@ bool VoiceMixer::start(std::shared_ptr<const AudioSource> source, int64_t startF
         std::lock_guard<std::mutex> g(m.mixLock);
         // Never before the frames mixed already: such a start is heard late.
         if (!inStep) at = std::max(at, m.cursor.load(std::memory_order_relaxed));
+        // The voice held for this one stops where this one goes on.
+        if (held && held->mixing && held->stopping)
+            held->stopAt = std::max(at, m.cursor.load(std::memory_order_relaxed));
         state->storePosition(startFrame, at, -1, length);
         v.state = std::move(state);
         v.onComplete = std::move(onComplete);
@@ -404,6 +444,7 @@ bool VoiceMixer::start(std::shared_ptr<const AudioSource> source, int64_t startF
         v.firstFrame = startFrame;
         v.nextAt = v.startAt = at;
         v.inStep = inStep;
+        v.stopping = false;
         v.finished = false;
         v.mixing = true;
         ++m.playing;
@@ -412,28 +453,27 @@ bool VoiceMixer::start(std::shared_ptr<const AudioSource> source, int64_t startF
     return true;
 }
 
-void VoiceMixer::stop(const std::shared_ptr<ChannelState>& state) {
+void VoiceMixer::stop(const std::shared_ptr<ChannelState>& state, int64_t at) {
     VoiceMixerImpl& m = *impl_;
-    RingVoice* found = nullptr;
     std::function<void()> drop;
     {
         std::lock_guard<std::mutex> g(m.mixLock);
         for (auto& v : m.voices) {
-            if (v.mixing && v.state == state) {
+            if (v.mixing && !v.stopping && v.state == state) {
                 // The position stays at the frame heard as it stops.
                 v.state->storePosition(v.state->playedFrames(), 0, 0, 0);
                 v.state->playing.store(false);
-                v.mixing = false;
                 drop = std::move(v.onComplete);
                 v.onComplete = nullptr;
-                v.state.reset();
                 --m.playing;
-                found = &v;
+                // Mixed on to that frame of the timeline (at least to the
+                // frames mixed), then let go by the main thread.
+                v.stopping = true;
+                v.stopAt = std::max(at, m.cursor.load(std::memory_order_relaxed));
                 break;
             }
         }
     }
-    if (found) m.release(*found);
 }
 
 void VoiceMixer::stopAll() {
@@ -446,7 +486,7 @@ void VoiceMixer::stopAll() {
         std::lock_guard<std::mutex> g(m.mixLock);
         for (auto& v : m.voices) {
             if (!v.mixing && !v.finished) continue;
-            if (v.mixing) {
+            if (v.mixing && !v.stopping) {
                 v.state->playing.store(false);
                 --m.playing;
             }

@@ -8,6 +8,7 @@
 // the timeline: frames it is late for (a device that came back after a gap, a
 // ring the feeder could not fill in time) are passed over, not played late.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,8 +54,11 @@ public:
     bool start(std::shared_ptr<const AudioSource> source, int64_t startFrame, int plays,
                std::shared_ptr<ChannelState> state, std::function<void()> onComplete,
                const VoiceStart& when = {});
-    // Stops the playing voice of `state`, if any, without its completion.
-    void stop(const std::shared_ptr<ChannelState>& state);
+    // Stops the playing voice of `state`, if any, without its completion:
+    // its channel stops at once, and what it plays is mixed up to the
+    // timeline frame `at` (at once when that was mixed already), so that a
+    // voice stopped and one started at one frame hand over without a gap.
+    void stop(const std::shared_ptr<ChannelState>& state, int64_t at = INT64_MIN);
     // Stops every voice, finished or not, without completions.
     void stopAll();
     // Voices playing now (a finished one no longer counts).

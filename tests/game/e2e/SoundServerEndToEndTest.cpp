@@ -1,23 +1,35 @@
 // The program heard through a real PulseAudio daemon of the test's own (a
-// private socket and runtime folder, a null sink recorded from its monitor),
-// with two busy processes on the program's two cores: the menu music and a
-// song have no gap of silence the program's own output lacks, and when the
-// daemon stops and starts again the sound comes back and the loss is named once.
+// private socket and runtime folder, a float null sink recorded from its
+// monitor), with two busy processes on the program's two cores, and timed
+// against the recording: what the monitor heard is put on the monotonic clock
+// by the times the recorder's reads arrived, and compared with the program's
+// own frame times (PIX_FRAME_TIMES) and song clock (PIX_SONG_TIMES).
+//
+// One run of the program serves every check, as the menus take most of a
+// minute on busy cores. A mod gives the tutorial a song of clicks: the
+// instrumental's on the left, the vocals' at the same times on the right over
+// a quiet tone, so that vocals out of step show as clicks apart and a restart
+// that is not seamless as a step no tone or click makes. The run goes through
+// free play (the scroll sound on thirty rows moved, heard over silence on the
+// right), the count-in, three pauses, the daemon killed and started again,
+// stopped for six seconds, and stopped again as the program is asked to quit.
 #include <sched.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <thread>
 
 #include "EndToEndSupport.h"
+#include "SoundServer.h"
 #include "displaykit/sound/AudioSource.h"
 
 // Sanitized code is too slow to keep a device fed: there the runs check only
-// the loss of the daemon, heard in the menus, not the gaps.
+// the loss of the daemon, heard in the menus, a stopped daemon, and the end.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define SOUND_SERVER_SANITIZED 1
 #elif defined(__has_feature)
@@ -33,54 +45,21 @@ constexpr bool kSanitized = false;
 
 namespace {
 
-constexpr int RATE = 44100;
+using pixtest::MonitorRecording;
+using pixtest::SoundServer;
+
+constexpr int RATE = SoundServer::RATE;
 // A sound is started at a device buffer's edge: natural gaps of two runs may
 // differ by a buffer at each end.
 constexpr int64_t SLACK = 2 * 2048;
-// Shorter than the count-in's last gap, which is 1216 frames or more.
+// Shorter than the count-in's gaps, which are 1216 frames or more.
 constexpr int64_t GAP = 512;
 
 struct Silence {
     int64_t at, frames;
 };
 
-std::string onPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');)
-        if (!dir.empty() && ::access((fs::path(dir) / name).c_str(), X_OK) == 0)
-            return (fs::path(dir) / name).string();
-    return "";
-}
-
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& out) {
-    std::vector<std::string> all;
-    for (char** e = environ; *e; ++e) all.push_back(*e);
-    all.insert(all.end(), env.begin(), env.end());
-    std::vector<char*> argv, envp;
-    for (auto& a : const_cast<std::vector<std::string>&>(args)) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : all) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (out.string() + ".err").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-void endProcess(pid_t& pid) {
-    if (pid <= 0) return;
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    pid = -1;
-}
-
-// Interleaved stereo floats, as recorded so far.
+// Interleaved stereo floats, as written so far.
 std::vector<float> samples(const fs::path& file) {
     const std::string bytes = readAll(file);
     std::vector<float> out(bytes.size() / (2 * sizeof(float)) * 2);
@@ -88,9 +67,15 @@ std::vector<float> samples(const fs::path& file) {
     return out;
 }
 
+int64_t frameCount(const std::vector<float>& s) { return int64_t(s.size() / 2); }
+
+bool silentAt(const std::vector<float>& s, int64_t i) {
+    return s[size_t(2 * i)] == 0 && s[size_t(2 * i + 1)] == 0;
+}
+
 int64_t firstSound(const std::vector<float>& s, int64_t from = 0) {
-    for (int64_t i = from; i < int64_t(s.size() / 2); ++i)
-        if (s[size_t(2 * i)] != 0 || s[size_t(2 * i + 1)] != 0) return i;
+    for (int64_t i = from; i < frameCount(s); ++i)
+        if (!silentAt(s, i)) return i;
     return -1;
 }
 
@@ -99,8 +84,8 @@ std::vector<Silence> silences(const std::vector<float>& s) {
     std::vector<Silence> runs;
     int64_t start = -1;
     bool heard = false;
-    for (int64_t i = 0; i < int64_t(s.size() / 2); ++i) {
-        const bool silent = s[size_t(2 * i)] == 0 && s[size_t(2 * i + 1)] == 0;
+    for (int64_t i = 0; i < frameCount(s); ++i) {
+        const bool silent = silentAt(s, i);
         if (silent && start < 0) start = i;
         if (!silent) {
             if (heard && start >= 0 && i - start >= 16) runs.push_back({start, i - start});
@@ -111,35 +96,11 @@ std::vector<Silence> silences(const std::vector<float>& s) {
     return runs;
 }
 
-// Where the menu music ends (the first silence of half a second, as the song
-// loads) and where the song starts: after the count-in's gaps, sound that runs
-// ten seconds without a gap of 512 frames. -1 when not yet heard.
-struct Parts {
-    int64_t menuEnd = -1, songStart = -1;
-};
-Parts parts(const std::vector<Silence>& runs, int64_t frames) {
-    Parts p;
+// Where the menus end: the first silence of half a second, as the song loads.
+int64_t menuEnd(const std::vector<Silence>& runs) {
     for (const Silence& r : runs)
-        if (r.frames >= RATE / 2) {
-            p.menuEnd = r.at;
-            break;
-        }
-    if (p.menuEnd < 0) return p;
-    for (size_t i = 0; i < runs.size(); ++i) {
-        if (runs[i].at < p.menuEnd || runs[i].frames < GAP) continue;
-        const int64_t start = runs[i].at + runs[i].frames;
-        int64_t next = frames;
-        for (size_t j = i + 1; j < runs.size(); ++j)
-            if (runs[j].frames >= GAP) {
-                next = runs[j].at;
-                break;
-            }
-        if (next - start >= 10 * RATE) {
-            p.songStart = start;
-            break;
-        }
-    }
-    return p;
+        if (r.frames >= RATE / 2) return r.at;
+    return -1;
 }
 
 std::string describe(const std::vector<Silence>& runs) {
@@ -149,104 +110,427 @@ std::string describe(const std::vector<Silence>& runs) {
     return text;
 }
 
-bool canConnect(const fs::path& socket) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, socket.c_str(), sizeof(addr.sun_path) - 1);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
-    ::close(fd);
-    return ok;
+// How far the song has come in a recording, read as it grows: where the menus
+// end, where the song starts (the count-in's "go": sound that runs a second
+// without a gap of GAP frames after the menus), how much of the song has
+// played, and its pauses (silences of a fifth of a second or more).
+struct SongProgress {
+    int64_t first = -1, menuEnd = -1, songStart = -1, songFrames = 0, sinceLastPause = 0;
+    int pauses = 0;
+
+    void add(const std::vector<float>& more) {
+        for (int64_t i = 0; i < frameCount(more); ++i, ++at_) {
+            if (silentAt(more, i)) {
+                if (++silent_ == GAP) sounding_ = 0;
+                continue;
+            }
+            if (first < 0) first = at_;
+            if (silent_ > 0) {
+                if (menuEnd < 0 && silent_ >= RATE / 2 && at_ - silent_ > first) menuEnd = at_ - silent_;
+                if (songStart >= 0 && silent_ >= RATE / 5) ++pauses, sinceLastPause = 0;
+            }
+            silent_ = 0;
+            if (++sounding_ >= RATE && menuEnd >= 0 && songStart < 0) songStart = at_ - sounding_ + 1;
+            if (songStart >= 0) ++songFrames, ++sinceLastPause;
+        }
+    }
+    int64_t scanned() const { return at_; }
+
+private:
+    int64_t at_ = 0, silent_ = 0, sounding_ = 0;
+};
+
+// --- The mod's song ---
+
+constexpr double kModSongSeconds = 90;
+constexpr int kModBpm = 150;
+constexpr double kBeatMs = 60000.0 / kModBpm;
+// A click: a raised cosine of 8 ms, smooth enough that its own steps are a
+// small part of a restart's.
+constexpr int kPulseFrames = 353;
+constexpr float kClick = 0.6f;
+// Steps from one frame to the next within the song: the tone and the clicks,
+// through the codec, make at most about 0.007.
+constexpr float kJump = 0.03f;
+
+// Clicks 200 to 400 ms apart, in steps of 10 ms, never the same four
+// intervals twice: five clicks heard in a row tell their place in the song.
+struct ClickTrack {
+    std::vector<double> ms;
+    std::map<std::array<int, 4>, size_t> byIntervals;
+
+    explicit ClickTrack(double seconds) {
+        std::vector<int> steps;
+        uint32_t seed = 12345;
+        for (double at = 500; at < seconds * 1000 - 500;) {
+            ms.push_back(at);
+            for (;;) {
+                seed = seed * 1664525u + 1013904223u;
+                const int step = int((seed >> 8) % 21);
+                if (steps.size() >= 3) {
+                    const std::array<int, 4> four = {steps[steps.size() - 3], steps[steps.size() - 2],
+                                                     steps.back(), step};
+                    if (!byIntervals.emplace(four, steps.size() - 3).second) continue;
+                }
+                steps.push_back(step);
+                break;
+            }
+            at += 200 + 10 * steps.back();
+        }
+    }
+    // The click that starts four intervals heard in a row (frames), or -1.
+    long find(const std::array<int64_t, 4>& apart) const {
+        std::array<int, 4> four{};
+        for (size_t k = 0; k < 4; ++k) {
+            const double stepMs = (double(apart[k]) * 1000 / RATE - 200) / 10;
+            four[k] = int(std::lround(stepMs));
+            if (std::fabs(stepMs - four[k]) > 0.3) return -1;
+        }
+        const auto found = byIntervals.find(four);
+        return found == byIntervals.end() ? -1 : long(found->second);
+    }
+};
+
+// One stem: on `channel` the clicks over a tone, the other channel silent.
+std::vector<float> stem(const ClickTrack& track, int channel, double toneHz, double tone) {
+    const int64_t frames = int64_t(kModSongSeconds * RATE);
+    std::vector<float> s(size_t(frames) * 2, 0.0f);
+    for (int64_t i = 0; i < frames; ++i)
+        s[size_t(2 * i + channel)] = float(tone * std::sin(2 * M_PI * toneHz * double(i) / RATE));
+    for (double ms : track.ms) {
+        const int64_t first = std::llround(ms * RATE / 1000) - kPulseFrames / 2;
+        for (int k = 0; k <= kPulseFrames; ++k)
+            s[size_t(2 * (first + k) + channel)] +=
+                kClick * 0.5f * float(1 - std::cos(2 * M_PI * k / kPulseFrames));
+    }
+    return s;
 }
 
-// Story mode into the tutorial week: the menus with their music, then the song.
-const std::vector<std::string> kIntoTheSong = {"200 ENTER down",  "202 ENTER up",   "260 ENTER down",
-                                               "262 ENTER up",    "750 ENTER down", "752 ENTER up",
-                                               "1000 ENTER down", "1002 ENTER up"};
-// Frames each run may take at most (minutes), so that none outlives a test
-// that ends before it ends them; they are ended as soon as they are heard.
+// The first frame of a decoded sound that is not silent.
+int64_t firstSoundOf(const fs::path& file) {
+    auto source = displaykit::AudioSource::decodeFile(file.string());
+    std::vector<float> s(size_t(source->frames()) * 2);
+    s.resize(size_t(source->openReader()->read(s.data(), int(source->frames()))) * 2);
+    return firstSound(s);
+}
+
+// Free play: the tutorial's row, the row below it and back, thirty times
+// (each move plays the scroll sound), then the tutorial on normal (its
+// count-in starts near frame 1500, its song near 1690 at 120 frames a second,
+// sooner on busy cores); three pauses in the song, each left at once.
+constexpr int kFirstScroll = 1100, kScrollEvery = 8, kScrolls = 30, kSongChosen = 1360;
+constexpr int kPauses[] = {1800, 1880, 1960};
+constexpr int kPauseFrames = 30;
+
+std::vector<std::string> throughFreePlay() {
+    std::vector<std::string> script =
+        keys({"720 DOWN down", "722 DOWN up", "750 ENTER down", "752 ENTER up"});
+    for (int j = 0; j < kScrolls; ++j) {
+        const int at = kFirstScroll + kScrollEvery * j;
+        const std::string key = j % 2 ? " UP " : " DOWN ";
+        script.push_back(std::to_string(at) + key + "down");
+        script.push_back(std::to_string(at + 2) + key + "up");
+    }
+    for (int at : {kSongChosen, kPauses[0], kPauses[0] + kPauseFrames, kPauses[1], kPauses[1] + kPauseFrames,
+                   kPauses[2], kPauses[2] + kPauseFrames}) {
+        script.push_back(std::to_string(at) + " ENTER down");
+        script.push_back(std::to_string(at + 2) + " ENTER up");
+    }
+    return script;
+}
+
+// --- What the program wrote ---
+
+struct FrameTime {
+    double start = 0, end = 0;
+};
+std::map<int64_t, FrameTime> frameTimes(const fs::path& file) {
+    std::map<int64_t, FrameTime> frames;
+    std::istringstream in(readAll(file));
+    int64_t frame;
+    double sincePrevious, end, start;
+    while (in >> frame >> sincePrevious >> end >> start) frames[frame] = {start, end};
+    return frames;
+}
+
+struct SongLine {
+    int64_t frame;
+    double at, position, music;
+};
+std::vector<SongLine> songLines(const fs::path& file) {
+    std::vector<SongLine> lines;
+    std::istringstream in(readAll(file));
+    SongLine l;
+    while (in >> l.frame >> l.at >> l.position >> l.music) lines.push_back(l);
+    return lines;
+}
+
+// Where the notes are at `ms`: the last frame's position, moved on since.
+double positionAt(const std::vector<SongLine>& lines, double ms) {
+    auto after = std::upper_bound(lines.begin(), lines.end(), ms,
+                                  [](double t, const SongLine& l) { return t < l.at; });
+    if (after == lines.begin()) return NAN;
+    --after;
+    return after->position + (ms - after->at);
+}
+
+// What is wrong with the song clock between two times: the position standing
+// still more than 100 ms or stepping back, or the instrumental's time going
+// ahead of the wall clock by more than 100 ms from one frame to the next (its
+// time is read earlier in a frame than the frame's time, by as much as the
+// play state takes, which a busy core can stretch).
+std::string clockFaults(const std::vector<SongLine>& lines, double from, double to) {
+    std::ostringstream faults;
+    faults.precision(6);
+    double stillFrom = NAN, stillPosition = 0;
+    const SongLine* previous = nullptr;
+    for (const SongLine& l : lines) {
+        if (l.at < from || l.at > to) continue;
+        if (previous) {
+            const double wall = l.at - previous->at;
+            if (l.position < previous->position - 0.5)
+                faults << "frame " << l.frame << ": the position steps back "
+                       << previous->position - l.position << " ms, to " << l.position << "\n";
+            if (l.music - previous->music > wall + 100)
+                faults << "frame " << l.frame << ": the instrumental jumps " << l.music - previous->music
+                       << " ms in " << wall << " ms, to " << l.music << "\n";
+        }
+        if (std::isnan(stillFrom) || l.position > stillPosition + 0.5) {
+            stillFrom = l.at;
+            stillPosition = l.position;
+        } else if (l.at - stillFrom > 100) {
+            faults << "frame " << l.frame << ": the position has not passed " << stillPosition << " for "
+                   << l.at - stillFrom << " ms\n";
+            stillFrom = l.at;
+        }
+        previous = &l;
+    }
+    return faults.str();
+}
+
+double percentile(std::vector<double> v, double share) {
+    if (v.empty()) return NAN;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(share * double(v.size())))];
+}
+
+// --- The song of clicks, heard ---
+
+// The loudest frame of each stretch of a channel above half its loudest,
+// between two frames.
+std::vector<int64_t> clickPeaks(const std::vector<float>& s, int channel, int64_t from, int64_t to) {
+    to = std::min(to, frameCount(s));
+    float loudest = 0;
+    for (int64_t i = from; i < to; ++i) loudest = std::max(loudest, std::fabs(s[size_t(2 * i + channel)]));
+    std::vector<int64_t> peaks;
+    for (int64_t i = from; i < to; ++i) {
+        if (std::fabs(s[size_t(2 * i + channel)]) <= loudest / 2) continue;
+        int64_t best = i;
+        for (; i < to && std::fabs(s[size_t(2 * i + channel)]) > loudest / 2; ++i)
+            if (std::fabs(s[size_t(2 * i + channel)]) > std::fabs(s[size_t(2 * best + channel)])) best = i;
+        peaks.push_back(best);
+    }
+    return peaks;
+}
+
+// No frame of silence within `reach` of a frame: a click there was heard whole.
+bool heardWhole(const std::vector<float>& s, int64_t at, int64_t reach) {
+    for (int64_t i = std::max<int64_t>(0, at - reach); i <= at + reach; ++i)
+        if (i >= frameCount(s) || silentAt(s, i)) return false;
+    return true;
+}
+
+// The vocals against the instrumental in part of a recording: each click
+// heard whole on one side and its nearest on the other, and each step of the
+// right channel between two sounding frames bigger than any the song makes.
+struct Stems {
+    std::vector<double> lagsMs;  // the vocals' click after the instrumental's
+    int apart = 0;               // clicks with none on the other side within 2 ms
+    int clicks = 0;
+    std::vector<std::pair<double, float>> jumps;  // ms into the recording, step
+    int holes = 0;  // frames of silence in the vocals while the instrumental sounds
+};
+Stems stems(const std::vector<float>& s, int64_t from, int64_t to) {
+    Stems st;
+    to = std::min(to, frameCount(s));
+    if (from >= to) return st;
+    const std::vector<int64_t> left = clickPeaks(s, 0, from, to), right = clickPeaks(s, 1, from, to);
+    const int64_t reach = kPulseFrames / 2 + RATE / 500;
+    auto nearest = [](const std::vector<int64_t>& peaks, int64_t at) {
+        auto it = std::lower_bound(peaks.begin(), peaks.end(), at);
+        int64_t best = INT64_MAX / 2;
+        if (it != peaks.end()) best = *it;
+        if (it != peaks.begin() && std::llabs(*(it - 1) - at) < std::llabs(best - at)) best = *(it - 1);
+        return best;
+    };
+    for (int64_t at : left) {
+        if (!heardWhole(s, at, reach)) continue;
+        ++st.clicks;
+        const int64_t other = nearest(right, at);
+        if (std::llabs(other - at) < RATE / 10) st.lagsMs.push_back(double(other - at) * 1000 / RATE);
+        if (std::llabs(other - at) > RATE / 500) ++st.apart;
+    }
+    for (int64_t at : right)
+        if (heardWhole(s, at, reach) && std::llabs(nearest(left, at) - at) > RATE / 500) ++st.apart;
+    int64_t silentFrom = -1;
+    for (int64_t i = from + 1; i < to; ++i) {
+        const float a = s[size_t(2 * i - 1)], b = s[size_t(2 * i + 1)];
+        if (a != 0 && b != 0 && std::fabs(b - a) > kJump)
+            st.jumps.emplace_back(double(i) * 1000 / RATE, b - a);
+        if (b == 0 && a != 0) silentFrom = i;
+        if (b != 0 && a == 0 && silentFrom >= 0 && i - silentFrom >= 2 &&
+            s[size_t(2 * ((silentFrom + i) / 2))] != 0)
+            ++st.holes;
+    }
+    return st;
+}
+
+// Each instrumental click named by its neighbours, heard between two times:
+// when it was heard (ms) and where the notes were then, less its place in
+// the song.
+std::vector<std::pair<double, double>> clickOffsets(const std::vector<float>& s,
+                                                    const MonitorRecording::Times& times,
+                                                    const ClickTrack& track,
+                                                    const std::vector<SongLine>& lines, double fromMs,
+                                                    double toMs) {
+    const int64_t from = times.frameAt(fromMs), to = std::min(frameCount(s), times.frameAt(toMs));
+    std::vector<int64_t> peaks;
+    for (int64_t at : clickPeaks(s, 0, from, to))
+        if (heardWhole(s, at, kPulseFrames / 2)) peaks.push_back(at);
+    std::map<size_t, size_t> named;  // peak → click
+    for (size_t j = 0; j + 4 < peaks.size(); ++j) {
+        const long click = track.find({peaks[j + 1] - peaks[j], peaks[j + 2] - peaks[j + 1],
+                                       peaks[j + 3] - peaks[j + 2], peaks[j + 4] - peaks[j + 3]});
+        if (click < 0) continue;
+        for (size_t k = 0; k < 5; ++k) named[j + k] = size_t(click) + k;
+    }
+    std::vector<std::pair<double, double>> offsets;
+    for (const auto& [peak, click] : named) {
+        const double heard = times.at(peaks[peak]);
+        const double position = positionAt(lines, heard);
+        if (!std::isnan(position)) offsets.emplace_back(heard, position - track.ms[click]);
+    }
+    return offsets;
+}
+
+double msNow() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The frames each run may take at most (minutes), so that none outlives a
+// test that ends before it ends them; they are ended as soon as they are heard.
 constexpr int kFramesAtMost = 20000;
-// The song heard and compared before the daemon stops, in seconds.
+// The song heard and compared before the daemon is killed, in seconds.
 constexpr int kSongSeconds = 20;
 
 }  // namespace
 
-TEST_F(EndToEnd, ThroughARealSoundServerTheMusicHasNoGapsAndComesBackWithTheServer) {
-    const std::string daemon = onPath("pulseaudio"), recorder = onPath("parec");
-    if (daemon.empty() || recorder.empty())
+TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAndOutlastsTheServer) {
+    if (!SoundServer::installed())
         GTEST_SKIP() << "pulseaudio or parec is not installed (scripts/setup.sh installs them)";
-    // The real clock: the mixer plays to a device, not frame by frame.
-    extraEnv_ = {kDrawReadFramesOnly};
-    secondsAtMost_ = 0;
-
-    // The program's own output: the same run through SDL's disk driver.
-    std::vector<float> mine;
-    Parts mineParts;
-    if (!kSanitized) {
-        const fs::path own = dir_ / "own.raw";
-        audioDriver_ = "disk";
-        extraEnv_.push_back("SDL_DISKAUDIOFILE=" + own.string());
-        StartedRun reference = start(kFramesAtMost, kIntoTheSong, {}, "-disk");
-        for (int waited = 0; waited < 240 && !hasEnded(reference); ++waited) {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            mine = samples(own);
-            mineParts = parts(silences(mine), int64_t(mine.size() / 2));
-            if (mineParts.songStart >= 0 &&
-                int64_t(mine.size() / 2) > mineParts.songStart + (kSongSeconds + 1) * RATE)
-                break;
+    // The mod: the song of clicks as the tutorial's, a chart of no notes at
+    // its tempo, the scroll sound on the right alone, and silence for the
+    // pause music and the preview of the row below the tutorial's.
+    const fs::path mod = folder_ / "mods" / "introMod" / "assets";
+    const ClickTrack track(kModSongSeconds);
+    fs::create_directories(mod / "songs" / "tutorial");
+    fs::create_directories(mod / "songs" / "skiddle");
+    fs::create_directories(mod / "sounds");
+    fs::create_directories(mod / "music");
+    using displaykit::AudioSource;
+    AudioSource::writeOggFile((mod / "songs" / "tutorial" / "Inst.ogg").string(), stem(track, 0, 150, 0.02),
+                              2, RATE);
+    AudioSource::writeOggFile((mod / "songs" / "tutorial" / "Voices.ogg").string(), stem(track, 1, 110, 0.1),
+                              2, RATE);
+    {
+        std::vector<float> scroll(size_t(RATE / 25) * 2, 0.0f);
+        for (int i = RATE / 100; i < RATE / 100 + RATE / 50; ++i)
+            scroll[size_t(2 * i + 1)] = float(0.8 * std::cos(2 * M_PI * 1000 * i / RATE));
+        AudioSource::writeOggFile((mod / "sounds" / "scrollMenu.ogg").string(), scroll, 2, RATE);
+        const std::vector<float> quiet(size_t(2 * RATE) * 2, 0.0f);
+        AudioSource::writeOggFile((mod / "music" / "breakfast.ogg").string(), quiet, 2, RATE);
+        AudioSource::writeOggFile((mod / "songs" / "skiddle" / "Inst.ogg").string(), quiet, 2, RATE);
+    }
+    {
+        Dynamic chart = Dynamic::parseJson(readAll(bin_ / "assets" / "data" / "tutorial" / "tutorial.json"));
+        chart["song"]["bpm"] = kModBpm;
+        chart["song"]["needsVoices"] = true;
+        for (size_t i = 0; i < chart["song"]["notes"].size(); ++i) {
+            chart["song"]["notes"][i]["sectionNotes"] = Dynamic::array();
+            chart["song"]["notes"][i]["bpm"] = kModBpm;
         }
+        modFile("assets/data/tutorial/tutorial.json", chart.toJson());
+    }
+    const int64_t scrollLead = firstSoundOf(mod / "sounds" / "scrollMenu.ogg");
+    const std::vector<std::string> script = throughFreePlay();
+
+    // The real clock: the mixer plays to a device, not frame by frame.
+    secondsAtMost_ = 0;
+    cpu_set_t allowed, two, others;
+    sched_getaffinity(0, sizeof(allowed), &allowed);
+    CPU_ZERO(&two);
+    others = allowed;
+    for (int cpu = CPU_SETSIZE - 1, taken = 0; cpu >= 0 && taken < 2; --cpu)
+        if (CPU_ISSET(cpu, &allowed)) CPU_SET(cpu, &two), CPU_CLR(cpu, &others), ++taken;
+    // With cores to spare the program's own output is made beside the run
+    // through the daemon, on the other cores; else before it.
+    const bool besideTheRun = CPU_COUNT(&others) >= 2;
+
+    // The program's own output: the same run through SDL's disk driver, for
+    // the gaps of the menus.
+    const fs::path own = dir_ / "own.raw";
+    StartedRun reference;
+    auto startReference = [&] {
+        audioDriver_ = "disk";
+        extraEnv_ = {kDrawReadFramesOnly, "SDL_DISKAUDIOFILE=" + own.string()};
+        sched_setaffinity(0, sizeof(others), &others);
+        reference = start(kFramesAtMost, script, {}, "-disk");
+        sched_setaffinity(0, sizeof(allowed), &allowed);
+    };
+    std::vector<float> mine;
+    int64_t mineMenuEnd = -1;
+    // Until the menus have ended and the count-in has begun.
+    auto referenceHeard = [&] {
+        mine = samples(own);
+        mineMenuEnd = menuEnd(silences(mine));
+        return mineMenuEnd >= 0 && frameCount(mine) > mineMenuEnd + 2 * RATE;
+    };
+    auto endReference = [&] {
         ::kill(reference.pid, SIGKILL);
         finish(reference);
-        ASSERT_GE(mineParts.songStart, 0) << "no song in the program's own output\n"
-                                          << describe(silences(mine));
+        reference.pid = -1;
+    };
+    if (!kSanitized && !besideTheRun) {
+        startReference();
+        for (int waited = 0; waited < 240 && !hasEnded(reference) && !referenceHeard(); ++waited)
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        endReference();
+        ASSERT_GE(mineMenuEnd, 0) << "the menus do not end in the program's own output\n"
+                                  << describe(silences(mine));
     }
 
-    // The daemon, its null sink and socket, all in a folder of the test's own.
-    const fs::path pulse = dir_ / "pulse", socket = pulse / "socket";
-    fs::create_directories(pulse / "runtime");
-    std::ofstream(pulse / "daemon.pa")
-        << "load-module module-null-sink sink_name=pix format=float32le rate=44100 "
-           "channels=2\nload-module module-native-protocol-unix auth-anonymous=1 "
-           "socket="
-        << socket.string() << "\n";
-    std::ofstream(pulse / "client.conf") << "autospawn = no\n";
-    const std::vector<std::string> pulseEnv = {
-        "XDG_RUNTIME_DIR=" + (pulse / "runtime").string(),
-        "PULSE_RUNTIME_PATH=" + (pulse / "runtime").string(), "HOME=" + pulse.string(),
-        "PULSE_CLIENTCONFIG=" + (pulse / "client.conf").string(), "PULSE_SERVER=unix:" + socket.string()};
-    pid_t server = -1, recording = -1;
+    SoundServer server((dir_ / "pulse").string());
+    std::unique_ptr<MonitorRecording> heard1, heard2;
     std::vector<pid_t> busy;
+    StartedRun game;
     // Whatever fails, nothing the test started outlives it.
     struct Ends {
         std::function<void()> run;
         ~Ends() { run(); }
     } ends{[&] {
-        for (pid_t& child : busy) endProcess(child);
-        endProcess(recording);
-        endProcess(server);
+        for (pid_t& child : busy) pixtest::endProcess(child);
+        if (game.pid > 0 && !hasEnded(game)) ::kill(game.pid, SIGKILL);
+        if (reference.pid > 0) ::kill(reference.pid, SIGKILL), finish(reference);
+        heard1.reset();
+        heard2.reset();
+        server.kill();
     }};
-    auto startServer = [&](const std::string& tag) {
-        fs::remove(socket);
-        server = spawn({daemon, "-n", "--daemonize=no", "--exit-idle-time=-1", "--log-target=stderr", "-F",
-                        (pulse / "daemon.pa").string()},
-                       pulseEnv, pulse / ("daemon" + tag + ".log"));
-        for (int i = 0; i < 100 && !canConnect(socket); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_TRUE(canConnect(socket)) << readAll(pulse / ("daemon" + tag + ".log.err"));
-        recording = spawn({recorder, "-d", "pix.monitor", "--format=float32le", "--rate=44100",
-                           "--channels=2", "--latency-msec=20", "--raw"},
-                          pulseEnv, pulse / ("heard" + tag + ".raw"));
-        ASSERT_GT(recording, 0);
-    };
-    startServer("1");
-    if (HasFatalFailure()) return;
+    ASSERT_EQ(server.start("1"), "");
+    heard1 = std::make_unique<MonitorRecording>(server, (dir_ / "pulse" / "heard1.err").string());
+    ASSERT_TRUE(heard1->started());
 
     // Two busy processes and the program on the same two cores.
-    cpu_set_t allowed, two;
-    sched_getaffinity(0, sizeof(allowed), &allowed);
-    CPU_ZERO(&two);
-    for (int cpu = CPU_SETSIZE - 1, taken = 0; cpu >= 0 && taken < 2; --cpu)
-        if (CPU_ISSET(cpu, &allowed)) CPU_SET(cpu, &two), ++taken;
     sched_setaffinity(0, sizeof(two), &two);
     for (int i = 0; i < 2; ++i)
         if (pid_t child = ::fork(); child == 0) {
@@ -258,78 +542,305 @@ TEST_F(EndToEnd, ThroughARealSoundServerTheMusicHasNoGapsAndComesBackWithTheServ
             busy.push_back(child);
         }
     audioDriver_ = "";
-    extraEnv_ = {kDrawReadFramesOnly};
-    extraEnv_.insert(extraEnv_.end(), pulseEnv.begin() + 3, pulseEnv.end());
-    StartedRun game = start(kFramesAtMost, kIntoTheSong);
+    const fs::path frameFile = dir_ / "frames.txt", songFile = dir_ / "song.txt";
+    extraEnv_ = {kDrawReadFramesOnly, "PIX_FRAME_TIMES=" + frameFile.string(),
+                 "PIX_SONG_TIMES=" + songFile.string()};
+    for (const std::string& e : server.clientEnv()) extraEnv_.push_back(e);
+    game = start(kFramesAtMost, script);
     sched_setaffinity(0, sizeof(allowed), &allowed);
+    if (!kSanitized && besideTheRun) startReference();
 
-    // Until the song has played as long as it is compared.
-    std::vector<float> heard;
-    Parts heardParts;
-    for (int waited = 0; waited < 300 && !hasEnded(game); ++waited) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        heard = samples(pulse / "heard1.raw");
-        const int64_t first = firstSound(heard);
-        if (kSanitized && first >= 0 && int64_t(heard.size() / 2) > first + 3 * RATE) break;
-        heardParts = parts(silences(heard), int64_t(heard.size() / 2));
-        if (heardParts.songStart >= 0 &&
-            int64_t(heard.size() / 2) > heardParts.songStart + kSongSeconds * RATE)
+    // Until the song has played as long as it is compared, its pauses among it.
+    SongProgress progress;
+    bool referenceDone = kSanitized || !besideTheRun;
+    for (int waited = 0; waited < 600 && !hasEnded(game); ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (!referenceDone && (hasEnded(reference) || referenceHeard())) referenceDone = true, endReference();
+        progress.add(heard1->samples(progress.scanned()));
+        if (kSanitized && progress.first >= 0 && progress.scanned() > progress.first + 3 * RATE) break;
+        // Pauses that do not come (a key lost) are told below; the song does not wait for them long.
+        const bool paused = progress.pauses >= int(std::size(kPauses)) && progress.sinceLastPause >= RATE;
+        if (referenceDone && progress.songFrames >= kSongSeconds * RATE &&
+            (paused || progress.songFrames >= 2 * kSongSeconds * RATE))
             break;
     }
-    // The daemon stops mid-song, and starts again two seconds later.
-    endProcess(server);
-    endProcess(recording);
+    if (!referenceDone) endReference();
+
+    // The daemon dies mid-song, and starts again two seconds later.
+    const double killedAt = msNow();
+    server.kill();
+    heard1->end();
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    startServer("2");
-    if (HasFatalFailure()) {
-        ::kill(game.pid, SIGKILL);
-        finish(game);
-        return;
-    }
+    const double restartedAt = msNow();
+    ASSERT_EQ(server.start("2"), "");
+    heard2 = std::make_unique<MonitorRecording>(server, (dir_ / "pulse" / "heard2.err").string());
     std::this_thread::sleep_for(std::chrono::seconds(6));
-    const std::vector<float> after = samples(pulse / "heard2.raw");
-    ::kill(game.pid, SIGKILL);
+    const std::string saidByThen = readAll(game.log);
+    // Stopped for six seconds, and let go.
+    const double stoppedAt = msNow();
+    server.freeze();
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    const double letGoAt = msNow();
+    server.thaw();
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    // Stopped again, and the program asked to end once a device that does
+    // not answer has been taken for lost (after four seconds, or sooner).
+    const double stoppedAgainAt = msNow();
+    server.freeze();
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    // The busy processes end first: the process waits for every thread as it
+    // exits, and the sound library's own threads run at the lowest priority,
+    // which two busy cores starve for seconds.
+    for (pid_t& child : busy) pixtest::endProcess(child);
+    const double endAskedAt = msNow();
+    ::kill(game.pid, SIGTERM);
+    double endedAfter = -1;
+    for (double waited = 0; waited < 8000 && endedAfter < 0; waited = msNow() - endAskedAt) {
+        if (hasEnded(game)) endedAfter = msNow() - endAskedAt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // Let go, the program may end (and leave its times) even when it did not before.
+    server.thaw();
+    for (int waited = 0; waited < 2000 && !hasEnded(game); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!hasEnded(game)) ::kill(game.pid, SIGKILL);
+    heard2->end();
     ProgramRun r = finish(game);
+    game.pid = -1;
+    for (pid_t& child : busy) pixtest::endProcess(child);
+    const std::vector<float> heard = heard1->samples(), after = heard2->samples();
+    const MonitorRecording::Times times1 = heard1->times(), times2 = heard2->times();
 
     // The sound is back within five seconds of the daemon, and the loss was said once.
     const int64_t back = firstSound(after);
     EXPECT_GE(back, 0) << "nothing heard after the daemon started again\n" << r.out;
     EXPECT_LT(back, 5 * RATE) << r.out;
-    EXPECT_EQ(count(r.out, "the audio device was lost"), 1u) << r.out;
+    EXPECT_EQ(count(saidByThen, "the audio device was lost"), 1u) << saidByThen;
+    // Asked to end while the daemon does not answer, it ends by itself, at
+    // the latest once the daemon goes on.
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_FALSE(r.says("Sanitizer")) << r.out;
     if (kSanitized) return;
 
-    ASSERT_GE(heardParts.songStart, 0) << "no song heard\n" << describe(silences(heard)) << r.out;
-    // Every gap heard is one the program's own output has: in the menus one
-    // as long, in the song one as long at the same time of the song.
+    // What was measured, told with any failure and printed at the end.
+    std::ostringstream figures;
+    figures.precision(4);
+    auto tell = [&](const std::ostringstream& part) {
+        figures << part.str();
+        return part.str();
+    };
+    const std::map<int64_t, FrameTime> frames = frameTimes(frameFile);
+    const std::vector<SongLine> lines = songLines(songFile);
+    ASSERT_FALSE(frames.empty()) << "no frame times written\n" << r.out;
+    ASSERT_FALSE(lines.empty()) << "no song times written\n" << r.out;
+    auto frameStart = [&](int64_t frame) {
+        const auto it = frames.find(frame);
+        return it == frames.end() ? NAN : it->second.start;
+    };
+    {
+        std::ostringstream part;
+        part.precision(4);
+        const double t0 = frames.begin()->second.start;
+        part << "the run (s from its first frame): song started "
+             << (times1.at(progress.songStart) - t0) / 1000 << ", daemon killed " << (killedAt - t0) / 1000
+             << ", run ended " << (endAskedAt - t0) / 1000 << "; " << frames.size() << " frames\n";
+        tell(part);
+    }
+
+    // Every gap heard is one the program's own output has: in the menus one as
+    // long; in the song none but its pauses.
+    ASSERT_GE(progress.songStart, 0) << "no song heard\n" << describe(silences(heard)) << r.out;
+    ASSERT_GE(mineMenuEnd, 0) << "the menus do not end in the program's own output\n"
+                              << describe(silences(mine));
+    // From the start of the frame that pauses to the song's first frame after.
+    std::vector<std::pair<double, double>> pauses;
+    for (size_t i = 1; i < lines.size(); ++i)
+        for (int at : kPauses)
+            if (lines[i - 1].frame <= at && lines[i].frame > at)
+                pauses.emplace_back(frameStart(at), lines[i].at);
+    EXPECT_EQ(pauses.size(), std::size(kPauses)) << "the pauses were not all in the song";
+    const int64_t songFrom = progress.songStart + RATE, songTo = frameCount(heard);
     // The menu theme starts again when it ends, from the frame loop: the gap
     // there lasts as long as the frames do, which the load makes slower.
     const int64_t theme =
-        displaykit::AudioSource::streamFile((bin_ / "assets" / "music" / "menuTheme.ogg").string())->frames();
-    const int64_t menuStart = firstSound(heard);
+        AudioSource::streamFile((bin_ / "assets" / "music" / "menuTheme.ogg").string())->frames();
+    const int64_t menuStart = progress.first;
     const std::vector<Silence> heardRuns = silences(heard), mineRuns = silences(mine);
     std::vector<Silence> unexplained;
     for (const Silence& h : heardRuns) {
-        const bool inMenus = h.at < heardParts.menuEnd;
-        const int64_t intoTheme = (h.at - menuStart) % theme;
-        if (inMenus && h.at - menuStart >= theme / 2 && std::min(intoTheme, theme - intoTheme) < 2 * RATE)
+        if (h.at < progress.menuEnd) {
+            const int64_t intoTheme = (h.at - menuStart) % theme;
+            if (h.at - menuStart >= theme / 2 && std::min(intoTheme, theme - intoTheme) < 2 * RATE) continue;
+            bool found = false;
+            for (const Silence& m : mineRuns)
+                if (m.at < mineMenuEnd && std::llabs(m.frames - h.frames) <= SLACK) found = true;
+            if (!found) unexplained.push_back(h);
             continue;
-        // The song from its first second: its start follows the count-in by
-        // a time that varies by device buffers from run to run.
-        const int64_t songTime = h.at - heardParts.songStart;
-        if (!inMenus && (songTime < RATE || songTime > kSongSeconds * RATE)) continue;
-        bool found = false;
-        for (const Silence& m : mineRuns) {
-            if (std::llabs(m.frames - h.frames) > SLACK) continue;
-            if (inMenus ? m.at < mineParts.menuEnd
-                        : std::llabs(m.at - mineParts.songStart - songTime) < SLACK)
-                found = true;
         }
-        if (!found) unexplained.push_back(h);
+        // The song from its first second, where a pause is all that is silent.
+        if (h.at < songFrom || h.at + h.frames >= songTo) continue;
+        const double from = times1.at(h.at), to = times1.at(h.at + h.frames);
+        bool paused = false;
+        for (const auto& [a, b] : pauses) paused = paused || (from >= a && to <= b + 300);
+        if (!paused) unexplained.push_back(h);
     }
     EXPECT_TRUE(unexplained.empty()) << "gaps heard that the program does not make:\n"
                                      << describe(unexplained) << "heard:\n"
                                      << describe(heardRuns) << "its own:\n"
                                      << describe(mineRuns);
+
+    // The scroll sound heard a short and steady time after its key: the key
+    // is played into the frame it is scripted for, and the sound played at
+    // that frame's start.
+    {
+        const double firstKey = frameStart(kFirstScroll),
+                     lastKey = frameStart(kFirstScroll + kScrollEvery * (kScrolls - 1));
+        std::vector<int64_t> starts;
+        int64_t quiet = RATE;
+        const int64_t to = std::min(frameCount(heard), times1.frameAt(lastKey + 500));
+        for (int64_t i = times1.frameAt(firstKey - 20); i < to; ++i) {
+            if (heard[size_t(2 * i + 1)] == 0) {
+                ++quiet;
+                continue;
+            }
+            if (quiet >= RATE / 200) starts.push_back(i - scrollLead);
+            quiet = 0;
+        }
+        std::vector<double> latencies;
+        for (size_t j = 0; j < starts.size() && j < size_t(kScrolls); ++j)
+            latencies.push_back(times1.at(starts[j]) - frameStart(kFirstScroll + kScrollEvery * int(j)));
+        const double median = percentile(latencies, 0.5), p10 = percentile(latencies, 0.1),
+                     p90 = percentile(latencies, 0.9);
+        std::ostringstream part;
+        part.precision(4);
+        part << "scroll sound heard after its key (ms): median " << median << ", 10th " << p10 << ", 90th "
+             << p90 << " (" << starts.size() << " heard for " << kScrolls << " keys):";
+        for (double l : latencies) part << " " << l;
+        part << "\n";
+        const std::string said = tell(part);
+        EXPECT_EQ(starts.size(), size_t(kScrolls)) << said;
+        EXPECT_LE(median, 25) << said;
+        EXPECT_LE(p90 - p10, 10) << said;
+    }
+
+    // The count-in's sounds as far apart as their starts: each is played in
+    // the first frame whose song position reaches its beat.
+    {
+        std::vector<double> played, heardAt;
+        for (int beat = 0; beat < 4; ++beat)
+            for (const SongLine& l : lines)
+                if (l.position >= (beat - 4) * kBeatMs) {
+                    played.push_back(frameStart(l.frame));
+                    break;
+                }
+        for (const Silence& h : heardRuns)
+            if (h.at >= progress.menuEnd && h.frames >= GAP && heardAt.size() < 4)
+                heardAt.push_back(times1.at(h.at + h.frames));
+        std::ostringstream part;
+        part.precision(4);
+        part << "count-in, heard apart / played apart (ms), the beat " << kBeatMs << ":";
+        for (size_t k = 0; k + 1 < played.size() && k + 1 < heardAt.size(); ++k)
+            part << " " << heardAt[k + 1] - heardAt[k] << " / " << played[k + 1] - played[k];
+        part << "\n";
+        const std::string said = tell(part);
+        ASSERT_EQ(played.size(), 4u) << said;
+        ASSERT_EQ(heardAt.size(), 4u) << said;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(heardAt[k + 1] - heardAt[k], played[k + 1] - played[k], 1000.0 / 120) << said;
+    }
+
+    // The vocals in step with the instrumental, and no restart heard as a step
+    // or a hole, through the pauses, the daemon's return and its stop.
+    {
+        // From the end of the count-in's "go", which plays over the song's start.
+        const int64_t goFrames =
+            AudioSource::decodeFile((bin_ / "assets" / "shared" / "sounds" / "introGo.ogg").string())
+                ->frames();
+        const Stems before = stems(heard, progress.songStart + goFrames, frameCount(heard)),
+                    later = stems(after, 0, frameCount(after));
+        std::ostringstream part;
+        part.precision(4);
+        for (const Stems* st : {&before, &later}) {
+            part << "vocals after the instrumental "
+                 << (st == &before ? "before the daemon died" : "after it came back")
+                 << " (ms): " << st->clicks << " clicks, " << st->apart << " apart by more than 2 ms, lags "
+                 << percentile(st->lagsMs, 0) << " / " << percentile(st->lagsMs, 0.5) << " / "
+                 << percentile(st->lagsMs, 1) << "; " << st->holes << " holes in the vocals, "
+                 << st->jumps.size() << " steps over " << kJump << ":";
+            for (size_t j = 0; j < st->jumps.size() && j < 10; ++j)
+                part << " " << st->jumps[j].second << " at " << st->jumps[j].first / 1000 << " s";
+            part << "\n";
+        }
+        const std::string said = tell(part);
+        EXPECT_GT(before.clicks, 20) << said;
+        EXPECT_GT(later.clicks, 10) << said;
+        EXPECT_EQ(before.apart + later.apart, 0) << said;
+        EXPECT_EQ(before.holes + later.holes, 0) << said;
+        EXPECT_TRUE(before.jumps.empty() && later.jumps.empty()) << said;
+    }
+
+    // The daemon killed and started again: the song clock goes on.
+    EXPECT_EQ(clockFaults(lines, killedAt - 500, restartedAt + 6000), "")
+        << "the daemon killed at " << killedAt << " ms, started at " << restartedAt;
+
+    // The daemon stopped: no frame waits for it, the song clock goes on, and
+    // once it is let go the music is where the notes are, as before the stop.
+    // The notes' position moves on from frame to frame by the frame's time
+    // (at most 100 ms), and is set to the instrumental's when the two are 20
+    // ms apart: on busy cores it sways before the stop too, and the clicks
+    // after it are held to the range of those before.
+    {
+        double longest = 0;
+        for (const auto& [frame, t] : frames)
+            if (frames.count(frame - 1) && t.end >= stoppedAt - 500 && t.end <= letGoAt + 4000)
+                longest = std::max(longest, t.end - frames.at(frame - 1).end);
+        const int64_t backFrame = firstSound(after, times2.frameAt(letGoAt));
+        const double backAt = backFrame < 0 ? NAN : times2.at(backFrame);
+        std::vector<double> early, late;
+        for (const auto& [at, offset] :
+             clickOffsets(after, times2, track, lines, restartedAt + 1000, stoppedAt))
+            early.push_back(offset);
+        for (const auto& [at, offset] :
+             clickOffsets(after, times2, track, lines, backAt + 250, stoppedAgainAt))
+            late.push_back(offset);
+        // Each click once the music is back as far from the notes as those
+        // before the stop were, give or take 20 ms.
+        double worst = 0;
+        for (double offset : late)
+            worst = std::max({worst, percentile(early, 0) - offset, offset - percentile(early, 1)});
+        std::ostringstream part;
+        part.precision(4);
+        part << "daemon stopped: longest frame " << longest << " ms; the notes ahead of the music heard (ms) "
+             << percentile(early, 0) << " / " << percentile(early, 0.5) << " / " << percentile(early, 1)
+             << " over " << early.size() << " clicks before the stop, " << percentile(late, 0) << " / "
+             << percentile(late, 0.5) << " / " << percentile(late, 1) << " over " << late.size()
+             << " clicks from " << backAt - letGoAt << " ms after it was let go (at most " << worst
+             << " ms out); the program ended " << endedAfter << " ms after SIGTERM\n";
+        const std::string said = tell(part);
+        EXPECT_LT(longest, 1000) << said;
+        EXPECT_EQ(clockFaults(lines, stoppedAt - 500, letGoAt + 4000), "")
+            << "the daemon stopped at " << stoppedAt << " ms, let go at " << letGoAt;
+        EXPECT_GE(early.size(), 5u) << said;
+        EXPECT_GE(late.size(), 5u) << said;
+        EXPECT_LE(worst, 20) << said;
+        EXPECT_TRUE(endedAfter >= 0 && endedAfter <= 2000) << said;
+    }
+    std::cout << figures.str();
+    if (HasFailure()) {
+        // What was heard stays for a look, with its time base.
+        for (const auto& [name, rec, samplesHeard] :
+             {std::tuple<const char*, const MonitorRecording::Times*, const std::vector<float>*>{
+                  "heard1", &times1, &heard},
+              {"heard2", &times2, &after}}) {
+            std::ofstream raw(dir_ / (std::string(name) + ".raw"), std::ios::binary);
+            raw.write(reinterpret_cast<const char*>(samplesHeard->data()),
+                      std::streamsize(samplesHeard->size() * sizeof(float)));
+            std::ofstream at(dir_ / (std::string(name) + ".times"));
+            at.precision(12);
+            for (int64_t f = 0; f < frameCount(*samplesHeard); f += RATE / 10)
+                at << f << ' ' << rec->at(f) << '\n';
+        }
+    }
 }
 
 // With no sound server at the start, the game says so once and plays on in

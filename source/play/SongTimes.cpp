@@ -1,0 +1,42 @@
+#include "SongTimes.h"
+
+#include <array>
+#include <chrono>
+#include <fstream>
+#include <vector>
+
+#include "windowkit/Application.h"
+#include "windowkit/System.h"
+
+namespace {
+
+struct Kept {
+    std::string path = windowkit::System::environment("PIX_SONG_TIMES");
+    std::vector<std::array<double, 4>> lines;
+};
+
+Kept& kept() {
+    static Kept k;
+    return k;
+}
+
+}  // namespace
+
+void SongTimes::record(double songPosition, double instrumentalTime) {
+    Kept& k = kept();
+    if (k.path.empty()) return;
+    const windowkit::Application* app = windowkit::Application::current();
+    const double now =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    k.lines.push_back({app ? double(app->frameCount() + 1) : 0, now, songPosition, instrumentalTime});
+}
+
+void SongTimes::write() {
+    const Kept& k = kept();
+    if (k.path.empty()) return;
+    std::ofstream out(k.path, std::ios::trunc);
+    out.precision(12);
+    for (const auto& line : k.lines)
+        out << line[0] << ' ' << line[1] << ' ' << line[2] << ' ' << line[3] << '\n';
+}

@@ -21,7 +21,6 @@ and any later one. --wrap runs the program under a tool (e.g. "heaptrack -o
 /tmp/weeks"); --env adds to its environment (e.g. "MALLOC_ARENA_MAX=2").
 """
 import argparse
-import glob
 import json
 import os
 import shlex
@@ -86,12 +85,14 @@ def press(events, frame, key):
 
 
 def plan(game, weeks, rounds, difficulty):
-    """The key script and each song's stretch (name, round, first frame, last frame)."""
+    """The key script, each song's stretch (name, round, first frame, last frame),
+    each song's number of player notes and the frames the run takes."""
     events = []
     for f, k in TO_FREE_PLAY:
         press(events, f, k)
     rows = [s for w in weeks for s in WEEKS[w]]
     stretches = []
+    notes = {}
     frame = FIRST_ROW_KEYS
     for r in range(rounds):
         for name in rows:
@@ -115,12 +116,32 @@ def plan(game, weeks, rounds, difficulty):
             made_at = enter + MADE_AFTER_ENTER
             keys, count_in = note_keys(chart, made_at)
             events += keys
+            notes[name] = sum(1 for e in keys if e[2])
             inst = ogg_length_ms(os.path.join(game, "assets/songs", folder, "Inst.ogg"))
             frame = round(made_at + (count_in + inst) / FRAME_MS) + BACK_IN_FREE_PLAY
             stretches.append((name, r, start, frame))
     events.sort(key=lambda e: (e[0], not e[2]))
     lines = ["%d %s %s" % (f, k, "down" if d else "up") for f, k, d in events]
-    return lines, stretches, frame + 60
+    return lines, stretches, notes, frame + 60
+
+
+def program_below(pid):
+    """The first process named PixRhythm among the descendants of pid, or None."""
+    try:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as c:
+            kids = [int(k) for k in c.read().split()]
+    except OSError:
+        return None
+    for kid in kids:
+        try:
+            if os.path.basename(os.readlink("/proc/%d/exe" % kid)) == "PixRhythm":
+                return kid
+        except OSError:
+            continue
+        below = program_below(kid)
+        if below:
+            return below
+    return None
 
 
 def status_kb(pid, field):
@@ -160,7 +181,7 @@ def main():
     os.makedirs(os.path.join(game, "assets/replays"))
     os.makedirs(os.path.join(work, "data"))
 
-    lines, stretches, frames = plan(game, weeks, args.rounds, DIFFICULTIES[args.difficulty])
+    lines, stretches, player_notes, frames = plan(game, weeks, args.rounds, DIFFICULTIES[args.difficulty])
     with open(os.path.join(work, "keys.txt"), "w") as k:
         k.write("\n".join(lines) + "\n")
     env = dict(os.environ)
@@ -177,15 +198,13 @@ def main():
     out = open(os.path.join(work, "out.txt"), "w")
     proc = subprocess.Popen(shlex.split(args.wrap) + [program], cwd=game, env=env, stdout=out,
                             stderr=subprocess.STDOUT)
-    # The program itself: the wrapping tool's child when there is one.
+    # The program itself: under a wrapping tool, the tool's descendant of that name.
     pid = proc.pid
     if args.wrap:
-        for _ in range(500):
-            kids = open("/proc/%d/task/%d/children" % (proc.pid, proc.pid)).read().split() \
-                if os.path.exists("/proc/%d" % proc.pid) else []
-            found = [int(c) for c in kids if os.path.basename(os.readlink("/proc/%s/exe" % c)) == "PixRhythm"]
+        for _ in range(1000):
+            found = program_below(proc.pid)
             if found:
-                pid = found[0]
+                pid = found
                 break
             time.sleep(0.01)
     readings = []  # (monotonic ms, peak kB since the previous reading, rss kB)
@@ -212,9 +231,16 @@ def main():
             parts = line.split()
             if len(parts) >= 3:
                 ends.append((int(parts[0]), float(parts[2])))
-    started = log.count("WENT BACK TO FREEPLAY")
-    if started != len(stretches):
-        print("warning: %d of %d songs went back to free play" % (started, len(stretches)), file=sys.stderr)
+    # Every song played to its end, every note of it hit (a sick hit scores 350).
+    ended = log.count("WENT BACK TO FREEPLAY")
+    if ended != len(stretches):
+        sys.exit("%d of %d songs were played to their end; see %s" % (ended, len(stretches), work))
+    save = json.load(open(os.path.join(work, "data/pixgame/corvo17/quaverly.json")))
+    suffix = {"easy": "-easy", "normal": "", "hard": "-hard"}[args.difficulty]
+    for name, notes in sorted(player_notes.items()):
+        score = save["songScores"].get(name + suffix, 0)
+        if score < 350 * notes:
+            print("warning: %s scored %d of %d" % (name, score, 350 * notes), file=sys.stderr)
 
     def frame_at(ms):
         lo, hi = 0, len(ends)

@@ -1,7 +1,7 @@
 // The UI state: its root layout and the layout lookup in create, UI
 // variables and the text fallback handed to the layout, the rebuild after a
 // resize with the cursor on the new layout, events and requests from widgets,
-// focus and text lookups.
+// focus and text lookups, and no graphic of a screen left cached after it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,9 +9,9 @@
 
 #include "BitmapFrontEnd.h"
 #include "IFireTongue.h"
+#include "PixGraphic.h"
 #include "PixKey.h"
 #include "PixKeyboard.h"
-#include "PixGraphic.h"
 #include "PixUIButton.h"
 #include "PixUICursor.h"
 #include "PixSubState.h"

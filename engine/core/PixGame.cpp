@@ -21,6 +21,7 @@
 #include "displaykit/display/Lib.h"
 #include "displaykit/display/Stage.h"
 #include "windowkit/Assets.h"
+#include "windowkit/System.h"
 
 PixGame::PixGame() {
     _customSoundTray = [] { return make<PixSoundTray>(); };
@@ -223,6 +224,12 @@ void PixGame::switchState() {
     PixG::bitmap->clearCache();
 
     _state = _requestedState;
+
+    // What the old state held goes back to the system before the new one is
+    // built. The allocator would keep it, in pieces between what lives on
+    // that the next screen's images and buffers of other sizes do not fill,
+    // and an evening of songs would grow from screen to screen.
+    windowkit::System::releaseFreeMemory();
 
     if (_gameJustStarted) PixG::signals->preGameStart.dispatch();
 

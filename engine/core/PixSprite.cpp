@@ -59,7 +59,11 @@ PIX_REGISTER_CLASS(PixSprite)
 
 PixSprite::PixSprite() = default;
 
-PixSprite::~PixSprite() = default;
+// A sprite let go without destroy (one its owner never showed, so no group
+// destroyed it) would otherwise keep its graphic in the cache for good.
+PixSprite::~PixSprite() {
+    if (graphic) graphic->userGone();
+}
 
 void PixSprite::init(double X, double Y, const PixGraphicSource& simpleGraphic) {
     PixObject::init(X, Y);

@@ -124,6 +124,12 @@ public:
     // Removes the graphic from the cache (destroying it) when the count falls
     // to 0 or below, it may be destroyed when unused and it does not persist.
     int set_useCount(int value);
+    // A user that goes without giving its use back (a sprite let go while it
+    // still shows the graphic) takes one off the count and nothing more: the
+    // cache is not touched, whenever the user goes, and the cache's pass over
+    // unused graphics at the next state switch drops the graphic if no one
+    // else uses it.
+    void userGone() { _useCount--; }
     bool get_destroyOnNoUse() const { return _destroyOnNoUse; }
     bool set_destroyOnNoUse(bool value);
     bool get_canBeDumped() const { return assetsClass != nullptr || assetsKey.has_value(); }

@@ -1,6 +1,7 @@
 #include "windowkit/System.h"
 
 #include <SDL.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -200,6 +201,12 @@ bool System::setAttribute(WindowAttributes& a, const std::string& name, const st
     else
         return false;
     return true;
+}
+
+void System::releaseFreeMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void System::registerEntryPoint(const std::string& name, std::function<void()> entry) {

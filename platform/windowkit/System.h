@@ -1,8 +1,9 @@
 // Process-level services of the windowing kit: SDL start-up (falling back to
 // the headless "offscreen" video driver when there is no display), the
-// "--window-<attribute>=<value>" command-line overrides, and the guard that
-// turns an uncaught exception into a message box titled "Error" (standard
-// error without a display) and the exit code −1. While the box waits for the
+// "--window-<attribute>=<value>" command-line overrides, giving freed memory
+// back to the system, and the guard that turns an uncaught exception into a
+// message box titled "Error" (standard error without a display) and the exit
+// code −1. While the box waits for the
 // player, SIGTERM and SIGINT still end the program, with that exit code.
 #pragma once
 #include <functional>
@@ -44,6 +45,12 @@ public:
     // such attribute, from its text form (as parseArguments reads it); false when
     // neither has the name or the value does not parse.
     static bool setAttribute(WindowAttributes& attributes, const std::string& name, const std::string& value);
+
+    // Gives back to the system the memory the allocator holds freed: every
+    // whole free page of its heaps, also those between blocks still in use,
+    // which it never gives back by itself and which later blocks of other
+    // sizes seldom fill. A few milliseconds for a hundred megabytes.
+    static void releaseFreeMemory();
 
     // The program's entry point, recorded under the program's name.
     static void registerEntryPoint(const std::string& name, std::function<void()> entry);

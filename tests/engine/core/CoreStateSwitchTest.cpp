@@ -1,4 +1,8 @@
 // State switches, game resets and the splash, as the game object applies them.
+#include <unistd.h>
+
+#include <fstream>
+
 #include "CameraFrontEnd.h"
 #include "CoreTestSupport.h"
 #include "PixCamera.h"
@@ -208,4 +212,41 @@ TEST_F(StateSwitchTest, SubStateOpenedInTheParentsUpdateRunsInTheSameStep) {
     EXPECT_EQ(opened, 1);
     frame(17);
     EXPECT_EQ(parent->updates, 1) << "the parent pauses while the sub-state is open";
+}
+
+namespace {
+
+long residentBytes() {
+    long size = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+}  // namespace
+
+// What goes with the old state goes back to the system at the switch, also
+// where it lies between blocks that live on, which the allocator would keep.
+TEST_F(StateSwitchTest, WhatGoesWithTheOldStateIsGivenBackToTheSystem) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's allocator holds what is freed on purpose";
+#endif
+    start();
+    // 48 MB in blocks of 64 KB, each followed by a block that lives on.
+    constexpr size_t kBlock = 64 * 1024, kBlocks = 768, kPage = 4096;
+    std::vector<std::unique_ptr<char[]>> held, kept;
+    held.reserve(kBlocks);
+    kept.reserve(kBlocks);
+    for (size_t i = 0; i < kBlocks; ++i) {
+        held.emplace_back(new char[kBlock]);
+        for (size_t at = 0; at < kBlock; at += kPage) static_cast<volatile char*>(held.back().get())[at] = 1;
+        kept.emplace_back(new char[kPage]);
+        static_cast<volatile char*>(kept.back().get())[0] = 1;
+    }
+    PixG::signals->preStateSwitch.addOnce(PixCallback<void()>([&held] { held.clear(); }));
+    const long before = residentBytes();
+    PixG::switchState(recording("next"));
+    frame(17);
+    ASSERT_TRUE(held.empty());
+    const long given = before - residentBytes();
+    EXPECT_GT(given, long(kBlock * kBlocks / 2)) << given / 1024 << " KB given back";
 }

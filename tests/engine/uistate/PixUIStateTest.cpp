@@ -1,12 +1,15 @@
 // The UI state: its root layout and the layout lookup in create, UI
 // variables and the text fallback handed to the layout, the rebuild after a
 // resize with the cursor on the new layout, events and requests from widgets,
-// focus and text lookups.
+// focus and text lookups, and no graphic of a screen left cached after it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
+#include "BitmapFrontEnd.h"
 #include "IFireTongue.h"
+#include "PixGraphic.h"
 #include "PixKey.h"
 #include "PixKeyboard.h"
 #include "PixUIButton.h"
@@ -234,3 +237,20 @@ TEST_F(PixUIStateTest, WidgetEventsReachTheInnermostUIStateOnly) {
 }
 
 }  // namespace
+
+// Every UI screen has a tooltip that is drawn, and destroyed with the screen,
+// only once shown; one never shown goes with its manager, and its graphics
+// (the texts' own among them) must go from the cache with it.
+TEST_F(PixUIStateTest, ScreenAfterScreenLeavesNoGraphicOfTheScreensBefore) {
+    std::vector<size_t> graphics;
+    std::vector<int> uses;
+    for (int i = 0; i < 4; i++) {
+        switchTo(make<RecordingUIState>());
+        graphics.push_back(PixG::bitmap->_cache.size());
+        uses.push_back(0);
+        for (const auto& [key, graphic] : PixG::bitmap->_cache) uses.back() += graphic->get_useCount();
+    }
+    EXPECT_GT(graphics[0], 0u) << "the tooltip's graphics are cached";
+    EXPECT_EQ(graphics[3], graphics[2]) << "graphics of the screens before stay cached";
+    EXPECT_EQ(uses[3], uses[2]) << "the screens before still count as users";
+}

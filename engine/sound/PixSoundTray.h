@@ -6,6 +6,7 @@
 // once per frame event while active.
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "displaykit/display/Sprite.h"
@@ -37,6 +38,13 @@ public:
     // Elapsed real milliseconds since the previous frame event.
     virtual void update(double ms);
     void screenCenter();
-    // Writes "volume" and "mute" into PixG::save and flushes it.
+    // Writes "volume" and "mute" into PixG::save and flushes it, each only
+    // when it changed since the tray last wrote it (or since the tray was
+    // made, for the values the front end started with): a value this copy of
+    // the game did not change is not put over one another copy stored.
     void saveSoundPreferences();
+    // The volume and mute as the tray last wrote them, or as the front end
+    // had them when the tray was made.
+    std::optional<double> _savedVolume;
+    std::optional<bool> _savedMute;
 };

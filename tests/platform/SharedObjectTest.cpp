@@ -385,13 +385,21 @@ TEST(SharedObject, AFlushKeepsWhatAnotherCopyWroteMeanwhile) {
          [](auto& d) { d["songScores"]["tutorial"] = 0; }, true, R"({"songScores":{"tutorial":24850}})"},
         // The second copy unlocks week 1 in the list it read, where the first unlocked 1 and 2.
         {"unlocks: entry by entry", R"({"weekUnlocked":[true,false,false]})",
-         [](auto& d) { d["weekUnlocked"] = {true, true, true}; },
-         [](auto& d) { d["weekUnlocked"] = {true, true, false}; }, false,
-         R"({"weekUnlocked":[true,true,true]})", true},
+         [](auto& d) {
+             d["weekUnlocked"] = {true, true, true};
+         },
+         [](auto& d) {
+             d["weekUnlocked"] = {true, true, false};
+         },
+         false, R"({"weekUnlocked":[true,true,true]})", true},
         {"unlocks: a shorter list", R"({"weekUnlocked":[true,false,false,false]})",
-         [](auto& d) { d["weekUnlocked"] = {true, false, false, true}; },
-         [](auto& d) { d["weekUnlocked"] = {false, true}; }, false,
-         R"({"weekUnlocked":[true,true,false,true]})", true},
+         [](auto& d) {
+             d["weekUnlocked"] = {true, false, false, true};
+         },
+         [](auto& d) {
+             d["weekUnlocked"] = {false, true};
+         },
+         false, R"({"weekUnlocked":[true,true,false,true]})", true},
         {"unlocks: a flag and a removal", R"({"weekUnlocked":[true]})",
          [](auto& d) { d["secretWeek"] = true; },
          [](auto& d) {
@@ -399,9 +407,12 @@ TEST(SharedObject, AFlushKeepsWhatAnotherCopyWroteMeanwhile) {
              d.erase("weekUnlocked");
          },
          false, R"({"weekUnlocked":[true],"secretWeek":true})", true},
-        {"unlocks: other flags", R"({"downscroll":true})", [](auto& d) { d["weekUnlocked"] = {true, true}; },
-         [](auto& d) { d["downscroll"] = false; }, false, R"({"weekUnlocked":[true,true],"downscroll":false})",
-         true},
+        {"unlocks: other flags", R"({"downscroll":true})",
+         [](auto& d) {
+             d["weekUnlocked"] = {true, true};
+         },
+         [](auto& d) { d["downscroll"] = false; }, false,
+         R"({"weekUnlocked":[true,true],"downscroll":false})", true},
     };
     int n = 0;
     for (const auto& c : cases) {

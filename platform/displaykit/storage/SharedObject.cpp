@@ -594,9 +594,10 @@ SharedObjectFlushStatus SharedObject::flush(int) {
     if (readOnlyFile(file_)) {
         if (*data_ == *base_) return SharedObjectFlushStatus::FLUSHED;
         if (!toldReadOnly_)
-            std::fprintf(stderr,
-                         "SharedObject: %s is read-only; the game's changes are kept in memory and not saved\n",
-                         file_.c_str());
+            std::fprintf(
+                stderr,
+                "SharedObject: %s is read-only; the game's changes are kept in memory and not saved\n",
+                file_.c_str());
         toldReadOnly_ = true;
         return SharedObjectFlushStatus::PENDING;
     }

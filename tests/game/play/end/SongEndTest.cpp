@@ -65,8 +65,10 @@ TEST_F(SongEndTest, FreePlayWritesTheReplayStoresTheScoreAndReturnsToFreePlay) {
         std::regex_match(files[0].filename().string(), std::regex(R"(replay-Fixture-time\d+\.velkReplay)")))
         << files[0];
     const Dynamic json = Dynamic::parseJson(readText(files[0]));
-    EXPECT_EQ(json.keys(), (std::vector<std::string>{"timestamp", "keyPresses", "keyReleases",
-                                                     "replayGameVer", "songDiff", "songName"}));
+    // The options the run was judged with follow.
+    EXPECT_EQ(json.keys(),
+              (std::vector<std::string>{"timestamp", "keyPresses", "keyReleases", "replayGameVer", "songDiff",
+                                        "songName", "offset", "downscroll"}));
     EXPECT_EQ(json.get("replayGameVer").str(), "1.0");
     EXPECT_EQ(json.get("songDiff").asInt(), 1);
     EXPECT_EQ(json.get("songName").str(), "fixture");
@@ -258,9 +260,11 @@ TEST_F(SongEndTest, AStaleCopyUndoesNoUnlockOrSoundSettingOfAnotherAndAReadOnlyS
         const char* kept;    // the keys this copy then holds in memory
     } cases[] = {
         {"this copy unlocks a week", {true, false, false}, R"({"weekUnlocked":[true,true,true]})",
-         finishWeek(0), false, R"({"weekUnlocked":[true,true,true]})", R"({"weekUnlocked":[true,true,true]})"},
+         finishWeek(0), false, R"({"weekUnlocked":[true,true,true]})",
+         R"({"weekUnlocked":[true,true,true]})"},
         {"this copy's list is unchanged", {true, true, true}, R"({"weekUnlocked":[true,false,false]})",
-         finishWeek(0), false, R"({"weekUnlocked":[true,false,false]})", R"({"weekUnlocked":[true,false,false]})"},
+         finishWeek(0), false, R"({"weekUnlocked":[true,false,false]})",
+         R"({"weekUnlocked":[true,false,false]})"},
         {"this copy mutes", {true}, R"({"volume":0.3,"mute":false})", mute, false,
          R"({"volume":0.3,"mute":true})", R"({"volume":0.3,"mute":true})"},
         {"this copy turns the volume down", {true}, R"({"volume":1,"mute":true})", quieter, false,

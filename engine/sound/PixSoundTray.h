@@ -2,8 +2,9 @@
 // mute changes: a translucent box labelled "VOLUME" with ten bars, lit by the
 // volume, and a beep. It stays for one second, then slides up out of view. The
 // volume and mute are stored in the save slot (and flushed) when it is shown
-// and again when it has gone. A display-kit sprite, updated by the game object
-// once per frame event while active.
+// and again when it has gone, each only when this copy of the game changed it.
+// A display-kit sprite, updated by the game object once per frame event while
+// active.
 #pragma once
 #include <memory>
 #include <optional>

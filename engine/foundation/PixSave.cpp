@@ -114,6 +114,10 @@ void PixSave::keepHigherNumbers(const std::string& key) {
     if (checkBinding()) _sharedObject->keepHigherNumbers(key);
 }
 
+void PixSave::keepTrueFlags(const std::string& key) {
+    if (checkBinding()) _sharedObject->keepTrueFlags(key);
+}
+
 bool PixSave::close(int minFileSize, const Callback& onComplete) {
     _closeRequested = true;
     return flush(minFileSize, onComplete);

@@ -13,7 +13,9 @@
 // written meanwhile, and data then holds what was written, in place. Keys
 // that are not UTF-8 are written as windowkit::TextFile reads them; two that
 // then read the same are stored once, by the rule TextFile.h gives, and the
-// one left out is traced with its value.
+// one left out is traced with its value. A store whose file the player made
+// read-only is not written: flush returns false (PENDING) and data keeps its
+// values for a later flush.
 #pragma once
 #include <functional>
 #include <memory>
@@ -57,6 +59,10 @@ public:
     // slot's changes into what another copy of the program wrote, a higher
     // number there stays (for the bound store, and every slot bound to it).
     void keepHigherNumbers(const std::string& key);
+    // The value under `key` is a flag, or an array of flags, that only turns
+    // true: a flush never puts false over a true another copy of the program
+    // wrote there, entry by entry.
+    void keepTrueFlags(const std::string& key);
     // Flushes, then drops the binding whatever the outcome.
     bool close(int minFileSize = 0, const Callback& onComplete = nullptr);
     // Deletes what is stored; data becomes a new empty record that later flushes write.

@@ -57,6 +57,10 @@ void PixSoundTray::init() {
 
     set_y(-get_height());
     set_visible(false);
+    if (PixG::sound) {
+        _savedVolume = PixG::sound->volume;
+        _savedMute = PixG::sound->muted;
+    }
 }
 
 void PixSoundTray::show(bool silent) {
@@ -96,8 +100,15 @@ void PixSoundTray::update(double ms) {
 
 void PixSoundTray::saveSoundPreferences() {
     if (!PixG::save) return;
-    PixG::save->data.set("mute", PixG::sound->muted);
-    PixG::save->data.set("volume", PixG::sound->volume);
+    // Only what changed here: another copy of the game may have stored the other since.
+    const bool mute = PixG::sound->muted;
+    const double volume = PixG::sound->volume;
+    const bool muteChanged = _savedMute != mute, volumeChanged = _savedVolume != volume;
+    if (!muteChanged && !volumeChanged) return;
+    if (muteChanged) PixG::save->data.set("mute", mute);
+    if (volumeChanged) PixG::save->data.set("volume", volume);
+    _savedMute = mute;
+    _savedVolume = volume;
     PixG::save->flush();
 }
 

@@ -2,10 +2,12 @@
 // mute changes: a translucent box labelled "VOLUME" with ten bars, lit by the
 // volume, and a beep. It stays for one second, then slides up out of view. The
 // volume and mute are stored in the save slot (and flushed) when it is shown
-// and again when it has gone. A display-kit sprite, updated by the game object
-// once per frame event while active.
+// and again when it has gone, each only when this copy of the game changed it.
+// A display-kit sprite, updated by the game object once per frame event while
+// active.
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "displaykit/display/Sprite.h"
@@ -37,6 +39,13 @@ public:
     // Elapsed real milliseconds since the previous frame event.
     virtual void update(double ms);
     void screenCenter();
-    // Writes "volume" and "mute" into PixG::save and flushes it.
+    // Writes "volume" and "mute" into PixG::save and flushes it, each only
+    // when it changed since the tray last wrote it (or since the tray was
+    // made, for the values the front end started with): a value this copy of
+    // the game did not change is not put over one another copy stored.
     void saveSoundPreferences();
+    // The volume and mute as the tray last wrote them, or as the front end
+    // had them when the tray was made.
+    std::optional<double> _savedVolume;
+    std::optional<bool> _savedMute;
 };

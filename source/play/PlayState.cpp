@@ -22,6 +22,7 @@
 #include "PixObject.h"
 #include "PixPoint.h"
 #include "PixRandom.h"
+#include "PixSave.h"
 #include "PixSound.h"
 #include "PixSprite.h"
 #include "PixSubState.h"
@@ -241,6 +242,15 @@ std::weak_ptr<PlayState> PlayState::weakSelf() { return sharedAs<PlayState>(); }
 void PlayState::destroy() {
     destroyed_ = true;
     BeatState::destroy();
+}
+
+Dynamic PlayState::judgingOption(const char* key) {
+    if (loadRep && rep && rep->replay.isRecord()) {
+        const Dynamic recorded = rep->replay.get(key);
+        if (!recorded.isNull()) return recorded;
+    }
+    if (!PixG::save || !PixG::save->data.isRecord()) return nullptr;
+    return PixG::save->data.get(key);
 }
 
 void PlayState::tweenCamIn() {

@@ -13,6 +13,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,8 @@ class PixSprite;
 class PixText;
 class PixTimer;
 class Replay;
+struct ReplayFrame;
+struct ReplayTimeline;
 class TransitionData;
 class WiggleEffect;
 
@@ -269,6 +272,12 @@ public:
     // --- Song end and story progression.
     // The chart of a story playlist entry: lower-cased, plus "-easy" on
     // difficulty 0 and "-hard" on 2.
+    // An option the judging depends on: "offset" (added to every note's time)
+    // and "downscroll" (where the notes pass). While a replay is played back,
+    // the value it was recorded with, when it holds one; else the save slot's
+    // (null when missing).
+    static Dynamic judgingOption(const char* key);
+
     static std::string storyChartName(const std::string& entry, int difficulty);
     // After the week's last song: menu music, unlocks, week score, save flush
     // and the story menu (or the code screen).
@@ -290,6 +299,27 @@ private:
     // and a finished instrumental reads as drift at the next step, so the
     // resync plays it again and it completes again: a short one many times.
     bool songEnded_ = false;
+    // The play state's updates so far: the number of the current one.
+    int updates_ = 0;
+    // The song position the notes took their hit windows at in this update,
+    // and in the one before.
+    double windowClock_ = 0;
+    double lastWindowClock_ = 0;
+    // While a replay recorded with its frames' clocks is played back: its
+    // frames, the next of them to stand for, the one this update stands for
+    // (none between them), the directions it holds, and the directions this
+    // update pressed.
+    std::shared_ptr<const ReplayTimeline> timeline_;
+    size_t nextReplayFrame_ = 0;
+    const ReplayFrame* replayedFrame_ = nullptr;
+    std::array<bool, 4> replayHeld_{};
+    std::optional<std::array<bool, 4>> stepPresses_;
+    // Makes this update the next recorded frame once the clock reaches that
+    // frame's time: the notes take their hit windows where it took them.
+    void takeRecordedFrame();
+    // Hits every sustain piece the recorded holds kept down through some
+    // point of its hit window up to the hit-window position bound.
+    void holdFromRecord(double bound);
     std::weak_ptr<PlayState> weakSelf();
     // The stage set-up of create: curStage, defaultCamZoom, the scenery in
     // back-to-front order and the stage fields.

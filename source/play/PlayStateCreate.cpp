@@ -312,7 +312,7 @@ void PlayState::create() {
 
     Conductor::songPosition = -5000;
 
-    const bool downscroll = option("downscroll");
+    const bool downscroll = judgingOption("downscroll").asBool();
     strumLine = make<PixSprite>(0, 50);
     strumLine->makeGraphic(PixG::width, 10);
     strumLine->scrollFactor->set(0, 0);
@@ -368,7 +368,16 @@ void PlayState::create() {
         startCountdown();
     }
 
-    if (!loadRep) rep = make<Replay>("na");
+    if (!loadRep) {
+        rep = make<Replay>("na");
+        // What the judging of this run depends on, kept with it so that its
+        // replay is judged the same whatever the options are when it is watched.
+        rep->replay.set("offset", judgingOption("offset").asFloat());
+        rep->replay.set("downscroll", judgingOption("downscroll").asBool());
+    } else if (rep) {
+        if (auto timeline = rep->timeline())
+            timeline_ = std::make_shared<const ReplayTimeline>(std::move(*timeline));
+    }
 
     BeatState::create();
 }

@@ -90,6 +90,9 @@ void PlayState::endWeek(bool validScore) {
 
     const std::string song = TextUtil::lowerCase(chartSong());
     auto& save = PixG::save->data;
+    // Unlocks another copy of the game stored stay: a flush never turns them false.
+    PixG::save->keepTrueFlags("weekUnlocked");
+    PixG::save->keepTrueFlags("secretWeek");
     if (song == "strikes") save.set("secretWeek", true);
 
     if (storyDifficulty == 2 && song == "reality-check" && !save.get("secretWeek").asBool())
@@ -98,6 +101,7 @@ void PlayState::endWeek(bool validScore) {
         PixG::switchState(make<StoryMenuState>());
 
     auto& weeks = StoryMenuState::weekUnlocked;
+    const std::vector<bool> before = weeks;
     if (!weeks.empty()) {
         const int last = static_cast<int>(weeks.size()) - 1;
         const int week = std::min(storyWeek + 1, last);
@@ -109,7 +113,10 @@ void PlayState::endWeek(bool validScore) {
         Highscore::saveWeekScore(storyWeek, campaignScore, storyDifficulty);
     }
 
-    save.set("weekUnlocked", PixDynamicConvert<std::vector<bool>>::to(weeks));
+    // The list is this copy's own: stored only when this week unlocked one,
+    // so that a list another copy stored since is not put back as this copy
+    // knew it (and its unlocks merge entry by entry with the stored ones).
+    if (weeks != before) save.set("weekUnlocked", PixDynamicConvert<std::vector<bool>>::to(weeks));
     PixG::save->flush();
 }
 

@@ -1,7 +1,8 @@
 // The play state's input: the four directions of player one (or of the replay
-// being played back) turned into hits and misses, the replay recording, the
-// holds of sustain pieces, the player's return to idle and the receptors'
-// animations.
+// being played back: by its events' times, or, for a run recorded with its
+// frames' clocks, judged again as that run was) turned into hits and misses,
+// the replay recording, the holds of sustain pieces, the player's return to
+// idle and the receptors' animations.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -116,7 +117,25 @@ void PlayState::keyShit() {
 
     const Dynamic* presses = events(rep, "keyPresses");
     const Dynamic* releases = events(rep, "keyReleases");
-    if (loadRep) {
+    // A replay recorded with its frames' clocks is judged again as it was
+    // played: its keys in the update that stands for their frame, that
+    // frame's hit windows and clock, and the holds it kept.
+    const bool judgedAgain = loadRep && timeline_;
+    if (judgedAgain) {
+        pressed = released = {};
+        if (replayedFrame_) {
+            pressed = replayedFrame_->pressed;
+            released = replayedFrame_->released;
+            repPresses += replayedFrame_->presses;
+            repReleases += replayedFrame_->releases;
+        }
+        for (int lane = 0; lane < 4; ++lane)
+            replayHeld_[lane] = pressed[lane] || (replayHeld_[lane] && !released[lane]);
+        held = replayHeld_;
+        stepPresses_ = pressed;
+        // The pieces the recording's holds hit in the frames before this one.
+        if (replayedFrame_ && generatedMusic && notes) holdFromRecord(replayedFrame_->lastWindow);
+    } else if (loadRep) {
         // 2. Playback: the recorded events due in this step stand in for the
         // keys, all of them (a chord is several presses of one time), each list
         // on its own; a list that is used up leaves its flags to the controls.
@@ -133,8 +152,15 @@ void PlayState::keyShit() {
             leftHold = pressed[LEFT] || !released[LEFT];
         }
     } else if (rep) {
-        // 3. Recording.
-        rep->recordKeys(pressed, released, Conductor::songPosition);
+        // 3. Recording, with the clocks the frame was judged by.
+        ReplayFrame frame;
+        frame.frame = updates_;
+        frame.time = Conductor::songPosition;
+        frame.window = windowClock_;
+        frame.lastWindow = lastWindowClock_;
+        frame.pressed = pressed;
+        frame.released = released;
+        rep->recordKeys(frame);
     }
 
     // 4.
@@ -179,14 +205,14 @@ void PlayState::keyShit() {
                 }
             } else if (several && first->noteData != possibleNotes[1]->noteData) {
                 for (const auto& coolNote : possibleNotes) {
-                    if (loadRep)
+                    if (loadRep && !judgedAgain)
                         replayHit(controlArray, coolNote);
                     else
                         noteCheck(controlArray, coolNote);
                 }
             } else {
                 // A second note in the same lane needs a second press.
-                if (loadRep)
+                if (loadRep && !judgedAgain)
                     replayHit(controlArray, first);
                 else
                     noteCheck(controlArray, first);
@@ -194,9 +220,19 @@ void PlayState::keyShit() {
         }
     }
 
-    // 6. Holds: sustain pieces are hit while their direction is held.
+    // 6. Holds: sustain pieces are hit while their direction is held. Judged
+    // again, the recording's holds decide, up to this frame's hit windows, or
+    // between recorded frames up to those of the frame before the next.
     const bool anyHold = upHold || downHold || leftHold || rightHold;
-    if (((anyHeld && generatedMusic) || (anyHold && loadRep && generatedMusic)) && notes) {
+    if (judgedAgain) {
+        if (generatedMusic && notes) {
+            const auto& frames = timeline_->frames;
+            holdFromRecord(replayedFrame_ ? replayedFrame_->window
+                           : nextReplayFrame_ < frames.size()
+                               ? std::min(windowClock_, frames[nextReplayFrame_].lastWindow)
+                               : windowClock_);
+        }
+    } else if (((anyHeld && generatedMusic) || (anyHold && loadRep && generatedMusic)) && notes) {
         const std::array<bool, 4> holding = {held[LEFT] || leftHold, held[DOWN] || downHold,
                                              held[UP] || upHold, held[RIGHT] || rightHold};
         notes->forEachAlive([&](std::shared_ptr<Note> n) {
@@ -234,6 +270,30 @@ void PlayState::keyShit() {
                 spr->centerOffsets();
             }
         });
+    stepPresses_.reset();
+}
+
+void PlayState::holdFromRecord(double bound) {
+    const double z = Conductor::safeZoneOffset;
+    std::vector<std::shared_ptr<Note>> reached;
+    notes->forEachAlive([&](std::shared_ptr<Note> n) {
+        if (!n->mustPress || !n->isSustainNote || n->wasGoodHit || !isLane(n->noteData)) return;
+        const double s = n->strumTime;
+        // Whether a frame at hit-window position f could hit the piece.
+        auto within = [&](double f) { return s > f - z && s < f + z * 0.5; };
+        for (const ReplayHold& hold : timeline_->holds[n->noteData]) {
+            if (hold.from > bound) break;
+            const double until = std::min(hold.until, bound);
+            // The frames of a hold lie closer together than a window is wide:
+            // one of them hits the piece when the hold reaches into its window.
+            if (hold.from <= until &&
+                (within(hold.from) || within(until) || (!(s < hold.from + z * 0.5) && !(s > until - z)))) {
+                reached.push_back(n);
+                break;
+            }
+        }
+    });
+    for (const auto& n : reached) goodNoteHit(n);
 }
 
 void PlayState::replayHit(const std::array<bool, 4>& controlArray, const std::shared_ptr<Note>& note) {
@@ -250,7 +310,8 @@ void PlayState::replayHit(const std::array<bool, 4>& controlArray, const std::sh
 
 void PlayState::noteCheck(const std::array<bool, 4>& controlArray, const std::shared_ptr<Note>& note) {
     const bool lanePressed = isLane(note->noteData) && controlArray[note->noteData];
-    if (loadRep) {
+    // A replay judged again goes through the rules of the run it recorded.
+    if (loadRep && !timeline_) {
         if (lanePressed) {
             goodNoteHit(note);
         } else if (!theFunne) {
@@ -286,7 +347,14 @@ void PlayState::noteCheck(const std::array<bool, 4>& controlArray, const std::sh
 
 void PlayState::badNoteCheck() {
     auto controls = get_controls();
-    if (controls) {
+    // A replay judged again misses with the presses of its frame.
+    if (stepPresses_) {
+        const auto& p = *stepPresses_;
+        if (p[LEFT]) noteMiss(0);
+        if (p[UP]) noteMiss(2);
+        if (p[RIGHT]) noteMiss(3);
+        if (p[DOWN]) noteMiss(1);
+    } else if (controls) {
         const bool leftP = controls->get_LEFT_P();
         const bool upP = controls->get_UP_P();
         const bool rightP = controls->get_RIGHT_P();

@@ -284,7 +284,7 @@ void PlayState::startSong() {
         remove(songPosBG);
         remove(songPosBar);
         remove(songName);
-        buildSongPositionBar(option("downscroll"));
+        buildSongPositionBar(judgingOption("downscroll").asBool());
     }
 
     songLength = PixG::sound->music ? PixG::sound->music->get_length() : 0;

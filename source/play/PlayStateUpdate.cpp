@@ -37,6 +37,7 @@
 #include "PixTween.h"
 #include "PlayState.h"
 #include "PresenceClient.h"
+#include "Replay.h"
 #include "SongTimes.h"
 #include "SoundFrontEnd.h"
 #include "TweenOptions.h"
@@ -83,6 +84,7 @@ Dynamic PlayState::currentSection() const {
 }
 
 void PlayState::update(double elapsed) {
+    updates_++;
     // 1.
     perfectMode = false;
     songPositionBar = Conductor::songPosition;
@@ -108,6 +110,11 @@ void PlayState::update(double elapsed) {
     BeatState::update(elapsed);
     // Without a chart the state only waits for the switch back to its menu.
     if (noChart_) return;
+    // The notes have taken their hit windows at the clock as it stands now.
+    lastWindowClock_ = updates_ == 1 ? Conductor::songPosition : windowClock_;
+    windowClock_ = Conductor::songPosition;
+    replayedFrame_ = nullptr;
+    if (timeline_) takeRecordedFrame();
 
     // 5. Score line.
     if (scoreTxt) {
@@ -159,15 +166,19 @@ void PlayState::update(double elapsed) {
     }
 
     // 9. Song clock. A pause taken in this frame holds it (and the song's start) where it is.
+    // An update standing for a recorded frame reaches that frame's time.
     const double d = PixG::elapsed * 1000;
+    auto advance = [&] {
+        Conductor::songPosition = replayedFrame_ ? replayedFrame_->time : Conductor::songPosition + d;
+    };
     if (!paused) {
         if (startingSong) {
             if (startedCountdown) {
-                Conductor::songPosition += d;
+                advance();
                 if (Conductor::songPosition >= 0) startSong();
             }
         } else {
-            Conductor::songPosition += d;
+            advance();
             const int ticks = PixG::game ? PixG::game->ticks : 0;
             songTime += ticks - previousFrameTime;
             previousFrameTime = ticks;
@@ -179,6 +190,7 @@ void PlayState::update(double elapsed) {
             if (silentInstrumental_ && Conductor::songPosition >= songLength) endSong();
         }
     }
+    if (replayedFrame_) Conductor::songPosition = replayedFrame_->time;
 
     // 10. Camera by section.
     const Dynamic section = generatedMusic ? currentSection() : Dynamic();
@@ -251,7 +263,7 @@ void PlayState::update(double elapsed) {
     // 15. The notes on screen.
     if (generatedMusic && notes) {
         const double speed = PixMath::roundDecimal(SONG.get("speed").asFloat(), 2);
-        const bool downscroll = option("downscroll");
+        const bool downscroll = judgingOption("downscroll").asBool();
         notes->forEachAlive([&](std::shared_ptr<Note> note) { updateNote(note, speed, downscroll); });
     }
 
@@ -260,6 +272,20 @@ void PlayState::update(double elapsed) {
 
     const auto music = PixG::sound->music;
     SongTimes::record(Conductor::songPosition, music && music->_sound ? music->get_time() : -1);
+}
+
+void PlayState::takeRecordedFrame() {
+    if (nextReplayFrame_ >= timeline_->frames.size()) return;
+    const ReplayFrame& next = timeline_->frames[nextReplayFrame_];
+    // The clock this update reaches in step 9.
+    const bool advances = !paused && (!startingSong || startedCountdown);
+    if (next.time > Conductor::songPosition + (advances ? PixG::elapsed * 1000 : 0)) return;
+    replayedFrame_ = &next;
+    nextReplayFrame_++;
+    Conductor::songPosition = next.window;
+    windowClock_ = next.window;
+    if (notes)
+        notes->forEachAlive([&](std::shared_ptr<Note> note) { note->checkHitWindow(next.window, true); });
 }
 
 void PlayState::dropNote(const std::shared_ptr<Note>& note) {

@@ -56,10 +56,8 @@ const Lane kLanes[4] = {
 
 bool isLane(int n) { return n >= 0 && n < 4; }
 
-double offsetOption() {
-    if (!PixG::save || !PixG::save->data.isRecord()) return 0;
-    return PixG::save->data.get("offset").asFloat();
-}
+// The player's timing offset, as the run being played back had it.
+double offsetOption() { return PlayState::judgingOption("offset").asFloat(); }
 
 const std::vector<std::string> kStaticNames = {"swagWidth", "PURP_NOTE", "BLUE_NOTE", "GREEN_NOTE",
                                                "RED_NOTE"};
@@ -148,17 +146,20 @@ void Note::init(double time, int data, const std::shared_ptr<Note>& previous, bo
 
 void Note::update(double elapsed) {
     PixSprite::update(elapsed);
+    checkHitWindow(Conductor::songPosition);
+    if (tooLate && alpha > 0.3) set_alpha(0.3);
+}
 
+void Note::checkHitWindow(double songPosition, bool afresh) {
     if (mustPress) {
-        canBeHit = strumTime > Conductor::songPosition - Conductor::safeZoneOffset &&
-                   strumTime < Conductor::songPosition + Conductor::safeZoneOffset * 0.5;
-        if (strumTime < Conductor::songPosition - Conductor::safeZoneOffset && !wasGoodHit) tooLate = true;
+        canBeHit = strumTime > songPosition - Conductor::safeZoneOffset &&
+                   strumTime < songPosition + Conductor::safeZoneOffset * 0.5;
+        if (afresh) tooLate = false;
+        if (strumTime < songPosition - Conductor::safeZoneOffset && !wasGoodHit) tooLate = true;
     } else {
         canBeHit = false;
-        if (Conductor::songPosition >= strumTime) wasGoodHit = true;
+        if (songPosition >= strumTime) wasGoodHit = true;
     }
-
-    if (tooLate && alpha > 0.3) set_alpha(0.3);
 }
 
 Dynamic Note::getStatic(std::string_view name) {

@@ -51,6 +51,12 @@ public:
               bool sustainNote = false);
 
     void update(double elapsed) override;
+    // The hit flags at a song position, as update sets them against the song
+    // clock: canBeHit while the position lies within the hit window of the
+    // note's time, tooLate once it is past the window with the note unhit (kept
+    // from earlier positions unless afresh), and an opponent's note hit once
+    // the position reaches it.
+    void checkHitWindow(double songPosition, bool afresh = false);
 
     // The class's static lookup: a static's value by name (null for an unknown
     // name); only swagWidth can be written, from a number.

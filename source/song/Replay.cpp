@@ -1,6 +1,9 @@
 #include "Replay.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -103,20 +106,120 @@ std::string Replay::fileNameFor(const std::string& song, long long ms) {
     return "replay-" + safe + "-time" + std::to_string(ms) + ".velkReplay";
 }
 
+namespace {
+
+// Appends one event per direction seen, in the recording order, each made by event.
+template <class MakeEvent>
+void appendEvents(Dynamic& record, const char* key, const std::array<bool, 4>& seen, MakeEvent&& event) {
+    Dynamic* list = record.find(key);
+    if (!list || !list->isArray()) {
+        record.set(key, Dynamic::array());
+        list = record.find(key);
+    }
+    for (int lane : kRecordOrder)
+        if (seen[lane]) list->push(event(kDirections[lane]));
+}
+
+}  // namespace
+
 void Replay::recordKeys(const std::array<bool, 4>& justPressed, const std::array<bool, 4>& justReleased,
                         double songPosition) {
     if (!replay.isRecord()) return;
-    auto append = [&](const char* key, const std::array<bool, 4>& seen) {
-        Dynamic* list = replay.find(key);
-        if (!list || !list->isArray()) {
-            replay.set(key, Dynamic::array());
-            list = replay.find(key);
-        }
-        for (int lane : kRecordOrder)
-            if (seen[lane]) list->push(Dynamic::record({{"key", kDirections[lane]}, {"time", songPosition}}));
+    auto event = [&](const char* direction) {
+        return Dynamic::record({{"key", direction}, {"time", songPosition}});
     };
-    append("keyPresses", justPressed);
-    append("keyReleases", justReleased);
+    appendEvents(replay, "keyPresses", justPressed, event);
+    appendEvents(replay, "keyReleases", justReleased, event);
+}
+
+void Replay::recordKeys(const ReplayFrame& frame) {
+    if (!replay.isRecord()) return;
+    auto event = [&](const char* direction) {
+        return Dynamic::record({{"key", direction},
+                                {"time", frame.time},
+                                {"frame", frame.frame},
+                                {"window", frame.window},
+                                {"lastWindow", frame.lastWindow}});
+    };
+    appendEvents(replay, "keyPresses", frame.pressed, event);
+    appendEvents(replay, "keyReleases", frame.released, event);
+}
+
+namespace {
+
+// One event read for a timeline: its lane and its frame's clocks.
+struct TimedEvent {
+    int lane;
+    ReplayFrame clock;
+};
+
+// The events of one list with their frames' clocks, or nothing when one of
+// them lacks them or a frame comes before the one of the event ahead of it.
+std::optional<std::vector<TimedEvent>> timedEvents(const Dynamic& record, const char* key) {
+    std::vector<TimedEvent> out;
+    const Dynamic list = record.get(key);
+    if (list.isNull()) return out;
+    if (!list.isArray()) return std::nullopt;
+    out.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Dynamic event = list.at(i);
+        if (!event.isRecord()) return std::nullopt;
+        const Dynamic direction = event.get("key");
+        int lane = -1;
+        for (int l = 0; l < 4; ++l)
+            if (direction.isString() && direction.str() == kDirections[l]) lane = l;
+        const Dynamic frame = event.get("frame"), time = event.get("time"), window = event.get("window"),
+                      lastWindow = event.get("lastWindow");
+        if (lane < 0 || !frame.isNumber() || !time.isNumber() || !window.isNumber() || !lastWindow.isNumber())
+            return std::nullopt;
+        const double number = frame.asFloat();
+        if (!(number >= 0 && number <= std::numeric_limits<int>::max()) || number != std::floor(number))
+            return std::nullopt;
+        TimedEvent e{lane, {}};
+        e.clock.frame = static_cast<int>(number);
+        e.clock.time = time.asFloat();
+        e.clock.window = window.asFloat();
+        e.clock.lastWindow = lastWindow.asFloat();
+        if (!out.empty() && e.clock.frame < out.back().clock.frame) return std::nullopt;
+        out.push_back(e);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<ReplayTimeline> Replay::timeline() const {
+    if (!replay.isRecord() || !replay.get("offset").isNumber()) return std::nullopt;
+    const auto presses = timedEvents(replay, "keyPresses");
+    const auto releases = timedEvents(replay, "keyReleases");
+    if (!presses || !releases) return std::nullopt;
+
+    ReplayTimeline timeline;
+    std::array<std::optional<double>, 4> heldFrom;
+    size_t p = 0, r = 0;
+    while (p < presses->size() || r < releases->size()) {
+        const int number = std::min(p < presses->size() ? (*presses)[p].clock.frame : INT32_MAX,
+                                    r < releases->size() ? (*releases)[r].clock.frame : INT32_MAX);
+        ReplayFrame frame = p < presses->size() && (*presses)[p].clock.frame == number ? (*presses)[p].clock
+                                                                                       : (*releases)[r].clock;
+        for (; p < presses->size() && (*presses)[p].clock.frame == number; ++p, ++frame.presses)
+            frame.pressed[(*presses)[p].lane] = true;
+        for (; r < releases->size() && (*releases)[r].clock.frame == number; ++r, ++frame.releases)
+            frame.released[(*releases)[r].lane] = true;
+        // A direction let go and pressed in one frame (two keys of one lane)
+        // ends its hold before the next begins.
+        for (int lane = 0; lane < 4; ++lane) {
+            if (frame.released[lane] && heldFrom[lane]) {
+                timeline.holds[lane].push_back({*heldFrom[lane], frame.lastWindow});
+                heldFrom[lane].reset();
+            }
+            if (frame.pressed[lane] && !heldFrom[lane]) heldFrom[lane] = frame.window;
+        }
+        timeline.frames.push_back(frame);
+    }
+    for (int lane = 0; lane < 4; ++lane)
+        if (heldFrom[lane]) timeline.holds[lane].push_back({*heldFrom[lane]});
+    return timeline;
 }
 
 std::string Replay::SaveReplay(const Dynamic& chart, int songDiff) {
@@ -132,6 +235,10 @@ std::string Replay::SaveReplay(const Dynamic& chart, int songDiff) {
                                     {"replayGameVer", version},
                                     {"songDiff", songDiff},
                                     {"songName", TextUtil::lowerCase(song)}});
+    // The options the run was judged with, as the play state noted them.
+    if (const Dynamic offset = replay.get("offset"); offset.isNumber()) json.set("offset", offset);
+    if (const Dynamic downscroll = replay.get("downscroll"); downscroll.isBool())
+        json.set("downscroll", downscroll);
     const std::string data = json.toJson();
 
     const std::string file = std::string(folder) + "/" + fileNameFor(song, time);

@@ -6,11 +6,22 @@
 //
 // A replay file is its record as compact JSON, written in the key order
 // "timestamp", "keyPresses", "keyReleases", "replayGameVer", "songDiff",
-// "songName", under "assets/replays/replay-<song>-time<ms since 1970>.velkReplay"
-// relative to the working directory.
+// "songName", then "offset" and "downscroll" when the record holds them, under
+// "assets/replays/replay-<song>-time<ms since 1970>.velkReplay" relative to the
+// working directory.
+//
+// A run recorded with its frames' clocks (recordKeys with a ReplayFrame) can
+// be judged again exactly as it was played: every event then carries, beside
+// "key" and "time", the play state's "frame" number it was seen in, "window"
+// (the song position at which that frame took the notes' hit windows) and
+// "lastWindow" (the same of the frame before), and the record keeps the options
+// the judging depended on: "offset" (added to every note's time) and
+// "downscroll" (where the notes pass). timeline() gives these back.
 #pragma once
 #include <array>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +36,40 @@
 // are used as parsed; a missing key reads as null.
 using ReplayRecord = Dynamic;
 // One press or release: {"key": "left" | "down" | "up" | "right", "time": the
-// song position in ms of the frame it was seen in}.
+// song position in ms of the frame it was seen in}, and in a run recorded with
+// its clocks "frame", "window" and "lastWindow" (see above).
 using ReplayKeyEvent = Dynamic;
+
+// One frame of the play state in which keys were pressed or released: its
+// number (the play state's updates, from 1), the song position it judged
+// presses at, the position it took the notes' hit windows at and the one the
+// frame before took them at, and the directions pressed and released in it,
+// by lane (0 left, 1 down, 2 up, 3 right).
+struct ReplayFrame {
+    int frame = 0;
+    double time = 0;
+    double window = 0;
+    double lastWindow = 0;
+    std::array<bool, 4> pressed{};
+    std::array<bool, 4> released{};
+    // How many events of "keyPresses" and of "keyReleases" the frame holds.
+    int presses = 0;
+    int releases = 0;
+};
+
+// One direction held: the hit-window positions of the frame that pressed it
+// and of the last frame that held it (infinity when never let go).
+struct ReplayHold {
+    double from = 0;
+    double until = std::numeric_limits<double>::infinity();
+};
+
+// A recorded run as its frames: those with events, in order, and every hold of
+// each lane, in order.
+struct ReplayTimeline {
+    std::vector<ReplayFrame> frames;
+    std::array<std::vector<ReplayHold>, 4> holds;
+};
 
 class Replay : public PixReflectable {
     PIX_CLASS(Replay)
@@ -74,6 +117,16 @@ public:
     // (0 left, 1 down, 2 up, 3 right).
     void recordKeys(const std::array<bool, 4>& justPressed, const std::array<bool, 4>& justReleased,
                     double songPosition);
+    // The same for a frame with its clocks: each event also gets the frame's
+    // "frame", "window" and "lastWindow".
+    void recordKeys(const ReplayFrame& frame);
+
+    // The record's events as frames, when the record holds the options it was
+    // judged with ("offset" at least) and every event its frame's clocks (a
+    // known "key", and numbers for "time", "frame", "window" and "lastWindow",
+    // frames never going back within a list); nothing for a record of an
+    // earlier form (or a damaged one), which is played back by the times alone.
+    std::optional<ReplayTimeline> timeline() const;
 
     // The file name for a song saved at ms since 1970 ("replay-" + the song
     // with unsafe characters made "_" + "-time" + ms + ".velkReplay").

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -342,6 +343,7 @@ TEST(SharedObject, AFlushKeepsWhatAnotherCopyWroteMeanwhile) {
         Change first, second;
         bool scores;          // both keep the scores' numbers from going down
         const char* written;  // the file after the first copy's flush, then the second's
+        bool unlocks = false;  // both keep the "weekUnlocked" and "secretWeek" flags from turning false
     } cases[] = {
         {"other keys", R"({"downscroll":false,"offset":0})", [](auto& d) { d["downscroll"] = true; },
          [](auto& d) {
@@ -381,6 +383,36 @@ TEST(SharedObject, AFlushKeepsWhatAnotherCopyWroteMeanwhile) {
          true, R"({"offset":2,"songScores":{"tutorial":24850,"week1":9}})"},
         {"a score both store first", "{}", [](auto& d) { d["songScores"]["tutorial"] = 24850; },
          [](auto& d) { d["songScores"]["tutorial"] = 0; }, true, R"({"songScores":{"tutorial":24850}})"},
+        // The second copy unlocks week 1 in the list it read, where the first unlocked 1 and 2.
+        {"unlocks: entry by entry", R"({"weekUnlocked":[true,false,false]})",
+         [](auto& d) {
+             d["weekUnlocked"] = {true, true, true};
+         },
+         [](auto& d) {
+             d["weekUnlocked"] = {true, true, false};
+         },
+         false, R"({"weekUnlocked":[true,true,true]})", true},
+        {"unlocks: a shorter list", R"({"weekUnlocked":[true,false,false,false]})",
+         [](auto& d) {
+             d["weekUnlocked"] = {true, false, false, true};
+         },
+         [](auto& d) {
+             d["weekUnlocked"] = {false, true};
+         },
+         false, R"({"weekUnlocked":[true,true,false,true]})", true},
+        {"unlocks: a flag and a removal", R"({"weekUnlocked":[true]})",
+         [](auto& d) { d["secretWeek"] = true; },
+         [](auto& d) {
+             d["secretWeek"] = false;
+             d.erase("weekUnlocked");
+         },
+         false, R"({"weekUnlocked":[true],"secretWeek":true})", true},
+        {"unlocks: other flags", R"({"downscroll":true})",
+         [](auto& d) {
+             d["weekUnlocked"] = {true, true};
+         },
+         [](auto& d) { d["downscroll"] = false; }, false,
+         R"({"weekUnlocked":[true,true],"downscroll":false})", true},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -393,6 +425,9 @@ TEST(SharedObject, AFlushKeepsWhatAnotherCopyWroteMeanwhile) {
         ASSERT_NE(first, second);
         if (c.scores)
             for (auto* so : {&first, &second}) (*so)->keepHigherNumbers("songScores");
+        if (c.unlocks)
+            for (auto* so : {&first, &second})
+                for (const char* key : {"weekUnlocked", "secretWeek"}) (*so)->keepTrueFlags(key);
         c.first(*first->get_data());
         c.second(*second->get_data());
         first->flush();
@@ -403,6 +438,47 @@ TEST(SharedObject, AFlushKeepsWhatAnotherCopyWroteMeanwhile) {
         EXPECT_EQ(values(second->dataText()), values(c.written)) << c.name;
         EXPECT_FALSE(std::filesystem::exists(second->filePath() + ".damaged")) << c.name;
     }
+}
+
+// A save file the player made read-only: a write leaves it as it is and says
+// so once, the record keeps what changed, and the write goes through once the
+// file can be written again.
+TEST(SharedObject, AReadOnlyFileIsNamedOnceAndKeptWithTheChangesInMemory) {
+    namespace fs = std::filesystem;
+    const std::string name = uniqueName("readonly");
+    fs::create_directories(SharedObject::storageFolder());
+    const std::string file = SharedObject::storageFolder() + "/" + name + ".json";
+    const std::string stored = R"({"offset":0,"songScores":{"tutorial":10}})";
+    std::ofstream(file) << stored;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    SharedObject::resetRegistry();
+    auto so = SharedObject::getLocal(name);
+    const std::string notice = file + " is read-only; the game's changes are kept in memory and not saved";
+
+    ::testing::internal::CaptureStderr();
+    // Nothing changed: nothing to keep, nothing said.
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+    (*so->get_data())["offset"] = 5;
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
+    (*so->get_data())["songScores"]["tutorial"] = 24850;
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::PENDING);
+    SharedObject::flushAll();
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    size_t times = 0;
+    for (size_t at = told.find(notice); at != std::string::npos; at = told.find(notice, at + 1)) times++;
+    EXPECT_EQ(times, 1u) << told;
+
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), stored);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(values(so->dataText()), values(R"({"offset":5,"songScores":{"tutorial":24850}})"));
+
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+    SharedObject::resetRegistry();
+    EXPECT_EQ(values(SharedObject::getLocal(name)->dataText()),
+              values(R"({"offset":5,"songScores":{"tutorial":24850}})"));
 }
 
 TEST(SharedObject, ACopysOwnChangesStayAcrossItsFlushesAndItSeesTheOthers) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -366,15 +367,34 @@ Record parseOwnText(const std::string& text, const std::string& file) {
     return parsed;
 }
 
+// A flag, or an array of flags, that only ever turns true, as this copy
+// changed it to, put over what the file holds: each entry the file holds true
+// stays true, and entries past the end of this copy's array stay as the file
+// has them.
+Record keepTrue(const Record& there, const Record& mine) {
+    if (there.is_boolean() && there.get<bool>()) return there;
+    if (!there.is_array() || !mine.is_array()) return mine;
+    Record merged = mine;
+    for (size_t i = 0; i < there.size(); i++) {
+        const Record& flag = there[i];
+        if (i >= merged.size())
+            merged.push_back(flag);
+        else if (flag.is_boolean() && flag.get<bool>())
+            merged[i] = true;
+    }
+    return merged;
+}
+
 // Puts into `disk` every value that this copy changed from `base` to
 // `mine`, at the depth of the object in which it changed, so that what
 // another copy wrote to other keys, or to other entries of one map, stays.
 // Where both changed a value, this later change wins, except that in an
 // object whose numbers only grow (`onlyGrow`) a higher number that another
-// copy wrote stays, over a lower one and over its removal. `growing` names
-// the top level's maps of such numbers.
+// copy wrote stays, over a lower one and over its removal, and that a top-level
+// value `flags` names keeps every true of the file's (keepTrue) and is never
+// removed. `growing` names the top level's maps of such numbers.
 void applyChanges(Record& disk, const Record& base, const Record& mine, bool onlyGrow,
-                  const std::set<std::string>* growing) {
+                  const std::set<std::string>* growing, const std::set<std::string>* flags = nullptr) {
     static const Record kEmpty = Record::object();
     std::unordered_map<std::string_view, const Record*> before;
     before.reserve(base.size());
@@ -413,6 +433,10 @@ void applyChanges(Record& disk, const Record& base, const Record& mine, bool onl
         if (onlyGrow && there && there->is_number() && value->is_number() && *value < *there &&
             (!old || *old != *there))
             continue;
+        if (there && flags && flags->contains(*key)) {
+            *there = keepTrue(*there, *value);
+            continue;
+        }
         if (there) {
             *there = *value;
         } else {
@@ -426,6 +450,7 @@ void applyChanges(Record& disk, const Record& base, const Record& mine, bool onl
         if (found == at.end()) continue;
         const Record& there = entry(found->second).second;
         if (onlyGrow && there.is_number() && *before.at(key) != there) continue;
+        if (flags && flags->contains(std::string(key))) continue;
         gone[found->second] = true;
     }
     // The keys come in this copy's order, then those only the file holds, as
@@ -442,6 +467,14 @@ void applyChanges(Record& disk, const Record& base, const Record& mine, bool onl
         if (const auto found = at.find(it.key()); found != at.end()) place(found->second);
     for (size_t i = 0; i < entries.size(); i++) place(i);
     entries = std::move(ordered);
+}
+
+// A file the player has made read-only: no write permission for its owner,
+// or none for this process.
+bool readOnlyFile(const std::string& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return (st.st_mode & S_IWUSR) == 0 || ::access(file.c_str(), W_OK) != 0;
 }
 
 std::string dataHome() {
@@ -556,6 +589,18 @@ SharedObjectFlushStatus SharedObject::flush(int) {
                         " is damaged and was not set aside; it is not overwritten");
     };
     if (keepOff_) throw keptOff();
+    // A file the player made read-only stays as it is; the record keeps this
+    // copy's changes for a write once the file can be written again.
+    if (readOnlyFile(file_)) {
+        if (*data_ == *base_) return SharedObjectFlushStatus::FLUSHED;
+        if (!toldReadOnly_)
+            std::fprintf(
+                stderr,
+                "SharedObject: %s is read-only; the game's changes are kept in memory and not saved\n",
+                file_.c_str());
+        toldReadOnly_ = true;
+        return SharedObjectFlushStatus::PENDING;
+    }
     // Another copy of the program may have written the file since this one
     // last read or wrote it: only what this copy changed since then goes into
     // what the file holds now. A file gone or damaged meanwhile gets this
@@ -569,7 +614,7 @@ SharedObjectFlushStatus SharedObject::flush(int) {
         if (keepOff_) throw keptOff();
         stored = *base_;
     }
-    applyChanges(stored, *base_, *data_, false, &growing_);
+    applyChanges(stored, *base_, *data_, false, &growing_, &flags_);
     std::string text = stored.dump(1, '\t', false, Record::error_handler_t::replace);
     try {
         SafeFile::write(file_, text);
@@ -585,6 +630,8 @@ SharedObjectFlushStatus SharedObject::flush(int) {
 }
 
 void SharedObject::keepHigherNumbers(const std::string& key) { growing_.insert(key); }
+
+void SharedObject::keepTrueFlags(const std::string& key) { flags_.insert(key); }
 
 std::string SharedObject::dataText() const { return data_->dump(); }
 

@@ -8,7 +8,9 @@
 // path too. A second copy of the program on the same folder is told about the
 // first on standard error and goes on: each write puts only what this copy
 // changed since it last read or wrote the record into what the file holds
-// then, so neither copy undoes the other's values.
+// then, so neither copy undoes the other's values. A file the player made
+// read-only is told about once on standard error and never written: the
+// record keeps what changed, and writes it once the file can be written.
 #pragma once
 #include <functional>
 #include <memory>
@@ -48,7 +50,8 @@ public:
     // Throws KitError naming the file and the cause when it cannot: a
     // serialiser whose text is not JSON or not an object, a record nested
     // deeper than 256 levels, a damaged file that could not be set aside, or
-    // the write itself.
+    // the write itself. A read-only file is left as it is: PENDING while this
+    // object holds changes the file lacks (told once), FLUSHED when it holds none.
     SharedObjectFlushStatus flush(int minDiskSpace = 0);
     // Deletes the stored file and gives the object a new empty record.
     void clear();
@@ -64,6 +67,11 @@ public:
     // write finds a higher number for an entry in the file than this object
     // changed it to (or removed it from), the file's stays.
     void keepHigherNumbers(const std::string& key);
+    // The top-level `key` holds a flag, or an array of flags, that only turns
+    // true (an unlock): where a write finds true in the file, for the flag or
+    // for an entry of the array, that this object changed to false or left
+    // out, true stays; the key is never removed from the file.
+    void keepTrueFlags(const std::string& key);
 
     // For owners that keep the record in a type of their own: the stored record
     // as JSON text, and a serialiser whose JSON text every write stores instead
@@ -113,11 +121,14 @@ private:
     std::shared_ptr<Record> base_;
     std::string baseText_;
     std::set<std::string> growing_;
+    std::set<std::string> flags_;
     std::function<void()> beforeWrite_;
     std::function<void()> afterMerge_;
     std::function<std::string()> serializer_;
     // Set when a damaged file could not be set aside: flush refuses to write over it.
     bool keepOff_ = false;
+    // Set once a write has told that the file is read-only.
+    bool toldReadOnly_ = false;
 };
 
 }  // namespace displaykit

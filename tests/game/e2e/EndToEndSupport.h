@@ -106,7 +106,7 @@ protected:
         }
         env.push_back("SDL_VIDEODRIVER=offscreen");
         if (!audioDriver_.empty()) env.push_back("SDL_AUDIODRIVER=" + audioDriver_);
-        env.push_back("XDG_DATA_HOME=" + (dir_ / "data").string());
+        env.push_back("XDG_DATA_HOME=" + (dataHome_.empty() ? dir_ / "data" : dataHome_).string());
         env.push_back("PIX_INPUT_SCRIPT=" + scriptFile.string());
         env.push_back("PIX_EXIT_AFTER_FRAMES=" + std::to_string(frames));
         env.push_back("PIX_SCREENSHOT=" + started.shot.string());
@@ -213,6 +213,8 @@ protected:
     std::string audioDriver_ = "dummy";
     // When positive, a run still going after this many seconds is ended, and the test fails.
     double secondsAtMost_ = 0;
+    // The data folder of the runs started next (their saves); empty for the test's own "data".
+    fs::path dataHome_;
 };
 
 // The replays in the program's replay folder, by name.

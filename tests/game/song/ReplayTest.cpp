@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <fstream>
+#include <limits>
+#include <utility>
 
 #include "PixCallback.h"
 #include "PixClass.h"
@@ -103,6 +106,97 @@ TEST(Replay, SaveWritesCompactJsonInKeyOrderUnderTheSongsName) {
               R"("keyPresses":[{"key":"up","time":1234.5},{"key":"right","time":1234.5}],)"
               R"("keyReleases":[{"key":"up","time":1500.25}],"replayGameVer":"1.0","songDiff":2,)"
               R"("songName":"skiddle"})");
+}
+
+// A run recorded with its frames' clocks: each event holds its frame's, the
+// file the options the run was judged with, and the timeline gives the
+// frames back whole, with each lane's holds.
+TEST(Replay, ARunRecordedWithItsClocksComesBackAsItsFramesAndHolds) {
+    TempCwd cwd;
+    auto rep = make<Replay>("na");
+    rep->replay.set("offset", -35);
+    rep->replay.set("downscroll", true);
+    auto frame = [](int n, double time, double window, double last, std::array<bool, 4> pressed,
+                    std::array<bool, 4> released) {
+        ReplayFrame f;
+        f.frame = n;
+        f.time = time;
+        f.window = window;
+        f.lastWindow = last;
+        f.pressed = pressed;
+        f.released = released;
+        return f;
+    };
+    // Left and up pressed, left let go, up let go and pressed again (its two
+    // keys), right pressed and never let go.
+    rep->recordKeys(frame(3, 100, 92, 83, {true, false, true, false}, {}));
+    rep->recordKeys(frame(5, 117, 108, 100, {}, {true, false, false, false}));
+    rep->recordKeys(frame(9, 150, 142, 133, {false, false, true, true}, {false, false, true, false}));
+    EXPECT_EQ(rep->replay.get("keyPresses").at(0).toJson(),
+              R"({"key":"up","time":100,"frame":3,"window":92,"lastWindow":83})");
+    const std::string file = rep->SaveReplay(chart("Skiddle"), 1);
+    const std::string text = readText(cwd.dir / file);
+    EXPECT_NE(text.find(R"("songName":"skiddle","offset":-35,"downscroll":true})"), std::string::npos)
+        << text;
+
+    const auto timeline = Replay::LoadReplay(fs::path(file).filename().string())->timeline();
+    ASSERT_TRUE(timeline);
+    ASSERT_EQ(timeline->frames.size(), 3u);
+    const ReplayFrame& last = timeline->frames[2];
+    EXPECT_EQ(last.frame, 9);
+    EXPECT_EQ(last.time, 150);
+    EXPECT_EQ(last.window, 142);
+    EXPECT_EQ(last.lastWindow, 133);
+    EXPECT_EQ(last.pressed, (std::array<bool, 4>{false, false, true, true}));
+    EXPECT_EQ(last.released, (std::array<bool, 4>{false, false, true, false}));
+    EXPECT_EQ(last.presses, 2);
+    EXPECT_EQ(last.releases, 1);
+    EXPECT_EQ(timeline->frames[0].presses, 2);
+    EXPECT_EQ(timeline->frames[1].releases, 1);
+    auto holds = [&](int lane) {
+        std::vector<std::pair<double, double>> out;
+        for (const auto& h : timeline->holds[lane]) out.emplace_back(h.from, h.until);
+        return out;
+    };
+    const double never = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(holds(0), (std::vector<std::pair<double, double>>{{92, 100}}));
+    EXPECT_TRUE(holds(1).empty());
+    EXPECT_EQ(holds(2), (std::vector<std::pair<double, double>>{{92, 133}, {142, never}}));
+    EXPECT_EQ(holds(3), (std::vector<std::pair<double, double>>{{142, never}}));
+}
+
+// Records of earlier forms, and damaged ones, have no timeline: they are
+// played back by their events' times.
+TEST(Replay, ARecordWithoutItsClocksHasNoTimeline) {
+    const std::string clocked = R"({"key":"left","time":10,"frame":2,"window":2,"lastWindow":1})";
+    const struct {
+        const char* what;
+        std::string record;
+        bool timeline;
+    } cases[] = {
+        {"with its clocks", R"({"offset":0,"keyPresses":[)" + clocked + "]}", true},
+        {"no events at all", R"({"offset":0})", true},
+        {"an earlier form", R"({"keyPresses":[{"key":"left","time":10}],"keyReleases":[]})", false},
+        {"no offset", R"({"keyPresses":[)" + clocked + "]}", false},
+        {"an event without its window",
+         R"({"offset":0,"keyPresses":[{"key":"left","time":10,"frame":2,"lastWindow":1}]})", false},
+        {"an unknown key",
+         R"({"offset":0,"keyReleases":[{"key":"jump","time":10,"frame":2,"window":2,"lastWindow":1}]})",
+         false},
+        {"a frame that is not a whole number",
+         R"({"offset":0,"keyPresses":[{"key":"left","time":10,"frame":2.5,"window":2,"lastWindow":1}]})",
+         false},
+        {"frames going back",
+         R"({"offset":0,"keyPresses":[{"key":"left","time":10,"frame":5,"window":2,"lastWindow":1},)" +
+             clocked + "]}",
+         false},
+        {"a list that is no list", R"({"offset":0,"keyPresses":7})", false},
+    };
+    for (const auto& c : cases) {
+        auto rep = make<Replay>("na");
+        rep->replay = Dynamic::parseJson(c.record);
+        EXPECT_EQ(rep->timeline().has_value(), c.timeline) << c.what;
+    }
 }
 
 TEST(Replay, SavedFileLoadsBackWithItsTimestampAsText) {

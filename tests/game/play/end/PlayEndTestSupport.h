@@ -38,8 +38,13 @@ protected:
         // One update step per frame, as after the first song.
         PixG::fixedTimestep = false;
         // A save slot of the test's own, so that flushes can be read back.
-        static int counter = 0;
         PixG::save = make<PixSave>();
+        freshSlot();
+    }
+    // Binds the save to a slot nothing was stored in yet (a case of its own,
+    // since an unlock once stored stays).
+    void freshSlot() {
+        static int counter = 0;
         PixG::save->bind("playend_" + std::to_string(::getpid()) + "_" + std::to_string(counter++),
                          std::string("playendtests"));
         PixG::save->data = Dynamic::record();

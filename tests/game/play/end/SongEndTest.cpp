@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <regex>
 
 #include "CodeState.h"
@@ -12,6 +14,7 @@
 #include "PixObject.h"
 #include "PixPoint.h"
 #include "PixSound.h"
+#include "PixSoundTray.h"
 #include "PixSprite.h"
 #include "PlayEndTestSupport.h"
 #include "Replay.h"
@@ -62,8 +65,10 @@ TEST_F(SongEndTest, FreePlayWritesTheReplayStoresTheScoreAndReturnsToFreePlay) {
         std::regex_match(files[0].filename().string(), std::regex(R"(replay-Fixture-time\d+\.velkReplay)")))
         << files[0];
     const Dynamic json = Dynamic::parseJson(readText(files[0]));
-    EXPECT_EQ(json.keys(), (std::vector<std::string>{"timestamp", "keyPresses", "keyReleases",
-                                                     "replayGameVer", "songDiff", "songName"}));
+    // The options the run was judged with follow.
+    EXPECT_EQ(json.keys(),
+              (std::vector<std::string>{"timestamp", "keyPresses", "keyReleases", "replayGameVer", "songDiff",
+                                        "songName", "offset", "downscroll"}));
     EXPECT_EQ(json.get("replayGameVer").str(), "1.0");
     EXPECT_EQ(json.get("songDiff").asInt(), 1);
     EXPECT_EQ(json.get("songName").str(), "fixture");
@@ -171,6 +176,7 @@ TEST_F(SongEndTest, TheWeeksEndUnlocksTheNextWeekAndStoresTheWeekScore) {
     // The last week unlocks itself.
     for (const Case& c : {Case{1, 9, 2}, Case{8, 9, 8}, Case{3, 4, 3}}) {
         SCOPED_TRACE(c.week);
+        freshSlot();
         StoryMenuState::weekUnlocked.assign(c.weeks, false);
         PlayState::campaignScore = 500;
         auto in = PixTransitionableState::defaultTransIn = make<TransitionData>();
@@ -217,7 +223,7 @@ TEST_F(SongEndTest, StrikesOpensTheSecretWeekAndRealityCheckTheCodeScreen) {
         PlayState::campaignScore = 0;
         playSong(c.song, true, 7, c.difficulty, {c.song});
         state->songScore = 42;
-        PixG::save->data = Dynamic::record();
+        freshSlot();
         if (c.secretBefore) PixG::save->data.set("secretWeek", true);
         state->endSong();
         EXPECT_EQ(requestedIs<CodeState>(), c.codeScreen);
@@ -227,6 +233,87 @@ TEST_F(SongEndTest, StrikesOpensTheSecretWeekAndRealityCheckTheCodeScreen) {
         EXPECT_TRUE(stored().get("weekUnlocked").at(8).asBool());
         EXPECT_EQ(Highscore::getWeekScore(7, c.difficulty), 42);
         game->_requestedState = game->_state;
+    }
+}
+
+// Another copy of the game stores unlocks and sound settings while this one
+// runs on what it had when it started: what this copy writes from its own
+// memory undoes none of the other's. A save file the player made read-only is
+// named once and left as it is, and this copy keeps its changes in memory.
+TEST_F(SongEndTest, AStaleCopyUndoesNoUnlockOrSoundSettingOfAnotherAndAReadOnlySaveIsKept) {
+    auto finishWeek = [this](int week) {
+        return [this, week] {
+            playSong("Dudivadaz", true, week, 1, {"Dudivadaz"});
+            state->endSong();
+            game->_requestedState = game->_state;
+        };
+    };
+    auto mute = [] { PixG::sound->toggleMuted(); };
+    auto quieter = [] { PixG::sound->changeVolume(-0.1); };
+    const struct {
+        const char* what;
+        std::vector<bool> weeks;  // this copy's list, as it started
+        const char* other;        // what the other copy stored since
+        std::function<void()> act;
+        bool readOnly;
+        const char* stored;  // the keys the file then holds
+        const char* kept;    // the keys this copy then holds in memory
+    } cases[] = {
+        {"this copy unlocks a week", {true, false, false}, R"({"weekUnlocked":[true,true,true]})",
+         finishWeek(0), false, R"({"weekUnlocked":[true,true,true]})",
+         R"({"weekUnlocked":[true,true,true]})"},
+        {"this copy's list is unchanged", {true, true, true}, R"({"weekUnlocked":[true,false,false]})",
+         finishWeek(0), false, R"({"weekUnlocked":[true,false,false]})",
+         R"({"weekUnlocked":[true,false,false]})"},
+        {"this copy mutes", {true}, R"({"volume":0.3,"mute":false})", mute, false,
+         R"({"volume":0.3,"mute":true})", R"({"volume":0.3,"mute":true})"},
+        {"this copy turns the volume down", {true}, R"({"volume":1,"mute":true})", quieter, false,
+         R"({"volume":0.9,"mute":true})", R"({"volume":0.9,"mute":true})"},
+        {"a read-only save", {true, false, false}, R"({"weekUnlocked":[true,false,false],"volume":0.5})",
+         [&] {
+             finishWeek(0)();
+             mute();
+         },
+         true, R"({"weekUnlocked":[true,false,false],"volume":0.5})",
+         R"({"weekUnlocked":[true,true,false],"mute":true})"},
+    };
+    const std::string notice = " is read-only; the game's changes are kept in memory and not saved";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshSlot();
+        const std::string file = PixG::save->_sharedObject->filePath();
+        StoryMenuState::weekUnlocked = c.weeks;
+        PixG::sound->volume = 1;
+        PixG::sound->muted = false;
+        game->soundTray->_savedVolume = 1;
+        game->soundTray->_savedMute = false;
+        // This copy writes the file once, then the other copy stores its own.
+        PixG::save->data.set("offset", 0);
+        ASSERT_TRUE(PixG::save->flush());
+        std::ofstream(file) << c.other;
+        if (c.readOnly) fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove);
+
+        ::testing::internal::CaptureStderr();
+        c.act();
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+
+        if (c.readOnly) {
+            EXPECT_EQ(readText(file), c.other);
+            size_t times = 0;
+            for (size_t at = told.find(file + notice); at != std::string::npos;
+                 at = told.find(file + notice, at + 1))
+                times++;
+            EXPECT_EQ(times, 1u) << told;
+        } else {
+            EXPECT_EQ(told.find(notice), std::string::npos) << told;
+        }
+        const Dynamic stored = this->stored(), kept = PixG::save->data;
+        const Dynamic wantStored = Dynamic::parseJson(c.stored), wantKept = Dynamic::parseJson(c.kept);
+        for (const std::string& key : wantStored.keys())
+            EXPECT_EQ(stored.get(key).toJson(), wantStored.get(key).toJson()) << key;
+        for (const std::string& key : wantKept.keys())
+            EXPECT_EQ(kept.get(key).toJson(), wantKept.get(key).toJson()) << "in memory: " << key;
     }
 }
 

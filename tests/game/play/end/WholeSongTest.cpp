@@ -79,8 +79,10 @@ TEST_F(WholeSongTest, AFreePlaySongEndsWithOneReplayAndItsScore) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].filename().string().rfind("replay-Tutorial-time", 0), 0u) << files[0];
     const Dynamic json = Dynamic::parseJson(readText(files[0]));
-    EXPECT_EQ(json.keys(), (std::vector<std::string>{"timestamp", "keyPresses", "keyReleases",
-                                                     "replayGameVer", "songDiff", "songName"}));
+    // The options the run was judged with follow.
+    EXPECT_EQ(json.keys(),
+              (std::vector<std::string>{"timestamp", "keyPresses", "keyReleases", "replayGameVer", "songDiff",
+                                        "songName", "offset", "downscroll"}));
     EXPECT_EQ(json.get("replayGameVer").str(), "1.0");
     EXPECT_EQ(json.get("songDiff").asInt(), 1);
     EXPECT_EQ(json.get("songName").str(), "tutorial");
@@ -154,6 +156,22 @@ protected:
                 s.accuracy,    s.health,          s.totalNotesHit, s.scoreTxt->text};
     }
 
+    static void expectTheSameRun(const Result& again, const Result& first) {
+        EXPECT_EQ(again.sicks, first.sicks);
+        EXPECT_EQ(again.goods, first.goods);
+        EXPECT_EQ(again.bads, first.bads);
+        EXPECT_EQ(again.shits, first.shits);
+        EXPECT_EQ(again.misses, first.misses);
+        EXPECT_EQ(again.score, first.score);
+        EXPECT_EQ(again.combo, first.combo);
+        EXPECT_EQ(again.totalPlayed, first.totalPlayed);
+        EXPECT_EQ(again.totalNotesHit, first.totalNotesHit);
+        EXPECT_EQ(again.accuracy, first.accuracy);
+        EXPECT_EQ(again.health, first.health);
+        EXPECT_EQ(again.line, first.line);
+        EXPECT_EQ(replayFiles().size(), 1u);
+    }
+
     int stepMs10 = 0;  // ten times the step length, in ms
     std::vector<int> pattern;
     size_t next = 0;
@@ -216,21 +234,37 @@ TEST_P(ReplayedSongTest, ItsReplayPlaysTheSameRun) {
     PlayState::loadRep = true;
     auto watched = play(song());
     run(watched, false);
-    const Result again = result(*watched);
+    expectTheSameRun(result(*watched), first);
+}
 
-    EXPECT_EQ(again.sicks, first.sicks);
-    EXPECT_EQ(again.goods, first.goods);
-    EXPECT_EQ(again.bads, first.bads);
-    EXPECT_EQ(again.shits, first.shits);
-    EXPECT_EQ(again.misses, first.misses);
-    EXPECT_EQ(again.score, first.score);
-    EXPECT_EQ(again.combo, first.combo);
-    EXPECT_EQ(again.totalPlayed, first.totalPlayed);
-    EXPECT_EQ(again.totalNotesHit, first.totalNotesHit);
-    EXPECT_EQ(again.accuracy, first.accuracy);
-    EXPECT_EQ(again.health, first.health);
-    EXPECT_EQ(again.line, first.line);
-    EXPECT_EQ(replayFiles().size(), 1u);
+// The clock moving by each frame's milliseconds (one update step a frame),
+// and the replay watched on frames of other lengths than the run's, a slow
+// one among them, with another offset and downscroll set: each press is
+// still judged as it was when it was played.
+TEST_P(ReplayedSongTest, ItsReplayWatchedOnFramesOfOtherLengthsPlaysTheSameRun) {
+    const int rate = GetParam();
+    PixG::fixedTimestep = false;
+    PixG::set_updateFramerate(rate);
+    PixG::set_drawFramerate(rate);
+    pattern = rate == 120 ? std::vector<int>{8, 8, 9} : std::vector<int>{17, 17, 16};
+    stepMs10 = 10000 / rate;
+    setOption("accuracyDisplay", true);
+
+    auto recorded = play(song());
+    run(recorded, true);
+    const Result first = result(*recorded);
+    EXPECT_GT(first.bads, 0);
+
+    const auto files = replayFiles();
+    ASSERT_EQ(files.size(), 1u);
+    PlayState::rep = Replay::LoadReplay(files[0].filename().string());
+    PlayState::loadRep = true;
+    pattern = rate == 120 ? std::vector<int>{9, 7, 8, 9, 8, 24} : std::vector<int>{16, 18, 17, 33};
+    setOption("offset", 30);
+    setOption("downscroll", true);
+    auto watched = play(song());
+    run(watched, false);
+    expectTheSameRun(result(*watched), first);
 }
 
 INSTANTIATE_TEST_SUITE_P(StepsASecond, ReplayedSongTest, ::testing::Values(120, 60));

@@ -377,6 +377,15 @@ TEST_F(MixerTest, TheSongClockGoesOnThroughALostAndReturnedDevice) {
         look("back");
         deviceBuffer(false);
     }
+    // A server that catches up after a stop asks for a second of buffers at
+    // once: it gets silence past a few, and the song clock does not jump.
+    for (int i = 0; i < 200; ++i) {
+        if (clock->deviceTooFarAhead(voices.cursor(), t)) continue;
+        deviceBuffer(false);
+    }
+    EXPECT_LE(voices.cursor() - clock->heardAt(t), MixerClock::AHEAD_FRAMES + buffer);
+    t += 1'000'000;
+    look("after a burst");
 }
 
 // A device's buffer only mixes what was read ahead: with nothing reading, a

@@ -81,6 +81,7 @@ public:
     std::atomic<Mixer::Clock> mode{Mixer::Clock::PUMPED};
     std::atomic<int64_t> lastCallbackNs{0};
     std::atomic<bool> firstCallback{false};
+    std::atomic<bool> throttled{false};  // the device is given silence until the clock catches up
     std::atomic<int> deviceFrames{Mixer::DEVICE_BUFFER_FRAMES};
 
     // The frame loop's side.
@@ -250,6 +251,13 @@ public:
             std::memset(stream, 0, size_t(len));
             return;
         }
+        if (self->clk->deviceTooFarAhead(self->voices.cursor(), now)) {
+            // A server catching up after a stop: the sound waits for the clock.
+            std::memset(stream, 0, size_t(len));
+            if (!self->throttled.exchange(true)) self->clk->runFrom(self->clk->heardAt(now), now);
+            return;
+        }
+        self->throttled.store(false, std::memory_order_relaxed);
         const bool first = self->firstCallback.exchange(false);
         const auto from = self->clk->deviceAsks(self->voices.cursor(), now, first);
         const int64_t mixed = self->voices.mix(out, frames, false, from);
@@ -346,7 +354,12 @@ int64_t ChannelState::framesAt(double timelineFrame) const {
         std::atomic_thread_fence(std::memory_order_acquire);
         if (version.load(std::memory_order_relaxed) == v) break;
     }
-    if (timelineFrame <= double(at)) return frame;
+    if (timelineFrame <= double(at)) {
+        // Not heard yet: the frames before it, played in step.
+        const int64_t first = firstFrame.load(std::memory_order_relaxed);
+        const int64_t before = int64_t(std::ceil(double(at) - timelineFrame));
+        return std::max(std::min(first, frame), frame - before);
+    }
     const int64_t elapsed = int64_t(std::floor(timelineFrame - double(at)));
     const int64_t most = run >= 0 ? run : std::max<int64_t>(0, end - frame);
     return frame + std::min(elapsed, most);

@@ -46,6 +46,9 @@ struct ChannelState {
     std::atomic<int64_t> atFrame{0};
     std::atomic<int64_t> runFrames{0};
     std::atomic<int64_t> endFrame{0};
+    // The voice's first frame: before `atFrame` the frames heard are those
+    // before `positionFrames`, back to this one.
+    std::atomic<int64_t> firstFrame{0};
     std::atomic<float> volume{1.0f};  // as set; clamped to 0..1 when mixed
     std::atomic<float> pan{0.0f};     // as set; clamped to -1..1 when mixed
     std::atomic<float> leftPeak{0.0f};

@@ -68,18 +68,17 @@ std::optional<int64_t> MixerClock::deviceAsks(int64_t cursor, int64_t ns, bool f
     return std::nullopt;
 }
 
+bool MixerClock::deviceTooFarAhead(int64_t cursor, int64_t ns) const {
+    return running() && double(cursor) - heardAt(ns) > double(AHEAD_FRAMES);
+}
+
 void MixerClock::deviceMixed(int64_t frame, int64_t ns) {
     double heard = heardAt(ns);
     if (!running()) {
         runFrom(double(frame), ns);
         return;
     }
-    double ahead = double(frame) - heard;
-    // Never back: a device ahead of the clock by much moves it forward now.
-    if (ahead > double(AHEAD_FRAMES)) {
-        heard = double(frame);
-        ahead = 0;
-    }
+    const double ahead = double(frame) - heard;
     const double change = std::clamp(ahead / (RATE * FOLLOW_SECONDS), -MOST_CHANGE, MOST_CHANGE);
     store(heard, ns, RATE * (1 + change));
 }

@@ -10,8 +10,9 @@
 //  - led by a device: each buffer the device asks for (`deviceAsks`,
 //    `deviceMixed`) is taken to be heard from the time it is asked for. The
 //    clock follows the device's pace by changing its rate a little, so it
-//    never steps back; a device that comes back after a gap, or one that has
-//    fallen behind, is moved forward to the clock, never the clock back to it.
+//    never steps back or jumps; a device that comes back after a gap, or one
+//    that has fallen behind, is moved forward to the clock, and one that runs
+//    far ahead waits for it.
 // Any thread may read or write.
 #pragma once
 #include <atomic>
@@ -26,8 +27,11 @@ public:
     // A device this far behind the clock (a gap in its requests, a restart)
     // jumps forward to it: about 30 ms.
     static constexpr int64_t BEHIND_FRAMES = 1323;
-    // A device this far ahead of the clock moves the clock forward at once.
-    static constexpr int64_t AHEAD_FRAMES = 1323;
+    // A device that asks for frames this far ahead of the frame heard (a
+    // server catching up after a stop) gets silence until the clock reaches
+    // them: the timeline moves at the clock's pace, never at the device's
+    // bursts (about 46 ms: past a buffer, the lead and the server's own).
+    static constexpr int64_t AHEAD_FRAMES = 2048;
 
     // The frame heard at `ns` (steady clock, ns), with its fraction.
     double heardAt(int64_t ns) const;
@@ -45,6 +49,9 @@ public:
     // device must jump forward to the clock (`first`: the first buffer of a
     // device just opened, which always joins the clock).
     std::optional<int64_t> deviceAsks(int64_t cursor, int64_t ns, bool first) const;
+    // Whether a device asking at `ns` for the frames after `cursor` is so far
+    // ahead of the clock that it gets silence instead.
+    bool deviceTooFarAhead(int64_t cursor, int64_t ns) const;
     // The device's buffer asked for at `ns` starts at `frame`.
     void deviceMixed(int64_t frame, int64_t ns);
 

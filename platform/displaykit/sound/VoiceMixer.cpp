@@ -427,6 +427,7 @@ bool VoiceMixer::start(std::shared_ptr<const AudioSource> source, int64_t startF
         v.feedable.store(true, std::memory_order_release);
     }
     state->clock = m.clock;
+    state->firstFrame.store(startFrame);
     state->leftPeak.store(0);
     state->rightPeak.store(0);
     state->playing.store(true);
@@ -512,7 +513,7 @@ int64_t VoiceMixer::mix(float* out, int frames, bool readNow, std::optional<int6
     int64_t first = m.cursor.load(std::memory_order_relaxed);
     if (from && *from > first) first = *from;
     m.cursor.store(first + frames, std::memory_order_release);
-    if (m.playing == 0) return first;
+    // Stopped voices mix on to their stop, though no channel plays them.
     for (auto& v : m.voices)
         if (v.mixing) m.mixVoice(v, out, first, frames, readNow);
     for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);

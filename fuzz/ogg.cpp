@@ -3,7 +3,9 @@
 // AudioSource::decodeBytes) and, written to a file, opened as a stream (music,
 // AudioSource::streamFile); each read from the start, seeked to points spread
 // over the sound and read there, and played through the mixer from a point
-// inside it with loops, as the pause menu's music starts. Every input is read
+// inside it with loops, as the pause menu's music starts. The stream read
+// through gives the frames of the whole decode, wherever that is not cut by
+// its bounds: an effect and music are one sound. Every input is read
 // twice: as it is, and with each page's checksum set to match the page, so
 // that a change inside a page reaches the decoder instead of stopping at the
 // page's check.
@@ -16,7 +18,7 @@
 // and the resampler's frames are no one decoder's. Left out: links that reuse
 // one stream number, or pages of a link's number after the next link began
 // (the reference takes them for one link, its length the last page's granule
-// position), links below the lowest rate the game plays (which it refuses or
+// position), links at rates the game does not play (which it refuses or
 // passes over), and inputs that play longer than two million frames.
 #include <vorbis/vorbisfile.h>
 
@@ -67,7 +69,7 @@ ReferenceDecode referenceDecodeUnchecked(const std::string& bytes) {
     bool valid = out.frames >= 0 && out.frames <= kMostFrames;
     std::set<long> serials;
     for (int i = 0; valid && i < ov_streams(&file); ++i) {
-        valid = ov_info(&file, i)->rate >= displaykit::OggPageMap::kLowestRate &&
+        valid = displaykit::OggPageMap::playedRate(ov_info(&file, i)->rate) &&
                 serials.insert(ov_serialnumber(&file, i)).second;
     }
     while (valid) {
@@ -153,6 +155,8 @@ void compareWithReference(const std::string& bytes, uint32_t seed) {
         if (link > 1 && serials.count(serial) && serial != map.links()[link - 1].serial) return;
     }
     if (map.frames() != ref.frames) differs("length", map.frames(), ref.frames);
+    // Read as the whole decode reads it, following the map.
+    decoder->follow(&map);
     const int64_t refFrames = int64_t(ref.stereo.size() / 2);
     const std::vector<float> whole = readAll(*decoder, refFrames + 1);
     if (int64_t(whole.size() / 2) != refFrames)
@@ -207,17 +211,65 @@ void readEveryWay(const std::shared_ptr<displaykit::AudioSource>& source, uint32
     displaykit::Mixer::stopAll();
 }
 
+// The stream read through against the whole decode, where every link gives
+// its map's frames (a link without granule positions decodes as far as the
+// whole decode's bounds go) and those bounds do not cut it.
+void compareDecodedWithStreamed(const std::string& bytes, const displaykit::AudioSource& decoded,
+                                const displaykit::AudioSource& streamed) {
+    streamed.waitForWalk();
+    std::unique_ptr<displaykit::VorbisDecoder> decoder;
+    try {
+        decoder = std::make_unique<displaykit::VorbisDecoder>(
+            std::make_unique<displaykit::SoundBytes>(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                     bytes.size()),
+            "fuzz.ogg");
+    } catch (const displaykit::DecodeError&) {
+        differs("the whole decode opens it, the decoder does not", 0, 0);
+    }
+    const displaykit::OggPageMap map = displaykit::OggPageMap::walk(decoder->bytes(), decoder->firstPage());
+    for (const auto& link : map.links())
+        if (!link.timed && link.rate > 0) return;
+    const long rate = decoder->rate();
+    const int64_t most = displaykit::AudioSource::mostDecodedFrames(int64_t(bytes.size()), map.frames(), rate);
+    if (most <= map.frames() ||
+        static_cast<long double>(most) * displaykit::Mixer::SAMPLE_RATE / rate <= streamed.frames() + 1)
+        return;
+    if (decoded.frames() != streamed.frames())
+        differs("frames of the whole decode and of the stream", decoded.frames(), streamed.frames());
+    const int64_t frames = decoded.frames();
+    std::vector<float> whole(size_t(frames) * 2);
+    decoded.openReader()->read(whole.data(), int(frames));
+    auto reader = streamed.openReader();
+    std::vector<float> chunk(2 * 4096);
+    for (int64_t at = 0; at < frames;) {
+        const int want = int(std::min<int64_t>(4096, frames - at));
+        if (reader->read(chunk.data(), want) != want) differs("frames the stream gives", at, frames);
+        for (int i = 0; i < want; ++i)
+            if (!sameFrames(&chunk[size_t(i) * 2], &whole[size_t(at + i) * 2], 1))
+                differs("frame of the stream against the whole decode", at + i, frames);
+        at += want;
+    }
+}
+
 void readInput(const std::string& bytes) {
     uint32_t seed = 0;
     for (unsigned char c : bytes.substr(0, 8)) seed = seed * 31 + c;
+    std::shared_ptr<displaykit::AudioSource> decoded, streamed;
     fuzzsupport::readerErrorsOnly([&] {
-        auto source = displaykit::AudioSource::decodeBytes(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                                           bytes.size(), "fuzz.ogg");
-        readEveryWay(source, seed);
+        decoded = displaykit::AudioSource::decodeBytes(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                       bytes.size(), "fuzz.ogg");
+        readEveryWay(decoded, seed);
     });
     const std::string file = fuzzsupport::workFolder() + "/music/fuzz.ogg";
     fuzzsupport::writeFile(file, bytes);
-    fuzzsupport::readerErrorsOnly([&] { readEveryWay(displaykit::AudioSource::streamFile(file), seed); });
+    fuzzsupport::readerErrorsOnly([&] {
+        streamed = displaykit::AudioSource::streamFile(file);
+        // Its start, read as the walk of its pages may still be going on.
+        std::vector<float> start(2 * 4096);
+        streamed->openReader()->read(start.data(), 4096);
+        readEveryWay(streamed, seed);
+    });
+    if (decoded && streamed) compareDecodedWithStreamed(bytes, *decoded, *streamed);
     compareWithReference(bytes, seed);
 }
 

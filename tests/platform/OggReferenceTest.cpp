@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +28,7 @@
 #include "displaykit/sound/OggPageMap.h"
 #include "displaykit/sound/SoundBytes.h"
 #include "displaykit/sound/VorbisDecoder.h"
+#include "windowkit/WorkerPool.h"
 
 using namespace displaykit;
 
@@ -53,8 +56,12 @@ public:
     long rate(int link) { return ov_info(&file_, link)->rate; }
     // Up to `count` stereo frames from `frame` (mono given on both sides).
     std::vector<float> at(int64_t frame, int count) {
+        if (ov_pcm_seek(&file_, frame) != 0) return {};
+        return next(count);
+    }
+    // Up to `count` frames from where it is (its start, once opened).
+    std::vector<float> next(int count) {
         std::vector<float> out;
-        if (ov_pcm_seek(&file_, frame) != 0) return out;
         while (int(out.size()) < count * 2) {
             float** pcm = nullptr;
             int link = 0;
@@ -225,6 +232,7 @@ TEST_F(OggReferenceTest, LengthsAndSeeksAreTheReferences) {
         const int64_t frames = ref.frames();
         ASSERT_GT(frames, 44100);
         auto stream = AudioSource::streamFile(path);
+        stream->waitForWalk();
         EXPECT_EQ(stream->frames(), frames);
         EXPECT_EQ(stream->damage().empty(), std::string(c.name).find("damaged") == std::string::npos)
             << stream->damage();
@@ -468,24 +476,269 @@ TEST_F(OggReferenceTest, ALongStreamAtAnotherRateIsNeverCut) {
     EXPECT_EQ(reader->read(end.data(), 2000), 1000);
 }
 
-// Below 8,000 Hz, resampling would make each frame thousands: such a file is
-// named, decoded or streamed; at 8,000 Hz it plays.
-TEST_F(OggReferenceTest, RatesBelow8000HzAreRefused) {
-    for (long rate : {7999L, 8000L}) {
-        const std::string path = write("low.ogg", silence({8000, rate, 20, 1, true}));
+// Below 8,000 Hz, resampling would make each frame thousands; above
+// 768,000 Hz, no sound was ever recorded, and the resampler would take more
+// memory than the sound holds (from 4,194,218 Hz it cannot be made at all).
+// Such a file is named, decoded or streamed, by its rate; at the bounds it plays.
+TEST_F(OggReferenceTest, RatesTheGameDoesNotPlayAreRefused) {
+    for (long rate : {7999L, 8000L, 768000L, 768001L, 5000000L, 9000000L}) {
+        const std::string path = write("rate.ogg", silence({44100, rate, 20, 1, true}));
+        const bool plays = rate == 8000 || rate == 768000;
         for (bool stream : {false, true}) {
             SCOPED_TRACE(std::to_string(rate) + (stream ? " Hz, streamed" : " Hz, decoded"));
             try {
                 auto source = stream ? AudioSource::streamFile(path) : AudioSource::decodeFile(path);
-                EXPECT_EQ(rate, 8000);
-                EXPECT_GT(source->frames(), 0);
+                EXPECT_TRUE(plays);
+                EXPECT_EQ(source->frames(), std::llround(19.0 * 4096 * 44100 / double(rate)));
+                std::vector<float> all(size_t(source->frames()) * 2);
+                EXPECT_EQ(source->openReader()->read(all.data(), int(source->frames())), source->frames());
             } catch (const DecodeError& e) {
-                EXPECT_EQ(rate, 7999);
-                EXPECT_NE(std::string(e.what()).find("7999 Hz"), std::string::npos) << e.what();
-                EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+                EXPECT_FALSE(plays);
+                const std::string said = e.what();
+                EXPECT_NE(said.find(" " + std::to_string(rate) + " Hz, " + (rate < 8000 ? "below" : "above")),
+                          std::string::npos)
+                    << said;
+                EXPECT_NE(said.find(path), std::string::npos) << said;
             }
         }
     }
+}
+
+// Reads all a reader gives, `chunk` frames at a time.
+std::vector<float> readThrough(AudioReader& reader, int chunk = 1024) {
+    std::vector<float> all, part(size_t(chunk) * 2);
+    for (int got; (got = reader.read(part.data(), chunk)) > 0;) all.insert(all.end(), part.begin(), part.begin() + got * 2);
+    return all;
+}
+
+// A link in the middle of a chain at a rate the game does not play is passed
+// over, decoded or streamed: the sound is its other links', each where the
+// game counts it, and the decoder gives no frame at that rate.
+TEST_F(OggReferenceTest, ALinkAtARateTheGameDoesNotPlayIsPassedOver) {
+    const std::string a = encoded(dir_, 1, 44100, 5), c = encoded(dir_, 1, 44100, 6);
+    const std::vector<float> first = readThrough(*AudioSource::decodeFile(write("a.ogg", a))->openReader());
+    const std::vector<float> last = readThrough(*AudioSource::decodeFile(write("c.ogg", c))->openReader());
+    std::vector<float> both = first;
+    both.insert(both.end(), last.begin(), last.end());
+    for (long rate : {6000L, 5000000L}) {
+        SCOPED_TRACE(std::to_string(rate) + " Hz between");
+        // Two seconds at its rate, at 44.1 kHz of silence made by hand.
+        const int packets = int(2 * rate / 4096) + 2;
+        const std::string path = write("between.ogg", a + silence({44100, rate, packets, 1, true}) + c);
+        auto decoded = AudioSource::decodeFile(path);
+        auto stream = AudioSource::streamFile(path);
+        stream->waitForWalk();
+        EXPECT_EQ(decoded->frames(), int64_t(both.size() / 2));
+        EXPECT_EQ(stream->frames(), int64_t(both.size() / 2));
+        EXPECT_EQ(readThrough(*decoded->openReader()), both);
+        EXPECT_EQ(readThrough(*stream->openReader()), both);
+        VorbisDecoder decoder(std::make_unique<SoundBytes>(path), path);
+        int64_t frames = 0;
+        std::vector<float> part(2 * 1024);
+        for (int got; (got = decoder.read(part.data(), 1024)) > 0; frames += got)
+            ASSERT_EQ(decoder.readRate(), 44100) << frames;
+        EXPECT_EQ(frames, int64_t(both.size() / 2));
+    }
+}
+
+// A stream of one page of sound, not its last, whose 23 packets decode 5,632
+// frames where its granule position says 2,752 (fuzzing found it): the
+// reference, read from its start, cuts the frames before those its granule
+// position places, as a stream cut out of a longer one begins. Decoded or
+// streamed, the game's sound is that, seeks too.
+TEST_F(OggReferenceTest, AFirstPageThatDecodesPastItsGranulePositionIsCutAtItsStart) {
+    const std::string bytes = readBytes(
+        (fs::path(PIX_SOURCE_DIR) / "fuzz" / "corpus" / "ogg" / "first-page-decodes-past-its-granule.ogg").string());
+    Reference ref(bytes);
+    ASSERT_TRUE(ref.open());
+    ASSERT_EQ(ref.frames(), 2752);
+    const std::vector<float> expected = ref.next(10000);
+    ASSERT_EQ(expected.size(), 2u * 2752);
+    const std::string path = write("past-granule.ogg", bytes);
+    auto decoded = AudioSource::decodeFile(path);
+    auto stream = AudioSource::streamFile(path);
+    EXPECT_EQ(decoded->frames(), 2752);
+    EXPECT_EQ(stream->frames(), 2752);
+    for (const auto& source : {decoded, stream}) {
+        const std::vector<float> got = readThrough(*source->openReader(), 500);
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], expected[i], 1e-6f) << i / 2;
+    }
+    auto reader = stream->openReader();
+    for (int64_t at : {int64_t(1000), int64_t(2000), int64_t(0), int64_t(2751)}) {
+        const int want = int(std::min<int64_t>(300, 2752 - at));
+        std::vector<float> got(size_t(want) * 2);
+        reader->seek(at);
+        ASSERT_EQ(reader->read(got.data(), want), want) << at;
+        for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], expected[size_t(at) * 2 + i], 1e-6f) << at;
+    }
+}
+
+// A link in the middle of a chain whose setup makes no decoder (fuzzing
+// found it: three links at 44.1 kHz, the second's codebooks do not take) is
+// left out of the sound and named as damage there: what follows plays where
+// the game counts it, read through as seeked to, and the stream and the
+// whole decode are one sound.
+TEST_F(OggReferenceTest, ALinkThatMakesNoDecoderIsLeftOutAndTheFileNamed) {
+    const std::string bytes =
+        readBytes((fs::path(PIX_SOURCE_DIR) / "fuzz" / "corpus" / "ogg" / "middle-link-makes-no-decoder.ogg").string());
+    const std::string path = write("no-decoder.ogg", bytes);
+    VorbisDecoder opener(std::make_unique<SoundBytes>(path), path);
+    const OggPageMap map = OggPageMap::walk(opener.bytes(), opener.firstPage());
+    ASSERT_EQ(map.links().size(), 3u);
+    const int64_t thirdAt = map.links()[2].at;
+    // The first and last links alone.
+    const std::vector<float> first =
+        readThrough(*AudioSource::decodeFile(write("first.ogg", bytes.substr(0, size_t(map.links()[1].at))))->openReader());
+    const std::vector<float> third =
+        readThrough(*AudioSource::decodeFile(write("third.ogg", bytes.substr(size_t(thirdAt))))->openReader());
+    ASSERT_GT(first.size(), 0u);
+    ASSERT_GT(third.size(), 0u);
+    std::vector<float> both = first;
+    both.insert(both.end(), third.begin(), third.end());
+
+    auto stream = AudioSource::streamFile(path);
+    auto decoded = AudioSource::decodeFile(path);
+    const int64_t frames = int64_t(both.size() / 2);
+    EXPECT_EQ(stream->damage(), "Sound file is damaged after 0.0 s, where it skips what cannot be read: " + path);
+    EXPECT_EQ(decoded->damage(), stream->damage());
+    EXPECT_EQ(stream->frames(), frames);
+    EXPECT_EQ(decoded->frames(), frames);
+    const std::vector<float> through = readThrough(*stream->openReader(), 700);
+    EXPECT_EQ(through, both);
+    EXPECT_EQ(readThrough(*decoded->openReader()), both);
+    auto reader = stream->openReader();
+    for (int64_t at : seekPoints(frames)) {
+        const int want = int(std::min<int64_t>(500, frames - at));
+        std::vector<float> got(size_t(want) * 2);
+        reader->seek(at);
+        ASSERT_EQ(reader->read(got.data(), want), want) << at;
+        for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], through[size_t(at) * 2 + i]) << at << " + " << i / 2;
+    }
+}
+
+// A link's last page whose granule position disagrees with what its packets
+// decode: 2,000 frames fewer, or more. Decoded or streamed, alone or before
+// another link, it plays as far as both say: as the reference reads it up to
+// its length where that is less, as far as it decodes where that is less
+// (never with silence the file does not hold); read through as seeked to.
+TEST_F(OggReferenceTest, ALastGranulePositionThatDisagreesWithItsPacketsPlaysAsFarAsBoth) {
+    const std::string a = encoded(dir_, 4, 44100, 11), b = reserialed(encoded(dir_, 2, 44100, 12), 55);
+    const std::vector<PageSpan> pages = pagesOf(a);
+    const int64_t granule = granuleOf(a, pages.back());
+    Reference whole(a);
+    ASSERT_TRUE(whole.open());
+    ASSERT_EQ(whole.frames(), granule);
+    const std::vector<float> b0 = readThrough(*AudioSource::decodeFile(write("b.ogg", b))->openReader());
+    for (int64_t by : {int64_t(-2000), int64_t(2000)}) {
+        std::string changed = a;
+        setGranule(changed, pages.back(), granule + by);
+        changed = OggChecksums::set(changed);
+        // What the reference decodes of it, through to its end.
+        Reference ref(changed);
+        ASSERT_TRUE(ref.open());
+        std::vector<float> expected = ref.at(0, int(granule) + 10000);
+        if (by < 0) {
+            ASSERT_GT(int64_t(expected.size() / 2), granule + by);
+            expected.resize(size_t(granule + by) * 2);
+        } else {
+            ASSERT_LT(int64_t(expected.size() / 2), granule + by);
+        }
+        for (bool chained : {false, true}) {
+            SCOPED_TRACE((by < 0 ? "2,000 frames fewer" : "2,000 frames more") +
+                         std::string(chained ? ", then a link" : ""));
+            std::vector<float> sound = expected;
+            if (chained) sound.insert(sound.end(), b0.begin(), b0.end());
+            const int64_t frames = int64_t(sound.size() / 2);
+            const std::string path = write("disagrees.ogg", changed + (chained ? b : ""));
+            auto decoded = AudioSource::decodeFile(path);
+            auto stream = AudioSource::streamFile(path);
+            stream->waitForWalk();
+            EXPECT_EQ(decoded->frames(), frames);
+            EXPECT_EQ(stream->frames(), frames);
+            const std::vector<float> through = readThrough(*stream->openReader(), 900);
+            ASSERT_EQ(through.size(), sound.size());
+            for (size_t i = 0; i < sound.size(); ++i) ASSERT_NEAR(through[i], sound[i], 1e-6f) << i / 2;
+            EXPECT_EQ(readThrough(*decoded->openReader()), through);
+            auto reader = stream->openReader();
+            for (int64_t at : seekPoints(frames)) {
+                const int want = int(std::min<int64_t>(300, frames - at));
+                std::vector<float> got(size_t(want) * 2);
+                reader->seek(at);
+                ASSERT_EQ(reader->read(got.data(), want), want) << at;
+                for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], through[size_t(at) * 2 + i]) << at;
+            }
+        }
+    }
+}
+
+// A stream is open before the walk of its pages ends: every worker is kept
+// busy, so the walk waits. Its length is already that of the walk (one
+// link), and readers play and seek through its first seconds by the walk of
+// its first pages, giving the frames readers opened after the walk give;
+// past them, once the workers are free, one plays on into the same frames.
+// At 48 kHz, resampled.
+TEST_F(OggReferenceTest, AStreamReadBeforeTheWalkOfItsPagesEndsPlaysAsAfter) {
+    const std::string path = write("before-walk.ogg", encoded(dir_, 20, 48000, 21));
+    ASSERT_GT(fs::file_size(path), 200000u);
+    const int64_t points[] = {30000, 441, 0, 20000};
+    std::vector<float> after;
+    std::vector<std::vector<float>> seeked;
+    int64_t length = 0;
+    {
+        auto walked = AudioSource::streamFile(path);
+        walked->waitForWalk();
+        length = walked->frames();
+        after = readThrough(*walked->openReader(), 1000);
+        ASSERT_EQ(int64_t(after.size() / 2), length);
+        auto reader = walked->openReader();
+        for (int64_t at : points) {
+            seeked.emplace_back(2 * 2000);
+            reader->seek(at);
+            ASSERT_EQ(reader->read(seeked.back().data(), 2000), 2000);
+        }
+    }
+    std::mutex lock;
+    std::condition_variable freed;
+    bool free = false;
+    int waiting = 0;
+    const int workers = windowkit::WorkerPool::threadCount();
+    for (int i = 0; i < workers; ++i)
+        ASSERT_TRUE(windowkit::WorkerPool::run([&] {
+            std::unique_lock<std::mutex> held(lock);
+            ++waiting;
+            freed.notify_all();
+            freed.wait(held, [&] { return free; });
+            --waiting;
+            freed.notify_all();
+        }));
+    {
+        std::unique_lock<std::mutex> held(lock);
+        freed.wait(held, [&] { return waiting == workers; });
+    }
+    auto stream = AudioSource::streamFile(path);
+    EXPECT_EQ(stream->frames(), length);
+    auto reader = stream->openReader(), seeker = stream->openReader();
+    std::vector<float> start(2 * 44100), part(2 * 2000);
+    ASSERT_EQ(reader->read(start.data(), 44100), 44100);
+    EXPECT_TRUE(std::equal(start.begin(), start.end(), after.begin()));
+    for (size_t i = 0; i < std::size(points); ++i) {
+        seeker->seek(points[i]);
+        ASSERT_EQ(seeker->read(part.data(), 2000), 2000);
+        EXPECT_EQ(part, seeked[i]) << points[i];
+    }
+    {
+        std::lock_guard<std::mutex> held(lock);
+        free = true;
+    }
+    freed.notify_all();
+    std::vector<float> rest = readThrough(*reader, 1000);
+    start.insert(start.end(), rest.begin(), rest.end());
+    EXPECT_EQ(start, after);
+    stream->waitForWalk();
+    EXPECT_EQ(stream->frames(), length);
+    std::unique_lock<std::mutex> held(lock);
+    freed.wait(held, [&] { return waiting == 0; });
 }
 
 // Readers of one stream, each on a thread of its own as the mixer's voices

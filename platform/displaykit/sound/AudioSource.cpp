@@ -3,21 +3,27 @@
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <numeric>
 
 #include "displaykit/DecodeError.h"
 #include "displaykit/KitError.h"
+#include "displaykit/MainThreadQueue.h"
 #include "displaykit/sound/Mixer.h"
 #include "displaykit/sound/OggPageMap.h"
+#include "displaykit/sound/OggPageWalk.h"
 #include "displaykit/sound/Resampler.h"
 #include "displaykit/storage/SafeFile.h"
 #include "displaykit/sound/SoundBytes.h"
 #include "displaykit/sound/VorbisDecoder.h"
+#include "windowkit/WorkerPool.h"
 
 namespace displaykit {
 
@@ -33,15 +39,22 @@ int64_t atMixerRate(int64_t frames, long rate) {
 
 }  // namespace
 
-// A streamed file: what its opening read, the walk of its pages, and where
-// each link starts in the mixer's frames.
-struct AudioStream {
-    std::string path;
-    VorbisDecoder::Opened opened;
+// What a walk of a streamed file's pages gives: its map, where each link
+// starts in the mixer's frames, the length and, for a walk of every page,
+// what is wrong with the data.
+struct StreamPages {
     OggPageMap map;
     std::vector<int64_t> mixerStarts;  // by link
     int64_t frames = 0;                // at the mixer's rate
     std::string damage;
+
+    StreamPages(OggPageMap walked, const std::string& path) : map(std::move(walked)) {
+        for (const OggPageMap::Link& link : map.links()) {
+            mixerStarts.push_back(frames);
+            frames += atMixerRate(link.length, link.rate);
+        }
+        if (map.whole()) damage = map.damage(map.frames(), path);
+    }
 
     // Where to decode from for mixer frame `frame`: a frame of the walk's
     // (each link at its rate), and the mixer frames to drop from there. The
@@ -68,6 +81,62 @@ struct AudioStream {
         }
         const auto at = int64_t(static_cast<long double>(into) * link.rate / kMixerRate);
         return {link.start + std::min(at, link.length), 0};
+    }
+};
+
+// A streamed file: what its opening read, the walk of its first pages, and
+// the walk of all of them (on a worker, or by the first reader that needs
+// it before the worker came to it).
+struct AudioStream {
+    std::string path;
+    VorbisDecoder::Opened opened;
+    // The first pages' walk (every page's, for a short file), and the frames
+    // of the first link it places for sure: at the link's rate and at the
+    // mixer's.
+    std::shared_ptr<const StreamPages> early;
+    int64_t earlySure = 0, earlyMixer = 0;
+    std::atomic<int64_t> frames{0};  // the length known so far
+
+    std::mutex lock;
+    std::condition_variable walkedNow;
+    bool walking = false;
+    std::shared_ptr<const StreamPages> pages;               // every page's, once walked
+    std::function<void(const std::string& message)> tell;  // waiting for the walk
+
+    // The walk of every page, once done.
+    std::shared_ptr<const StreamPages> walkedIfDone() {
+        std::lock_guard<std::mutex> held(lock);
+        return pages;
+    }
+    // The walk of every page, walking them first when nobody has.
+    std::shared_ptr<const StreamPages> walked() {
+        std::unique_lock<std::mutex> held(lock);
+        if (pages) return pages;
+        if (walking) {
+            walkedNow.wait(held, [this] { return pages != nullptr; });
+            return pages;
+        }
+        walking = true;
+        held.unlock();
+        std::shared_ptr<const StreamPages> found;
+        SoundBytes bytes(path);
+        if (bytes.open()) found = std::make_shared<const StreamPages>(OggPageMap::walk(bytes, opened.firstPage), path);
+        else found = early;  // the file went: what its first pages gave
+        publish(found);
+        return found;
+    }
+    // The walk is done: what waits for it is told, the damage it found going
+    // to the main thread before anyone can see the walk ended.
+    void publish(const std::shared_ptr<const StreamPages>& found) {
+        {
+            std::lock_guard<std::mutex> held(lock);
+            if (tell && !found->damage.empty())
+                MainThreadQueue::post([told = std::move(tell), message = found->damage] { told(message); });
+            tell = nullptr;
+            pages = found;
+            frames.store(found->frames);
+        }
+        walkedNow.notify_all();
     }
 };
 
@@ -100,13 +169,17 @@ constexpr int64_t kSecondsPastGranules = 10;
 constexpr int64_t kMostDecodedSeconds = 20 * 60;
 
 constexpr int kChunk = 4096;
+// No stream plays more than this a byte (see OggPageMap).
+constexpr int64_t kMostStreamFramesPerByte = 4096;
+// What a stream's open walks of its first pages: a few seconds of sound.
+constexpr int64_t kEarlyWalkBytes = 64 * 1024;
 // The fewest frames handed to a resampler at once, and the silence that ends a run.
 constexpr int kLeastPut = 1024;
 constexpr int kRunPadding = 2048;
 
-// Frames at one rate after another as a decoder gives them, turned into
+// Frames of one link after another as a decoder gives them, turned into
 // frames at the mixer's rate: those at its rate as they are, others through a
-// resampler made for each run of frames at one rate. The resampler is handed
+// resampler made for each link's run of frames. The resampler is handed
 // whole runs of frames that last a whole number of mixer frames (160 at
 // 48 kHz make 147), so that it counts no part of a frame and its frames stay
 // on the mixer's, and at least 1,024 at a time: SDL's stream resamples fewer
@@ -144,17 +217,17 @@ public:
                 heldAt_ += n;
                 return n;
             }
-            if (done_) return 0;
+            if (done_ || paused()) return 0;
             // What is held is less than the resampler's unit: the decoder's next frames go after it.
             const int left = held_ - heldAt_;
             std::memmove(at(0), at(heldAt_), size_t(left) * 2 * sizeof(float));
             heldAt_ = 0;
             held_ = left;
-            const int n =
-                taken_ < most_ ? decoder.read(at(left), int(std::min<int64_t>(kChunk, most_ - taken_))) : 0;
+            const int64_t may = std::min({int64_t(kChunk), most_ - taken_, limit_ >= 0 ? limit_ - taken_ : INT64_MAX});
+            const int n = may > 0 ? decoder.read(at(left), int(may)) : 0;
             taken_ += n;
-            if (n == 0 || decoder.readRate() != rate_) {
-                // The run at this rate ends: all it holds goes through.
+            if (n == 0 || decoder.readRate() != rate_ || decoder.readLink() != link_) {
+                // The run of this link ends: all it holds goes through.
                 if (resampler_) {
                     std::vector<float> last(size_t((left + kRunPadding + unit_ - 1) / unit_ * unit_) * 2,
                                             0.0f);
@@ -171,6 +244,7 @@ public:
                     continue;
                 }
                 rate_ = decoder.readRate();
+                link_ = decoder.readLink();
                 runIn_ = runOut_ = 0;
                 if (rate_ != kMixerRate) {
                     resampler_ = std::make_unique<Resampler>(rate_, kMixerRate);
@@ -193,11 +267,17 @@ public:
         ending_.reset();
         endingLeft_ = 0;
         rate_ = 0;
+        link_ = -1;
         held_ = heldAt_ = 0;
         done_ = false;
     }
     // Frames taken from the decoder so far (at their own rates).
     int64_t taken() const { return taken_; }
+    // Takes no more than `frames` more from the decoder until resume():
+    // read() gives 0 once it has given what they make, and paused() is true.
+    void pauseAfter(int64_t frames) { limit_ = taken_ + std::max<int64_t>(0, frames); }
+    void resume() { limit_ = -1; }
+    bool paused() const { return limit_ >= 0 && taken_ >= limit_; }
     // Frames taken that are not given yet.
     bool holding() const {
         return heldAt_ < held_ || (resampler_ && resampler_->available() > 0) || endingLeft_ > 0;
@@ -207,9 +287,11 @@ private:
     float* at(int frame) { return in_.data() + size_t(frame) * 2; }
 
     int64_t most_;
+    int64_t limit_ = -1;
     std::vector<float> in_ = std::vector<float>(size_t(kChunk + 2 * kLeastPut) * 2);
     int held_ = 0, heldAt_ = 0;  // frames in in_, and the first not given yet
     long rate_ = 0;
+    int64_t link_ = -1;
     int unit_ = 1;
     bool done_ = false;
     int64_t taken_ = 0;
@@ -249,24 +331,36 @@ namespace {
 // One channel's read head over a streamed file: a decoder of its own over its
 // own handle of the file, resampled as it plays; seeks go through the walk's
 // map. It gives exactly the stream's length: silence where the data ends
-// before its granule positions say, nothing past them.
+// before its granule positions say, nothing past them. Until it needs more
+// than the first pages tell, it reads and seeks by their walk; past that it
+// waits for the walk of every page. A seek is made at the next read, so that
+// the thread that reads is the one that waits.
 class StreamReader : public AudioReader {
 public:
-    explicit StreamReader(std::shared_ptr<const AudioStream> stream) : stream_(std::move(stream)) {
+    explicit StreamReader(std::shared_ptr<AudioStream> stream) : stream_(std::move(stream)) {
         auto bytes = std::make_unique<SoundBytes>(stream_->path);
         if (bytes->open()) decoder_ = std::make_unique<VorbisDecoder>(std::move(bytes), stream_->opened);
+        pages_ = stream_->walkedIfDone();
+        early_ = !pages_;
+        if (early_) pages_ = stream_->early;
+        if (decoder_) decoder_->follow(&pages_->map);
+        if (early_) frames_.pauseAfter(stream_->earlySure);
     }
     int read(float* out, int frames) override {
-        int done = 0;
+        if (seeking_) seekNow();
         while (drop_ > 0 && decoder_) {
             std::vector<float> dropped(size_t(std::min<int64_t>(drop_, kChunk)) * 2);
-            const int got = frames_.read(*decoder_, dropped.data(), int(dropped.size() / 2));
+            const int got = take(dropped.data(), int(dropped.size() / 2));
             drop_ = got > 0 ? drop_ - got : 0;
         }
-        while (done < frames && pos_ < stream_->frames) {
-            const int want = int(std::min<int64_t>(frames - done, stream_->frames - pos_));
+        int done = 0;
+        while (done < frames) {
+            if (early_ && pos_ >= stream_->earlyMixer) walked();
+            const int64_t end = early_ ? stream_->earlyMixer : pages_->frames;
+            if (pos_ >= end) break;
+            const int want = int(std::min<int64_t>(frames - done, end - pos_));
             float* to = out + size_t(done) * 2;
-            int got = decoder_ ? frames_.read(*decoder_, to, want) : 0;
+            int got = decoder_ ? take(to, want) : 0;
             if (got == 0) {
                 std::fill(to, to + size_t(want) * 2, 0.0f);
                 got = want;
@@ -277,19 +371,47 @@ public:
         return done;
     }
     void seek(int64_t frame) override {
-        pos_ = std::clamp<int64_t>(frame, 0, stream_->frames);
-        frames_.clear();
-        const AudioStream::Seek to = stream_->seekFor(pos_);
-        drop_ = to.drop;
-        if (decoder_) decoder_->seek(to.at, &stream_->map);
+        seeking_ = true;
+        seekTo_ = std::max<int64_t>(0, frame);
     }
 
 private:
-    std::shared_ptr<const AudioStream> stream_;
+    // Frames from the decoder, past a pause at the end of what the first
+    // pages tell once the walk of every page is there.
+    int take(float* out, int frames) {
+        for (;;) {
+            const int got = frames_.read(*decoder_, out, frames);
+            if (got > 0 || !early_ || !frames_.paused()) return got;
+            walked();
+        }
+    }
+    void walked() {
+        pages_ = stream_->walked();
+        early_ = false;
+        frames_.resume();
+        if (decoder_) decoder_->follow(&pages_->map);
+    }
+    void seekNow() {
+        seeking_ = false;
+        if (early_ && seekTo_ >= stream_->earlyMixer) walked();
+        pos_ = std::min(seekTo_, early_ ? stream_->earlyMixer : pages_->frames);
+        frames_.clear();
+        frames_.resume();
+        const StreamPages::Seek to = pages_->seekFor(pos_);
+        drop_ = to.drop;
+        if (decoder_) decoder_->seek(to.at, &pages_->map);
+        if (early_) frames_.pauseAfter(stream_->earlySure - to.at);
+    }
+
+    std::shared_ptr<AudioStream> stream_;
+    std::shared_ptr<const StreamPages> pages_;
+    bool early_ = false;  // pages_ is the walk of the first pages
     std::unique_ptr<VorbisDecoder> decoder_;
     MixerRateFrames frames_;
     int64_t pos_ = 0;
     int64_t drop_ = 0;  // frames resampled past a seek's frame, before it
+    bool seeking_ = false;
+    int64_t seekTo_ = 0;
 };
 
 }  // namespace
@@ -307,7 +429,9 @@ void AudioSource::decodeOpened(VorbisDecoder& decoder, const std::string& name) 
     pcm_.reserve(size_t(atMixerRate(
                      std::min({map.frames(), mostAtRate, bytes.size() * kReservedFramesPerByte}), rate)) *
                  2);
-    // Decoded a chunk at a time up to the bounds, resampled as it goes.
+    // Decoded a chunk at a time up to the bounds, resampled as it goes, each
+    // link as long as the walk counts it.
+    decoder.follow(&map);
     MixerRateFrames frames(mostAtRate);
     std::vector<float> chunk(size_t(kChunk) * 2);
     int64_t made = 0;
@@ -350,20 +474,39 @@ std::shared_ptr<AudioSource> AudioSource::streamFile(const std::string& path) {
     auto stream = std::make_shared<AudioStream>();
     stream->path = path;
     stream->opened = opener.opened();
-    // The walk of every page gives each link's length, rate and start, and
-    // the pages to seek through.
-    stream->map = OggPageMap::walk(opener.bytes(), opener.firstPage());
-    for (const OggPageMap::Link& link : stream->map.links()) {
-        stream->mixerStarts.push_back(stream->frames);
-        stream->frames += atMixerRate(link.length, link.rate);
+    const SoundBytes& bytes = opener.bytes();
+    // The first pages tell where the sound begins, and where the reads and
+    // seeks of its first seconds go.
+    auto early = std::make_shared<const StreamPages>(
+        OggPageMap::walk(bytes, opener.firstPage(), kEarlyWalkBytes), path);
+    stream->early = early;
+    if (early->map.whole() || early->map.links().empty()) {
+        stream->pages = early;
+        stream->frames.store(early->frames);
+    } else {
+        const OggPageMap::Link& first = early->map.links().front();
+        stream->earlySure = early->map.sure();
+        stream->earlyMixer =
+            first.rate > 0 ? int64_t(static_cast<long double>(stream->earlySure) * kMixerRate / first.rate) : 0;
+        // Until the walk of every page ends, the length its last page gives,
+        // or as much as its size holds at the rate of its first pages.
+        const int64_t last = OggPageWalk::lastGranule(bytes, opener.firstPage(), opener.serial());
+        int64_t atRate = 0;
+        if (last >= 0 && first.timed)
+            atRate = std::clamp<int64_t>(last - first.begin, 0, bytes.size() * kMostStreamFramesPerByte);
+        else
+            atRate = int64_t(static_cast<long double>(stream->earlySure) * bytes.size() / kEarlyWalkBytes);
+        stream->frames.store(std::max(stream->earlyMixer, atMixerRate(atRate, first.rate)));
+        std::weak_ptr<AudioStream> weak = stream;
+        if (!windowkit::WorkerPool::run([weak] {
+                if (auto s = weak.lock()) s->walked();
+            }))
+            stream->walked();
     }
-    stream->damage = stream->map.damage(stream->map.frames(), path);
     auto src = std::make_shared<AudioSource>();
     src->path_ = path;
     src->streamed_ = true;
-    src->frames_ = stream->frames;
     src->tags_ = {opener.comment("TITLE"), opener.comment("ARTIST")};
-    src->damage_ = stream->damage;
     src->stream_ = std::move(stream);
     return src;
 }
@@ -375,10 +518,26 @@ std::shared_ptr<AudioSource> AudioSource::fromFrames(std::vector<float> stereo) 
     return src;
 }
 
-const std::string& AudioSource::damage() const { return damage_; }
+int64_t AudioSource::frames() const { return stream_ ? stream_->frames.load() : frames_; }
+
+void AudioSource::waitForWalk() const {
+    if (stream_) (void)stream_->walked();
+}
+
+const std::string& AudioSource::damage() const { return stream_ ? stream_->walked()->damage : damage_; }
 
 void AudioSource::tellDamage(std::function<void(const std::string& message)> tell) const {
-    if (!damage_.empty()) tell(damage_);
+    std::shared_ptr<const StreamPages> walked;
+    if (stream_) {
+        std::lock_guard<std::mutex> held(stream_->lock);
+        if (!stream_->pages) {
+            stream_->tell = std::move(tell);
+            return;
+        }
+        walked = stream_->pages;
+    }
+    const std::string& message = walked ? walked->damage : damage_;
+    if (!message.empty()) tell(message);
 }
 
 std::unique_ptr<AudioReader> AudioSource::openReader() const {

@@ -44,23 +44,33 @@ public:
     static std::shared_ptr<AudioSource> decodeBytes(const uint8_t* bytes, size_t length,
                                                     const std::string& name);
     // Opens the file for streaming (music), whatever its size and rate: its
-    // headers, and one walk of its pages for the length and rate of each link,
-    // what damage() tells and the pages seeks go through. Each reader
-    // resamples as it plays. Throws KitError naming the file.
+    // headers, its first pages and its last, in about the same time for any
+    // length. The walk of all its pages, for the length and rate of each link,
+    // what damage() tells and the pages seeks go through, runs on a worker;
+    // a reader that needs it before it ends (to read or seek past the first
+    // pages) waits for it, or walks itself. Each reader resamples as it
+    // plays. Throws KitError naming the file.
     static std::shared_ptr<AudioSource> streamFile(const std::string& path);
     // Decoded audio from frames already at the mixer's rate (interleaved stereo).
     static std::shared_ptr<AudioSource> fromFrames(std::vector<float> stereo);
 
-    int64_t frames() const { return frames_; }
+    // The length at the mixer's rate. A stream's is first what its first
+    // and last pages say, then, once the walk of its pages has ended, what
+    // the walk says (the same for a file of one link whose pages agree).
+    int64_t frames() const;
+    // Waits for the walk of a stream's pages to end: frames() and damage()
+    // are then final. Decoded sound is final at once.
+    void waitForWalk() const;
     bool streamed() const { return streamed_; }
     const AudioTags& tags() const { return tags_; }
     const std::string& path() const { return path_; }
     // What is wrong with the file's data part way ("" when it is whole): a
     // sound cut short or damaged inside still opens and plays what can be
     // read. The text names the file and how far it plays, never past its
-    // length.
+    // length. A stream's waits for the walk of its pages.
     const std::string& damage() const;
-    // Calls `tell` with damage(), at once, when there is damage.
+    // Calls `tell` with damage() when there is damage: at once, or for a
+    // stream whose walk has not ended, from MainThreadQueue once it has.
     void tellDamage(std::function<void(const std::string& message)> tell) const;
     std::unique_ptr<AudioReader> openReader() const;
 

@@ -82,6 +82,16 @@ int64_t OggPageWalk::firstPage(const SoundBytes& bytes) {
     return -1;
 }
 
+int64_t OggPageWalk::lastGranule(const SoundBytes& bytes, int64_t from, long serial) {
+    OggPageWalk walk(bytes, std::max(from, bytes.size() - kWalkChunk));
+    int64_t granule = -1;
+    while (walk.next()) {
+        const int64_t g = ogg_page_granulepos(&walk.page());
+        if (ogg_page_serialno(&walk.page()) == serial && g >= 0) granule = g;
+    }
+    return granule;
+}
+
 bool OggPageWalk::beginsVorbis(const ogg_page& page) {
     return page.body_len >= 7 && std::memcmp(page.body, "\x01vorbis", 7) == 0;
 }

@@ -37,6 +37,10 @@ public:
     // the start, as long as it starts in the first 64 KiB past the tag (as far
     // as libvorbis's own file reader looks). -1: no page there.
     static int64_t firstPage(const SoundBytes& bytes);
+    // The granule position of the last page of stream `serial` that has one,
+    // among the pages that start in the data's last 64 KiB (and past `from`):
+    // -1 when there is none.
+    static int64_t lastGranule(const SoundBytes& bytes, int64_t from, long serial);
     // Whether the page begins a Vorbis stream (its identification header).
     static bool beginsVorbis(const ogg_page& page);
 

@@ -55,7 +55,6 @@ struct VorbisDecoder::Ogg {
 
 namespace {
 
-constexpr long kLowestRate = OggPageMap::kLowestRate;
 // Frames decoded after a seek before a granule position says where they are;
 // past this the seek takes them as they come.
 constexpr int64_t kMostFramesToPlace = int64_t(1) << 20;
@@ -109,12 +108,16 @@ VorbisDecoder::VorbisDecoder(std::unique_ptr<SoundBytes> bytes, const std::strin
     }
     if (state_ != State::AUDIO) throw DecodeError("Sound file has a damaged Vorbis header: " + name);
     // Below the lowest rate encoders make, resampling would make each frame
-    // thousands. The decoder's state goes before the headers it reads, as in
-    // the destructor, which a constructor that throws does not run.
-    if (headers_->info.rate < kLowestRate) {
+    // thousands; above the highest, the resampler would take more memory
+    // than any sound. The decoder's state goes before the headers it reads,
+    // as in the destructor, which a constructor that throws does not run.
+    const long rate = headers_->info.rate;
+    if (!OggPageMap::playedRate(rate)) {
         ogg_->clearDecoder();
-        throw DecodeError("Sound file has a rate of " + std::to_string(headers_->info.rate) +
-                          " Hz, below the lowest the game plays (" + std::to_string(kLowestRate) +
+        const bool low = rate < OggPageMap::kLowestRate;
+        throw DecodeError("Sound file has a rate of " + std::to_string(rate) + " Hz, " +
+                          (low ? "below the lowest" : "above the highest") + " the game plays (" +
+                          std::to_string(low ? OggPageMap::kLowestRate : OggPageMap::kHighestRate) +
                           " Hz): " + name);
     }
     first_ = headers_;
@@ -165,6 +168,7 @@ bool VorbisDecoder::step() {
         if (got != 0) return true;  // a packet, or a hole before the next
         if (linkEnding_) {
             linkEnding_ = false;
+            linkEnds();
             state_ = State::AWAIT_LINK;
             return true;
         }
@@ -180,8 +184,10 @@ void VorbisDecoder::takePage() {
     const long serial = ogg_page_serialno(&page);
     // A link whose page that ends it was lost ends where the next begins.
     if ((state_ == State::AUDIO || state_ == State::SKIP_LINK) && ogg_page_bos(&page) &&
-        OggPageWalk::beginsVorbis(page))
+        OggPageWalk::beginsVorbis(page)) {
+        linkEnds();
         state_ = State::AWAIT_LINK;
+    }
     if (state_ == State::AWAIT_LINK) {
         // The next link begins with its Vorbis stream's first page.
         if (!ogg_page_bos(&page) || !OggPageWalk::beginsVorbis(page)) return;
@@ -203,9 +209,12 @@ void VorbisDecoder::takePacket() {
                                     size_t(std::max<long>(0, p.bytes)));
         if (headerPackets_.size() == 3) headersRead();
     } else if (state_ == State::AUDIO) {
-        // A packet libvorbis does not take is left out; the next may be whole.
+        // A packet libvorbis does not take is left out; the next may be
+        // whole. Its granule position still tells where decoding is.
         if (vorbis_synthesis(&o.block, &p) == 0 && vorbis_synthesis_blockin(&o.dsp, &o.block) == 0)
             produce(p.granulepos);
+        else if (placing_ && p.granulepos >= 0)
+            place(p.granulepos);
     }
 }
 
@@ -227,19 +236,26 @@ void VorbisDecoder::headersRead() {
             headers->broken = vorbis_synthesis_headerin(&headers->info, &headers->comment, &p) != 0;
         }
     }
-    // A later link below the lowest rate is passed over like one that does not
-    // decode (the first is refused once its headers are read).
-    if ((first_ && headers->info.rate < kLowestRate) || !makeReady(headers)) {
+    // A later link at a rate the game does not play is passed over like one
+    // that does not decode (the first is refused once its headers are read).
+    if ((first_ && !OggPageMap::playedRate(headers->info.rate)) || !makeReady(headers)) {
         state_ = State::SKIP_LINK;  // its pages are passed over up to the link's end
         jumpTo_ = -1;               // a seek into it plays on from the next link
-        anchoring_ = false;
+        linkRate_ = headers->broken ? 0 : headers->info.rate;
+        linkBegins();
         return;
     }
     state_ = State::AUDIO;
+    linkRate_ = headers_->info.rate;
+    linkBegins();
     if (jumpTo_ >= 0) {
+        // A seek into the link: decoding goes on at its page, placed by the
+        // first granule position after it.
         const int64_t to = jumpTo_;
         jumpTo_ = -1;
         restartAt(to);
+        placing_ = true;
+        fromStart_ = false;
     }
 }
 
@@ -266,53 +282,156 @@ bool VorbisDecoder::makeReady(const std::shared_ptr<VorbisHeaders>& headers) {
     return true;
 }
 
+void VorbisDecoder::learnLink() {
+    length_ = -1;
+    const int i = map_ ? map_->linkAt(linkAt_) : -1;
+    if (i < 0) return;
+    const OggPageMap::Link& link = map_->links()[size_t(i)];
+    linkFrom_ = link.start;
+    if (link.timed) begin_ = link.begin;
+    // The last link of a map that is not whole may go on past its length.
+    if ((map_->whole() || size_t(i) + 1 < map_->links().size()) && (link.timed || link.rate == 0))
+        length_ = link.length;
+    if (linkRate_ == 0) linkRate_ = link.rate;
+}
+
+void VorbisDecoder::linkBegins() {
+    inLink_ = true;
+    ++links_;
+    begin_ = -1;
+    placing_ = false;
+    learnLink();
+    want_ = std::max<int64_t>(0, target_ - linkFrom_);
+    at_ = 0;
+    made_ = 0;
+    // Its first frames wait for a granule position to place them.
+    placing_ = state_ == State::AUDIO;
+    fromStart_ = true;
+}
+
+void VorbisDecoder::linkEnds() {
+    if (!inLink_) return;
+    inLink_ = false;
+    if (placing_) placeAsTheyCome();
+    if (length_ >= 0) {
+        // The frames its map counts that it did not decode are silence.
+        const int64_t from = std::max(at_, want_);
+        if (from < length_ && linkRate_ > 0) {
+            silence_ = length_ - from;
+            silenceRate_ = linkRate_;
+            silenceLink_ = links_;
+        }
+        linkFrom_ += length_;
+    } else {
+        linkFrom_ += std::max<int64_t>(0, at_);
+    }
+    linkRate_ = 0;
+}
+
+void VorbisDecoder::give(const float* left, const float* right, int64_t from, int frames) {
+    const int64_t first = std::clamp<int64_t>(want_ - from, 0, frames);
+    const int64_t last = length_ >= 0 ? std::clamp<int64_t>(length_ - from, first, frames) : frames;
+    if (last <= first) return;
+    const size_t at = pending_.size();
+    pending_.resize(at + size_t(last - first) * 2);
+    float* to = pending_.data() + at;
+    for (int64_t i = first; i < last; ++i) {
+        *to++ = left[i];
+        *to++ = right[i];
+    }
+}
+
 void VorbisDecoder::produce(int64_t granule) {
     Ogg& o = *ogg_;
     const int channels = headers_->info.channels;
     pendingRate_ = headers_->info.rate;
+    pendingLink_ = links_;
     float** pcm = nullptr;
     int n = 0;
-    int64_t made = 0;
     while ((n = vorbis_synthesis_pcmout(&o.dsp, &pcm)) > 0) {
-        int from = 0;
-        if (!anchoring_ && drop_ > 0) {
-            from = int(std::min<int64_t>(drop_, n));
-            drop_ -= from;
-        }
-        const size_t at = pending_.size();
-        pending_.resize(at + size_t(n - from) * 2);
-        float* to = pending_.data() + at;
         const float* left = pcm[0];
         const float* right = channels > 1 ? pcm[1] : pcm[0];
-        for (int i = from; i < n; ++i) {
-            *to++ = left[i];
-            *to++ = right[i];
+        if (placing_) {
+            // Held as they are until placed.
+            const size_t at = pending_.size();
+            pending_.resize(at + size_t(n) * 2);
+            float* to = pending_.data() + at;
+            for (int i = 0; i < n; ++i) {
+                *to++ = left[i];
+                *to++ = right[i];
+            }
+            made_ += n;
+        } else {
+            give(left, right, at_, n);
+            at_ += n;
         }
-        made += n;
         vorbis_synthesis_read(&o.dsp, n);
     }
-    if (!anchoring_) return;
-    sinceRestart_ += made;
-    if (granule >= 0) {
-        // Where the frames decoded since the seek began, in the whole sound.
-        const int64_t begun = linkStart_ + granule - linkBegin_ - sinceRestart_;
-        int64_t drop = std::max<int64_t>(0, target_ - begun);
-        const int64_t held = int64_t(pending_.size() - pendingAt_) / 2;
-        const int64_t now = std::min(drop, held);
-        pendingAt_ += size_t(now) * 2;
-        drop_ = drop - now;
-        anchoring_ = false;
-    } else if (sinceRestart_ > kMostFramesToPlace) {
-        anchoring_ = false;
+    if (!placing_) return;
+    if (granule >= 0)
+        place(granule);
+    else if (made_ > kMostFramesToPlace)
+        placeAsTheyCome();
+}
+
+// The frames held end where the granule position says, in the link's
+// frames counted from its begin; those before the frame wanted, or past the
+// link's length, go.
+void VorbisDecoder::place(int64_t granule) {
+    // From the link's start: its first frames are those that end at the
+    // granule position, or more frames than it says are cut.
+    if (begin_ < 0) begin_ = std::max<int64_t>(0, granule - made_);
+    const int64_t end = granule - begin_;
+    keepHeld(end - made_);
+}
+
+// Held frames no granule position places: from the link's start they are its
+// first, after a seek they are the frame sought.
+void VorbisDecoder::placeAsTheyCome() { keepHeld(fromStart_ ? 0 : want_); }
+
+void VorbisDecoder::keepHeld(int64_t from) {
+    // Frames placed far past where decoding is are not believed.
+    if (from - want_ > kMostFramesToPlace) from = want_;
+    const int64_t held = int64_t(pending_.size() - pendingAt_) / 2;
+    // Where they begin past the frame wanted, what did not decode before
+    // them is silence.
+    if (from > want_ && linkRate_ > 0) {
+        lead_ = (length_ >= 0 ? std::min(from, length_) : from) - want_;
+        leadRate_ = linkRate_;
+        leadLink_ = links_;
     }
+    const int64_t first = std::clamp<int64_t>(want_ - from, 0, held);
+    const int64_t last = length_ >= 0 ? std::clamp<int64_t>(length_ - from, first, held) : held;
+    pending_.resize(pendingAt_ + size_t(last) * 2);
+    pendingAt_ += size_t(first) * 2;
+    at_ = from + held;
+    placing_ = false;
+    if (pendingAt_ == pending_.size()) {
+        pending_.clear();
+        pendingAt_ = 0;
+    }
+}
+
+void VorbisDecoder::follow(const OggPageMap* map) {
+    map_ = map;
+    if (!inLink_) return;
+    const int64_t from = linkFrom_;
+    learnLink();
+    if (!placing_) want_ = std::max<int64_t>(0, want_ + from - linkFrom_);
+    if (placing_ || length_ < 0) return;
+    // Frames decoded past the length it now knows go.
+    const int64_t held = int64_t(pending_.size() - pendingAt_) / 2;
+    const int64_t over = std::clamp<int64_t>(at_ - length_, 0, held);
+    pending_.resize(pending_.size() - size_t(over) * 2);
 }
 
 void VorbisDecoder::clearPending() {
     pending_.clear();
     pendingAt_ = 0;
-    drop_ = 0;
-    anchoring_ = false;
-    sinceRestart_ = 0;
+    lead_ = 0;
+    silence_ = 0;
+    placing_ = false;
+    made_ = 0;
 }
 
 void VorbisDecoder::restartAt(int64_t offset) {
@@ -322,7 +441,7 @@ void VorbisDecoder::restartAt(int64_t offset) {
     if (o.ready) vorbis_synthesis_restart(&o.dsp);
     pending_.clear();
     pendingAt_ = 0;
-    sinceRestart_ = 0;
+    made_ = 0;
     linkEnding_ = false;
 }
 
@@ -330,17 +449,28 @@ void VorbisDecoder::beginLinkAt(int64_t offset) {
     ogg_->walk.restart(offset);
     state_ = State::AWAIT_LINK;
     linkEnding_ = false;
-    pending_.clear();
-    pendingAt_ = 0;
+    inLink_ = false;
+    clearPending();
 }
 
 int VorbisDecoder::read(float* out, int frames) {
     int done = 0;
     while (done < frames) {
-        if (!anchoring_ && pendingAt_ < pending_.size()) {
+        if (!placing_ && lead_ > 0) {
+            if (done > 0 && (leadRate_ != readRate_ || leadLink_ != readLink_)) break;
+            readRate_ = leadRate_;
+            readLink_ = leadLink_;
+            const int n = int(std::min<int64_t>(frames - done, lead_));
+            std::fill(out + size_t(done) * 2, out + size_t(done + n) * 2, 0.0f);
+            lead_ -= n;
+            done += n;
+            continue;
+        }
+        if (!placing_ && pendingAt_ < pending_.size()) {
             // Frames of another link than those just given wait for the next read.
-            if (done > 0 && pendingRate_ != readRate_) break;
+            if (done > 0 && (pendingRate_ != readRate_ || pendingLink_ != readLink_)) break;
             readRate_ = pendingRate_;
+            readLink_ = pendingLink_;
             const int n = int(std::min<size_t>(size_t(frames - done), (pending_.size() - pendingAt_) / 2));
             std::memcpy(out + size_t(done) * 2, pending_.data() + pendingAt_, size_t(n) * 2 * sizeof(float));
             pendingAt_ += size_t(n) * 2;
@@ -351,25 +481,38 @@ int VorbisDecoder::read(float* out, int frames) {
             }
             continue;
         }
+        if (!placing_ && silence_ > 0) {
+            if (done > 0 && (silenceRate_ != readRate_ || silenceLink_ != readLink_)) break;
+            readRate_ = silenceRate_;
+            readLink_ = silenceLink_;
+            const int n = int(std::min<int64_t>(frames - done, silence_));
+            std::fill(out + size_t(done) * 2, out + size_t(done + n) * 2, 0.0f);
+            silence_ -= n;
+            done += n;
+            continue;
+        }
         if (atEnd_) break;
         if (!step()) {
             atEnd_ = true;
-            anchoring_ = false;  // what was decoded is all there is
+            linkEnds();  // what was decoded is all there is
         }
     }
     return done;
 }
 
 void VorbisDecoder::seek(int64_t frame, const OggPageMap* map) {
+    map_ = map;
     clearPending();
     jumpTo_ = -1;
     atEnd_ = false;
+    target_ = std::max<int64_t>(0, frame);
     if (frame <= 0 || !map || map->links().empty()) {
         beginLinkAt(firstLinkAt_);
-        drop_ = std::max<int64_t>(0, frame);
+        linkFrom_ = 0;
         return;
     }
     if (frame >= map->frames()) {
+        beginLinkAt(firstLinkAt_);
         atEnd_ = true;
         return;
     }
@@ -377,18 +520,20 @@ void VorbisDecoder::seek(int64_t frame, const OggPageMap* map) {
     const OggPageMap::Link& link = map->links()[size_t(start.link)];
     if (start.page < 0) {
         beginLinkAt(link.at);
-        drop_ = frame - link.start;
+        linkFrom_ = link.start;
         return;
     }
-    anchoring_ = true;
-    target_ = frame;
-    linkStart_ = link.start;
-    linkBegin_ = link.begin;
     const int64_t page = map->pages()[size_t(start.page)].at;
     if (state_ == State::AUDIO && linkAt_ == link.at && ogg_->ready) {
         restartAt(page);
+        inLink_ = true;
+        placing_ = true;
+        fromStart_ = false;
+        learnLink();
+        want_ = target_ - linkFrom_;
     } else {
         beginLinkAt(link.at);
+        linkFrom_ = link.start;
         jumpTo_ = page;
     }
 }

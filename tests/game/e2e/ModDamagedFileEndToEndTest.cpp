@@ -1,6 +1,7 @@
 // Files of a mod that the game can read only in part: the program goes on with
 // what it has and names each file once.
 #include "EndToEndSupport.h"
+#include "displaykit/sound/OggChecksums.h"
 
 namespace {
 // How many lines of the text hold `part`.
@@ -25,6 +26,15 @@ TEST_F(EndToEnd, AModsFileReadableOnlyInPartIsNamedOnceAndTheGameGoesOn) {
     const std::string trees = readAll(bin_ / "assets" / "week6" / "images" / "retro" / "retroTrees.txt");
     const size_t equals = trees.find(" = ", trees.size() / 2);
     ASSERT_NE(equals, std::string::npos);
+    // Sounds whose header claims a rate no sound has: 5,000,000 Hz (fuzzing
+    // found it), and 9,000,000 Hz, past what the resampler can be made for.
+    const std::string fast =
+        readAll(fs::path(PIX_SOURCE_DIR) / "fuzz" / "corpus" / "ogg" / "rate-5-mhz.ogg");
+    ASSERT_GT(fast.size(), 100u);
+    std::string faster = fast;
+    // The rate, in the identification header on the first page (27 bytes and one lacing value).
+    for (int i = 0; i < 4; ++i) faster[28 + 12 + size_t(i)] = char(uint32_t(9000000) >> (8 * i));
+    faster = displaykit::OggChecksums::set(faster);
     Dynamic chart = Dynamic::parseJson(readAll(bin_ / "assets" / "data" / "tutorial" / "tutorial.json"));
     chart["song"].set("player2", "../../etc");
 
@@ -60,6 +70,11 @@ TEST_F(EndToEnd, AModsFileReadableOnlyInPartIsNamedOnceAndTheGameGoesOn) {
          week6, "is damaged and left out: line "},
         {"unknown character", "assets/data/tutorial/tutorial.json", chart.toJson(), 1200, tutorialWeek,
          "asks for the player2 character \"../../etc\", which the game does not have"},
+        {"menu music at 5,000,000 Hz", "assets/music/menuTheme.ogg", fast, 400, {},
+         "has a rate of 5000000 Hz, above the highest the game plays"},
+        // Played as the title is confirmed.
+        {"confirm sound at 9,000,000 Hz", "assets/sounds/confirmMenu.ogg", faster, 400, kToMainMenu,
+         "has a rate of 9000000 Hz, above the highest the game plays"},
         {"pause music whose setup libvorbis cannot make ready", "assets/music/breakfast.ogg",
          readAll(fs::path(PIX_SOURCE_DIR) / "fuzz" / "corpus" / "ogg" / "pause-music-sigfpe.ogg"), 1700,
          scriptFile("tutorial-pause-keys.txt"), "has a damaged Vorbis header"},

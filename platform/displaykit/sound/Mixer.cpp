@@ -57,8 +57,8 @@ constexpr int LEAD_MARGIN_FRAMES = 64;
 // soon after the sound starts.
 const char* const kServerLatencyMs = "26";
 // How long before a start its position may have been read: a frame of the
-// program on a busy machine.
-constexpr int64_t JOIN_WINDOW_FRAMES = Mixer::SAMPLE_RATE / 10;
+// program on a machine busy enough to take a second over one.
+constexpr int64_t JOIN_WINDOW_FRAMES = Mixer::SAMPLE_RATE;
 // Starts and stops asked for within this time of each other (a song's
 // vocals stopped and started again at its instrumental's time) are placed on
 // one frame of the timeline.

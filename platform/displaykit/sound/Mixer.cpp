@@ -344,16 +344,12 @@ MixerImpl& impl() {
 
 int64_t ChannelState::framesAt(double timelineFrame) const {
     int64_t frame = 0, at = 0, run = 0, end = 0;
-    for (;;) {
-        const uint32_t v = version.load(std::memory_order_acquire);
-        if (v & 1) continue;
+    lock.read([&] {
         frame = positionFrames.load(std::memory_order_relaxed);
         at = atFrame.load(std::memory_order_relaxed);
         run = runFrames.load(std::memory_order_relaxed);
         end = endFrame.load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
-        if (version.load(std::memory_order_relaxed) == v) break;
-    }
+    });
     if (timelineFrame <= double(at)) {
         // Not heard yet: the frames before it, played in step.
         const int64_t first = firstFrame.load(std::memory_order_relaxed);
@@ -371,14 +367,12 @@ int64_t ChannelState::playedFrames() const {
 }
 
 void ChannelState::storePosition(int64_t frame, int64_t at, int64_t run, int64_t end) {
-    const uint32_t v = version.load(std::memory_order_relaxed);
-    version.store(v + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    positionFrames.store(frame, std::memory_order_relaxed);
-    atFrame.store(at, std::memory_order_relaxed);
-    runFrames.store(run, std::memory_order_relaxed);
-    endFrame.store(end, std::memory_order_relaxed);
-    version.store(v + 2, std::memory_order_release);
+    lock.write([&] {
+        positionFrames.store(frame, std::memory_order_relaxed);
+        atFrame.store(at, std::memory_order_relaxed);
+        runFrames.store(run, std::memory_order_relaxed);
+        endFrame.store(end, std::memory_order_relaxed);
+    });
 }
 
 void Mixer::setManualClock(bool manual) {

@@ -29,6 +29,8 @@
 #include <memory>
 #include <vector>
 
+#include "displaykit/sound/SeqLock.h"
+
 namespace displaykit {
 
 class AudioSource;
@@ -40,8 +42,8 @@ struct ChannelState {
     // order by `runFrames` more, or, when `runFrames` is negative, by every
     // frame up to `endFrame` (a voice that plays on: the position moves on
     // with the timeline even while no buffer is mixed). Written together
-    // under `version` (odd while written), by one writer at a time.
-    std::atomic<uint32_t> version{0};
+    // under `lock`, by one writer at a time.
+    SeqLock lock;
     std::atomic<int64_t> positionFrames{0};
     std::atomic<int64_t> atFrame{0};
     std::atomic<int64_t> runFrames{0};

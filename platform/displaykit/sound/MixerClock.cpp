@@ -27,27 +27,21 @@ using namespace mixer_clock_parts;
 
 void MixerClock::store(double frame, int64_t ns, double rate) {
     std::lock_guard<std::mutex> g(writing_);
-    const uint32_t v = version_.load(std::memory_order_relaxed);
-    version_.store(v + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    frame_.store(frame, std::memory_order_relaxed);
-    ns_.store(ns, std::memory_order_relaxed);
-    rate_.store(rate, std::memory_order_relaxed);
-    version_.store(v + 2, std::memory_order_release);
+    lock_.write([&] {
+        frame_.store(frame, std::memory_order_relaxed);
+        ns_.store(ns, std::memory_order_relaxed);
+        rate_.store(rate, std::memory_order_relaxed);
+    });
 }
 
 double MixerClock::heardAt(int64_t ns) const {
     double frame = 0, rate = 0;
     int64_t at = 0;
-    for (;;) {
-        const uint32_t v = version_.load(std::memory_order_acquire);
-        if (v & 1) continue;
+    lock_.read([&] {
         frame = frame_.load(std::memory_order_relaxed);
         at = ns_.load(std::memory_order_relaxed);
         rate = rate_.load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
-        if (version_.load(std::memory_order_relaxed) == v) break;
-    }
+    });
     if (rate == 0) return frame;
     return frame + double(ns - at) * 1e-9 * rate;
 }

@@ -20,6 +20,8 @@
 #include <mutex>
 #include <optional>
 
+#include "displaykit/sound/SeqLock.h"
+
 namespace displaykit {
 
 class MixerClock {
@@ -59,7 +61,7 @@ private:
     void store(double frame, int64_t ns, double rate);
 
     std::mutex writing_;  // the device's thread and the frame loop may both move it
-    std::atomic<uint32_t> version_{0};
+    SeqLock lock_;
     std::atomic<double> frame_{0};
     std::atomic<int64_t> ns_{0};
     std::atomic<double> rate_{0};  // frames per second; 0 when exact

@@ -5,8 +5,8 @@
 # (the platform's, the graphics', the menus', the play state's and the
 # end-to-end run of the game) are built with clang and ThreadSanitizer in
 # build-tsan/ and run; any data race fails them. Races reported inside the GL
-# driver's own threads, with no frame of ours, are suppressed
-# (scripts/tsan-suppressions.txt).
+# driver's own threads, with no frame of ours, and inside PulseAudio's client
+# libraries are suppressed (scripts/tsan-suppressions.txt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -37,6 +37,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   # __tls_get_addr; none of our libraries is loaded with dlopen, so their TLS
   # is static and still scanned.
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
+  # Allocations PulseAudio's client library keeps when a sound server dies
+  # (scripts/lsan-suppressions.txt).
+  export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
 bash scripts/build.sh "$@"

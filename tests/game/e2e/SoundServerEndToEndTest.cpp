@@ -96,13 +96,6 @@ std::vector<Silence> silences(const std::vector<float>& s) {
     return runs;
 }
 
-// Where the menus end: the first silence of half a second, as the song loads.
-int64_t menuEnd(const std::vector<Silence>& runs) {
-    for (const Silence& r : runs)
-        if (r.frames >= RATE / 2) return r.at;
-    return -1;
-}
-
 std::string describe(const std::vector<Silence>& runs) {
     std::string text;
     for (const Silence& r : runs)
@@ -110,39 +103,68 @@ std::string describe(const std::vector<Silence>& runs) {
     return text;
 }
 
-// How far the song has come in a recording, read as it grows: where the menus
-// end, where the song starts (the count-in's "go": sound that runs a second
-// without a gap of GAP frames after the menus), how much of the song has
-// played, and its pauses (silences of a fifth of a second or more).
+// How far the song has come in a recording, read as it grows. The song is
+// known by its right channel: the scroll sound before it is a burst there,
+// the menu theme plays there without end, and the count-in's "3", "2" and "1"
+// are three sounds of about 280 ms each, after which the "go" runs into the
+// vocals' tone. The menus end where the silence before the count-in starts;
+// the song's pauses are silences (on both sides) of a fifth of a second or
+// more, and the song has played for as many frames as the right channel
+// sounded since the "go".
 struct SongProgress {
     int64_t first = -1, menuEnd = -1, songStart = -1, songFrames = 0, sinceLastPause = 0;
+    std::array<int64_t, 3> countIn{-1, -1, -1};  // where "3", "2" and "1" start
     int pauses = 0;
 
     void add(const std::vector<float>& more) {
         for (int64_t i = 0; i < frameCount(more); ++i, ++at_) {
-            if (silentAt(more, i)) {
-                if (++silent_ == GAP) sounding_ = 0;
+            const bool silent = silentAt(more, i), rightSilent = more[size_t(2 * i + 1)] == 0;
+            if (silent) {
+                if (silent_++ == 0) silenceFrom_ = at_;
+            } else {
+                if (first < 0) first = at_;
+                if (songStart >= 0 && silent_ >= RATE / 5) ++pauses, sinceLastPause = 0;
+                if (silent_ >= GAP) lastSilence_ = silenceFrom_;
+                silent_ = 0;
+            }
+            if (rightSilent) {
+                if (++rightQuiet_ == GAP && rightFrom_ >= 0)
+                    runs_.push_back({rightFrom_, rightTo_ - rightFrom_ + 1, before_});
                 continue;
             }
-            if (first < 0) first = at_;
-            if (silent_ > 0) {
-                if (menuEnd < 0 && silent_ >= RATE / 2 && at_ - silent_ > first) menuEnd = at_ - silent_;
-                if (songStart >= 0 && silent_ >= RATE / 5) ++pauses, sinceLastPause = 0;
+            if (rightQuiet_ >= GAP || rightFrom_ < 0) {
+                rightFrom_ = at_, before_ = lastSilence_;
+                // The "go", after three sounds as long as the count-in's.
+                const size_t n = runs_.size();
+                bool counted = songStart < 0 && n >= 3;
+                for (size_t k = n - std::min<size_t>(n, 3); k < n; ++k)
+                    counted = counted && runs_[k].frames > RATE / 5 && runs_[k].frames < 2 * RATE / 5;
+                if (counted) {
+                    songStart = at_;
+                    for (size_t k = 0; k < 3; ++k) countIn[k] = runs_[n - 3 + k].at;
+                    menuEnd = runs_[n - 3].silenceBefore;
+                }
             }
-            silent_ = 0;
-            if (++sounding_ >= RATE && menuEnd >= 0 && songStart < 0) songStart = at_ - sounding_ + 1;
+            rightQuiet_ = 0;
+            rightTo_ = at_;
             if (songStart >= 0) ++songFrames, ++sinceLastPause;
         }
     }
     int64_t scanned() const { return at_; }
 
 private:
-    int64_t at_ = 0, silent_ = 0, sounding_ = 0;
+    struct Run {
+        int64_t at, frames, silenceBefore;
+    };
+    std::vector<Run> runs_;  // of the right channel, apart by GAP frames of silence there
+    int64_t at_ = 0, silent_ = 0, silenceFrom_ = -1, lastSilence_ = -1;
+    int64_t rightQuiet_ = 0, rightFrom_ = -1, rightTo_ = -1, before_ = -1;
 };
 
 // --- The mod's song ---
 
-constexpr double kModSongSeconds = 90;
+// Long enough for the slowest runs, whose menus take minutes.
+constexpr double kModSongSeconds = 150;
 constexpr int kModBpm = 150;
 constexpr double kBeatMs = 60000.0 / kModBpm;
 // A click: a raised cosine of 8 ms, smooth enough that its own steps are a
@@ -206,12 +228,14 @@ std::vector<float> stem(const ClickTrack& track, int channel, double toneHz, dou
     return s;
 }
 
-// The first frame of a decoded sound that is not silent.
-int64_t firstSoundOf(const fs::path& file) {
+// The first frame of a decoded sound whose right channel is not silent.
+int64_t firstOnTheRight(const fs::path& file) {
     auto source = displaykit::AudioSource::decodeFile(file.string());
     std::vector<float> s(size_t(source->frames()) * 2);
     s.resize(size_t(source->openReader()->read(s.data(), int(source->frames()))) * 2);
-    return firstSound(s);
+    for (int64_t i = 0; i < frameCount(s); ++i)
+        if (s[size_t(2 * i + 1)] != 0) return i;
+    return -1;
 }
 
 // Free play: the tutorial's row, the row below it and back, thirty times
@@ -462,7 +486,7 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
         }
         modFile("assets/data/tutorial/tutorial.json", chart.toJson());
     }
-    const int64_t scrollLead = firstSoundOf(mod / "sounds" / "scrollMenu.ogg");
+    const int64_t scrollLead = firstOnTheRight(mod / "sounds" / "scrollMenu.ogg");
     const std::vector<std::string> script = throughFreePlay();
 
     // The real clock: the mixer plays to a device, not frame by frame.
@@ -489,12 +513,12 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
         sched_setaffinity(0, sizeof(allowed), &allowed);
     };
     std::vector<float> mine;
-    int64_t mineMenuEnd = -1;
-    // Until the menus have ended and the count-in has begun.
+    SongProgress mineSoFar;
+    // Until the song has begun.
     auto referenceHeard = [&] {
         mine = samples(own);
-        mineMenuEnd = menuEnd(silences(mine));
-        return mineMenuEnd >= 0 && frameCount(mine) > mineMenuEnd + 2 * RATE;
+        mineSoFar.add(std::vector<float>(mine.begin() + 2 * mineSoFar.scanned(), mine.end()));
+        return mineSoFar.songStart >= 0;
     };
     auto endReference = [&] {
         ::kill(reference.pid, SIGKILL);
@@ -506,8 +530,8 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
         for (int waited = 0; waited < 240 && !hasEnded(reference) && !referenceHeard(); ++waited)
             std::this_thread::sleep_for(std::chrono::seconds(1));
         endReference();
-        ASSERT_GE(mineMenuEnd, 0) << "the menus do not end in the program's own output\n"
-                                  << describe(silences(mine));
+        ASSERT_GE(mineSoFar.menuEnd, 0) << "no song in the program's own output\n"
+                                        << describe(silences(mine));
     }
 
     SoundServer server((dir_ / "pulse").string());
@@ -558,10 +582,11 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
         if (!referenceDone && (hasEnded(reference) || referenceHeard())) referenceDone = true, endReference();
         progress.add(heard1->samples(progress.scanned()));
         if (kSanitized && progress.first >= 0 && progress.scanned() > progress.first + 3 * RATE) break;
-        // Pauses that do not come (a key lost) are told below; the song does not wait for them long.
+        // Pauses that do not come (a key lost) are told below; the daemon
+        // goes in time for what follows to be in the song.
         const bool paused = progress.pauses >= int(std::size(kPauses)) && progress.sinceLastPause >= RATE;
         if (referenceDone && progress.songFrames >= kSongSeconds * RATE &&
-            (paused || progress.songFrames >= 2 * kSongSeconds * RATE))
+            (paused || progress.songFrames >= (kModSongSeconds - 40) * RATE))
             break;
     }
     if (!referenceDone) endReference();
@@ -650,8 +675,7 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
     // Every gap heard is one the program's own output has: in the menus one as
     // long; in the song none but its pauses.
     ASSERT_GE(progress.songStart, 0) << "no song heard\n" << describe(silences(heard)) << r.out;
-    ASSERT_GE(mineMenuEnd, 0) << "the menus do not end in the program's own output\n"
-                              << describe(silences(mine));
+    ASSERT_GE(mineSoFar.menuEnd, 0) << "no song in the program's own output\n" << describe(silences(mine));
     // From the start of the frame that pauses to the song's first frame after.
     std::vector<std::pair<double, double>> pauses;
     for (size_t i = 1; i < lines.size(); ++i)
@@ -673,7 +697,7 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
             if (h.at - menuStart >= theme / 2 && std::min(intoTheme, theme - intoTheme) < 2 * RATE) continue;
             bool found = false;
             for (const Silence& m : mineRuns)
-                if (m.at < mineMenuEnd && std::llabs(m.frames - h.frames) <= SLACK) found = true;
+                if (m.at < mineSoFar.menuEnd && std::llabs(m.frames - h.frames) <= SLACK) found = true;
             if (!found) unexplained.push_back(h);
             continue;
         }
@@ -733,9 +757,12 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
                     played.push_back(frameStart(l.frame));
                     break;
                 }
-        for (const Silence& h : heardRuns)
-            if (h.at >= progress.menuEnd && h.frames >= GAP && heardAt.size() < 4)
-                heardAt.push_back(times1.at(h.at + h.frames));
+        const fs::path sounds = bin_ / "assets" / "shared" / "sounds";
+        const int64_t starts[4] = {progress.countIn[0], progress.countIn[1], progress.countIn[2],
+                                   progress.songStart};
+        const char* const names[4] = {"intro3.ogg", "intro2.ogg", "intro1.ogg", "introGo.ogg"};
+        for (int k = 0; k < 4; ++k)
+            heardAt.push_back(times1.at(starts[k] - firstOnTheRight(sounds / names[k])));
         std::ostringstream part;
         part.precision(4);
         part << "count-in, heard apart / played apart (ms), the beat " << kBeatMs << ":";

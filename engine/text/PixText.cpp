@@ -354,6 +354,16 @@ void PixText::updateDefaultFormat() {
     _regen = true;
 }
 
+void PixText::clearGraphic() {
+    if (graphic && graphic->bitmap) graphic->bitmap->fillRect(*_flashRect, 0);
+    if (_hasBorderAlpha) {
+        if (!_borderPixels)
+            _borderPixels = std::make_shared<displaykit::BitmapData>(frameWidth, frameHeight, true, 0);
+        else
+            _borderPixels->fillRect(*_flashRect, 0);
+    }
+}
+
 void PixText::regenGraphic(bool drawText) {
     if (!textField) return;
     // A font's face replaced since the graphic was drawn (a mod's font) draws it again.
@@ -370,6 +380,12 @@ void PixText::regenGraphic(bool drawText) {
     const double textHeight = textField->get_textHeight();
     const double newHeight = textHeight == 0 ? oldHeight : textHeight + VERTICAL_GUTTER;
 
+    // Text without a border is the field's image drawn into the cleared
+    // graphic: where that image and the graphic are as the last such drawing
+    // left them, clearing and drawing again would give the same pixels. The
+    // clearing waits until the image is known.
+    const bool plain = borderStyle == PixTextBorderStyle::NONE;
+    bool cleared = true;
     if (oldWidth != newWidth || oldHeight != newHeight) {
         set_height(newHeight);
         const std::string key = PixG::bitmap->getUniqueKey(std::string("text"));
@@ -379,15 +395,13 @@ void PixText::regenGraphic(bool drawText) {
         textField->set_height(get_height() * 1.2);
         if (!_flashRect) _flashRect = std::make_shared<displaykit::Rectangle>();
         *_flashRect = displaykit::Rectangle(0, 0, newWidth, newHeight);
+    } else if (plain && drawText && graphic && graphic->bitmap && _drawnInto.lock() == graphic->bitmap &&
+               graphic->bitmap->version() == _drawnIntoVersion) {
+        cleared = false;
     } else {
-        if (graphic && graphic->bitmap) graphic->bitmap->fillRect(*_flashRect, 0);
-        if (_hasBorderAlpha) {
-            if (!_borderPixels)
-                _borderPixels = std::make_shared<displaykit::BitmapData>(frameWidth, frameHeight, true, 0);
-            else
-                _borderPixels->fillRect(*_flashRect, 0);
-        }
+        clearGraphic();
     }
+    _drawnInto.reset();
 
     if (graphic && graphic->bitmap && !textField->get_text().empty()) {
         copyTextFormat(*_defaultFormat, *_formatAdjusted, true);
@@ -398,7 +412,22 @@ void PixText::regenGraphic(bool drawText) {
             applyBorderTransparency();
         }
         applyFormats(*_formatAdjusted, false);
-        if (drawText) drawTextFieldTo(*graphic->bitmap);
+        if (drawText) {
+            const std::shared_ptr<displaykit::BitmapData>& image = textField->renderedImage();
+            const bool same = !cleared && image && _drawnImage.lock() == image && image->version() == _drawnImageVersion;
+            if (!same) {
+                if (!cleared) clearGraphic();
+                drawTextFieldTo(*graphic->bitmap);
+            }
+            if (plain && image) {
+                _drawnInto = graphic->bitmap;
+                _drawnIntoVersion = graphic->bitmap->version();
+                _drawnImage = image;
+                _drawnImageVersion = image->version();
+            }
+        }
+    } else if (!cleared) {
+        clearGraphic();
     }
 
     _regen = false;

@@ -138,4 +138,12 @@ public:
 
 private:
     Ptr selfText() { return sharedAs<PixText>(); }
+    // Clears the graphic (and the border's pixels) for a drawing.
+    void clearGraphic();
+
+    // What the last drawing without a border left in the graphic: the text
+    // field's image drawn into a cleared bitmap, both at the versions they
+    // had. Drawing the same image into the same pixels gives them again.
+    std::weak_ptr<displaykit::BitmapData> _drawnInto, _drawnImage;
+    uint64_t _drawnIntoVersion = 0, _drawnImageVersion = 0;
 };

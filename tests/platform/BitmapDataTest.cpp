@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "displaykit/bitmap/BitmapData.h"
 #include "displaykit/bitmap/BitmapDataChannel.h"
 #include "displaykit/KitError.h"
@@ -157,6 +160,56 @@ TEST(BitmapData, DisposedBitmapIsEmptyAndIgnoresOperations) {
     EXPECT_EQ(b.getPixels(Rectangle(0, 0, 4, 4)).get_length(), 0u);
     other.copyPixels(b, Rectangle(0, 0, 4, 4), Point(0, 0));
     EXPECT_EQ(other.getPixel32(0, 0), 0xFF00FF00u);
+}
+
+// A bitmap of one colour that nothing has written takes its operations
+// without its pixels: filled with its colour or whole with another, colour
+// transformed whole or in part, copied whole onto from a bitmap of one colour
+// or of many, drawn into. Each gives the pixels the same operation gives a
+// bitmap whose pixels were written, transparent or opaque.
+TEST(BitmapData, ABitmapOfOneColourGivesThePixelsOfAWrittenOne) {
+    BitmapData many(5, 4, true, 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) many.setPixel32(x, y, uint32_t(x * 0x3F + y * 0x51) << 24 | 0x102030u * uint32_t(x + y));
+    BitmapData clearOne(5, 4, true, 0), greyOne(5, 4, true, 0x80808080u);
+    ColorTransform keeps, halves(1, 1, 1, 0.5), lifts(1, 1, 1, 1, 0, 0, 0, 30);
+    const Rectangle whole(0, 0, 5, 4), part(1, 1, 2, 2);
+    struct Case {
+        const char* name;
+        std::function<void(BitmapData&)> apply;
+    };
+    const std::vector<Case> cases = {
+        {"filled with its colour", [&](BitmapData& b) { b.fillRect(whole, 0x40112233u); }},
+        {"filled whole with another", [&](BitmapData& b) { b.fillRect(whole, 0xFF00FF00u); }},
+        {"filled in part", [&](BitmapData& b) { b.fillRect(part, 0xFF00FF00u); }},
+        {"transformed, unchanged", [&](BitmapData& b) { b.colorTransform(whole, keeps); }},
+        {"transformed whole", [&](BitmapData& b) { b.colorTransform(whole, halves); }},
+        {"transformed in part", [&](BitmapData& b) { b.colorTransform(part, lifts); }},
+        {"copied whole from one colour", [&](BitmapData& b) { b.copyPixels(greyOne, whole, Point(0, 0)); }},
+        {"copied whole from clear", [&](BitmapData& b) { b.copyPixels(clearOne, whole, Point(0, 0)); }},
+        {"merged whole from clear", [&](BitmapData& b) { b.copyPixels(clearOne, whole, Point(0, 0), nullptr, nullptr, true); }},
+        {"copied whole from many", [&](BitmapData& b) { b.copyPixels(many, whole, Point(0, 0)); }},
+        {"copied in part from many", [&](BitmapData& b) { b.copyPixels(many, part, Point(2, 1)); }},
+        {"drawn into from clear", [&](BitmapData& b) { b.draw(clearOne); }},
+        {"drawn into from many", [&](BitmapData& b) { b.draw(many); }},
+        {"drawn into from many, moved", [&](BitmapData& b) {
+             const Matrix moved(1, 0, 0, 1, 2, -1);
+             b.draw(many, &moved);
+         }},
+    };
+    for (bool transparent : {true, false})
+        for (uint32_t colour : {0x40112233u, 0u})
+            for (const Case& c : cases) {
+                BitmapData one(5, 4, transparent, colour), written(5, 4, transparent, colour);
+                written.setPixel32(0, 0, written.getPixel32(0, 0));
+                c.apply(one);
+                c.apply(written);
+                for (int y = 0; y < 4; ++y)
+                    for (int x = 0; x < 5; ++x)
+                        ASSERT_EQ(one.getPixel32(x, y), written.getPixel32(x, y))
+                            << c.name << " at " << x << "," << y << (transparent ? "" : ", opaque") << std::hex
+                            << ", colour " << colour;
+            }
 }
 
 TEST(BitmapData, VersionChangesOnlyWithThePixels) {

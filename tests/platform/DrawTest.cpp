@@ -215,7 +215,8 @@ void drawByDefinition(BitmapData& target, const BitmapData& src, const Matrix& m
 // under copies at whole and half pixels, scales up and down, mirrors and a
 // turn, nearest and bilinear, through the colour transforms and blend modes
 // that take or skip the renderer's shortcuts, onto transparent and opaque
-// targets: the pixels are those of the full per-pixel drawing.
+// targets, written or of one colour not written yet: the pixels are those of
+// the full per-pixel drawing. A bitmap all clear, drawn, leaves them as they are.
 TEST(Draw, BitmapShortcutsGiveThePixelsOfTheFullDrawing) {
     BitmapData src(8, 6, true, 0);
     const uint32_t alphas[] = {0, 0xFF, 0x80, 0x01, 0xFE, 0xFF, 0};
@@ -246,20 +247,26 @@ TEST(Draw, BitmapShortcutsGiveThePixelsOfTheFullDrawing) {
         {"negative alpha offset", ColorTransform(1, 1, 1, 2, 10, 0, 0, -20)},
     };
     const BlendMode modes[] = {BlendMode::NORMAL, BlendMode::ADD, BlendMode::ALPHA, BlendMode::ERASE};
+    // Targets of many colours, or of one that nothing has written yet (all
+    // clear, as a bitmap just cleared for a drawing, or grey).
+    enum class Under { MANY, CLEAR, GREY };
+    for (Under under : {Under::MANY, Under::CLEAR, Under::GREY})
     for (bool transparent : {true, false})
         for (const auto& [matrixName, m] : matrices)
             for (const auto& [ctName, ct] : transforms)
                 for (BlendMode mode : modes)
                     for (bool smooth : {false, true}) {
-                        BitmapData drawn(12, 10, transparent, 0), expected(12, 10, transparent, 0);
+                        const uint32_t fill = under == Under::GREY ? 0x80808080u : 0;
+                        BitmapData drawn(12, 10, transparent, fill), expected(12, 10, transparent, fill);
                         for (int y = 0; y < 10; ++y)
                             for (int x = 0; x < 12; ++x) {
-                                const uint32_t under =
-                                    (x * 23 + y * 41) % 3 == 0
+                                const uint32_t colour =
+                                    under != Under::MANY ? fill
+                                    : (x * 23 + y * 41) % 3 == 0
                                         ? 0
                                         : 0x60405080u + uint32_t(x) * 0x0B0703u + uint32_t(y) * 0x21000009u;
-                                drawn.setPixel32(x, y, under);
-                                expected.setPixel32(x, y, under);
+                                if (under == Under::MANY) drawn.setPixel32(x, y, colour);
+                                expected.setPixel32(x, y, colour);
                             }
                         drawn.draw(src, &m, &ct, mode, nullptr, smooth);
                         drawByDefinition(expected, src, m, ct, mode, smooth);
@@ -269,8 +276,30 @@ TEST(Draw, BitmapShortcutsGiveThePixelsOfTheFullDrawing) {
                                 wrong += drawn.getPixel32(x, y) != expected.getPixel32(x, y);
                         EXPECT_EQ(wrong, 0) << matrixName << ", " << ctName << ", " << blendModeName(mode)
                                             << (smooth ? ", bilinear" : ", nearest")
-                                            << (transparent ? ", transparent target" : ", opaque target");
+                                            << (transparent ? ", transparent target" : ", opaque target")
+                                            << (under == Under::MANY    ? ""
+                                                : under == Under::CLEAR ? ", clear and unwritten"
+                                                                        : ", grey and unwritten");
                     }
+    // A bitmap all clear that nothing has written, drawn every way.
+    BitmapData clear(8, 6, true, 0);
+    for (const auto& [matrixName, m] : matrices)
+        for (const auto& [ctName, ct] : transforms)
+            for (BlendMode mode : modes) {
+                BitmapData drawn(12, 10, true, 0), expected(12, 10, true, 0);
+                for (int y = 0; y < 10; ++y)
+                    for (int x = 0; x < 12; ++x) {
+                        const uint32_t colour = 0x60405080u + uint32_t(x) * 0x0B0703u + uint32_t(y) * 0x21000009u;
+                        drawn.setPixel32(x, y, colour);
+                        expected.setPixel32(x, y, colour);
+                    }
+                drawn.draw(clear, &m, &ct, mode);
+                drawByDefinition(expected, clear, m, ct, mode, false);
+                int wrong = 0;
+                for (int y = 0; y < 10; ++y)
+                    for (int x = 0; x < 12; ++x) wrong += drawn.getPixel32(x, y) != expected.getPixel32(x, y);
+                EXPECT_EQ(wrong, 0) << "all clear, " << matrixName << ", " << ctName << ", " << blendModeName(mode);
+            }
 }
 
 }  // namespace

@@ -219,6 +219,9 @@ TEST(TextField, SettingWhatItAlreadyShowsKeepsTheImageAndAChangeRendersAgain) {
         tf->set_autoSize(TextFieldAutoSize::LEFT);
         tf->set_borderColor(0x00FF00);
         tf->set_backgroundColor(tf->get_backgroundColor());
+        // Set to another text and back before it is drawn again: the same drawing.
+        tf->set_text(" ");
+        tf->set_text("Score: 10");
         EXPECT_EQ(tf->renderedImage()->version(), drawn) << "frame " << frame;
     }
     struct Change {

@@ -69,12 +69,27 @@ uint32_t over(uint32_t src, uint32_t dst) {
     return (a << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
 }
 
+// `count` pixels of one colour, copied a block at a time: a screen-sized
+// bitmap is made of a few thousand copies rather than a loop over its pixels.
+void fillPixels(std::vector<uint32_t>& pixels, size_t count, uint32_t argb) {
+    constexpr size_t kBlock = 1024;
+    uint32_t block[kBlock];
+    std::fill(block, block + kBlock, argb);
+    pixels.clear();
+    pixels.reserve(count);
+    while (pixels.size() < count) {
+        const size_t n = std::min(kBlock, count - pixels.size());
+        pixels.insert(pixels.end(), block, block + n);
+    }
+}
+
 }  // namespace
 
+// Its pixels are made when first used: a bitmap filled again, colour
+// transformed or drawn before that costs nothing (see fillRect).
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : width_(std::max(0, width)), height_(std::max(0, height)), transparent_(transparent) {
-    pixels_.assign(static_cast<size_t>(width_) * height_, fix(fillColor));
-    if (!pixels_.empty()) fill_ = fix(fillColor);
+    if (width_ > 0 && height_ > 0) fill_ = fix(fillColor);
 }
 
 BitmapData::BitmapData(int width, int height, std::vector<uint32_t> pixels)
@@ -182,7 +197,7 @@ void BitmapData::tooLargeToDraw(int limit) const {
 
 std::vector<uint32_t>& BitmapData::cpu() const {
     const size_t count = static_cast<size_t>(width_) * height_;
-    if (pixels_.size() != count && fill_) pixels_.assign(count, *fill_);
+    if (pixels_.size() != count && fill_) fillPixels(pixels_, count, *fill_);
     if (pixels_.size() != count) {
         finishDecode();
         if (pixels_.size() != count && source_) {
@@ -329,10 +344,31 @@ void BitmapData::setPixel32(int x, int y, uint32_t argb) {
     ++version_;
 }
 
+std::optional<uint32_t> BitmapData::fillColor() const {
+    if (source_ || decode_ || premultiplied_) return std::nullopt;
+    return fill_;
+}
+
+void BitmapData::fillAll(uint32_t argb) {
+    fill_ = argb;
+    pixels_.clear();
+    pixelsUsed_ = false;
+    ++version_;
+}
+
+// A bitmap of one colour that nothing has written stays of one colour: filled
+// with it, nothing changes, and filled whole with another it is of that one,
+// its pixels made when they are used.
 void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
     IntRect r = clipRect(rect, width_, height_);
     if (r.empty()) return;
     uint32_t c = fix(argb);
+    if (fillColor() == c) return;
+    if (covers(r.x0, r.y0, r.x1, r.y1) && !source_ && !decode_) {
+        premultiplied_.reset();
+        fillAll(c);
+        return;
+    }
     std::vector<uint32_t>& px = writable();
     for (int y = r.y0; y < r.y1; ++y)
         std::fill(px.begin() + static_cast<size_t>(y) * width_ + r.x0,
@@ -377,6 +413,27 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     sw = std::min<long>(sw, width_ - dx);
     sh = std::min<long>(sh, height_ - dy);
     if (sw <= 0 || sh <= 0) return;
+
+    // One colour copied onto that colour changes nothing.
+    const std::optional<uint32_t> fill = fillColor(), from = source.fillColor();
+    if (!alphaBitmap && fill && from && fix(mergeAlpha ? over(*from, *fill) : *from) == *fill) return;
+    // All of a bitmap of the same size replacing all of this one: its pixels.
+    if (!alphaBitmap && !mergeAlpha && &source != this && sx == 0 && sy == 0 && dx == 0 && dy == 0 &&
+        sw == width_ && sh == height_ && source.width_ == width_ && source.height_ == height_ && !source_ &&
+        !decode_) {
+        premultiplied_.reset();
+        if (from) {
+            fillAll(fix(*from));
+            return;
+        }
+        pixels_ = source.cpu();
+        if (!transparent_)
+            for (uint32_t& p : pixels_) p = fix(p);
+        fill_.reset();
+        pixelsUsed_ = true;
+        ++version_;
+        return;
+    }
 
     // The same bitmap as source and destination: read from a copy of the area.
     std::vector<uint32_t> temp;
@@ -455,24 +512,37 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
     ++version_;
 }
 
-void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& t) {
-    IntRect r = clipRect(rect, width_, height_);
-    if (r.empty()) return;
+uint32_t BitmapData::transformed(uint32_t p, const ColorTransform& t) const {
     auto ch = [](uint32_t c, double m, double o) {
         double v = c * m + o;
         if (!(v > 0)) return 0u;
         if (v >= 255) return 255u;
         return static_cast<uint32_t>(v);
     };
+    uint32_t a = ch(p >> 24, t.alphaMultiplier, t.alphaOffset);
+    uint32_t rr = ch((p >> 16) & 0xFF, t.redMultiplier, t.redOffset);
+    uint32_t g = ch((p >> 8) & 0xFF, t.greenMultiplier, t.greenOffset);
+    uint32_t b = ch(p & 0xFF, t.blueMultiplier, t.blueOffset);
+    return fix((a << 24) | (rr << 16) | (g << 8) | b);
+}
+
+void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& t) {
+    IntRect r = clipRect(rect, width_, height_);
+    if (r.empty()) return;
+    // A bitmap of one colour: the transform of that colour, if it changes it.
+    if (const std::optional<uint32_t> fill = fillColor()) {
+        const uint32_t to = transformed(*fill, t);
+        if (to == *fill) return;
+        if (covers(r.x0, r.y0, r.x1, r.y1)) {
+            fillAll(to);
+            return;
+        }
+    }
     std::vector<uint32_t>& px = writable();
     for (int y = r.y0; y < r.y1; ++y)
         for (int x = r.x0; x < r.x1; ++x) {
             uint32_t& p = px[static_cast<size_t>(y) * width_ + x];
-            uint32_t a = ch(p >> 24, t.alphaMultiplier, t.alphaOffset);
-            uint32_t rr = ch((p >> 16) & 0xFF, t.redMultiplier, t.redOffset);
-            uint32_t g = ch((p >> 8) & 0xFF, t.greenMultiplier, t.greenOffset);
-            uint32_t b = ch(p & 0xFF, t.blueMultiplier, t.blueOffset);
-            p = fix((a << 24) | (rr << 16) | (g << 8) | b);
+            p = transformed(p, t);
         }
     ++version_;
 }

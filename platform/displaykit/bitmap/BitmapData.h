@@ -155,6 +155,10 @@ public:
     bool waitingToDecode() const;
     // Whether the CPU pixels exist now (they are made on demand).
     bool hasCpuPixels() const { return !pixels_.empty() || width_ == 0 || height_ == 0; }
+    // The colour of every pixel of a bitmap made of one colour (or filled,
+    // colour transformed or copied whole to one) that nothing has written
+    // since: drawing or copying it need not read its pixels.
+    std::optional<uint32_t> fillColor() const;
 
 private:
     struct Source;
@@ -163,6 +167,13 @@ private:
     BitmapData(int width, int height, std::vector<uint32_t> pixels);
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     uint32_t fix(uint32_t argb) const { return transparent_ ? argb : (argb | 0xFF000000u); }
+    uint32_t transformed(uint32_t argb, const ColorTransform& transform) const;
+    // Every pixel is `argb` from now on, made when used.
+    void fillAll(uint32_t argb);
+    // Whether the clipped rectangle (x0, y0, x1, y1) is the whole bitmap.
+    bool covers(int x0, int y0, int x1, int y1) const {
+        return x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_;
+    }
     // The decode on a worker, finished (run here when no worker has started it).
     void finishDecode() const;
     // A decode that failed: reported, and the bitmap is transparent.

@@ -256,8 +256,6 @@ void SoftwareRenderSession::drawBitmap(const BitmapData& bitmap, const Rectangle
     Box box = boundsOf(corners);
     if (box.empty()) return;
     bool noClips = clips_.empty();
-    uint32_t* dst = target_.mutablePixels();
-    int tw = target_.get_width();
     bool ctIdentity = colorTransform.isIdentity();
     const BlendMode mode = blendMode;
     // Samples of alpha 0 leave the target as it is, unless the blend writes
@@ -265,12 +263,67 @@ void SoftwareRenderSession::drawBitmap(const BitmapData& bitmap, const Rectangle
     const bool clearSkips =
         mode != BlendMode::ALPHA &&
         (ctIdentity || (std::isfinite(colorTransform.alphaMultiplier) && colorTransform.alphaOffset <= 0));
+    // A bitmap all of alpha 0 then leaves it as it is: no pixel is read or written.
+    if (const std::optional<uint32_t> fill = bitmap.fillColor(); clearSkips && fill && (*fill >> 24) == 0) return;
+    // Drawn plainly into a bitmap all of 0 (just cleared), a sample is itself:
+    // over nothing, the blend gives back every colour and alpha exactly.
+    const bool ontoNothing = ctIdentity && mode == BlendMode::NORMAL && target_.get_transparent() &&
+                             target_.fillColor() == 0u;
+    uint32_t* dst = target_.mutablePixels();
+    int tw = target_.get_width();
     // An opaque sample drawn plainly over anything is the sample itself.
     const bool opaqueCopies = ctIdentity && mode == BlendMode::NORMAL;
     const uint32_t* src = bitmap.pixels();
     const int bw = bitmap.get_width(), bh = bitmap.get_height();
     const int fx0 = int(sx), fx1 = int(sx + sw) - 1, fy0 = int(sy), fy1 = int(sy + sh) - 1;
     auto at = [&](int x, int y) { return clampedPixel(src, bw, bh, fx0, fx1, fy0, fy1, x, y); };
+    // One pixel read as it is, drawn into the target's.
+    auto put = [&](uint32_t& to, uint32_t c) {
+        const uint32_t alpha = c >> 24;
+        if (alpha == 0 && clearSkips) return;
+        if (alpha == 0xFF && opaqueCopies) {
+            to = c;
+            return;
+        }
+        float p[4];
+        premultiplied(c, p);
+        float r, g, b, a;
+        straight(p, r, g, b, a);
+        if (!ctIdentity) applyColor(colorTransform, r, g, b, a);
+        blendPixel(to, r, g, b, a, mode);
+    };
+    // Moved by whole pixels, unclipped and unfiltered, each pixel of the box
+    // samples the one the same distance away: the rows are read straight.
+    const auto whole = [](double v) { return std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e9; };
+    if (noClips && !smoothing && matrix.a == 1 && matrix.b == 0 && matrix.c == 0 && matrix.d == 1 &&
+        whole(matrix.tx) && whole(matrix.ty) && whole(sx) && whole(sy) && whole(sw) && whole(sh)) {
+        // The source rectangle lies inside the bitmap.
+        const int tx = int(matrix.tx), ty = int(matrix.ty), iw = int(sw), ih = int(sh);
+        const int x0 = std::max(box.x0, tx), x1 = std::min(box.x1, tx + iw);
+        for (int y = std::max(box.y0, ty); y < std::min(box.y1, ty + ih); ++y) {
+            uint32_t* row = dst + size_t(y) * size_t(tw);
+            const uint32_t* from = src + size_t(fy0 + y - ty) * size_t(bw) + size_t(fx0);
+            if (ontoNothing) {
+                // Kept where its alpha is not 0 (alpha + 255 reaches bit 8), else 0 as it was.
+                auto keep = [](uint32_t c) { return c & (0u - (((c >> 24) + 0xFF) >> 8)); };
+                uint32_t* to = row + x0;
+                const uint32_t* in = from + (x0 - tx);
+                const int n = x1 - x0;
+                int i = 0;
+                for (; i + 4 <= n; i += 4) {
+                    to[i] = keep(in[i]);
+                    to[i + 1] = keep(in[i + 1]);
+                    to[i + 2] = keep(in[i + 2]);
+                    to[i + 3] = keep(in[i + 3]);
+                }
+                for (; i < n; ++i) to[i] = keep(in[i]);
+                continue;
+            }
+            for (int x = x0; x < x1; ++x) put(row[x], from[x - tx]);
+        }
+        target_.markChanged();
+        return;
+    }
     for (int y = box.y0; y < box.y1; ++y) {
         uint32_t* row = dst + size_t(y) * size_t(tw);
         for (int x = box.x0; x < box.x1; ++x) {

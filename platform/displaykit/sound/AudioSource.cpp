@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -85,8 +84,8 @@ struct StreamPages {
 };
 
 // A streamed file: what its opening read, the walk of its first pages, and
-// the walk of all of them (on a worker, or by the first reader that needs
-// it before the worker came to it).
+// the walk of all of them (on a worker, or by the first reader that needs it
+// before the worker has ended it).
 struct AudioStream {
     std::string path;
     VorbisDecoder::Opened opened;
@@ -98,8 +97,6 @@ struct AudioStream {
     std::atomic<int64_t> frames{0};  // the length known so far
 
     std::mutex lock;
-    std::condition_variable walkedNow;
-    bool walking = false;
     std::shared_ptr<const StreamPages> pages;               // every page's, once walked
     std::function<void(const std::string& message)> tell;  // waiting for the walk
 
@@ -108,35 +105,27 @@ struct AudioStream {
         std::lock_guard<std::mutex> held(lock);
         return pages;
     }
-    // The walk of every page, walking them first when nobody has.
+    // The walk of every page, walking them when it is not done yet. A thread
+    // that needs it walks them itself rather than wait for another: the
+    // mixer's feeder, which plays at a raised priority, is never held up by
+    // a worker that gets no time.
     std::shared_ptr<const StreamPages> walked() {
-        std::unique_lock<std::mutex> held(lock);
-        if (pages) return pages;
-        if (walking) {
-            walkedNow.wait(held, [this] { return pages != nullptr; });
-            return pages;
-        }
-        walking = true;
-        held.unlock();
-        std::shared_ptr<const StreamPages> found;
+        if (auto done = walkedIfDone()) return done;
         SoundBytes bytes(path);
-        if (bytes.open()) found = std::make_shared<const StreamPages>(OggPageMap::walk(bytes, opened.firstPage), path);
-        else found = early;  // the file went: what its first pages gave
-        publish(found);
-        return found;
+        if (!bytes.open()) return publish(early);  // the file went: what its first pages gave
+        return publish(std::make_shared<const StreamPages>(OggPageMap::walk(bytes, opened.firstPage), path));
     }
-    // The walk is done: what waits for it is told, the damage it found going
-    // to the main thread before anyone can see the walk ended.
-    void publish(const std::shared_ptr<const StreamPages>& found) {
-        {
-            std::lock_guard<std::mutex> held(lock);
-            if (tell && !found->damage.empty())
-                MainThreadQueue::post([told = std::move(tell), message = found->damage] { told(message); });
-            tell = nullptr;
-            pages = found;
-            frames.store(found->frames);
-        }
-        walkedNow.notify_all();
+    // The first walk to end is the walk: what waits for it is told, the
+    // damage it found going to the main thread before anyone can see it ended.
+    std::shared_ptr<const StreamPages> publish(const std::shared_ptr<const StreamPages>& found) {
+        std::lock_guard<std::mutex> held(lock);
+        if (pages) return pages;
+        if (tell && !found->damage.empty())
+            MainThreadQueue::post([told = std::move(tell), message = found->damage] { told(message); });
+        tell = nullptr;
+        pages = found;
+        frames.store(found->frames);
+        return pages;
     }
 };
 

@@ -47,8 +47,8 @@ public:
     // headers, its first pages and its last, in about the same time for any
     // length. The walk of all its pages, for the length and rate of each link,
     // what damage() tells and the pages seeks go through, runs on a worker;
-    // a reader that needs it before it ends (to read or seek past the first
-    // pages) waits for it, or walks itself. Each reader resamples as it
+    // a reader that needs it before the worker has ended it (to read or seek
+    // past the first pages) walks them itself. Each reader resamples as it
     // plays. Throws KitError naming the file.
     static std::shared_ptr<AudioSource> streamFile(const std::string& path);
     // Decoded audio from frames already at the mixer's rate (interleaved stereo).

@@ -1,6 +1,7 @@
 #include "displaykit/text/FontStrike.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 #include "displaykit/text/FontFace.h"
@@ -45,6 +46,11 @@ std::vector<uint8_t> bitmapCoverage(const FT_Bitmap& bm, int& width, int& height
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = bitmapRow(bm, bm.pixel_mode == FT_PIXEL_MODE_LCD_V ? 3 * y : y);
         uint8_t* to = &out[size_t(y) * size_t(width)];
+        // Grays of a byte each are the coverage itself.
+        if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && grays == 256) {
+            std::memcpy(to, row, size_t(width));
+            continue;
+        }
         for (int x = 0; x < width; ++x) {
             switch (bm.pixel_mode) {
                 case FT_PIXEL_MODE_MONO:

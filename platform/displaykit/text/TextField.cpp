@@ -543,14 +543,8 @@ void TextField::render() const {
         b = float(c & 0xFF) / 255.0f;
     };
     // What is drawn, in order: each glyph's bitmap where it lands, and its underline.
-    struct Stamp {
-        const Glyph* glyph;
-        int x, y;
-        uint32_t color;
-        bool underline;
-        int underlineY, underlineX0, underlineX1;
-    };
-    std::vector<Stamp> stamps;
+    Drawing drawing{w, h, background_, border_, backgroundColor_, borderColor_, laidFonts_, {}};
+    std::vector<Stamp>& stamps = drawing.stamps;
     // The box the ink falls in: the accumulation covers it alone, since a
     // field as large as a screen holds a line or two of text.
     int boxX0 = w, boxY0 = h, boxX1 = 0, boxY1 = 0;
@@ -584,56 +578,82 @@ void TextField::render() const {
             stamps.push_back(st);
         }
     }
+    // Drawn again as it was (the text set to another and back), the image is as it was.
+    if (image_ && drawing == drawn_) {
+        imageDirty_ = false;
+        return;
+    }
     const int boxW = std::max(0, boxX1 - boxX0), boxH = std::max(0, boxY1 - boxY0);
     inkBox_ = boxW > 0 && boxH > 0 ? Rectangle(boxX0, boxY0, boxW, boxH) : Rectangle();
-    // Premultiplied accumulation, converted to the bitmap's straight alpha at the end.
-    std::vector<float> acc(size_t(boxW) * size_t(boxH) * 4, 0.0f);
-    auto plot = [&](int x, int y, float r, float g, float b, float a) {
-        if (x < boxX0 || y < boxY0 || x >= boxX1 || y >= boxY1 || a <= 0) return;
-        float* p = &acc[(size_t(y - boxY0) * size_t(boxW) + size_t(x - boxX0)) * 4];
-        float k = 1 - a;
-        p[0] = r * a + p[0] * k;
-        p[1] = g * a + p[1] * k;
-        p[2] = b * a + p[2] * k;
-        p[3] = a + p[3] * k;
-    };
-    float r, g, b;
-    if (background_) {
-        rgb(backgroundColor_, r, g, b);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) plot(x, y, r, g, b, 1);
-    }
-    for (const Stamp& st : stamps) {
-        const Glyph& gl = *st.glyph;
-        rgb(st.color, r, g, b);
-        for (int y = 0; y < gl.height; ++y)
-            for (int x = 0; x < gl.width; ++x) {
-                uint8_t cov = gl.coverage[size_t(y) * size_t(gl.width) + size_t(x)];
-                if (cov) plot(st.x + x, st.y + y, r, g, b, float(cov) / 255.0f);
-            }
-        if (st.underline)
-            for (int x = st.underlineX0; x < st.underlineX1; ++x) plot(x, st.underlineY, r, g, b, 1);
-    }
-    if (border_) {
-        rgb(borderColor_, r, g, b);
-        for (int x = 0; x < w; ++x) plot(x, 0, r, g, b, 1), plot(x, h - 1, r, g, b, 1);
-        for (int y = 0; y < h; ++y) plot(0, y, r, g, b, 1), plot(w - 1, y, r, g, b, 1);
-    }
     if (!image_ || image_->get_width() != w || image_->get_height() != h)
         image_ = std::make_shared<BitmapData>(w, h, true, 0);
-    uint32_t* px = image_->mutablePixels();
-    std::fill(px, px + size_t(w) * size_t(h), 0u);
-    for (int y = boxY0; y < boxY0 + boxH; ++y)
-        for (int x = boxX0; x < boxX0 + boxW; ++x) {
-            const float* p = &acc[(size_t(y - boxY0) * size_t(boxW) + size_t(x - boxX0)) * 4];
-            float a = p[3];
-            if (a <= 0.0f) continue;
-            auto ch = [&](float v) { return uint32_t(std::clamp(v / a, 0.0f, 1.0f) * 255.0f + 0.5f); };
-            uint32_t A = uint32_t(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);
-            px[size_t(y) * size_t(w) + size_t(x)] = (A << 24) | (ch(p[0]) << 16) | (ch(p[1]) << 8) | ch(p[2]);
+    // Cleared whole (which costs nothing until its pixels are made), then the box's pixels written.
+    image_->fillRect(image_->get_rect(), 0);
+    uint32_t* px = boxW > 0 && boxH > 0 ? image_->mutablePixels() : nullptr;
+    // Premultiplied accumulation, converted to the bitmap's straight alpha: a
+    // band of the box's rows at a time, each drawn in the same order as the
+    // whole would be, so that every pixel blends the same.
+    constexpr int kBandRows = 64;
+    std::vector<float> acc(size_t(boxW) * size_t(std::min(boxH, kBandRows)) * 4);
+    for (int band0 = boxY0; band0 < boxY1; band0 += kBandRows) {
+        const int band1 = std::min(boxY1, band0 + kBandRows);
+        std::memset(acc.data(), 0, acc.size() * sizeof(float));
+        auto plot = [&](int x, int y, float r, float g, float b, float a) {
+            if (x < boxX0 || y < band0 || x >= boxX1 || y >= band1 || a <= 0) return;
+            float* p = &acc[(size_t(y - band0) * size_t(boxW) + size_t(x - boxX0)) * 4];
+            float k = 1 - a;
+            p[0] = r * a + p[0] * k;
+            p[1] = g * a + p[1] * k;
+            p[2] = b * a + p[2] * k;
+            p[3] = a + p[3] * k;
+        };
+        float r, g, b;
+        if (background_) {
+            rgb(backgroundColor_, r, g, b);
+            for (int y = std::max(0, band0); y < std::min(h, band1); ++y)
+                for (int x = 0; x < w; ++x) plot(x, y, r, g, b, 1);
         }
+        for (const Stamp& st : stamps) {
+            const Glyph& gl = *st.glyph;
+            rgb(st.color, r, g, b);
+            // The glyph's pixels that fall in the band and the box.
+            const int x0 = std::max(0, boxX0 - st.x), x1 = std::min(gl.width, boxX1 - st.x);
+            for (int y = std::max(0, band0 - st.y); y < std::min(gl.height, band1 - st.y); ++y) {
+                const uint8_t* cov = gl.coverage.data() + size_t(y) * size_t(gl.width);
+                const int64_t row = (int64_t(st.y + y - band0) * boxW + (st.x - boxX0)) * 4;
+                for (int x = x0; x < x1; ++x) {
+                    if (!cov[x]) continue;
+                    const float a = float(cov[x]) / 255.0f, k = 1 - a;
+                    float* p = acc.data() + (row + int64_t(x) * 4);
+                    p[0] = r * a + p[0] * k;
+                    p[1] = g * a + p[1] * k;
+                    p[2] = b * a + p[2] * k;
+                    p[3] = a + p[3] * k;
+                }
+            }
+            if (st.underline && st.underlineY >= band0 && st.underlineY < band1)
+                for (int x = st.underlineX0; x < st.underlineX1; ++x) plot(x, st.underlineY, r, g, b, 1);
+        }
+        if (border_) {
+            rgb(borderColor_, r, g, b);
+            for (int x = 0; x < w; ++x) plot(x, 0, r, g, b, 1), plot(x, h - 1, r, g, b, 1);
+            for (int y = std::max(0, band0); y < std::min(h, band1); ++y)
+                plot(0, y, r, g, b, 1), plot(w - 1, y, r, g, b, 1);
+        }
+        for (int y = band0; y < band1; ++y)
+            for (int x = boxX0; x < boxX1; ++x) {
+                const float* p = &acc[(size_t(y - band0) * size_t(boxW) + size_t(x - boxX0)) * 4];
+                float a = p[3];
+                if (a <= 0.0f) continue;
+                auto ch = [&](float v) { return uint32_t(std::clamp(v / a, 0.0f, 1.0f) * 255.0f + 0.5f); };
+                uint32_t A = uint32_t(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);
+                px[size_t(y) * size_t(w) + size_t(x)] =
+                    (A << 24) | (ch(p[0]) << 16) | (ch(p[1]) << 8) | ch(p[2]);
+            }
+    }
     image_->markChanged();
     imageDirty_ = false;
+    drawn_ = std::move(drawing);
 }
 
 void TextField::renderContent(RenderSession& session) {

@@ -15,6 +15,7 @@
 namespace displaykit {
 
 class BitmapData;
+struct Glyph;
 
 class TextField : public InteractiveObject {
 public:
@@ -118,6 +119,26 @@ private:
         double textWidth = 0, textHeight = 0;
     };
 
+    // What one render draws: each glyph's bitmap where it lands and its
+    // underline, on a field of a size with its background and border. The
+    // image of the same drawing is the same: it is kept.
+    struct Stamp {
+        const Glyph* glyph;
+        int x, y;
+        uint32_t color;
+        bool underline;
+        int underlineY, underlineX0, underlineX1;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Drawing {
+        int width = -1, height = -1;
+        bool background = false, border = false;
+        uint32_t backgroundColor = 0, borderColor = 0;
+        uint64_t fonts = 0;
+        std::vector<Stamp> stamps;
+        bool operator==(const Drawing&) const = default;
+    };
+
     void changed();
     void ensureLayout() const;
     void layout() const;
@@ -144,6 +165,7 @@ private:
     mutable bool imageDirty_ = true;
     mutable Layout layout_;
     mutable std::shared_ptr<BitmapData> image_;
+    mutable Drawing drawn_;  // what image_ holds
     // The part of the image that holds ink, or background and border (empty for none).
     mutable Rectangle inkBox_;
     mutable bool inLayout_ = false;

@@ -366,6 +366,38 @@ TEST_F(PixTextTest, SameSizeReusesTheGraphicAndDestroyReleases) {
     EXPECT_EQ(t->shadowOffset, nullptr);
 }
 
+// A text regenerated with what it showed (its text set to another and back,
+// as a layout does) keeps its pixels without drawing them again; a change of
+// colour draws them anew, and so does a regeneration after anything else drew
+// into its graphic, which is cleared first.
+TEST_F(PixTextTest, RegeneratedAsItWasTheGraphicIsKeptAndAChangeDrawsIt) {
+    auto t = make<PixText>(0, 0, 200, std::string("Kept"), 24);
+    const Bitmap first = pixelsOf(t);
+    const auto graphic = t->graphic->bitmap;
+    const uint64_t drawn = graphic->version();
+    t->set_text(" ");
+    t->set_text("Kept");
+    const Bitmap again = pixelsOf(t);
+    EXPECT_EQ(t->graphic->bitmap, graphic);
+    EXPECT_EQ(graphic->version(), drawn);
+    EXPECT_TRUE(std::equal(first->pixels(), first->pixels() + 200 * first->get_height(), again->pixels()));
+    // Another colour.
+    t->set_color(PixColor(0xFF00FF00u));
+    const Bitmap green = pixelsOf(t);
+    int greenInk = 0;
+    for (int y = 0; y < green->get_height(); ++y)
+        for (int x = 0; x < green->get_width(); ++x)
+            greenInk += alphaOf(green->getPixel32(x, y)) == 0xFF && (green->getPixel32(x, y) & 0xFFFFFF) == 0x00FF00;
+    EXPECT_GT(greenInk, 20);
+    // A pixel drawn into the graphic far from the text goes at the next regeneration.
+    graphic->setPixel32(199, 0, 0xFF0000FFu);
+    t->set_text(" ");
+    t->set_text("Kept");
+    const Bitmap cleared = pixelsOf(t);
+    EXPECT_EQ(cleared->getPixel32(199, 0), 0u);
+    EXPECT_TRUE(std::equal(green->pixels(), green->pixels() + 200 * green->get_height(), cleared->pixels()));
+}
+
 // Both outlines ring the glyphs on every side, in the border colour, behind them.
 TEST_F(PixTextTest, OutlinesSurroundTheGlyphs) {
     auto plain = make<PixText>(0, 0, 0, std::string("HH"), 24);

@@ -815,10 +815,11 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
         const std::string said = tell(part);
         EXPECT_GT(before.clicks, 20) << said;
         EXPECT_GT(later.clicks, 10) << said;
-        EXPECT_EQ(before.apart + later.apart, 0) << said;
         // A resume starts the instrumental and then joins its vocals to it:
         // on a loaded machine a device buffer may come between the two, and
-        // the vocals then join a few frames late, once at most.
+        // the vocals then join a few frames late, once at most, which may
+        // cut a click of theirs.
+        EXPECT_LE(before.apart + later.apart, 1) << said;
         EXPECT_LE(before.holes + later.holes, 1) << said;
         EXPECT_TRUE(before.jumps.empty() && later.jumps.empty()) << said;
     }

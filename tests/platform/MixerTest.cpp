@@ -552,3 +552,31 @@ TEST_F(MixerTest, AVoiceStoppedAndOneStartedOnOneFrameHandOverWithoutAGap) {
         EXPECT_EQ(voices.playing(), 2);
     }
 }
+
+// A song's vocals started from its first frame in the frame of the program
+// that started its instrumental join it, however long the instrumental's
+// file took to open; a sound from its first frame after that frame does not.
+TEST_F(MixerTest, AStartFromTheFirstFrameJoinsOnlyAVoiceStartedInTheSameFrame) {
+    auto source = noiseStream("together.ogg", 44100, 41, true);
+    for (const bool sameFrame : {true, false}) {
+        VoiceMixer voices;
+        std::vector<float> out(size_t(256) * 2);
+        voices.mix(out.data(), 256, true);
+        auto inst = std::make_shared<ChannelState>(), vocals = std::make_shared<ChannelState>();
+        inst->pan = -1;
+        vocals->pan = 1;
+        // The frame began with frame 200 heard; the instrumental is placed at 300.
+        ASSERT_TRUE(voices.start(source, 0, 1, inst, nullptr, VoiceStart{300, true, 200, 200}));
+        // Heard already past the instrumental's first frame when the vocals start.
+        const int64_t frameBegan = sameFrame ? 200 : 310;
+        ASSERT_TRUE(voices.start(source, 0, 1, vocals, nullptr, VoiceStart{320, true, frameBegan, 310}));
+        std::vector<float> mixed;
+        for (int i = 0; i < 6; ++i) {
+            voices.mix(out.data(), 256, true);
+            mixed.insert(mixed.end(), out.begin(), out.end());
+        }
+        bool inStep = true;
+        for (size_t i = 0; i < mixed.size(); i += 2) inStep = inStep && mixed[i] == mixed[i + 1];
+        EXPECT_EQ(inStep, sameFrame) << (sameFrame ? "in one frame" : "in the next frame");
+    }
+}

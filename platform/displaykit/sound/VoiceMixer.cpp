@@ -348,9 +348,11 @@ public:
             const int64_t from = v.state->framesAt(double(when.heardFrom));
             const int64_t to = v.state->framesAt(double(when.heardTo));
             if (frame > to || frame < from - JOIN_SLACK) continue;
-            // At the very start only a voice not heard yet: an effect from
-            // its first frame does not join a song that began a moment ago.
-            if (frame == 0 && when.heardTo > v.startAt) continue;
+            // At the very start only a voice started in this frame of the
+            // program (a song's instrumental before its vocals, however long
+            // its file took to open): an effect from its first frame does
+            // not join a song that began before.
+            if (frame == 0 && v.startAt <= when.heardFrom) continue;
             const int64_t gap = to - frame;
             if (!best || gap < bestGap) best = &v, bestGap = gap;
         }
@@ -376,10 +378,10 @@ bool VoiceMixer::start(std::shared_ptr<const AudioSource> source, int64_t startF
     {
         std::lock_guard<std::mutex> g(m.mixLock);
         if (RingVoice* with = m.joined(startFrame, when)) {
-            // That voice's frame where this one is placed, or where that
-            // voice is to be mixed next.
-            at = std::max(with->nextAt, when.at);
-            startFrame = std::min(with->position + (at - with->nextAt), source->frames());
+            // From that voice's next frame, where it is to be mixed: a voice
+            // of this sound stopping for this one hands over there.
+            at = with->nextAt;
+            startFrame = std::min(with->position, source->frames());
             inStep = true;
         }
         for (auto& v : m.voices) {

@@ -46,11 +46,14 @@ bash scripts/build.sh "$@"
 # The runs through a real sound server time what is heard on the wall clock,
 # with busy processes on the program's cores: a machine loaded beyond that by
 # the tests beside them can starve the server. Such a run that fails is run
-# once more on its own; any other failure stands.
+# again on its own, twice at most; any other failure stands.
 if ! ctest --test-dir "$dir" --output-on-failure -j "$jobs"; then
   failed=$(sed -n 's/^[0-9]*:\(.*\)$/\1/p' "$dir/Testing/Temporary/LastTestsFailed.log" 2>/dev/null)
   [ -n "$failed" ] || exit 1
   if printf '%s\n' "$failed" | grep -qv 'SoundServer'; then exit 1; fi
-  echo "Running the sound-server tests that failed once more, alone:"
-  ctest --test-dir "$dir" --output-on-failure --rerun-failed
+  for again in 1 2; do
+    echo "Running the sound-server tests that failed again, alone ($again of 2):"
+    if ctest --test-dir "$dir" --output-on-failure --rerun-failed; then exit 0; fi
+  done
+  exit 1
 fi

@@ -772,9 +772,9 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
         const std::string said = tell(part);
         ASSERT_EQ(played.size(), 4u) << said;
         ASSERT_EQ(heardAt.size(), 4u) << said;
-        // From "3" to "go": the frames of the sounds between are found by
-        // where the song's position reaches their beats, which a loaded
-        // machine may put a frame off; the first and the last are not.
+        // From "3" to "go": the frame of each sound is found by where the
+        // song's position reaches its beat, which a loaded machine put a
+        // frame off for one sound between, with the span the same.
         EXPECT_NEAR(heardAt[3] - heardAt[0], played[3] - played[0], 1000.0 / 120) << said;
     }
 
@@ -786,15 +786,18 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
             AudioSource::decodeFile((bin_ / "assets" / "shared" / "sounds" / "introGo.ogg").string())
                 ->frames();
         // After the daemon's return, and after it is let go from its stop,
-        // from the device's first buffers on: the device joins the song where
-        // it is heard, which may pass over frames.
+        // once the device has settled: it joins the song where it is heard,
+        // which may pass over frames.
         const int64_t back = std::max<int64_t>(0, firstSound(after));
         const int64_t stopped = times2.frameAt(stoppedAt),
                       goneOn = firstSound(after, times2.frameAt(letGoAt));
         const Stems before = stems(heard, progress.songStart + goFrames, frameCount(heard));
-        Stems later = stems(after, back + RATE / 20, stopped);
+        // A quarter of a second: a new device fills the server's buffer at
+        // once, then waits for the clock, and may pass over frames to it.
+        const int64_t settle = RATE / 4;
+        Stems later = stems(after, back + settle, stopped);
         if (goneOn >= 0) {
-            const Stems more = stems(after, goneOn + RATE / 20, frameCount(after));
+            const Stems more = stems(after, goneOn + settle, frameCount(after));
             later.clicks += more.clicks;
             later.apart += more.apart;
             later.holes += more.holes;

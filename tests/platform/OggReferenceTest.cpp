@@ -574,46 +574,51 @@ TEST_F(OggReferenceTest, AFirstPageThatDecodesPastItsGranulePositionIsCutAtItsSt
     }
 }
 
-// A link in the middle of a chain whose setup makes no decoder (fuzzing
-// found it: three links at 44.1 kHz, the second's codebooks do not take) is
-// left out of the sound and named as damage there: what follows plays where
-// the game counts it, read through as seeked to, and the stream and the
-// whole decode are one sound.
+// A link in the middle of a chain that does not play is left out of the
+// sound and named as damage there: what follows plays where the game counts
+// it, read through as seeked to, and the stream and the whole decode are one
+// sound. Both found by fuzzing, three links at 44.1 kHz each: the second's
+// codebooks do not take; the page of the second's last two headers and its
+// last page fail their checksums (its headers never whole, the third link
+// begins without a page that ends the second).
 TEST_F(OggReferenceTest, ALinkThatMakesNoDecoderIsLeftOutAndTheFileNamed) {
-    const std::string bytes =
-        readBytes((fs::path(PIX_SOURCE_DIR) / "fuzz" / "corpus" / "ogg" / "middle-link-makes-no-decoder.ogg").string());
-    const std::string path = write("no-decoder.ogg", bytes);
-    VorbisDecoder opener(std::make_unique<SoundBytes>(path), path);
-    const OggPageMap map = OggPageMap::walk(opener.bytes(), opener.firstPage());
-    ASSERT_EQ(map.links().size(), 3u);
-    const int64_t thirdAt = map.links()[2].at;
-    // The first and last links alone.
-    const std::vector<float> first =
-        readThrough(*AudioSource::decodeFile(write("first.ogg", bytes.substr(0, size_t(map.links()[1].at))))->openReader());
-    const std::vector<float> third =
-        readThrough(*AudioSource::decodeFile(write("third.ogg", bytes.substr(size_t(thirdAt))))->openReader());
-    ASSERT_GT(first.size(), 0u);
-    ASSERT_GT(third.size(), 0u);
-    std::vector<float> both = first;
-    both.insert(both.end(), third.begin(), third.end());
+    for (const char* file : {"middle-link-makes-no-decoder.ogg", "middle-link-headers-fail-their-checksums.ogg"}) {
+        SCOPED_TRACE(file);
+        const std::string bytes = readBytes((fs::path(PIX_SOURCE_DIR) / "fuzz" / "corpus" / "ogg" / file).string());
+        const std::string path = write("no-decoder.ogg", bytes);
+        VorbisDecoder opener(std::make_unique<SoundBytes>(path), path);
+        const OggPageMap map = OggPageMap::walk(opener.bytes(), opener.firstPage());
+        ASSERT_EQ(map.links().size(), 3u);
+        const int64_t thirdAt = map.links()[2].at;
+        // The first and last links alone.
+        const std::vector<float> first = readThrough(
+            *AudioSource::decodeFile(write("first.ogg", bytes.substr(0, size_t(map.links()[1].at))))->openReader());
+        const std::vector<float> third =
+            readThrough(*AudioSource::decodeFile(write("third.ogg", bytes.substr(size_t(thirdAt))))->openReader());
+        ASSERT_GT(first.size(), 0u);
+        ASSERT_GT(third.size(), 0u);
+        std::vector<float> both = first;
+        both.insert(both.end(), third.begin(), third.end());
 
-    auto stream = AudioSource::streamFile(path);
-    auto decoded = AudioSource::decodeFile(path);
-    const int64_t frames = int64_t(both.size() / 2);
-    EXPECT_EQ(stream->damage(), "Sound file is damaged after 0.0 s, where it skips what cannot be read: " + path);
-    EXPECT_EQ(decoded->damage(), stream->damage());
-    EXPECT_EQ(stream->frames(), frames);
-    EXPECT_EQ(decoded->frames(), frames);
-    const std::vector<float> through = readThrough(*stream->openReader(), 700);
-    EXPECT_EQ(through, both);
-    EXPECT_EQ(readThrough(*decoded->openReader()), both);
-    auto reader = stream->openReader();
-    for (int64_t at : seekPoints(frames)) {
-        const int want = int(std::min<int64_t>(500, frames - at));
-        std::vector<float> got(size_t(want) * 2);
-        reader->seek(at);
-        ASSERT_EQ(reader->read(got.data(), want), want) << at;
-        for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], through[size_t(at) * 2 + i]) << at << " + " << i / 2;
+        auto stream = AudioSource::streamFile(path);
+        auto decoded = AudioSource::decodeFile(path);
+        const int64_t frames = int64_t(both.size() / 2);
+        EXPECT_EQ(stream->damage(), "Sound file is damaged after 0.0 s, where it skips what cannot be read: " + path);
+        EXPECT_EQ(decoded->damage(), stream->damage());
+        EXPECT_EQ(stream->frames(), frames);
+        EXPECT_EQ(decoded->frames(), frames);
+        const std::vector<float> through = readThrough(*stream->openReader(), 700);
+        EXPECT_EQ(through, both);
+        EXPECT_EQ(readThrough(*decoded->openReader()), both);
+        auto reader = stream->openReader();
+        for (int64_t at : seekPoints(frames)) {
+            const int want = int(std::min<int64_t>(500, frames - at));
+            std::vector<float> got(size_t(want) * 2);
+            reader->seek(at);
+            ASSERT_EQ(reader->read(got.data(), want), want) << at;
+            for (size_t i = 0; i < got.size(); ++i)
+                ASSERT_EQ(got[i], through[size_t(at) * 2 + i]) << at << " + " << i / 2;
+        }
     }
 }
 

@@ -182,21 +182,28 @@ void VorbisDecoder::takePage() {
     Ogg& o = *ogg_;
     const ogg_page& page = o.walk.page();
     const long serial = ogg_page_serialno(&page);
-    // A link whose page that ends it was lost ends where the next begins.
-    if ((state_ == State::AUDIO || state_ == State::SKIP_LINK) && ogg_page_bos(&page) &&
-        OggPageWalk::beginsVorbis(page)) {
+    const bool begins = ogg_page_bos(&page) != 0;
+    // A link whose page that ends it was lost ends where the next begins, as
+    // does a link after the first whose headers were lost with pages of it
+    // (once a page past the first pages of its streams came): the walk of
+    // the pages (OggPageMap) counts the next link from there.
+    if (begins && OggPageWalk::beginsVorbis(page) &&
+        (state_ == State::AUDIO || state_ == State::SKIP_LINK ||
+         (state_ == State::HEADERS && first_ && linkPast_))) {
         linkEnds();
         state_ = State::AWAIT_LINK;
     }
     if (state_ == State::AWAIT_LINK) {
         // The next link begins with its Vorbis stream's first page.
-        if (!ogg_page_bos(&page) || !OggPageWalk::beginsVorbis(page)) return;
+        if (!begins || !OggPageWalk::beginsVorbis(page)) return;
         serial_ = serial;
         ogg_stream_reset_serialno(&o.stream, int(serial));
         headerPackets_.clear();
         linkAt_ = o.walk.at();
+        linkPast_ = false;
         state_ = State::HEADERS;
     }
+    if (!begins) linkPast_ = true;
     if (serial != serial_ || ogg_stream_pagein(&o.stream, const_cast<ogg_page*>(&page)) != 0) return;
     if (ogg_page_eos(&page)) linkEnding_ = true;
 }

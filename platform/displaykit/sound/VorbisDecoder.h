@@ -105,6 +105,7 @@ private:
     State state_ = State::AWAIT_LINK;
     long serial_ = 0;
     bool linkEnding_ = false;                 // the page that ends the stream is in
+    bool linkPast_ = false;                   // a page past the first pages of the link's streams came
     std::vector<std::string> headerPackets_;  // of the link being read
     int64_t linkAt_ = -1;                     // the first page of the link being read
     int64_t jumpTo_ = -1;                     // once the headers are read, decoding goes on at this page

@@ -3,7 +3,11 @@
 // AudioSource::decodeBytes) and, written to a file, opened as a stream (music,
 // AudioSource::streamFile); each read from the start, seeked to points spread
 // over the sound and read there, and played through the mixer from a point
-// inside it with loops, as the pause menu's music starts. The stream read
+// inside it with loops, as the pause menu's music starts. A stream's open
+// walks its first pages only as far as the input sets (2 to 32 KiB, as a
+// song's first 64 KiB), so that its reads and seeks, made before anything
+// waits for the walk of every page, race the worker that walks them. The
+// stream read
 // through gives the frames of the whole decode, wherever that is not cut by
 // its bounds: an effect and music are one sound. Every input is read
 // twice: as it is, and with each page's checksum set to match the page, so
@@ -185,8 +189,10 @@ void readOn(displaykit::AudioReader& reader, int chunks) {
     }
 }
 
+// A stream's length is what its first and last pages say until the walk of
+// its pages ends: the points are spread over that. What is wrong with the
+// data, which waits for the walk, is asked last.
 void readEveryWay(const std::shared_ptr<displaykit::AudioSource>& source, uint32_t seed) {
-    (void)source->damage();
     const int64_t frames = source->frames();
     auto reader = source->openReader();
     readOn(*reader, 64);
@@ -205,10 +211,19 @@ void readEveryWay(const std::shared_ptr<displaykit::AudioSource>& source, uint32
     // Played from a point in its first half, looping, as the pause menu's music.
     auto sound = displaykit::Sound::fromSource(source);
     const double halfMs = double(displaykit::Mixer::framesToMs(frames / 2));
-    auto channel = sound->play(halfMs > 0 ? double(seed % 1000) / 1000.0 * halfMs : 0, 2);
+    auto channel = sound->play(halfMs > 0 ? double((seed >> 16) & 1023) / 1023.0 * halfMs : 0, 2);
     for (int i = 0; channel && i < 16 && displaykit::Mixer::activeChannels() > 0; ++i)
         (void)displaykit::Mixer::advance(8192);
     displaykit::Mixer::stopAll();
+    (void)source->damage();
+}
+
+// Every byte of the input counts: in a well-formed file the first are the
+// same in every input.
+uint32_t seedOf(const std::string& bytes) {
+    uint32_t seed = 2166136261u;
+    for (unsigned char c : bytes) seed = (seed ^ c) * 16777619u;
+    return seed;
 }
 
 // The stream read through against the whole decode, where every link gives
@@ -252,8 +267,7 @@ void compareDecodedWithStreamed(const std::string& bytes, const displaykit::Audi
 }
 
 void readInput(const std::string& bytes) {
-    uint32_t seed = 0;
-    for (unsigned char c : bytes.substr(0, 8)) seed = seed * 31 + c;
+    const uint32_t seed = seedOf(bytes);
     std::shared_ptr<displaykit::AudioSource> decoded, streamed;
     fuzzsupport::readerErrorsOnly([&] {
         decoded = displaykit::AudioSource::decodeBytes(reinterpret_cast<const uint8_t*>(bytes.data()),
@@ -262,6 +276,7 @@ void readInput(const std::string& bytes) {
     });
     const std::string file = fuzzsupport::workFolder() + "/music/fuzz.ogg";
     fuzzsupport::writeFile(file, bytes);
+    displaykit::AudioSource::setFirstPagesWalk(int64_t(2048) << ((seed >> 28) % 5));
     fuzzsupport::readerErrorsOnly([&] {
         streamed = displaykit::AudioSource::streamFile(file);
         // Its start, read as the walk of its pages may still be going on.

@@ -161,7 +161,7 @@ constexpr int kChunk = 4096;
 // No stream plays more than this a byte (see OggPageMap).
 constexpr int64_t kMostStreamFramesPerByte = 4096;
 // What a stream's open walks of its first pages: a few seconds of sound.
-constexpr int64_t kEarlyWalkBytes = 64 * 1024;
+std::atomic<int64_t> earlyWalkBytes{64 * 1024};
 // The fewest frames handed to a resampler at once, and the silence that ends a run.
 constexpr int kLeastPut = 1024;
 constexpr int kRunPadding = 2048;
@@ -466,8 +466,14 @@ std::shared_ptr<AudioSource> AudioSource::streamFile(const std::string& path) {
     const SoundBytes& bytes = opener.bytes();
     // The first pages tell where the sound begins, and where the reads and
     // seeks of its first seconds go.
-    auto early = std::make_shared<const StreamPages>(
-        OggPageMap::walk(bytes, opener.firstPage(), kEarlyWalkBytes), path);
+    const int64_t window = std::max<int64_t>(1, earlyWalkBytes.load());
+    auto early =
+        std::make_shared<const StreamPages>(OggPageMap::walk(bytes, opener.firstPage(), window), path);
+    if (!early->map.whole() && early->map.links().empty()) {
+        // Its sound begins past them (after the first pages of other
+        // streams): there is no start to play before the walk of every page.
+        early = std::make_shared<const StreamPages>(OggPageMap::walk(bytes, opener.firstPage()), path);
+    }
     stream->early = early;
     if (early->map.whole() || early->map.links().empty()) {
         stream->pages = early;
@@ -484,7 +490,7 @@ std::shared_ptr<AudioSource> AudioSource::streamFile(const std::string& path) {
         if (last >= 0 && first.timed)
             atRate = std::clamp<int64_t>(last - first.begin, 0, bytes.size() * kMostStreamFramesPerByte);
         else
-            atRate = int64_t(static_cast<long double>(stream->earlySure) * bytes.size() / kEarlyWalkBytes);
+            atRate = int64_t(static_cast<long double>(stream->earlySure) * bytes.size() / window);
         stream->frames.store(std::max(stream->earlyMixer, atMixerRate(atRate, first.rate)));
         std::weak_ptr<AudioStream> weak = stream;
         if (!windowkit::WorkerPool::run([weak] {
@@ -499,6 +505,8 @@ std::shared_ptr<AudioSource> AudioSource::streamFile(const std::string& path) {
     src->stream_ = std::move(stream);
     return src;
 }
+
+void AudioSource::setFirstPagesWalk(int64_t bytes) { earlyWalkBytes.store(std::max<int64_t>(1, bytes)); }
 
 std::shared_ptr<AudioSource> AudioSource::fromFrames(std::vector<float> stereo) {
     auto src = std::make_shared<AudioSource>();

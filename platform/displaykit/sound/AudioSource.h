@@ -51,6 +51,10 @@ public:
     // past the first pages) walks them itself. Each reader resamples as it
     // plays. Throws KitError naming the file.
     static std::shared_ptr<AudioSource> streamFile(const std::string& path);
+    // How far past a stream's first page its open walks the pages (64 KiB
+    // unless set, a few seconds of a song): the walk of all of them, on a
+    // worker, is for the data past that. Any thread; for streams opened after.
+    static void setFirstPagesWalk(int64_t bytes);
     // Decoded audio from frames already at the mixer's rate (interleaved stereo).
     static std::shared_ptr<AudioSource> fromFrames(std::vector<float> stereo);
 

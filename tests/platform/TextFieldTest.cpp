@@ -124,6 +124,42 @@ TEST(TextField, RedGlyphDrawsInsideItsBoxOnly) {
     EXPECT_EQ(first, tf->renderedImage());
 }
 
+// A border changes the field's outermost pixels alone: inside them the text
+// is drawn alike whatever else the field draws, its glyphs apart or sharing
+// pixels (pulled together by a letter spacing below 0), large or small, in
+// any colour.
+TEST(TextField, ABorderLeavesTheTextInsideItAsItIsWithout) {
+    struct Case {
+        const char* text;
+        double size, spacing;
+        uint32_t color;
+    };
+    for (const Case& c : {Case{"A", 32, 0, 0xFF0000u}, Case{"Fill the screen", 120, 0, 0x3366CCu},
+                          Case{"AVAW", 40, -12, 0x80FF40u}, Case{"mm", 9, -3, 0x010203u}}) {
+        SCOPED_TRACE(c.text);
+        std::shared_ptr<const BitmapData> images[2];
+        for (bool border : {false, true}) {
+            auto tf = field(c.text, c.size);
+            TextFormat format("_sans", c.size, c.color);
+            format.letterSpacing = c.spacing;
+            tf->setTextFormat(format);
+            tf->set_border(border);
+            images[border] = tf->renderedImage();
+        }
+        const BitmapData& plain = *images[0];
+        const BitmapData& bordered = *images[1];
+        ASSERT_EQ(plain.get_width(), bordered.get_width());
+        ASSERT_EQ(plain.get_height(), bordered.get_height());
+        int ink = 0;
+        for (int y = 1; y + 1 < plain.get_height(); ++y)
+            for (int x = 1; x + 1 < plain.get_width(); ++x) {
+                ink += (plain.getPixel32(x, y) >> 24) != 0;
+                ASSERT_EQ(plain.getPixel32(x, y), bordered.getPixel32(x, y)) << x << ", " << y;
+            }
+        EXPECT_GT(ink, 10);
+    }
+}
+
 // A field draws as its whole image does, though most of a wide field holds
 // no ink: under blends and colour transforms that change what clear pixels
 // do to the target, and through a matrix that turns and scales it.

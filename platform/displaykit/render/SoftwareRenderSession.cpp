@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/bitmap/PixelLoop.h"
 #include "displaykit/display/DisplayObjectContainer.h"
 
 namespace displaykit {
@@ -240,6 +241,21 @@ void SoftwareRenderSession::blendPixel(uint32_t& dst, float r, float g, float b,
     dst = pack(oa, orr, og, ob);
 }
 
+namespace {
+// Pixels copied where their alpha is not 0 (alpha + 255 reaches bit 8), else 0.
+PIX_PIXEL_LOOP void copyInked(uint32_t* to, const uint32_t* in, int n) {
+    auto keep = [](uint32_t c) { return c & (0u - (((c >> 24) + 0xFF) >> 8)); };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        to[i] = keep(in[i]);
+        to[i + 1] = keep(in[i + 1]);
+        to[i + 2] = keep(in[i + 2]);
+        to[i + 3] = keep(in[i + 3]);
+    }
+    for (; i < n; ++i) to[i] = keep(in[i]);
+}
+}  // namespace
+
 void SoftwareRenderSession::drawBitmap(const BitmapData& bitmap, const Rectangle* sourceRect,
                                        bool smoothing) {
     if (bitmap.get_width() <= 0 || bitmap.get_height() <= 0) return;
@@ -304,19 +320,7 @@ void SoftwareRenderSession::drawBitmap(const BitmapData& bitmap, const Rectangle
             uint32_t* row = dst + size_t(y) * size_t(tw);
             const uint32_t* from = src + size_t(fy0 + y - ty) * size_t(bw) + size_t(fx0);
             if (ontoNothing) {
-                // Kept where its alpha is not 0 (alpha + 255 reaches bit 8), else 0 as it was.
-                auto keep = [](uint32_t c) { return c & (0u - (((c >> 24) + 0xFF) >> 8)); };
-                uint32_t* to = row + x0;
-                const uint32_t* in = from + (x0 - tx);
-                const int n = x1 - x0;
-                int i = 0;
-                for (; i + 4 <= n; i += 4) {
-                    to[i] = keep(in[i]);
-                    to[i + 1] = keep(in[i + 1]);
-                    to[i + 2] = keep(in[i + 2]);
-                    to[i + 3] = keep(in[i + 3]);
-                }
-                for (; i < n; ++i) to[i] = keep(in[i]);
+                copyInked(row + x0, from + (x0 - tx), x1 - x0);
                 continue;
             }
             for (int x = x0; x < x1; ++x) put(row[x], from[x - tx]);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/bitmap/PixelLoop.h"
 #include "displaykit/text/Font.h"
 #include "displaykit/text/FontFace.h"
 #include "displaykit/KitError.h"
@@ -532,6 +533,66 @@ const std::shared_ptr<BitmapData>& TextField::renderedImage() const {
     return image_;
 }
 
+namespace {
+
+// `count` pixels of a row of one glyph blended onto nothing: `colour` at
+// each one's coverage.
+PIX_PIXEL_LOOP void colourRow(uint32_t* to, const uint8_t* coverage, int count, uint32_t colour) {
+    for (int x = 0; x < count; ++x)
+        if (coverage[x]) to[x] = uint32_t(coverage[x]) << 24 | colour;
+}
+
+// `count` pixels of a row of one glyph blended over premultiplied ones.
+PIX_PIXEL_LOOP void blendRow(float* to, const uint8_t* coverage, int count, float r, float g, float b) {
+    for (int x = 0; x < count; ++x) {
+        if (!coverage[x]) continue;
+        const float a = float(coverage[x]) / 255.0f, k = 1 - a;
+        float* p = to + int64_t(x) * 4;
+        p[0] = r * a + p[0] * k;
+        p[1] = g * a + p[1] * k;
+        p[2] = b * a + p[2] * k;
+        p[3] = a + p[3] * k;
+    }
+}
+
+// A row of premultiplied pixels in straight alpha, where they are not clear.
+PIX_PIXEL_LOOP void straightRow(uint32_t* to, const float* from, int count) {
+    for (int x = 0; x < count; ++x) {
+        const float* p = from + size_t(x) * 4;
+        const float a = p[3];
+        if (a <= 0.0f) continue;
+        auto ch = [&](float v) { return uint32_t(std::clamp(v / a, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        const uint32_t A = uint32_t(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);
+        to[x] = (A << 24) | (ch(p[0]) << 16) | (ch(p[1]) << 8) | ch(p[2]);
+    }
+}
+
+}  // namespace
+
+// Boxes that share columns are compared a bounded number of times (then
+// they are taken as sharing pixels).
+bool TextField::glyphsApart(const std::vector<Stamp>& stamps) {
+    constexpr size_t kMostComparisons = 1 << 16;
+    struct Box {
+        int x0, x1, y0, y1;
+    };
+    std::vector<Box> boxes;
+    boxes.reserve(stamps.size());
+    for (const Stamp& st : stamps) {
+        if (st.underline) return false;
+        if (st.glyph->width > 0 && st.glyph->height > 0)
+            boxes.push_back({st.x, st.x + st.glyph->width, st.y, st.y + st.glyph->height});
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.x0 < b.x0; });
+    size_t comparisons = 0;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size() && boxes[j].x0 < boxes[i].x1; ++j) {
+            if (++comparisons > kMostComparisons) return false;
+            if (boxes[j].y0 < boxes[i].y1 && boxes[i].y0 < boxes[j].y1) return false;
+        }
+    return true;
+}
+
 void TextField::render() const {
     int w = std::max(0, int(std::ceil(fieldWidth_ - 1e-9)));
     int h = std::max(0, int(std::ceil(fieldHeight_ - 1e-9)));
@@ -590,12 +651,27 @@ void TextField::render() const {
     // Cleared whole (which costs nothing until its pixels are made), then the box's pixels written.
     image_->fillRect(image_->get_rect(), 0);
     uint32_t* px = boxW > 0 && boxH > 0 ? image_->mutablePixels() : nullptr;
+    if (px && !background_ && !border_ && glyphsApart(stamps)) {
+        // Each pixel blends one glyph onto nothing: its colour at the glyph's
+        // coverage, as the accumulation below gives it exactly.
+        for (const Stamp& st : stamps) {
+            const Glyph& gl = *st.glyph;
+            const int x0 = std::max(0, boxX0 - st.x), x1 = std::min(gl.width, boxX1 - st.x);
+            for (int y = std::max(0, boxY0 - st.y); y < std::min(gl.height, boxY1 - st.y); ++y)
+                colourRow(px + (int64_t(st.y + y) * w + st.x + x0), gl.coverage.data() + (int64_t(y) * gl.width + x0),
+                          x1 - x0, st.color & 0xFFFFFFu);
+        }
+        image_->markChanged();
+        imageDirty_ = false;
+        drawn_ = std::move(drawing);
+        return;
+    }
     // Premultiplied accumulation, converted to the bitmap's straight alpha: a
     // band of the box's rows at a time, each drawn in the same order as the
     // whole would be, so that every pixel blends the same.
     constexpr int kBandRows = 64;
     std::vector<float> acc(size_t(boxW) * size_t(std::min(boxH, kBandRows)) * 4);
-    for (int band0 = boxY0; band0 < boxY1; band0 += kBandRows) {
+    for (int band0 = boxY0; px && band0 < boxY1; band0 += kBandRows) {
         const int band1 = std::min(boxY1, band0 + kBandRows);
         std::memset(acc.data(), 0, acc.size() * sizeof(float));
         auto plot = [&](int x, int y, float r, float g, float b, float a) {
@@ -618,19 +694,9 @@ void TextField::render() const {
             rgb(st.color, r, g, b);
             // The glyph's pixels that fall in the band and the box.
             const int x0 = std::max(0, boxX0 - st.x), x1 = std::min(gl.width, boxX1 - st.x);
-            for (int y = std::max(0, band0 - st.y); y < std::min(gl.height, band1 - st.y); ++y) {
-                const uint8_t* cov = gl.coverage.data() + size_t(y) * size_t(gl.width);
-                const int64_t row = (int64_t(st.y + y - band0) * boxW + (st.x - boxX0)) * 4;
-                for (int x = x0; x < x1; ++x) {
-                    if (!cov[x]) continue;
-                    const float a = float(cov[x]) / 255.0f, k = 1 - a;
-                    float* p = acc.data() + (row + int64_t(x) * 4);
-                    p[0] = r * a + p[0] * k;
-                    p[1] = g * a + p[1] * k;
-                    p[2] = b * a + p[2] * k;
-                    p[3] = a + p[3] * k;
-                }
-            }
+            for (int y = std::max(0, band0 - st.y); y < std::min(gl.height, band1 - st.y); ++y)
+                blendRow(acc.data() + (int64_t(st.y + y - band0) * boxW + (st.x + x0 - boxX0)) * 4,
+                         gl.coverage.data() + (int64_t(y) * gl.width + x0), x1 - x0, r, g, b);
             if (st.underline && st.underlineY >= band0 && st.underlineY < band1)
                 for (int x = st.underlineX0; x < st.underlineX1; ++x) plot(x, st.underlineY, r, g, b, 1);
         }
@@ -641,15 +707,7 @@ void TextField::render() const {
                 plot(0, y, r, g, b, 1), plot(w - 1, y, r, g, b, 1);
         }
         for (int y = band0; y < band1; ++y)
-            for (int x = boxX0; x < boxX1; ++x) {
-                const float* p = &acc[(size_t(y - band0) * size_t(boxW) + size_t(x - boxX0)) * 4];
-                float a = p[3];
-                if (a <= 0.0f) continue;
-                auto ch = [&](float v) { return uint32_t(std::clamp(v / a, 0.0f, 1.0f) * 255.0f + 0.5f); };
-                uint32_t A = uint32_t(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);
-                px[size_t(y) * size_t(w) + size_t(x)] =
-                    (A << 24) | (ch(p[0]) << 16) | (ch(p[1]) << 8) | ch(p[2]);
-            }
+            straightRow(px + size_t(y) * size_t(w) + size_t(boxX0), &acc[size_t(y - band0) * size_t(boxW) * 4], boxW);
     }
     image_->markChanged();
     imageDirty_ = false;

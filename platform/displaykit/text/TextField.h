@@ -130,6 +130,9 @@ private:
         int underlineY, underlineX0, underlineX1;
         bool operator==(const Stamp&) const = default;
     };
+    // Whether no two glyphs' boxes share a pixel and none is underlined:
+    // each pixel of the text is then one glyph's.
+    static bool glyphsApart(const std::vector<Stamp>& stamps);
     struct Drawing {
         int width = -1, height = -1;
         bool background = false, border = false;

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "displaykit/UncoveredLoop.h"
 #include "VorbisFileInMemory.h"
 #include "displaykit/DecodeError.h"
 #include "displaykit/sound/AudioSource.h"
@@ -55,6 +56,14 @@ namespace {
 // The leak checker's, when the program has it.
 extern "C" void __lsan_disable() __attribute__((weak));
 extern "C" void __lsan_enable() __attribute__((weak));
+
+// Frames of two channels one after another, left then right.
+PIX_UNCOVERED_LOOP void interleave(float* to, const float* left, const float* right, long frames) {
+    for (long i = 0; i < frames; ++i) {
+        *to++ = left[i];
+        *to++ = right[i];
+    }
+}
 
 // The reference's whole decode of bytes in memory, when it reads them without a hole.
 struct ReferenceDecode {
@@ -86,10 +95,9 @@ ReferenceDecode referenceDecodeUnchecked(const std::string& bytes) {
             break;
         }
         const int channels = ov_info(&file, link)->channels;
-        for (long i = 0; i < got; ++i) {
-            out.stereo.push_back(pcm[0][i]);
-            out.stereo.push_back(pcm[channels > 1 ? 1 : 0][i]);
-        }
+        const size_t at = out.stereo.size();
+        out.stereo.resize(at + size_t(got) * 2);
+        interleave(&out.stereo[at], pcm[0], pcm[channels > 1 ? 1 : 0], got);
     }
     ov_clear(&file);
     // A length the reference's own decode does not give is no reading of it,
@@ -113,10 +121,11 @@ ReferenceDecode referenceDecode(const std::string& bytes) {
     std::abort();
 }
 
-bool sameFrames(const float* a, const float* b, int64_t frames) {
+// The first of `frames` stereo frames where a and b differ, or `frames`.
+PIX_UNCOVERED_LOOP int64_t firstDifferent(const float* a, const float* b, int64_t frames) {
     for (int64_t i = 0; i < frames * 2; ++i)
-        if (!(std::fabs(a[i] - b[i]) <= 1e-6f)) return false;
-    return true;
+        if (!(std::fabs(a[i] - b[i]) <= 1e-6f)) return i / 2;
+    return frames;
 }
 
 // All the decoder gives from where it is.
@@ -165,9 +174,8 @@ void compareWithReference(const std::string& bytes, uint32_t seed) {
     const std::vector<float> whole = readAll(*decoder, refFrames + 1);
     if (int64_t(whole.size() / 2) != refFrames)
         differs("frames decoded", int64_t(whole.size() / 2), refFrames);
-    for (int64_t i = 0; i < refFrames; ++i)
-        if (!sameFrames(&whole[size_t(i) * 2], &ref.stereo[size_t(i) * 2], 1))
-            differs("frame of the whole decode", i, refFrames);
+    if (const int64_t i = firstDifferent(whole.data(), ref.stereo.data(), refFrames); i < refFrames)
+        differs("frame of the whole decode", i, refFrames);
     const int64_t points[] = {refFrames / 2, refFrames - 1, refFrames / 7,
                               int64_t(seed % uint64_t(refFrames)), 0};
     for (int64_t point : points) {
@@ -176,7 +184,7 @@ void compareWithReference(const std::string& bytes, uint32_t seed) {
         const std::vector<float> got = readAll(*decoder, want);
         if (int64_t(got.size() / 2) != want)
             differs("frames read after a seek to " + std::to_string(point), int64_t(got.size() / 2), want);
-        if (!sameFrames(got.data(), &ref.stereo[size_t(point) * 2], want))
+        if (firstDifferent(got.data(), &ref.stereo[size_t(point) * 2], want) < want)
             differs("frames after a seek", point, refFrames);
     }
 }
@@ -259,9 +267,8 @@ void compareDecodedWithStreamed(const std::string& bytes, const displaykit::Audi
     for (int64_t at = 0; at < frames;) {
         const int want = int(std::min<int64_t>(4096, frames - at));
         if (reader->read(chunk.data(), want) != want) differs("frames the stream gives", at, frames);
-        for (int i = 0; i < want; ++i)
-            if (!sameFrames(&chunk[size_t(i) * 2], &whole[size_t(at + i) * 2], 1))
-                differs("frame of the stream against the whole decode", at + i, frames);
+        if (const int64_t i = firstDifferent(chunk.data(), &whole[size_t(at) * 2], want); i < want)
+            differs("frame of the stream against the whole decode", at + i, frames);
         at += want;
     }
 }

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "displaykit/bitmap/BitmapData.h"
-#include "displaykit/bitmap/PixelLoop.h"
+#include "displaykit/UncoveredLoop.h"
 #include "displaykit/display/DisplayObjectContainer.h"
 
 namespace displaykit {
@@ -243,7 +243,7 @@ void SoftwareRenderSession::blendPixel(uint32_t& dst, float r, float g, float b,
 
 namespace {
 // Pixels copied where their alpha is not 0 (alpha + 255 reaches bit 8), else 0.
-PIX_PIXEL_LOOP void copyInked(uint32_t* to, const uint32_t* in, int n) {
+PIX_UNCOVERED_LOOP void copyInked(uint32_t* to, const uint32_t* in, int n) {
     auto keep = [](uint32_t c) { return c & (0u - (((c >> 24) + 0xFF) >> 8)); };
     int i = 0;
     for (; i + 4 <= n; i += 4) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "displaykit/DecodeError.h"
+#include "displaykit/UncoveredLoop.h"
 #include "displaykit/sound/OggPageMap.h"
 #include "displaykit/sound/OggPageWalk.h"
 #include "displaykit/sound/SoundBytes.h"
@@ -58,6 +59,14 @@ namespace {
 // Frames decoded after a seek before a granule position says where they are;
 // past this the seek takes them as they come.
 constexpr int64_t kMostFramesToPlace = int64_t(1) << 20;
+
+// Frames of two channels one after another, left then right.
+PIX_UNCOVERED_LOOP void interleave(float* to, const float* left, const float* right, int64_t frames) {
+    for (int64_t i = 0; i < frames; ++i) {
+        *to++ = left[i];
+        *to++ = right[i];
+    }
+}
 
 // The codec a stream's first page begins, when it is one the game does not play: "" otherwise.
 std::string otherCodec(const ogg_page& page) {
@@ -341,11 +350,7 @@ void VorbisDecoder::give(const float* left, const float* right, int64_t from, in
     if (last <= first) return;
     const size_t at = pending_.size();
     pending_.resize(at + size_t(last - first) * 2);
-    float* to = pending_.data() + at;
-    for (int64_t i = first; i < last; ++i) {
-        *to++ = left[i];
-        *to++ = right[i];
-    }
+    interleave(pending_.data() + at, left + first, right + first, last - first);
 }
 
 void VorbisDecoder::produce(int64_t granule) {
@@ -362,11 +367,7 @@ void VorbisDecoder::produce(int64_t granule) {
             // Held as they are until placed.
             const size_t at = pending_.size();
             pending_.resize(at + size_t(n) * 2);
-            float* to = pending_.data() + at;
-            for (int i = 0; i < n; ++i) {
-                *to++ = left[i];
-                *to++ = right[i];
-            }
+            interleave(pending_.data() + at, left, right, n);
             made_ += n;
         } else {
             give(left, right, at_, n);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "displaykit/bitmap/BitmapData.h"
-#include "displaykit/bitmap/PixelLoop.h"
+#include "displaykit/UncoveredLoop.h"
 #include "displaykit/text/Font.h"
 #include "displaykit/text/FontFace.h"
 #include "displaykit/KitError.h"
@@ -537,13 +537,13 @@ namespace {
 
 // `count` pixels of a row of one glyph blended onto nothing: `colour` at
 // each one's coverage.
-PIX_PIXEL_LOOP void colourRow(uint32_t* to, const uint8_t* coverage, int count, uint32_t colour) {
+PIX_UNCOVERED_LOOP void colourRow(uint32_t* to, const uint8_t* coverage, int count, uint32_t colour) {
     for (int x = 0; x < count; ++x)
         if (coverage[x]) to[x] = uint32_t(coverage[x]) << 24 | colour;
 }
 
 // `count` pixels of a row of one glyph blended over premultiplied ones.
-PIX_PIXEL_LOOP void blendRow(float* to, const uint8_t* coverage, int count, float r, float g, float b) {
+PIX_UNCOVERED_LOOP void blendRow(float* to, const uint8_t* coverage, int count, float r, float g, float b) {
     for (int x = 0; x < count; ++x) {
         if (!coverage[x]) continue;
         const float a = float(coverage[x]) / 255.0f, k = 1 - a;
@@ -556,7 +556,7 @@ PIX_PIXEL_LOOP void blendRow(float* to, const uint8_t* coverage, int count, floa
 }
 
 // A row of premultiplied pixels in straight alpha, where they are not clear.
-PIX_PIXEL_LOOP void straightRow(uint32_t* to, const float* from, int count) {
+PIX_UNCOVERED_LOOP void straightRow(uint32_t* to, const float* from, int count) {
     for (int x = 0; x < count; ++x) {
         const float* p = from + size_t(x) * 4;
         const float a = p[3];

@@ -6,8 +6,10 @@
 # in fuzz/corpus/<target>/ and the faulty inputs kept in fuzz/crashes/<target>/
 # (so a fault that comes back stops the run at once); the inputs it finds
 # interesting go to build-fuzz/corpus/<target>/, and a crash, a leak, a
-# sanitizer report, an input taking over 1 s or more memory than its target
-# may (512 MB for png and ogg, 2 GB for the others) is written to
+# sanitizer report, an input taking longer than its target may (1 s; 3 s for
+# ogg, whose every input is decoded whole, streamed, played and decoded by
+# the reference, each in a few ways) or more memory (512 MB for png and ogg,
+# 2 GB for the others) is written to
 # fuzz/crashes/<target>/ and makes the script fail once every target has run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -58,10 +60,14 @@ for t in "${targets[@]}"; do
   # the limit measures what the reader holds rather than what it let go of.
   rss=2048
   quarantine=256
+  limit=1
   case "$t" in png|ogg) rss=512 quarantine=64 ;; esac
+  # A few seconds of sound (its seeds' largest) take the ogg target about
+  # 0.4 s the first time in a process and 0.15 s after, on an idle machine.
+  [ "$t" = ogg ] && limit=3
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=$quarantine
   # Absolute paths: the targets work in a folder of their own.
-  "$root/$dir/bin/fuzz_$t" -max_total_time="$seconds" -timeout=1 -rss_limit_mb="$rss" \
+  "$root/$dir/bin/fuzz_$t" -max_total_time="$seconds" -timeout="$limit" -rss_limit_mb="$rss" \
     -print_final_stats=1 -artifact_prefix="$root/fuzz/crashes/$t/" \
     "$root/$dir/corpus/$t" "$root/fuzz/corpus/$t" "$root/fuzz/crashes/$t" >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)

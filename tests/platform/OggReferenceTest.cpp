@@ -746,6 +746,57 @@ TEST_F(OggReferenceTest, AStreamReadBeforeTheWalkOfItsPagesEndsPlaysAsAfter) {
     freed.wait(held, [&] { return waiting == 0; });
 }
 
+// The first page of a stream beside the sound's, of a codec the game does
+// not know, before the sound's own first page.
+std::string withOtherStreamFirst(const std::string& sound) {
+    std::string page("OggS\0\2", 6);
+    page.append(8, '\0');                      // granule position
+    page.append("\x11\x22\x33\x44", 4);     // stream number
+    page.append(8, '\0');                      // page number, checksum
+    page.append(1, '\1');                      // one segment
+    page.append(1, char(200));
+    page.append(200, 'x');
+    return OggChecksums::set(page + sound);
+}
+
+// However little of a stream its open walks (as the fuzz target sets it),
+// the stream plays, read through and seeked to before the walk of every page
+// ends, the frames of the whole decode: one link, links at two rates, and a
+// sound that begins after the first page of another stream, which a window
+// of a few bytes does not reach (the open then walks every page).
+TEST_F(OggReferenceTest, AStreamPlaysAsDecodedHoweverFewOfItsFirstPagesItsOpenWalks) {
+    struct Restore {
+        ~Restore() { AudioSource::setFirstPagesWalk(64 * 1024); }
+    } restore;
+    const std::string one = encoded(dir_, 3, 44100, 31);
+    const std::string two = encoded(dir_, 1, 48000, 32) + reserialed(encoded(dir_, 2, 44100, 33), 77);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {{"one link", one}, {"two links", two}, {"another stream first", withOtherStreamFirst(one)}};
+    for (const Case& c : cases) {
+        const std::string path = write("window.ogg", c.bytes);
+        const std::vector<float> whole = readThrough(*AudioSource::decodeFile(path)->openReader());
+        const int64_t frames = int64_t(whole.size() / 2);
+        ASSERT_GT(frames, 44100);
+        for (int64_t window : {int64_t(16), int64_t(4096), int64_t(12000), int64_t(64 * 1024)}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(window) + " bytes walked at the open");
+            AudioSource::setFirstPagesWalk(window);
+            auto stream = AudioSource::streamFile(path);
+            auto seeker = stream->openReader();
+            for (int64_t at : {frames / 3, int64_t(100), frames - 700}) {
+                std::vector<float> got(2 * 500);
+                seeker->seek(at);
+                ASSERT_EQ(seeker->read(got.data(), 500), 500) << at;
+                EXPECT_TRUE(std::equal(got.begin(), got.end(), whole.begin() + at * 2)) << at;
+            }
+            EXPECT_EQ(readThrough(*stream->openReader(), 900), whole);
+            EXPECT_EQ(stream->frames(), frames);
+        }
+    }
+}
+
 // Readers of one stream, each on a thread of its own as the mixer's voices
 // read, share nothing they change: each gives the frames one reader gives alone.
 TEST_F(OggReferenceTest, ReadersOfOneStreamOnThreadsOfTheirOwnGiveTheSameFrames) {

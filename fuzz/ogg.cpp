@@ -7,9 +7,8 @@
 // walks its first pages only as far as the input sets (2 to 32 KiB, as a
 // song's first 64 KiB), so that its reads and seeks, made before anything
 // waits for the walk of every page, race the worker that walks them. The
-// stream read
-// through gives the frames of the whole decode, wherever that is not cut by
-// its bounds: an effect and music are one sound. Every input is read
+// stream read through gives the frames of the whole decode, wherever that is
+// not cut by its bounds: an effect and music are one sound. Every input is read
 // twice: as it is, and with each page's checksum set to match the page, so
 // that a change inside a page reaches the decoder instead of stopping at the
 // page's check.

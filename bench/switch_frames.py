@@ -158,6 +158,7 @@ def main():
     ap.add_argument("--old", default="/work/old-63a7d8b")
     ap.add_argument("--old-rev", default=None)
     ap.add_argument("--jobs", type=int, default=int(os.environ.get("PIX_JOBS", "4")))
+    ap.add_argument("--keep", action="store_true", help="keep the runs' folder (frame times, keys) and say where")
     args = ap.parse_args()
     core = args.core if args.core is not None else os.cpu_count() - 1
 
@@ -218,7 +219,10 @@ def main():
                 "%-22s" % ("%.1f / %.1f" % med[label]) for label, _, _ in programs), ratios[0], ratios[1]))
         print("largest ratio %.2f; load %.1f" % (worst, os.getloadavg()[0]))
     finally:
-        shutil.rmtree(work, ignore_errors=True)
+        if args.keep:
+            print("runs' folder:", work)
+        else:
+            shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

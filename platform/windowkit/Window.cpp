@@ -188,6 +188,8 @@ void Window::render(bool draw) {
         renderer_->renderStage(*stage_, dw, dh);
     else
         renderer_->prepareStage(*stage_, dw, dh);
+    // Files shown again in this frame took their textures over; the others go.
+    displaykit::BitmapData::dropDisposedTextures();
 }
 
 void Window::swap() { SDL_GL_SwapWindow(sdl(sdlWindow_)); }

@@ -1156,3 +1156,51 @@ TEST_F(Render, AnImageLargerThanTheLargestTextureGivesItsRoomBackAndIsReportedOn
     // Its pixels are still there for whoever reads them.
     EXPECT_EQ(large->getPixel32(1499, 1499), 0xFF336699u);
 }
+
+// A screen switch disposes the old screen's images and the new one loads many
+// of the same files before the next frame: a file whose bitmap was disposed
+// since the last frame, unchanged since, takes that bitmap's texture over.
+// Anything else is decoded and uploaded as a new file is.
+TEST_F(Render, AFileLoadedAgainBeforeTheNextFrameTakesOverTheTextureOfItsDisposedBitmap) {
+    struct Case {
+        const char* name;
+        bool frameBetween;  // the stage is rendered between the dispose and the load
+        bool written;       // the disposed bitmap's pixels were written after it was shown
+        bool fileChanged;   // the file holds other pixels when it is loaded again
+        int uploads;
+    };
+    const Case cases[] = {
+        {"loaded again in the same frame", false, false, false, 0},
+        {"loaded again a frame later", true, false, false, 1},
+        {"its pixels written before the dispose", false, true, false, 1},
+        {"the file changed", false, false, true, 1},
+    };
+    ImageFiles files;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const windowkit::Image first = translucent(24, 10, 5), second = translucent(24, 10, 9);
+        const std::string path = files.write("again.png", first);
+        auto shown = std::make_shared<Bitmap>(BitmapData::fromFile(path));
+        {
+            OnStage on(shown);
+            renderFrame();
+            if (c.written) {
+                shown->get_bitmapData()->setPixel32(0, 0, 0xFF00FF00u);
+                renderFrame();
+            }
+        }
+        shown->get_bitmapData()->dispose();
+        if (c.frameBetween) renderFrame();
+        if (c.fileChanged) files.write("again.png", second);
+        const windowkit::Image& expected = c.fileChanged ? second : first;
+        auto again = std::make_shared<Bitmap>(BitmapData::fromFile(path));
+        auto reference = std::make_shared<Bitmap>(BitmapData::fromImage(expected));
+        reference->set_y(20);
+        OnStage on(again), on2(reference);
+        auto px = renderFrame();
+        EXPECT_EQ(renderer().textureUploads(), c.uploads + 1) << "the reference's own and the file's";
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 24; ++x) ASSERT_EQ(px->getPixel32(x, y), px->getPixel32(x, y + 20)) << x << "," << y;
+        EXPECT_EQ(again->get_bitmapData()->getVector(again->get_bitmapData()->get_rect()), expected.pixels);
+    }
+}

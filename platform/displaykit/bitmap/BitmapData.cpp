@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #include "displaykit/bitmap/BitmapDataChannel.h"
 #include "displaykit/bitmap/BitmapDataDecode.h"
 #include "displaykit/KitError.h"
+#include "displaykit/render/GLTexture.h"
 #include "windowkit/Image.h"
 #include "windowkit/WorkerPool.h"
 
@@ -120,8 +122,48 @@ std::shared_ptr<BitmapData> BitmapData::fromPNGBytes(const std::vector<uint8_t>&
     return b;
 }
 
+// The texture of a bitmap of a file disposed since the stage was last
+// rendered, up to date with the file's pixels, and that file's PNG.
+struct BitmapData::DisposedTexture {
+    std::shared_ptr<const Source> source;
+    std::shared_ptr<GLTexture> texture;
+    int width, height;
+};
+
+namespace {
+// Bitmaps are disposed and made on the main thread; a lock all the same, for
+// the files read elsewhere.
+std::mutex gDisposedTexturesLock;
+}  // namespace
+
+std::vector<BitmapData::DisposedTexture>& BitmapData::disposedTextures() {
+    static std::vector<DisposedTexture> kept;
+    return kept;
+}
+
+void BitmapData::dropDisposedTextures() {
+    std::vector<DisposedTexture> dropped;
+    {
+        std::lock_guard<std::mutex> g(gDisposedTexturesLock);
+        dropped.swap(disposedTextures());
+    }
+}
+
 std::shared_ptr<BitmapData> BitmapData::fromFile(const std::string& path) {
     auto source = std::make_shared<Source>(Source{path, windowkit::Image::readFile(path)});
+    {
+        std::lock_guard<std::mutex> g(gDisposedTexturesLock);
+        std::vector<DisposedTexture>& kept = disposedTextures();
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            if (it->source->name != path || it->source->bytes != source->bytes) continue;
+            std::shared_ptr<BitmapData> b(new BitmapData(it->width, it->height, std::vector<uint32_t>()));
+            b->source_ = std::move(it->source);
+            b->texture_ = std::move(it->texture);
+            b->texture_->version = b->version_;
+            kept.erase(it);
+            return b;
+        }
+    }
     int w = 0, h = 0;
     windowkit::Image::readPNGSize(source->bytes.data(), source->bytes.size(), path, w, h);
     std::shared_ptr<BitmapData> b(new BitmapData(w, h, std::vector<uint32_t>()));
@@ -607,6 +649,12 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
 }
 
 void BitmapData::dispose() {
+    // The pixels of its file, on the GPU: kept for a bitmap made again from
+    // that file before the stage is rendered.
+    if (source_ && texture_ && !decode_ && width_ > 0 && height_ > 0 && texture_->version == version_) {
+        std::lock_guard<std::mutex> g(gDisposedTexturesLock);
+        disposedTextures().push_back({source_, std::move(texture_), width_, height_});
+    }
     width_ = height_ = 0;
     std::vector<uint32_t>().swap(pixels_);
     premultiplied_.reset();

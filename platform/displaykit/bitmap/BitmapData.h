@@ -48,7 +48,11 @@ public:
     // Decodes PNG bytes; throws KitError naming `name` when they are not a PNG image.
     static std::shared_ptr<BitmapData> fromPNGBytes(const std::vector<uint8_t>& bytes,
                                                     const std::string& name);
-    // Reads a PNG file and checks its chunks now, and decodes it on a worker
+    // A file whose bitmap was disposed since the stage was last rendered, and
+    // which still holds the same bytes, takes over that bitmap's texture: it
+    // is neither decoded nor uploaded again (a screen switch disposes the old
+    // screen's images, and the next screen loads many of the same files).
+    // Otherwise it reads a PNG file and checks its chunks now, and decodes it on a worker
     // thread: the bitmap has its size at once and its pixels when they are
     // first used (drawn or read), waiting for the decode only then, so the
     // files of a screen decode side by side. Throws KitError naming the file
@@ -153,6 +157,10 @@ public:
     bool decoding() const;
     // Whether the bitmap's file waits for room before a worker decodes it.
     bool waitingToDecode() const;
+    // For the window, each time it has rendered the stage: the textures of
+    // bitmaps of files disposed before, kept for a bitmap made again from the
+    // same file (see fromFile), go.
+    static void dropDisposedTextures();
     // Whether the CPU pixels exist now (they are made on demand).
     bool hasCpuPixels() const { return !pixels_.empty() || width_ == 0 || height_ == 0; }
     // The colour of every pixel of a bitmap made of one colour (or filled,
@@ -163,6 +171,8 @@ public:
 private:
     struct Source;
     struct Decode;
+    struct DisposedTexture;
+    static std::vector<DisposedTexture>& disposedTextures();
     friend class GLTexture;
     BitmapData(int width, int height, std::vector<uint32_t> pixels);
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }

@@ -188,7 +188,8 @@ void Window::render(bool draw) {
         renderer_->renderStage(*stage_, dw, dh);
     else
         renderer_->prepareStage(*stage_, dw, dh);
-    // Files shown again in this frame took their textures over; the others go.
+    // Files shown again in this frame took their textures over; of the
+    // others, those of the images last let go stay a while.
     displaykit::BitmapData::dropDisposedTextures();
 }
 

@@ -1157,29 +1157,35 @@ TEST_F(Render, AnImageLargerThanTheLargestTextureGivesItsRoomBackAndIsReportedOn
     EXPECT_EQ(large->getPixel32(1499, 1499), 0xFF336699u);
 }
 
-// A screen switch disposes the old screen's images and the new one loads many
-// of the same files before the next frame: a file whose bitmap was disposed
-// since the last frame, unchanged since, takes that bitmap's texture over.
-// Anything else is decoded and uploaded as a new file is.
-TEST_F(Render, AFileLoadedAgainBeforeTheNextFrameTakesOverTheTextureOfItsDisposedBitmap) {
+// A screen switch disposes the old screen's images, and the next screen, or
+// the one after, loads many of the same files: a file whose bitmap was
+// disposed, unchanged since, takes that bitmap's texture over while it is
+// kept, as the 16 MB last disposed are. Anything else is decoded and
+// uploaded as a new file is.
+TEST_F(Render, AFileLoadedAgainTakesOverTheTextureOfItsDisposedBitmapWhileThatIsKept) {
     struct Case {
         const char* name;
-        bool frameBetween;  // the stage is rendered between the dispose and the load
+        int framesBetween;  // frames rendered between the dispose and the load
+        bool largerAfter;   // a bitmap larger than the room kept is disposed after it
         bool written;       // the disposed bitmap's pixels were written after it was shown
         bool fileChanged;   // the file holds other pixels when it is loaded again
         int uploads;
     };
     const Case cases[] = {
-        {"loaded again in the same frame", false, false, false, 0},
-        {"loaded again a frame later", true, false, false, 1},
-        {"its pixels written before the dispose", false, true, false, 1},
-        {"the file changed", false, false, true, 1},
+        {"loaded again in the same frame", 0, false, false, false, 0},
+        {"loaded again three frames later", 3, false, false, false, 0},
+        {"more than the room disposed after it", 1, true, false, false, 1},
+        {"its pixels written before the dispose", 0, false, true, false, 1},
+        {"the file changed", 0, false, false, true, 1},
     };
     ImageFiles files;
+    const std::string large = files.write("large.png", windowkit::Image(2100, 2100, std::vector<uint32_t>(2100 * 2100, 0xFF336699u)));
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const windowkit::Image first = translucent(24, 10, 5), second = translucent(24, 10, 9);
-        const std::string path = files.write("again.png", first);
+        const std::string name = "again" + std::to_string(n++) + ".png";
+        const std::string path = files.write(name, first);
         auto shown = std::make_shared<Bitmap>(BitmapData::fromFile(path));
         {
             OnStage on(shown);
@@ -1190,8 +1196,18 @@ TEST_F(Render, AFileLoadedAgainBeforeTheNextFrameTakesOverTheTextureOfItsDispose
             }
         }
         shown->get_bitmapData()->dispose();
-        if (c.frameBetween) renderFrame();
-        if (c.fileChanged) files.write("again.png", second);
+        for (int i = 0; i < c.framesBetween; ++i) renderFrame();
+        if (c.largerAfter) {
+            auto big = std::make_shared<Bitmap>(BitmapData::fromFile(large));
+            {
+                OnStage on(big);
+                renderFrame();
+            }
+            big->get_bitmapData()->dispose();
+            renderFrame();
+        }
+        EXPECT_LE(BitmapData::disposedTextureBytes(), int64_t(16) << 20);
+        if (c.fileChanged) files.write(name, second);
         const windowkit::Image& expected = c.fileChanged ? second : first;
         auto again = std::make_shared<Bitmap>(BitmapData::fromFile(path));
         auto reference = std::make_shared<Bitmap>(BitmapData::fromImage(expected));

@@ -122,18 +122,25 @@ std::shared_ptr<BitmapData> BitmapData::fromPNGBytes(const std::vector<uint8_t>&
     return b;
 }
 
-// The texture of a bitmap of a file disposed since the stage was last
-// rendered, up to date with the file's pixels, and that file's PNG.
+// The texture of a bitmap of a file that was disposed, up to date with the
+// file's pixels, that file's PNG, and the frame it was disposed in.
 struct BitmapData::DisposedTexture {
     std::shared_ptr<const Source> source;
     std::shared_ptr<GLTexture> texture;
     int width, height;
+    uint64_t frame;
+    int64_t bytes() const { return int64_t(width) * height * 4; }
 };
 
 namespace {
 // Bitmaps are disposed and made on the main thread; a lock all the same, for
 // the files read elsewhere.
 std::mutex gDisposedTexturesLock;
+// Frames rendered, as dropDisposedTextures counts them.
+uint64_t gDisposedTexturesFrame = 0;
+// What the textures kept after a frame may hold: the images of a menu or
+// two that the next screens may show again, not a song's stage.
+constexpr int64_t kDisposedTextureBytes = int64_t(16) << 20;
 }  // namespace
 
 std::vector<BitmapData::DisposedTexture>& BitmapData::disposedTextures() {
@@ -145,8 +152,27 @@ void BitmapData::dropDisposedTextures() {
     std::vector<DisposedTexture> dropped;
     {
         std::lock_guard<std::mutex> g(gDisposedTexturesLock);
-        dropped.swap(disposedTextures());
+        ++gDisposedTexturesFrame;
+        std::vector<DisposedTexture>& kept = disposedTextures();
+        int64_t bytes = 0;
+        for (const DisposedTexture& k : kept) bytes += k.bytes();
+        if (bytes <= kDisposedTextureBytes) return;
+        // The first to go: those of the earliest frames, of one frame the largest.
+        std::stable_sort(kept.begin(), kept.end(), [](const DisposedTexture& a, const DisposedTexture& b) {
+            return a.frame != b.frame ? a.frame < b.frame : a.bytes() > b.bytes();
+        });
+        size_t n = 0;
+        while (n < kept.size() && bytes > kDisposedTextureBytes) bytes -= kept[n++].bytes();
+        dropped.assign(std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.begin() + n));
+        kept.erase(kept.begin(), kept.begin() + n);
     }
+}
+
+int64_t BitmapData::disposedTextureBytes() {
+    std::lock_guard<std::mutex> g(gDisposedTexturesLock);
+    int64_t bytes = 0;
+    for (const DisposedTexture& k : disposedTextures()) bytes += k.bytes();
+    return bytes;
 }
 
 std::shared_ptr<BitmapData> BitmapData::fromFile(const std::string& path) {
@@ -650,10 +676,10 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
 
 void BitmapData::dispose() {
     // The pixels of its file, on the GPU: kept for a bitmap made again from
-    // that file before the stage is rendered.
+    // that file (see dropDisposedTextures).
     if (source_ && texture_ && !decode_ && width_ > 0 && height_ > 0 && texture_->version == version_) {
         std::lock_guard<std::mutex> g(gDisposedTexturesLock);
-        disposedTextures().push_back({source_, std::move(texture_), width_, height_});
+        disposedTextures().push_back({source_, std::move(texture_), width_, height_, gDisposedTexturesFrame});
     }
     width_ = height_ = 0;
     std::vector<uint32_t>().swap(pixels_);

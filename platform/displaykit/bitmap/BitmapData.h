@@ -48,10 +48,11 @@ public:
     // Decodes PNG bytes; throws KitError naming `name` when they are not a PNG image.
     static std::shared_ptr<BitmapData> fromPNGBytes(const std::vector<uint8_t>& bytes,
                                                     const std::string& name);
-    // A file whose bitmap was disposed since the stage was last rendered, and
-    // which still holds the same bytes, takes over that bitmap's texture: it
-    // is neither decoded nor uploaded again (a screen switch disposes the old
-    // screen's images, and the next screen loads many of the same files).
+    // A file whose bitmap was disposed and still holds the same bytes takes
+    // over that bitmap's texture while it is kept (see dropDisposedTextures):
+    // it is neither decoded nor uploaded again. A screen switch disposes the
+    // old screen's images, and the next screen, or the one after, loads many
+    // of the same files.
     // Otherwise it reads a PNG file and checks its chunks now, and decodes it on a worker
     // thread: the bitmap has its size at once and its pixels when they are
     // first used (drawn or read), waiting for the decode only then, so the
@@ -157,10 +158,13 @@ public:
     bool decoding() const;
     // Whether the bitmap's file waits for room before a worker decodes it.
     bool waitingToDecode() const;
-    // For the window, each time it has rendered the stage: the textures of
+    // For the window, each time it has rendered the stage: of the textures of
     // bitmaps of files disposed before, kept for a bitmap made again from the
-    // same file (see fromFile), go.
+    // same file (see fromFile), those of the 16 MB last disposed stay; of
+    // those disposed in one frame, the largest go first.
     static void dropDisposedTextures();
+    // The bytes of the textures kept so.
+    static int64_t disposedTextureBytes();
     // Whether the CPU pixels exist now (they are made on demand).
     bool hasCpuPixels() const { return !pixels_.empty() || width_ == 0 || height_ == 0; }
     // The colour of every pixel of a bitmap made of one colour (or filled,

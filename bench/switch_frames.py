@@ -7,7 +7,7 @@ against itself with the allocator's trim made a no-op.
 
 The real program runs headless on the frame clock (PIX_FIXED_CLOCK=1,
 PIX_DRAW_READ_FRAMES_ONLY=1, offscreen video, dummy audio), pinned to one core
-with taskset, from a folder of its own (its assets as hard links, a replay of
+with taskset (the least busy one unless --core is given), from a folder of its own (its assets as hard links, a replay of
 the shortest song that hits every note). Two key scripts: title, main menu,
 free play; and title, main menu, options, "Load replays", the replay watched
 to its end and back in free play. From PIX_FRAME_TIMES (each frame's number
@@ -34,6 +34,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from week_memory import FRAME_MS, ogg_length_ms  # noqa: E402
@@ -52,6 +53,25 @@ REPLAY_MADE_AT = 1707
 AFTER = 30
 SCREENS = ["free play", "options", "replay menu", "back in free play"]
 SHIM = "#include <stddef.h>\nint malloc_trim(size_t pad) { (void)pad; return 0; }\n"
+
+
+def quietest_core():
+    """The core least busy over a second (the machine may be shared)."""
+    def busy():
+        cores = {}
+        with open("/proc/stat") as f:
+            for line in f:
+                name, *values = line.split()
+                if name.startswith("cpu") and name != "cpu":
+                    v = [int(x) for x in values]
+                    cores[int(name[3:])] = (sum(v), v[3] + v[4])
+        return cores
+    a = busy()
+    time.sleep(1)
+    b = busy()
+    allowed = os.sched_getaffinity(0)
+    return min((c for c in b if c in allowed and c in a),
+               key=lambda c: 1 - (b[c][1] - a[c][1]) / max(1, b[c][0] - a[c][0]))
 
 
 def build_old(tree, rev, jobs):
@@ -153,14 +173,13 @@ def run(program, game, work, script, frames, core, preload, tag):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--pairs", type=int, default=5)
-    ap.add_argument("--core", type=int, default=None, help="the core to pin to (default: the last one)")
+    ap.add_argument("--core", type=int, default=None, help="the core to pin to (default: the least busy one)")
     ap.add_argument("--build", default=os.path.join(HERE, "..", "build"))
     ap.add_argument("--old", default="/work/old-63a7d8b")
     ap.add_argument("--old-rev", default=None)
     ap.add_argument("--jobs", type=int, default=int(os.environ.get("PIX_JOBS", "4")))
     ap.add_argument("--keep", action="store_true", help="keep the runs' folder (frame times, keys) and say where")
     args = ap.parse_args()
-    core = args.core if args.core is not None else os.cpu_count() - 1
 
     work = tempfile.mkdtemp(prefix="switch-frames.")
     try:
@@ -179,6 +198,7 @@ def main():
                     sys.exit("build PixRhythm and game_assets in %s first" % build)
                 games[build] = game_folder(bin_dir, os.path.join(work, "game%d" % len(games)))
         name, chart, inst = shortest_song(next(iter(games.values())))
+        core = args.core if args.core is not None else quietest_core()
         for game in games.values():
             count_in = write_replay(game, name, chart)
         song_end = REPLAY_MADE_AT + round((count_in + inst) / FRAME_MS)

@@ -1160,13 +1160,13 @@ TEST_F(Render, AnImageLargerThanTheLargestTextureGivesItsRoomBackAndIsReportedOn
 // A screen switch disposes the old screen's images, and the next screen, or
 // the one after, loads many of the same files: a file whose bitmap was
 // disposed, unchanged since, takes that bitmap's texture over while it is
-// kept, as the 16 MB last disposed are. Anything else is decoded and
+// kept, as 6 MB of those last disposed are. Anything else is decoded and
 // uploaded as a new file is.
 TEST_F(Render, AFileLoadedAgainTakesOverTheTextureOfItsDisposedBitmapWhileThatIsKept) {
     struct Case {
         const char* name;
         int framesBetween;  // frames rendered between the dispose and the load
-        bool largerAfter;   // a bitmap larger than the room kept is disposed after it
+        bool largerAfter;   // a bitmap as large as the room kept is disposed after it
         bool written;       // the disposed bitmap's pixels were written after it was shown
         bool fileChanged;   // the file holds other pixels when it is loaded again
         int uploads;
@@ -1174,12 +1174,14 @@ TEST_F(Render, AFileLoadedAgainTakesOverTheTextureOfItsDisposedBitmapWhileThatIs
     const Case cases[] = {
         {"loaded again in the same frame", 0, false, false, false, 0},
         {"loaded again three frames later", 3, false, false, false, 0},
-        {"more than the room disposed after it", 1, true, false, false, 1},
+        {"the room filled after it", 1, true, false, false, 1},
         {"its pixels written before the dispose", 0, false, true, false, 1},
         {"the file changed", 0, false, false, true, 1},
     };
     ImageFiles files;
-    const std::string large = files.write("large.png", windowkit::Image(2100, 2100, std::vector<uint32_t>(2100 * 2100, 0xFF336699u)));
+    // As large as the room kept: disposed last, it fills it.
+    const std::string large =
+        files.write("large.png", windowkit::Image(1024, 1536, std::vector<uint32_t>(1024 * 1536, 0xFF336699u)));
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1205,8 +1207,8 @@ TEST_F(Render, AFileLoadedAgainTakesOverTheTextureOfItsDisposedBitmapWhileThatIs
             }
             big->get_bitmapData()->dispose();
             renderFrame();
+            EXPECT_LE(BitmapData::disposedTextureBytes(), int64_t(6) << 20);
         }
-        EXPECT_LE(BitmapData::disposedTextureBytes(), int64_t(16) << 20);
         if (c.fileChanged) files.write(name, second);
         const windowkit::Image& expected = c.fileChanged ? second : first;
         auto again = std::make_shared<Bitmap>(BitmapData::fromFile(path));
@@ -1219,4 +1221,34 @@ TEST_F(Render, AFileLoadedAgainTakesOverTheTextureOfItsDisposedBitmapWhileThatIs
             for (int x = 0; x < 24; ++x) ASSERT_EQ(px->getPixel32(x, y), px->getPixel32(x, y + 20)) << x << "," << y;
         EXPECT_EQ(again->get_bitmapData()->getVector(again->get_bitmapData()->get_rect()), expected.pixels);
     }
+}
+
+// Of the textures kept, those of a file shown again before outlast those of
+// files disposed after it but shown once.
+TEST_F(Render, TheTextureOfAFileShownAgainOutlastsThoseOfFilesShownOnce) {
+    ImageFiles files;
+    auto flat = [&](const std::string& name, int side, uint32_t argb) {
+        return files.write(name, windowkit::Image(side, side, std::vector<uint32_t>(size_t(side) * side, argb)));
+    };
+    // 4 MB shown on two screens, then two of 3.2 MB on one each: 10.4 MB in all.
+    const std::string often = flat("often.png", 1000, 0xFF112233u);
+    auto showAndDispose = [&](const std::string& path) {
+        auto shown = std::make_shared<Bitmap>(BitmapData::fromFile(path));
+        {
+            OnStage on(shown);
+            renderFrame();
+        }
+        shown->get_bitmapData()->dispose();
+    };
+    showAndDispose(often);
+    showAndDispose(often);
+    showAndDispose(flat("once1.png", 900, 0xFF445566u));
+    showAndDispose(flat("once2.png", 900, 0xFF778899u));
+    renderFrame();
+    EXPECT_LE(BitmapData::disposedTextureBytes(), int64_t(6) << 20);
+    auto again = std::make_shared<Bitmap>(BitmapData::fromFile(often));
+    OnStage on(again);
+    auto px = renderFrame();
+    EXPECT_EQ(renderer().textureUploads(), 0);
+    EXPECT_EQ(px->getPixel32(200, 100), 0xFF112233u);
 }

@@ -129,6 +129,8 @@ struct BitmapData::DisposedTexture {
     std::shared_ptr<GLTexture> texture;
     int width, height;
     uint64_t frame;
+    // How often the file's bitmaps took such a texture over before.
+    int claims;
     int64_t bytes() const { return int64_t(width) * height * 4; }
 };
 
@@ -138,9 +140,12 @@ namespace {
 std::mutex gDisposedTexturesLock;
 // Frames rendered, as dropDisposedTextures counts them.
 uint64_t gDisposedTexturesFrame = 0;
-// What the textures kept after a frame may hold: the images of a menu or
-// two that the next screens may show again, not a song's stage.
-constexpr int64_t kDisposedTextureBytes = int64_t(16) << 20;
+// What the textures kept past a frame may hold: a few of a menu's images
+// that the screens after the next may show again, the small images a song
+// shows again and again. Every byte kept is one that the textures and
+// buffers of the screens between cannot reuse, and that they take from the
+// system again.
+constexpr int64_t kDisposedTextureBytes = int64_t(6) << 20;
 }  // namespace
 
 std::vector<BitmapData::DisposedTexture>& BitmapData::disposedTextures() {
@@ -157,14 +162,23 @@ void BitmapData::dropDisposedTextures() {
         int64_t bytes = 0;
         for (const DisposedTexture& k : kept) bytes += k.bytes();
         if (bytes <= kDisposedTextureBytes) return;
-        // The first to go: those of the earliest frames, of one frame the largest.
+        // Those of files shown again most often stay first, then those last
+        // disposed, of one frame the largest that still fit.
         std::stable_sort(kept.begin(), kept.end(), [](const DisposedTexture& a, const DisposedTexture& b) {
-            return a.frame != b.frame ? a.frame < b.frame : a.bytes() > b.bytes();
+            if (a.claims != b.claims) return a.claims > b.claims;
+            return a.frame != b.frame ? a.frame > b.frame : a.bytes() > b.bytes();
         });
-        size_t n = 0;
-        while (n < kept.size() && bytes > kDisposedTextureBytes) bytes -= kept[n++].bytes();
-        dropped.assign(std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.begin() + n));
-        kept.erase(kept.begin(), kept.begin() + n);
+        std::vector<DisposedTexture> stay;
+        bytes = 0;
+        for (DisposedTexture& k : kept) {
+            if (bytes + k.bytes() <= kDisposedTextureBytes) {
+                bytes += k.bytes();
+                stay.push_back(std::move(k));
+            } else {
+                dropped.push_back(std::move(k));
+            }
+        }
+        kept.swap(stay);
     }
 }
 
@@ -186,6 +200,7 @@ std::shared_ptr<BitmapData> BitmapData::fromFile(const std::string& path) {
             b->source_ = std::move(it->source);
             b->texture_ = std::move(it->texture);
             b->texture_->version = b->version_;
+            b->textureClaims_ = it->claims + 1;
             kept.erase(it);
             return b;
         }
@@ -679,7 +694,8 @@ void BitmapData::dispose() {
     // that file (see dropDisposedTextures).
     if (source_ && texture_ && !decode_ && width_ > 0 && height_ > 0 && texture_->version == version_) {
         std::lock_guard<std::mutex> g(gDisposedTexturesLock);
-        disposedTextures().push_back({source_, std::move(texture_), width_, height_, gDisposedTexturesFrame});
+        disposedTextures().push_back(
+            {source_, std::move(texture_), width_, height_, gDisposedTexturesFrame, textureClaims_});
     }
     width_ = height_ = 0;
     std::vector<uint32_t>().swap(pixels_);

@@ -158,10 +158,12 @@ public:
     bool decoding() const;
     // Whether the bitmap's file waits for room before a worker decodes it.
     bool waitingToDecode() const;
-    // For the window, each time it has rendered the stage: of the textures of
-    // bitmaps of files disposed before, kept for a bitmap made again from the
-    // same file (see fromFile), those of the 16 MB last disposed stay; of
-    // those disposed in one frame, the largest go first.
+    // For the window, each time before it renders the stage: of the textures
+    // of bitmaps of files disposed before, kept for a bitmap made again from
+    // the same file (see fromFile), as many as 6 MB stay: first those of the
+    // files shown again most often, then those last disposed, of one frame
+    // the largest that fit. The others go before the frame's textures are
+    // made, which take their memory.
     static void dropDisposedTextures();
     // The bytes of the textures kept so.
     static int64_t disposedTextureBytes();
@@ -216,6 +218,8 @@ private:
     uint64_t version_ = 1;
     // The renderer's texture of this bitmap; its own type, opaque here.
     mutable std::shared_ptr<GLTexture> texture_;
+    // How many bitmaps of its file took their texture over from one disposed.
+    int textureClaims_ = 0;
 
 public:
     std::shared_ptr<GLTexture>& textureSlot() const { return texture_; }

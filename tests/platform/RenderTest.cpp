@@ -1160,7 +1160,7 @@ TEST_F(Render, AnImageLargerThanTheLargestTextureGivesItsRoomBackAndIsReportedOn
 // A screen switch disposes the old screen's images, and the next screen, or
 // the one after, loads many of the same files: a file whose bitmap was
 // disposed, unchanged since, takes that bitmap's texture over while it is
-// kept, as 6 MB of those last disposed are. Anything else is decoded and
+// kept, as 3 MB of those last disposed are. Anything else is decoded and
 // uploaded as a new file is.
 TEST_F(Render, AFileLoadedAgainTakesOverTheTextureOfItsDisposedBitmapWhileThatIsKept) {
     struct Case {
@@ -1181,7 +1181,7 @@ TEST_F(Render, AFileLoadedAgainTakesOverTheTextureOfItsDisposedBitmapWhileThatIs
     ImageFiles files;
     // As large as the room kept: disposed last, it fills it.
     const std::string large =
-        files.write("large.png", windowkit::Image(1024, 1536, std::vector<uint32_t>(1024 * 1536, 0xFF336699u)));
+        files.write("large.png", windowkit::Image(1024, 768, std::vector<uint32_t>(1024 * 768, 0xFF336699u)));
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1207,7 +1207,7 @@ TEST_F(Render, AFileLoadedAgainTakesOverTheTextureOfItsDisposedBitmapWhileThatIs
             }
             big->get_bitmapData()->dispose();
             renderFrame();
-            EXPECT_LE(BitmapData::disposedTextureBytes(), int64_t(6) << 20);
+            EXPECT_LE(BitmapData::disposedTextureBytes(), int64_t(3) << 20);
         }
         if (c.fileChanged) files.write(name, second);
         const windowkit::Image& expected = c.fileChanged ? second : first;
@@ -1230,8 +1230,8 @@ TEST_F(Render, TheTextureOfAFileShownAgainOutlastsThoseOfFilesShownOnce) {
     auto flat = [&](const std::string& name, int side, uint32_t argb) {
         return files.write(name, windowkit::Image(side, side, std::vector<uint32_t>(size_t(side) * side, argb)));
     };
-    // 4 MB shown on two screens, then two of 3.2 MB on one each: 10.4 MB in all.
-    const std::string often = flat("often.png", 1000, 0xFF112233u);
+    // 2.6 MB shown on two screens, then two of 2 MB on one each: 6.5 MB in all.
+    const std::string often = flat("often.png", 800, 0xFF112233u);
     auto showAndDispose = [&](const std::string& path) {
         auto shown = std::make_shared<Bitmap>(BitmapData::fromFile(path));
         {
@@ -1242,10 +1242,10 @@ TEST_F(Render, TheTextureOfAFileShownAgainOutlastsThoseOfFilesShownOnce) {
     };
     showAndDispose(often);
     showAndDispose(often);
-    showAndDispose(flat("once1.png", 900, 0xFF445566u));
-    showAndDispose(flat("once2.png", 900, 0xFF778899u));
+    showAndDispose(flat("once1.png", 700, 0xFF445566u));
+    showAndDispose(flat("once2.png", 700, 0xFF778899u));
     renderFrame();
-    EXPECT_LE(BitmapData::disposedTextureBytes(), int64_t(6) << 20);
+    EXPECT_LE(BitmapData::disposedTextureBytes(), int64_t(3) << 20);
     auto again = std::make_shared<Bitmap>(BitmapData::fromFile(often));
     OnStage on(again);
     auto px = renderFrame();

@@ -140,12 +140,12 @@ namespace {
 std::mutex gDisposedTexturesLock;
 // Frames rendered, as dropDisposedTextures counts them.
 uint64_t gDisposedTexturesFrame = 0;
-// What the textures kept past a frame may hold: a few of a menu's images
-// that the screens after the next may show again, the small images a song
-// shows again and again. Every byte kept is one that the textures and
-// buffers of the screens between cannot reuse, and that they take from the
-// system again.
-constexpr int64_t kDisposedTextureBytes = int64_t(6) << 20;
+// What the textures kept past a frame may hold: the letters a menu draws
+// its rows with, the small images a song shows again and again. Every byte
+// kept is one that the textures and buffers of the screens between cannot
+// reuse and take from the system again, which costs a switching frame more
+// than decoding a menu's background again.
+constexpr int64_t kDisposedTextureBytes = int64_t(3) << 20;
 }  // namespace
 
 std::vector<BitmapData::DisposedTexture>& BitmapData::disposedTextures() {

@@ -160,7 +160,7 @@ public:
     bool waitingToDecode() const;
     // For the window, each time before it renders the stage: of the textures
     // of bitmaps of files disposed before, kept for a bitmap made again from
-    // the same file (see fromFile), as many as 6 MB stay: first those of the
+    // the same file (see fromFile), as many as 3 MB stay: first those of the
     // files shown again most often, then those last disposed, of one frame
     // the largest that fit. The others go before the frame's textures are
     // made, which take their memory.

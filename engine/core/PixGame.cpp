@@ -21,7 +21,7 @@
 #include "displaykit/display/Lib.h"
 #include "displaykit/display/Stage.h"
 #include "windowkit/Assets.h"
-#include "windowkit/System.h"
+#include "windowkit/MemoryRelease.h"
 
 PixGame::PixGame() {
     _customSoundTray = [] { return make<PixSoundTray>(); };
@@ -115,6 +115,15 @@ void PixGame::create(displaykit::Event*) {
 }
 
 void PixGame::onEnterFrame(displaykit::Event*) {
+    // The allocator would keep what the last state freed, in pieces between
+    // what lives on that the next screen's images and buffers of other sizes
+    // do not fill, and an evening of songs would grow from screen to screen.
+    // It goes back on a thread of its own, not in a frame, and only after
+    // the new state's first frame, which took again what it needed of it.
+    if (_releaseMemory) {
+        _releaseMemory = false;
+        windowkit::MemoryRelease::shared().request();
+    }
     ticks = getTimer() - _startTime;
     _elapsedMS = ticks - _total;
     _total = ticks;
@@ -225,11 +234,9 @@ void PixGame::switchState() {
 
     _state = _requestedState;
 
-    // What the old state held goes back to the system before the new one is
-    // built. The allocator would keep it, in pieces between what lives on
-    // that the next screen's images and buffers of other sizes do not fill,
-    // and an evening of songs would grow from screen to screen.
-    windowkit::System::releaseFreeMemory();
+    // What the old state held goes back to the system once the new one has
+    // drawn its first frame (see onEnterFrame).
+    _releaseMemory = true;
 
     if (_gameJustStarted) PixG::signals->preGameStart.dispatch();
 

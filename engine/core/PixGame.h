@@ -62,6 +62,9 @@ public:
     std::shared_ptr<PixState> _requestedState;
     // A game reset is pending; taken at the start of the next step.
     bool _resetGame = false;
+    // A state switch freed the old state: the memory goes back to the system
+    // at the start of the next frame.
+    bool _releaseMemory = false;
     // The clock: milliseconds since program start (the kit's timer by default).
     std::function<int()> getTimer;
 

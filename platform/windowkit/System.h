@@ -49,7 +49,9 @@ public:
     // Gives back to the system the memory the allocator holds freed: every
     // whole free page of its heaps, also those between blocks still in use,
     // which it never gives back by itself and which later blocks of other
-    // sizes seldom fill. A few milliseconds for a hundred megabytes.
+    // sizes seldom fill. A few milliseconds for a hundred megabytes, during
+    // which the thread whose heap is walked waits for its allocations: the
+    // game has MemoryRelease run it on a thread of its own.
     static void releaseFreeMemory();
 
     // The program's entry point, recorded under the program's name.

@@ -184,6 +184,9 @@ void Window::render(bool draw) {
     SDL_GL_MakeCurrent(sdl(sdlWindow_), static_cast<SDL_GLContext>(glContext_));
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(sdl(sdlWindow_), &dw, &dh);
+    // Files loaded again since the last frame took their textures over; of
+    // the others, those of the images last let go stay a while.
+    displaykit::BitmapData::dropDisposedTextures();
     if (draw)
         renderer_->renderStage(*stage_, dw, dh);
     else

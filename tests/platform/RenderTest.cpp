@@ -1156,3 +1156,99 @@ TEST_F(Render, AnImageLargerThanTheLargestTextureGivesItsRoomBackAndIsReportedOn
     // Its pixels are still there for whoever reads them.
     EXPECT_EQ(large->getPixel32(1499, 1499), 0xFF336699u);
 }
+
+// A screen switch disposes the old screen's images, and the next screen, or
+// the one after, loads many of the same files: a file whose bitmap was
+// disposed, unchanged since, takes that bitmap's texture over while it is
+// kept, as 3 MB of those last disposed are. Anything else is decoded and
+// uploaded as a new file is.
+TEST_F(Render, AFileLoadedAgainTakesOverTheTextureOfItsDisposedBitmapWhileThatIsKept) {
+    struct Case {
+        const char* name;
+        int framesBetween;  // frames rendered between the dispose and the load
+        bool largerAfter;   // a bitmap as large as the room kept is disposed after it
+        bool written;       // the disposed bitmap's pixels were written after it was shown
+        bool fileChanged;   // the file holds other pixels when it is loaded again
+        int uploads;
+    };
+    const Case cases[] = {
+        {"loaded again in the same frame", 0, false, false, false, 0},
+        {"loaded again three frames later", 3, false, false, false, 0},
+        {"the room filled after it", 1, true, false, false, 1},
+        {"its pixels written before the dispose", 0, false, true, false, 1},
+        {"the file changed", 0, false, false, true, 1},
+    };
+    ImageFiles files;
+    // As large as the room kept: disposed last, it fills it.
+    const std::string large =
+        files.write("large.png", windowkit::Image(1024, 768, std::vector<uint32_t>(1024 * 768, 0xFF336699u)));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const windowkit::Image first = translucent(24, 10, 5), second = translucent(24, 10, 9);
+        const std::string name = "again" + std::to_string(n++) + ".png";
+        const std::string path = files.write(name, first);
+        auto shown = std::make_shared<Bitmap>(BitmapData::fromFile(path));
+        {
+            OnStage on(shown);
+            renderFrame();
+            if (c.written) {
+                shown->get_bitmapData()->setPixel32(0, 0, 0xFF00FF00u);
+                renderFrame();
+            }
+        }
+        shown->get_bitmapData()->dispose();
+        for (int i = 0; i < c.framesBetween; ++i) renderFrame();
+        if (c.largerAfter) {
+            auto big = std::make_shared<Bitmap>(BitmapData::fromFile(large));
+            {
+                OnStage on(big);
+                renderFrame();
+            }
+            big->get_bitmapData()->dispose();
+            renderFrame();
+            EXPECT_LE(BitmapData::disposedTextureBytes(), int64_t(3) << 20);
+        }
+        if (c.fileChanged) files.write(name, second);
+        const windowkit::Image& expected = c.fileChanged ? second : first;
+        auto again = std::make_shared<Bitmap>(BitmapData::fromFile(path));
+        auto reference = std::make_shared<Bitmap>(BitmapData::fromImage(expected));
+        reference->set_y(20);
+        OnStage on(again), on2(reference);
+        auto px = renderFrame();
+        EXPECT_EQ(renderer().textureUploads(), c.uploads + 1) << "the reference's own and the file's";
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 24; ++x) ASSERT_EQ(px->getPixel32(x, y), px->getPixel32(x, y + 20)) << x << "," << y;
+        EXPECT_EQ(again->get_bitmapData()->getVector(again->get_bitmapData()->get_rect()), expected.pixels);
+    }
+}
+
+// Of the textures kept, those of a file shown again before outlast those of
+// files disposed after it but shown once.
+TEST_F(Render, TheTextureOfAFileShownAgainOutlastsThoseOfFilesShownOnce) {
+    ImageFiles files;
+    auto flat = [&](const std::string& name, int side, uint32_t argb) {
+        return files.write(name, windowkit::Image(side, side, std::vector<uint32_t>(size_t(side) * side, argb)));
+    };
+    // 2.6 MB shown on two screens, then two of 2 MB on one each: 6.5 MB in all.
+    const std::string often = flat("often.png", 800, 0xFF112233u);
+    auto showAndDispose = [&](const std::string& path) {
+        auto shown = std::make_shared<Bitmap>(BitmapData::fromFile(path));
+        {
+            OnStage on(shown);
+            renderFrame();
+        }
+        shown->get_bitmapData()->dispose();
+    };
+    showAndDispose(often);
+    showAndDispose(often);
+    showAndDispose(flat("once1.png", 700, 0xFF445566u));
+    showAndDispose(flat("once2.png", 700, 0xFF778899u));
+    renderFrame();
+    EXPECT_LE(BitmapData::disposedTextureBytes(), int64_t(3) << 20);
+    auto again = std::make_shared<Bitmap>(BitmapData::fromFile(often));
+    OnStage on(again);
+    auto px = renderFrame();
+    EXPECT_EQ(renderer().textureUploads(), 0);
+    EXPECT_EQ(px->getPixel32(200, 100), 0xFF112233u);
+}

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #include "displaykit/bitmap/BitmapDataChannel.h"
 #include "displaykit/bitmap/BitmapDataDecode.h"
 #include "displaykit/KitError.h"
+#include "displaykit/render/GLTexture.h"
 #include "windowkit/Image.h"
 #include "windowkit/WorkerPool.h"
 
@@ -120,8 +122,89 @@ std::shared_ptr<BitmapData> BitmapData::fromPNGBytes(const std::vector<uint8_t>&
     return b;
 }
 
+// The texture of a bitmap of a file that was disposed, up to date with the
+// file's pixels, that file's PNG, and the frame it was disposed in.
+struct BitmapData::DisposedTexture {
+    std::shared_ptr<const Source> source;
+    std::shared_ptr<GLTexture> texture;
+    int width, height;
+    uint64_t frame;
+    // How often the file's bitmaps took such a texture over before.
+    int claims;
+    int64_t bytes() const { return int64_t(width) * height * 4; }
+};
+
+namespace {
+// Bitmaps are disposed and made on the main thread; a lock all the same, for
+// the files read elsewhere.
+std::mutex gDisposedTexturesLock;
+// Frames rendered, as dropDisposedTextures counts them.
+uint64_t gDisposedTexturesFrame = 0;
+// What the textures kept past a frame may hold: the letters a menu draws
+// its rows with, the small images a song shows again and again. Every byte
+// kept is one that the textures and buffers of the screens between cannot
+// reuse and take from the system again, which costs a switching frame more
+// than decoding a menu's background again.
+constexpr int64_t kDisposedTextureBytes = int64_t(3) << 20;
+}  // namespace
+
+std::vector<BitmapData::DisposedTexture>& BitmapData::disposedTextures() {
+    static std::vector<DisposedTexture> kept;
+    return kept;
+}
+
+void BitmapData::dropDisposedTextures() {
+    std::vector<DisposedTexture> dropped;
+    {
+        std::lock_guard<std::mutex> g(gDisposedTexturesLock);
+        ++gDisposedTexturesFrame;
+        std::vector<DisposedTexture>& kept = disposedTextures();
+        int64_t bytes = 0;
+        for (const DisposedTexture& k : kept) bytes += k.bytes();
+        if (bytes <= kDisposedTextureBytes) return;
+        // Those of files shown again most often stay first, then those last
+        // disposed, of one frame the largest that still fit.
+        std::stable_sort(kept.begin(), kept.end(), [](const DisposedTexture& a, const DisposedTexture& b) {
+            if (a.claims != b.claims) return a.claims > b.claims;
+            return a.frame != b.frame ? a.frame > b.frame : a.bytes() > b.bytes();
+        });
+        std::vector<DisposedTexture> stay;
+        bytes = 0;
+        for (DisposedTexture& k : kept) {
+            if (bytes + k.bytes() <= kDisposedTextureBytes) {
+                bytes += k.bytes();
+                stay.push_back(std::move(k));
+            } else {
+                dropped.push_back(std::move(k));
+            }
+        }
+        kept.swap(stay);
+    }
+}
+
+int64_t BitmapData::disposedTextureBytes() {
+    std::lock_guard<std::mutex> g(gDisposedTexturesLock);
+    int64_t bytes = 0;
+    for (const DisposedTexture& k : disposedTextures()) bytes += k.bytes();
+    return bytes;
+}
+
 std::shared_ptr<BitmapData> BitmapData::fromFile(const std::string& path) {
     auto source = std::make_shared<Source>(Source{path, windowkit::Image::readFile(path)});
+    {
+        std::lock_guard<std::mutex> g(gDisposedTexturesLock);
+        std::vector<DisposedTexture>& kept = disposedTextures();
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            if (it->source->name != path || it->source->bytes != source->bytes) continue;
+            std::shared_ptr<BitmapData> b(new BitmapData(it->width, it->height, std::vector<uint32_t>()));
+            b->source_ = std::move(it->source);
+            b->texture_ = std::move(it->texture);
+            b->texture_->version = b->version_;
+            b->textureClaims_ = it->claims + 1;
+            kept.erase(it);
+            return b;
+        }
+    }
     int w = 0, h = 0;
     windowkit::Image::readPNGSize(source->bytes.data(), source->bytes.size(), path, w, h);
     std::shared_ptr<BitmapData> b(new BitmapData(w, h, std::vector<uint32_t>()));
@@ -607,6 +690,13 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
 }
 
 void BitmapData::dispose() {
+    // The pixels of its file, on the GPU: kept for a bitmap made again from
+    // that file (see dropDisposedTextures).
+    if (source_ && texture_ && !decode_ && width_ > 0 && height_ > 0 && texture_->version == version_) {
+        std::lock_guard<std::mutex> g(gDisposedTexturesLock);
+        disposedTextures().push_back(
+            {source_, std::move(texture_), width_, height_, gDisposedTexturesFrame, textureClaims_});
+    }
     width_ = height_ = 0;
     std::vector<uint32_t>().swap(pixels_);
     premultiplied_.reset();

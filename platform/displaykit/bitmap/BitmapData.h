@@ -48,7 +48,12 @@ public:
     // Decodes PNG bytes; throws KitError naming `name` when they are not a PNG image.
     static std::shared_ptr<BitmapData> fromPNGBytes(const std::vector<uint8_t>& bytes,
                                                     const std::string& name);
-    // Reads a PNG file and checks its chunks now, and decodes it on a worker
+    // A file whose bitmap was disposed and still holds the same bytes takes
+    // over that bitmap's texture while it is kept (see dropDisposedTextures):
+    // it is neither decoded nor uploaded again. A screen switch disposes the
+    // old screen's images, and the next screen, or the one after, loads many
+    // of the same files.
+    // Otherwise it reads a PNG file and checks its chunks now, and decodes it on a worker
     // thread: the bitmap has its size at once and its pixels when they are
     // first used (drawn or read), waiting for the decode only then, so the
     // files of a screen decode side by side. Throws KitError naming the file
@@ -153,6 +158,15 @@ public:
     bool decoding() const;
     // Whether the bitmap's file waits for room before a worker decodes it.
     bool waitingToDecode() const;
+    // For the window, each time before it renders the stage: of the textures
+    // of bitmaps of files disposed before, kept for a bitmap made again from
+    // the same file (see fromFile), as many as 3 MB stay: first those of the
+    // files shown again most often, then those last disposed, of one frame
+    // the largest that fit. The others go before the frame's textures are
+    // made, which take their memory.
+    static void dropDisposedTextures();
+    // The bytes of the textures kept so.
+    static int64_t disposedTextureBytes();
     // Whether the CPU pixels exist now (they are made on demand).
     bool hasCpuPixels() const { return !pixels_.empty() || width_ == 0 || height_ == 0; }
     // The colour of every pixel of a bitmap made of one colour (or filled,
@@ -163,6 +177,8 @@ public:
 private:
     struct Source;
     struct Decode;
+    struct DisposedTexture;
+    static std::vector<DisposedTexture>& disposedTextures();
     friend class GLTexture;
     BitmapData(int width, int height, std::vector<uint32_t> pixels);
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
@@ -202,6 +218,8 @@ private:
     uint64_t version_ = 1;
     // The renderer's texture of this bitmap; its own type, opaque here.
     mutable std::shared_ptr<GLTexture> texture_;
+    // How many bitmaps of its file took their texture over from one disposed.
+    int textureClaims_ = 0;
 
 public:
     std::shared_ptr<GLTexture>& textureSlot() const { return texture_; }

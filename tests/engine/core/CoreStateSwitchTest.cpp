@@ -10,6 +10,7 @@
 #include "PixSubState.h"
 #include "displaykit/bitmap/BitmapData.h"
 #include "displaykit/graphics/Graphics.h"
+#include "windowkit/MemoryRelease.h"
 
 using namespace coretest;
 
@@ -224,13 +225,19 @@ long residentBytes() {
 
 }  // namespace
 
-// What goes with the old state goes back to the system at the switch, also
-// where it lies between blocks that live on, which the allocator would keep.
+// What goes with the old state goes back to the system after the switch,
+// also where it lies between blocks that live on, which the allocator would
+// keep; not in the switching frame, but from the frame after it on, by a
+// thread of its own.
 TEST_F(StateSwitchTest, WhatGoesWithTheOldStateIsGivenBackToTheSystem) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizer's allocator holds what is freed on purpose";
 #endif
     start();
+    // The first state's own release, out of the way.
+    frame(17);
+    windowkit::MemoryRelease& release = windowkit::MemoryRelease::shared();
+    release.settle();
     // 48 MB in blocks of 64 KB, each followed by a block that lives on.
     constexpr size_t kBlock = 64 * 1024, kBlocks = 768, kPage = 4096;
     std::vector<std::unique_ptr<char[]>> held, kept;
@@ -244,9 +251,16 @@ TEST_F(StateSwitchTest, WhatGoesWithTheOldStateIsGivenBackToTheSystem) {
     }
     PixG::signals->preStateSwitch.addOnce(PixCallback<void()>([&held] { held.clear(); }));
     const long before = residentBytes();
+    const int64_t releases = release.released();
     PixG::switchState(recording("next"));
     frame(17);
     ASSERT_TRUE(held.empty());
+    release.settle();
+    EXPECT_EQ(release.released(), releases) << "a release in the switching frame";
+    EXPECT_LT(before - residentBytes(), long(kBlock * kBlocks / 2)) << "given back in the switching frame";
+    frame(17);
+    release.settle();
+    EXPECT_EQ(release.released(), releases + 1);
     const long given = before - residentBytes();
     EXPECT_GT(given, long(kBlock * kBlocks / 2)) << given / 1024 << " KB given back";
 }

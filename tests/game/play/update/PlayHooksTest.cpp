@@ -29,6 +29,7 @@
 #include "Replay.h"
 #include "SoundFrontEnd.h"
 #include "chatpresence/PresenceRpc.h"
+#include "displaykit/sound/Mixer.h"
 
 using namespace playupdate;
 
@@ -57,6 +58,32 @@ TEST_F(PlayHooksTest, DriftBeyond20msPullsTheClockAndVocalsToTheInstrumental) {
         EXPECT_DOUBLE_EQ(Conductor::songPosition, c.resync ? c.musicTime : 1000) << c.musicTime;
         EXPECT_DOUBLE_EQ(s->vocals->get_time(), c.resync ? c.musicTime : 0) << c.musicTime;
         EXPECT_EQ(presenceDetails().rfind("Freeplay Dudivadaz (Normal) ", 0), 0u) << presenceDetails();
+    }
+}
+
+// The notes at the heard position: each update's song position is the
+// instrumental's position heard then, at any frame length, and the vocals
+// keep their channel while the stems agree (the resync compares the
+// instrumental heard now with the position carried on to now, not with the
+// position of the update before).
+TEST_F(PlayHooksTest, TheSongPositionIsTheInstrumentalHeardAtEachUpdate) {
+    struct Case {
+        int frameMs;
+        int heardMs;  // what the device takes in that time
+    };
+    for (const Case c : std::vector<Case>{{8, 8}, {50, 50}, {100, 100}, {10, 12}, {20, 17}}) {
+        SCOPED_TRACE(std::to_string(c.frameMs) + " ms frames hearing " + std::to_string(c.heardMs));
+        auto s = start(playerChart({{9000, 0}}));
+        ASSERT_TRUE(s->vocals && s->vocals->_channel);
+        const auto vocalChannel = s->vocals->_channel;
+        for (int i = 0; i < 4000 / c.frameMs; ++i) {
+            displaykit::Mixer::advance(int(displaykit::Mixer::msToFrames(c.heardMs)));
+            frame(c.frameMs);
+            const double heard = PixG::sound->music->get_time();
+            ASSERT_GE(Conductor::songPosition, heard) << i;
+            ASSERT_LE(Conductor::songPosition, heard + 1) << i;
+        }
+        if (c.frameMs == c.heardMs) EXPECT_EQ(s->vocals->_channel, vocalChannel) << "the vocals were started again";
     }
 }
 

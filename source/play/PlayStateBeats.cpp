@@ -73,6 +73,13 @@ void PlayState::openSubState(std::shared_ptr<PixSubState> subState) {
 void PlayState::closeSubState() {
     if (paused) {
         if (PixG::sound->music && !startingSong) resyncVocals();
+        // The sub-state goes only at the next step, after the update this
+        // state would then miss while the song plays on: that update runs,
+        // so the notes go on from where the song was heard, a step at a time.
+        if (!persistentUpdate) {
+            persistentUpdate = true;
+            updateAcrossClose_ = true;
+        }
         if (startTimer && !startTimer->finished) startTimer->active = true;
         paused = false;
         if (startTimer && startTimer->finished)

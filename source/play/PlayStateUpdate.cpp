@@ -87,6 +87,10 @@ Dynamic PlayState::currentSection() const {
 
 void PlayState::update(double elapsed) {
     updates_++;
+    if (updateAcrossClose_) {
+        updateAcrossClose_ = false;
+        persistentUpdate = false;
+    }
     lastSongPosition_ = Conductor::songPosition;
     // 1.
     perfectMode = false;
@@ -116,8 +120,10 @@ void PlayState::update(double elapsed) {
     // The notes have taken their hit windows at the clock as it stands now.
     lastWindowClock_ = updates_ == 1 ? Conductor::songPosition : windowClock_;
     windowClock_ = Conductor::songPosition;
+    const double positionTakenAt = reachedAt_;
     reachedAt_ = displaykit::Lib::getTimerPrecise();
-    reachedClock_ = songClockNow();
+    reachedClock_ = songClockNow(std::max(0.0, reachedAt_ - positionTakenAt));
+    reachedHeard_ = heardClock();
     replayedFrame_ = nullptr;
     if (timeline_) takeRecordedFrame();
 
@@ -192,6 +198,11 @@ void PlayState::update(double elapsed) {
             // No instrumental completes this song: its end is the chart's.
             if (silentInstrumental_ && Conductor::songPosition >= songLength) endSong();
         }
+    } else if (reachedHeard_) {
+        // Paused in this update: the instrumental played up to the pause, and
+        // the resume goes on from where it stopped; the clock shows where it
+        // was heard, so the notes do not jump at the resume.
+        Conductor::songPosition = reachedClock_;
     }
     if (replayedFrame_) Conductor::songPosition = replayedFrame_->time;
 
@@ -277,14 +288,18 @@ void PlayState::update(double elapsed) {
     SongTimes::record(Conductor::songPosition, music && music->_sound ? music->get_time() : -1);
 }
 
-double PlayState::songClockNow() const {
-    const double own = Conductor::songPosition + PixG::elapsed * 1000;
+bool PlayState::heardClock() const {
     const auto music = PixG::sound ? PixG::sound->music : nullptr;
+    return !startingSong && !silentInstrumental_ && music && music->_sound && music->get_playing();
+}
+
+double PlayState::songClockNow(double since) const {
     // Without an instrumental (or before it starts) the song keeps its own clock.
-    if (startingSong || silentInstrumental_ || !music || !music->_sound || !music->get_playing()) return own;
-    // The channel counts whole ms: inside the ms heard the clock runs on evenly.
-    const double heard = music->get_time();
-    return std::clamp(own, heard, heard + 1);
+    if (!heardClock()) return Conductor::songPosition + PixG::elapsed * 1000;
+    // The channel counts whole ms: inside the ms heard the clock runs on evenly
+    // from where it was taken (the last update, or a resync since).
+    const double heard = PixG::sound->music->get_time();
+    return std::clamp(Conductor::songPosition + since, heard, heard + 1);
 }
 
 double PlayState::songTimeOf(std::optional<double> stamp) const {

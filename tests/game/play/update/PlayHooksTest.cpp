@@ -87,6 +87,34 @@ TEST_F(PlayHooksTest, TheSongPositionIsTheInstrumentalHeardAtEachUpdate) {
     }
 }
 
+// A pause taken in an update shows the song where it was heard then, and the
+// resume goes on from there: no step across the pause is longer than the
+// update it is made in.
+TEST_F(PlayHooksTest, AResumeContinuesFromWhereTheSongWasHeard) {
+    auto s = start(playerChart({{9000, 0}}));
+    stepTo(2000);
+    const double before = Conductor::songPosition;
+    key(PixKey::ENTER, true);
+    step();
+    key(PixKey::ENTER, false);
+    ASSERT_TRUE(s->paused);
+    const double shown = Conductor::songPosition;
+    EXPECT_DOUBLE_EQ(shown, before + 10) << "the pause's update";
+    EXPECT_DOUBLE_EQ(PixG::sound->music->get_time(), shown) << "where the instrumental stopped";
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_DOUBLE_EQ(Conductor::songPosition, shown);
+    // The song resumes at once; the pause menu goes in the next step, which
+    // the notes go on in.
+    s->closeSubState();
+    EXPECT_DOUBLE_EQ(Conductor::songPosition, shown) << "the resume";
+    for (int i = 1; i <= 3; ++i) {
+        step();
+        EXPECT_DOUBLE_EQ(Conductor::songPosition, shown + 10 * i) << i;
+    }
+    EXPECT_EQ(s->subState, nullptr);
+    EXPECT_FALSE(s->persistentUpdate);
+}
+
 TEST_F(PlayHooksTest, APauseInTheCountInFreezesItsTimer) {
     auto s = play(playerChart({{5000, 0}}));
     step();

@@ -27,7 +27,9 @@ int laneOf(const Dynamic& event) {
 }
 
 // The same double, to the bit (NaN equal to NaN).
-bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); }
+bool same(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
 
 // A number as the play state reads it: none when the value is not a number.
 std::optional<double> number(const Dynamic& v) {
@@ -62,9 +64,9 @@ void compareTimelines(const std::optional<ReplayTimeline>& a, const std::optiona
     if (a->frames.size() != b->frames.size()) fail("the number of frames");
     for (size_t i = 0; i < a->frames.size(); ++i) {
         const ReplayFrame &x = a->frames[i], &y = b->frames[i];
-        if (x.frame != y.frame || x.pressed != y.pressed || x.released != y.released || x.presses != y.presses ||
-            x.releases != y.releases || !same(x.time, y.time) || !same(x.window, y.window) ||
-            !same(x.lastWindow, y.lastWindow))
+        if (x.frame != y.frame || x.pressed != y.pressed || x.released != y.released ||
+            x.presses != y.presses || x.releases != y.releases || !same(x.time, y.time) ||
+            !same(x.window, y.window) || !same(x.lastWindow, y.lastWindow))
             fail("a frame");
         for (int l = 0; l < 4; ++l)
             if (!same(x.pressedAt[l], y.pressedAt[l]) || !same(x.releasedAt[l], y.releasedAt[l]))
@@ -73,7 +75,8 @@ void compareTimelines(const std::optional<ReplayTimeline>& a, const std::optiona
     for (int l = 0; l < 4; ++l) {
         if (a->holds[l].size() != b->holds[l].size()) fail("the number of holds");
         for (size_t i = 0; i < a->holds[l].size(); ++i)
-            if (!same(a->holds[l][i].from, b->holds[l][i].from) || !same(a->holds[l][i].until, b->holds[l][i].until))
+            if (!same(a->holds[l][i].from, b->holds[l][i].from) ||
+                !same(a->holds[l][i].until, b->holds[l][i].until))
                 fail("a hold");
     }
 }

@@ -5,9 +5,9 @@
 
 #include "PixClass.h"
 #include "PixKey.h"
-#include "displaykit/events/KeyboardEvent.h"
 #include "displaykit/display/Lib.h"
 #include "displaykit/display/Stage.h"
+#include "displaykit/events/KeyboardEvent.h"
 
 namespace {
 using S = PixInputStatus;

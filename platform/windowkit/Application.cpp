@@ -3,26 +3,26 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
-#include "displaykit/bitmap/BitmapData.h"
-#include "displaykit/events/EventDispatcher.h"
-#include "displaykit/render/GLRenderer.h"
-#include "displaykit/input/GameInput.h"
-#include "displaykit/display/InteractiveObject.h"
 #include "displaykit/KitError.h"
-#include "displaykit/display/Lib.h"
 #include "displaykit/MainThreadQueue.h"
-#include "displaykit/events/KeyboardEvent.h"
-#include "displaykit/sound/Mixer.h"
-#include "displaykit/events/MouseEvent.h"
+#include "displaykit/bitmap/BitmapData.h"
+#include "displaykit/display/InteractiveObject.h"
+#include "displaykit/display/Lib.h"
 #include "displaykit/display/Stage.h"
+#include "displaykit/events/EventDispatcher.h"
+#include "displaykit/events/KeyboardEvent.h"
+#include "displaykit/events/MouseEvent.h"
 #include "displaykit/events/TouchEvent.h"
+#include "displaykit/input/GameInput.h"
+#include "displaykit/render/GLRenderer.h"
+#include "displaykit/sound/Mixer.h"
 #include "windowkit/Image.h"
 #include "windowkit/KeyMap.h"
 #include "windowkit/System.h"
@@ -142,8 +142,7 @@ void Application::loadInputScript(const std::string& file) {
         char* end = nullptr;
         const double at = std::strtod(frameText.c_str(), &end);
         const bool digits = frameText.find_first_not_of("0123456789.") == std::string::npos;
-        if (*end != '\0' || !digits || !(at > 0) || at > 1e15)
-            fail("the frame is not a number above 0");
+        if (*end != '\0' || !digits || !(at > 0) || at > 1e15) fail("the frame is not a number above 0");
         const auto frame = static_cast<unsigned long long>(std::ceil(at));
         if (!(words >> name >> action) || (words >> extra))
             fail("expected \"<frame> <key name> down|up\"");

@@ -29,11 +29,11 @@
 #include "PixSubState.h"
 #include "PixTimer.h"
 #include "PlayState.h"
-#include "displaykit/display/Lib.h"
 #include "PresenceClient.h"
 #include "SoundFrontEnd.h"
-#include "WiggleEffect.h"
 #include "TextUtil.h"
+#include "WiggleEffect.h"
+#include "displaykit/display/Lib.h"
 
 namespace {
 

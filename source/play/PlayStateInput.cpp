@@ -75,7 +75,8 @@ std::optional<double> keyStamp(const PixActionDigital& action, bool press) {
     for (const auto& input : *action.inputs) {
         if (!input || input->device != PixInputDevice::KEYBOARD) continue;
         const int code = input->inputID;
-        if (!PixG::keys->checkStatus(code, press ? PixInputStatus::JUST_PRESSED : PixInputStatus::JUST_RELEASED))
+        if (!PixG::keys->checkStatus(code,
+                                     press ? PixInputStatus::JUST_PRESSED : PixInputStatus::JUST_RELEASED))
             continue;
         const auto t = press ? PixG::keys->pressedAt(code) : PixG::keys->releasedAt(code);
         if (t && (!best || *t < *best)) best = t;
@@ -150,8 +151,8 @@ void PlayState::keyShit() {
 
     // When each lane's key went down or up, on the song clock.
     pressTimes_ = releaseTimes_ = ReplayFrame::nanLanes();
-    const std::array<const PixActionDigital*, 4> pressActions = {controls->_leftP.get(), controls->_downP.get(),
-                                                                 controls->_upP.get(), controls->_rightP.get()};
+    const std::array<const PixActionDigital*, 4> pressActions = {
+        controls->_leftP.get(), controls->_downP.get(), controls->_upP.get(), controls->_rightP.get()};
     const std::array<const PixActionDigital*, 4> releaseActions = {
         controls->_leftR.get(), controls->_downR.get(), controls->_upR.get(), controls->_rightR.get()};
     for (int lane = 0; lane < 4; ++lane) {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "AltPauseState.h"
-#include "ChartingState.h"
 #include "Character.h"
+#include "ChartingState.h"
 #include "Conductor.h"
 #include "GameOverSubstate.h"
 #include "HealthIcon.h"
@@ -41,8 +41,8 @@
 #include "Replay.h"
 #include "SongTimes.h"
 #include "SoundFrontEnd.h"
-#include "TweenOptions.h"
 #include "TextUtil.h"
+#include "TweenOptions.h"
 #include "displaykit/display/Lib.h"
 
 namespace {

@@ -40,7 +40,7 @@
 using ReplayRecord = Dynamic;
 // One press or release: {"key": "left" | "down" | "up" | "right", "time": the
 // song position in ms of the frame it was seen in}, and in a run recorded with
-// its clocks "frame", "window" and "lastWindow" (see above).
+// its clocks "frame", "window" and "lastWindow", and "at" when known (see above).
 using ReplayKeyEvent = Dynamic;
 
 // One frame of the play state in which keys were pressed or released: its

@@ -233,9 +233,11 @@ TEST_F(KeyboardTest, ATapBetweenTwoStepsIsPressedInOneAndReleasedInTheNext) {
     const Case cases[] = {
         {"down and up", {{true, false}, {}, {}}, {S::JUST_PRESSED, S::JUST_RELEASED, S::RELEASED}},
         {"down, up, down", {{true, false, true}, {}, {}}, {S::JUST_PRESSED, S::PRESSED, S::PRESSED}},
-        {"down, up, down, up", {{true, false, true, false}, {}, {}},
+        {"down, up, down, up",
+         {{true, false, true, false}, {}, {}},
          {S::JUST_PRESSED, S::JUST_RELEASED, S::RELEASED}},
-        {"a second tap in the next frame", {{true, false}, {true, false}, {}, {}},
+        {"a second tap in the next frame",
+         {{true, false}, {true, false}, {}, {}},
          {S::JUST_PRESSED, S::JUST_PRESSED, S::JUST_RELEASED, S::RELEASED}},
         {"held over a step", {{true}, {false}, {}}, {S::JUST_PRESSED, S::JUST_RELEASED, S::RELEASED}},
     };
@@ -262,8 +264,9 @@ TEST_F(KeyboardTest, ATapBetweenTwoStepsIsPressedInOneAndReleasedInTheNext) {
 TEST_F(KeyboardTest, AKeyRemembersWhenItWentDownAndUp) {
     EXPECT_FALSE(keys->pressedAt(PixKey::A));
     auto stamped = [](bool down, double time) {
-        displaykit::KeyboardEvent e(down ? displaykit::KeyboardEvent::KEY_DOWN : displaykit::KeyboardEvent::KEY_UP,
-                                    true, false, 65, 65);
+        displaykit::KeyboardEvent e(
+            down ? displaykit::KeyboardEvent::KEY_DOWN : displaykit::KeyboardEvent::KEY_UP, true, false, 65,
+            65);
         e.timeStamp = time;
         displaykit::Lib::stage()->dispatchEvent(e);
     };

@@ -3,10 +3,10 @@
 // run it recorded and ends on the same score line, however the keys met the
 // notes, whatever frame each run is built on and whatever offset is set when
 // it is watched.
-#include <cstdint>
-#include <functional>
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -520,8 +520,9 @@ TEST_F(ReplayEndToEnd, PressesOnTheEdgesOfTheRatings) {
             const auto line = lineFor(onEdge + (nudge == 0 ? 0 : ((nudge == 1) == early ? 4e-12 : -4e-12)));
             if (!line) continue;
             exact += std::abs(strum - line->time) == zone;
-            pressOf[&n] = {{line->frame, line->at + " " + kLaneKeys[n.lane] + " down"},
-                           {line->frame + 1, std::to_string(line->frame + 1) + " " + kLaneKeys[n.lane] + " up"}};
+            pressOf[&n] = {
+                {line->frame, line->at + " " + kLaneKeys[n.lane] + " down"},
+                {line->frame + 1, std::to_string(line->frame + 1) + " " + kLaneKeys[n.lane] + " up"}};
             ++made[edge];
             break;
         }

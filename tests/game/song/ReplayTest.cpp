@@ -222,8 +222,8 @@ TEST(Replay, EveryTimeReadsBackAsTheSameDouble) {
     // Times 15 digits cannot hold (a press 7 frames of 120 from its note, a
     // third of a ms, the double just above 0.1), plain ones, and a zero whose
     // window is -0.
-    const double times[] = {44502.777777777781, 58.333333333333336, 1.0 / 3, std::nextafter(0.1, 1.0), -12.5,
-                            2.0, 0.0};
+    const double times[] = {
+        44502.777777777781, 58.333333333333336, 1.0 / 3, std::nextafter(0.1, 1.0), -12.5, 2.0, 0.0};
     auto rep = make<Replay>("na");
     ReplayFrame frame;
     for (double t : times) {

@@ -85,7 +85,9 @@ TEST_F(InputScript, AKeyBetweenTwoFramesIsStampedWhereItWasMade) {
         double stamp, clock;
     };
     std::vector<Seen> seen;
-    auto token = app.window()->stage().addEventListener(displaykit::KeyboardEvent::KEY_DOWN, [&](displaykit::Event& e) {
+    auto token = app.window()->stage().addEventListener(displaykit::KeyboardEvent::KEY_DOWN, [&](displaykit::
+                                                                                                     Event&
+                                                                                                         e) {
         seen.push_back({app.frameCount() + 1, static_cast<displaykit::KeyboardEvent&>(e).timeStamp, clock});
     });
     app.loadInputScript(write("2.25 LEFT down\n3 UP down\n3.5 DOWN down\n0.75 RIGHT down\n"));

@@ -83,7 +83,8 @@ TEST_F(PlayHooksTest, TheSongPositionIsTheInstrumentalHeardAtEachUpdate) {
             ASSERT_GE(Conductor::songPosition, heard) << i;
             ASSERT_LE(Conductor::songPosition, heard + 1) << i;
         }
-        if (c.frameMs == c.heardMs) EXPECT_EQ(s->vocals->_channel, vocalChannel) << "the vocals were started again";
+        if (c.frameMs == c.heardMs)
+            EXPECT_EQ(s->vocals->_channel, vocalChannel) << "the vocals were started again";
     }
 }
 
@@ -357,8 +358,11 @@ TEST_F(PlayHooksTest, EachRecordedFrameIsPlayedAtTheFirstUpdateWhoseClockReaches
         Dynamic::Array presses, releases;
         int number = 100;
         for (double t : c.frameTimes) {
-            presses.push_back(Dynamic::record(
-                {{"key", "left"}, {"time", t}, {"frame", number}, {"window", t - 10}, {"lastWindow", t - 20}}));
+            presses.push_back(Dynamic::record({{"key", "left"},
+                                               {"time", t},
+                                               {"frame", number},
+                                               {"window", t - 10},
+                                               {"lastWindow", t - 20}}));
             releases.push_back(Dynamic::record({{"key", "left"},
                                                 {"time", t + 0.5},
                                                 {"frame", number + 1},
@@ -388,7 +392,8 @@ TEST_F(PlayHooksTest, EachRecordedFrameIsPlayedAtTheFirstUpdateWhoseClockReaches
                 EXPECT_GE(PixG::sound->music->get_time() + 1, due[next]) << next;
                 ++next;
             } else {
-                EXPECT_GT(due[next], Conductor::songPosition) << "frame " << next << " was not played when due";
+                EXPECT_GT(due[next], Conductor::songPosition)
+                    << "frame " << next << " was not played when due";
                 if (due[next] <= Conductor::songPosition) break;
             }
         }

@@ -3,12 +3,13 @@
 // the songs' scripted events, death, the note that comes on screen, the pass
 // over the notes and the player's input; last, the frame's song times
 // (PIX_SONG_TIMES).
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "AltPauseState.h"
-#include "ChartingState.h"
 #include "Character.h"
+#include "ChartingState.h"
 #include "Conductor.h"
 #include "GameOverSubstate.h"
 #include "HealthIcon.h"
@@ -40,8 +41,9 @@
 #include "Replay.h"
 #include "SongTimes.h"
 #include "SoundFrontEnd.h"
-#include "TweenOptions.h"
 #include "TextUtil.h"
+#include "TweenOptions.h"
+#include "displaykit/display/Lib.h"
 
 namespace {
 
@@ -85,6 +87,11 @@ Dynamic PlayState::currentSection() const {
 
 void PlayState::update(double elapsed) {
     updates_++;
+    if (updateAcrossClose_) {
+        updateAcrossClose_ = false;
+        persistentUpdate = false;
+    }
+    lastSongPosition_ = Conductor::songPosition;
     // 1.
     perfectMode = false;
     songPositionBar = Conductor::songPosition;
@@ -113,6 +120,10 @@ void PlayState::update(double elapsed) {
     // The notes have taken their hit windows at the clock as it stands now.
     lastWindowClock_ = updates_ == 1 ? Conductor::songPosition : windowClock_;
     windowClock_ = Conductor::songPosition;
+    const double positionTakenAt = reachedAt_;
+    reachedAt_ = displaykit::Lib::getTimerPrecise();
+    reachedClock_ = songClockNow(std::max(0.0, reachedAt_ - positionTakenAt));
+    reachedHeard_ = heardClock();
     replayedFrame_ = nullptr;
     if (timeline_) takeRecordedFrame();
 
@@ -166,11 +177,9 @@ void PlayState::update(double elapsed) {
     }
 
     // 9. Song clock. A pause taken in this frame holds it (and the song's start) where it is.
-    // An update standing for a recorded frame reaches that frame's time.
-    const double d = PixG::elapsed * 1000;
-    auto advance = [&] {
-        Conductor::songPosition = replayedFrame_ ? replayedFrame_->time : Conductor::songPosition + d;
-    };
+    // While the instrumental plays it is the position heard; an update standing
+    // for a recorded frame reaches that frame's time.
+    auto advance = [&] { Conductor::songPosition = replayedFrame_ ? replayedFrame_->time : reachedClock_; };
     if (!paused) {
         if (startingSong) {
             if (startedCountdown) {
@@ -189,6 +198,11 @@ void PlayState::update(double elapsed) {
             // No instrumental completes this song: its end is the chart's.
             if (silentInstrumental_ && Conductor::songPosition >= songLength) endSong();
         }
+    } else if (reachedHeard_) {
+        // Paused in this update: the instrumental played up to the pause, and
+        // the resume goes on from where it stopped; the clock shows where it
+        // was heard, so the notes do not jump at the resume.
+        Conductor::songPosition = reachedClock_;
     }
     if (replayedFrame_) Conductor::songPosition = replayedFrame_->time;
 
@@ -274,12 +288,33 @@ void PlayState::update(double elapsed) {
     SongTimes::record(Conductor::songPosition, music && music->_sound ? music->get_time() : -1);
 }
 
+bool PlayState::heardClock() const {
+    const auto music = PixG::sound ? PixG::sound->music : nullptr;
+    return !startingSong && !silentInstrumental_ && music && music->_sound && music->get_playing();
+}
+
+double PlayState::songClockNow(double since) const {
+    // Without an instrumental (or before it starts) the song keeps its own clock.
+    if (!heardClock()) return Conductor::songPosition + PixG::elapsed * 1000;
+    // The channel counts whole ms: inside the ms heard the clock runs on evenly
+    // from where it was taken (the last update, or a resync since).
+    const double heard = PixG::sound->music->get_time();
+    return std::clamp(Conductor::songPosition + since, heard, heard + 1);
+}
+
+double PlayState::songTimeOf(std::optional<double> stamp) const {
+    const double now = Conductor::songPosition;
+    if (!stamp || !std::isfinite(*stamp)) return now;
+    const double t = now - (reachedAt_ - *stamp);
+    return std::clamp(t, std::min(lastSongPosition_, now), now);
+}
+
 void PlayState::takeRecordedFrame() {
     if (nextReplayFrame_ >= timeline_->frames.size()) return;
     const ReplayFrame& next = timeline_->frames[nextReplayFrame_];
     // The clock this update reaches in step 9.
     const bool advances = !paused && (!startingSong || startedCountdown);
-    if (next.time > Conductor::songPosition + (advances ? PixG::elapsed * 1000 : 0)) return;
+    if (next.time > (advances ? reachedClock_ : Conductor::songPosition)) return;
     replayedFrame_ = &next;
     nextReplayFrame_++;
     Conductor::songPosition = next.window;

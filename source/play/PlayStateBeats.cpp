@@ -81,6 +81,8 @@ void PlayState::closeSubState() {
             updateAcrossClose_ = true;
         }
         if (startTimer && !startTimer->finished) startTimer->active = true;
+        // The count-in's clock goes on from the resume, not across the pause.
+        if (startingSong) reachedAt_ = displaykit::Lib::getTimerPrecise();
         paused = false;
         if (startTimer && startTimer->finished)
             PresenceClient::changePresence(

@@ -31,6 +31,7 @@
 #include "SongAudio.h"
 #include "SoundFrontEnd.h"
 #include "TweenOptions.h"
+#include "displaykit/display/Lib.h"
 
 namespace {
 
@@ -213,6 +214,8 @@ void PlayState::startCountdown() {
     talking = false;
     startedCountdown = true;
     Conductor::songPosition = 0 - Conductor::crochet * 5;
+    // The count-in's clock runs from here.
+    reachedAt_ = displaykit::Lib::getTimerPrecise();
 
     std::weak_ptr<PlayState> weak = weakSelf();
     auto counter = std::make_shared<int>(0);

@@ -294,12 +294,23 @@ bool PlayState::heardClock() const {
 }
 
 double PlayState::songClockNow(double since) const {
-    // Without an instrumental (or before it starts) the song keeps its own clock.
-    if (!heardClock()) return Conductor::songPosition + PixG::elapsed * 1000;
+    if (!heardClock()) {
+        // The count-in keeps time with its sounds, which are placed at their
+        // beats however late the frames come: it moves by the time that
+        // passed, a frame held past the step's cap too, so that the song
+        // starts on the beat after its last sound.
+        if (startingSong && startedCountdown) return Conductor::songPosition + since;
+        // Without an instrumental the song keeps its own clock.
+        return Conductor::songPosition + PixG::elapsed * 1000;
+    }
     // The channel counts whole ms: inside the ms heard the clock runs on evenly
     // from where it was taken (the last update, or a resync since).
     const double heard = PixG::sound->music->get_time();
-    return std::clamp(Conductor::songPosition + since, heard, heard + 1);
+    const double reached = std::clamp(Conductor::songPosition + since, heard, heard + 1);
+    // Never back: when the instrumental's first frames are heard later than
+    // the count-in reached zero (a server that holds them), or the server
+    // stalls, the notes wait for the music at the position they have reached.
+    return std::max(reached, Conductor::songPosition);
 }
 
 double PlayState::songTimeOf(std::optional<double> stamp) const {

@@ -140,6 +140,49 @@ TEST_F(PlayHooksTest, APauseInTheCountInFreezesItsTimer) {
     EXPECT_GT(s->startTimer->get_elapsedTime(), before);
 }
 
+// The count-in's sounds are placed at their beats when it begins, so its
+// clock keeps the time that passed, a frame longer than the step's cap too:
+// the song starts on the beat after the last of them.
+TEST_F(PlayHooksTest, TheCountInKeepsTheTimeThatPassedThroughALongFrame) {
+    auto s = play(playerChart({{5000, 0}}));
+    step();
+    ASSERT_TRUE(s->startingSong);
+    const double before = Conductor::songPosition;
+    step(1100);
+    EXPECT_DOUBLE_EQ(Conductor::songPosition, before + 1100);
+    // Paused for a while in the count-in: the clock goes on from the resume.
+    s->paused = true;
+    s->openSubState(make<PixSubState>());
+    for (int i = 0; i < 10; ++i) step(100);
+    s->closeSubState();
+    step();
+    EXPECT_DOUBLE_EQ(Conductor::songPosition, before + 1110);
+}
+
+// An instrumental whose first frames come late (a server that holds them)
+// never takes the notes back from where the count-in left them: they wait
+// for the music, then follow it.
+TEST_F(PlayHooksTest, TheNotesNeverStepBackToAnInstrumentalHeardLate) {
+    auto s = play(playerChart({{5000, 0}}));
+    stepTo(-5);
+    double last = Conductor::songPosition;
+    for (int i = 0; i < 6; ++i) {
+        frame(10);  // the server takes nothing
+        ASSERT_GE(Conductor::songPosition, last) << i;
+        last = Conductor::songPosition;
+    }
+    ASSERT_FALSE(s->startingSong);
+    ASSERT_GT(last, 1);
+    for (int i = 0; i < 20; ++i) {
+        step();
+        ASSERT_GE(Conductor::songPosition, last) << i;
+        last = Conductor::songPosition;
+    }
+    const double heard = PixG::sound->music->get_time();
+    EXPECT_GE(Conductor::songPosition, heard);
+    EXPECT_LE(Conductor::songPosition, heard + 1);
+}
+
 TEST_F(PlayHooksTest, APausedStepNeitherMovesTheClockNorStartsTheSong) {
     auto s = play(playerChart({{5000, 0}}));
     Conductor::songPosition = -3;

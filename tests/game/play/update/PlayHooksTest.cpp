@@ -164,10 +164,10 @@ TEST_F(PlayHooksTest, TheCountInKeepsTheTimeThatPassedThroughALongFrame) {
 // for the music, then follow it.
 TEST_F(PlayHooksTest, TheNotesNeverStepBackToAnInstrumentalHeardLate) {
     auto s = play(playerChart({{5000, 0}}));
-    stepTo(-5);
+    stepTo(-10);
     double last = Conductor::songPosition;
     for (int i = 0; i < 6; ++i) {
-        frame(10);  // the server takes nothing
+        frame(i == 0 ? 17 : 10);  // past zero within a frame; the server takes nothing
         ASSERT_GE(Conductor::songPosition, last) << i;
         last = Conductor::songPosition;
     }

@@ -297,9 +297,10 @@ double PlayState::songClockNow(double since) const {
     if (!heardClock()) {
         // The count-in keeps time with its sounds, which are placed at their
         // beats however late the frames come: it moves by the time that
-        // passed, a frame held past the step's cap too, so that the song
-        // starts on the beat after its last sound.
-        if (startingSong && startedCountdown) return Conductor::songPosition + since;
+        // passed since the update before, a frame held past the step's cap
+        // too, so that the song starts on the beat after its last sound.
+        if (startingSong && startedCountdown)
+            return Conductor::songPosition + std::max(since, PixG::elapsed * 1000);
         // Without an instrumental the song keeps its own clock.
         return Conductor::songPosition + PixG::elapsed * 1000;
     }

@@ -31,7 +31,10 @@ int64_t MixerFeed::deviceMix(float* out, int frames, int64_t ns, int64_t held, b
     const int64_t last = lastDeviceNs_.exchange(ns, std::memory_order_relaxed);
     const bool rejoin = rejoin_.exchange(false) || ns - last > GAP_NS;
     std::optional<int64_t> from;
-    if (rejoin && clock.running()) from = int64_t(std::floor(clock.heardAt(ns))) + held;
+    if (rejoin && clock.running()) {
+        const int64_t due = int64_t(std::floor(clock.heardAt(ns))) + held;
+        if (due > voices_.cursor() + PASS_OVER_LEAST_FRAMES) from = due;
+    }
     const int64_t first = voices_.mix(out, frames, readNow, from);
     if (estimate) clock.follow(double(first - held), ns, HOLDING_FOLLOW_SECONDS);
     // The most the device holds past the frame heard, over this window and the last.

@@ -482,8 +482,15 @@ TEST_F(MixerTest, ThePositionGoesOnAtWallSpeedWhileTheDeviceIsLostAndOpenedAgain
     const double startedAt = nowMs();
     ASSERT_EQ(server.start("2"), "");
     // Long enough to look for a device again and to play from it a while.
-    watch(4000, nullptr);
-    EXPECT_TRUE(onDevice()) << "no device 4 s after the daemon started again";
+    watch(3000, nullptr);
+    EXPECT_TRUE(onDevice()) << "no device 3 s after the daemon started again";
+    // And the daemon hears it.
+    pixtest::MonitorRecording monitor(server, (folder / "monitor.err").string());
+    watch(1000, nullptr);
+    monitor.end();
+    const std::vector<float> monitored = monitor.samples();
+    EXPECT_TRUE(std::any_of(monitored.begin(), monitored.end(), [](float v) { return v != 0; }))
+        << "the daemon hears nothing 3 s after it started again (" << monitored.size() / 2 << " frames)";
 
     // From the frame heard as the daemon died, at wall speed, within 40 ms.
     const Seen at = seen[fromKill];

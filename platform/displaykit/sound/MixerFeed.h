@@ -84,7 +84,9 @@ private:
     // The device's side.
     std::atomic<int64_t> lastDeviceNs_{0};
     std::atomic<bool> rejoin_{true};
+    std::atomic<bool> opened_{true};
     std::atomic<int> lead_{0};
+    // The device's thread alone.
     int64_t windowStartNs_ = 0;
     int windowMost_ = 0, lastWindowMost_ = 0;
     // The frame loop's side.

@@ -193,6 +193,11 @@ public:
                 }
                 return feed.deviceMix(out, frames, ns, held, false);
             };
+            calls.room = [this](int64_t ns, int64_t most) {
+                // Until the output plays, what it asks for: the frame loop moves the timeline.
+                if (mode.load(std::memory_order_acquire) != Mixer::Clock::DEVICE) return most;
+                return feed.room(ns, most);
+            };
             calls.heard = [this](double frame, int64_t ns) {
                 if (mode.load(std::memory_order_acquire) == Mixer::Clock::DEVICE) feed.deviceHeard(frame, ns);
             };

@@ -53,6 +53,12 @@ int64_t MixerFeed::deviceMix(float* out, int frames, int64_t ns, int64_t held, b
     return first;
 }
 
+int64_t MixerFeed::room(int64_t ns, int64_t most) const {
+    const MixerClock& clock = *voices_.clock();
+    if (!clock.running()) return most;
+    return std::max<int64_t>(0, int64_t(std::floor(clock.heardAt(ns))) + most - voices_.cursor());
+}
+
 void MixerFeed::deviceHeard(double frame, int64_t ns) {
     voices_.clock()->follow(frame, ns, PLAYED_FOLLOW_SECONDS);
 }

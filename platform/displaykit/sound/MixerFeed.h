@@ -41,7 +41,7 @@ public:
     // program on a machine busy enough to take a second over one.
     static constexpr int64_t JOIN_WINDOW_FRAMES = 44100;
     // Past what the device holds, room for a device that asks a little late.
-    static constexpr int LEAD_MARGIN_FRAMES = 64;
+    static constexpr int LEAD_MARGIN_FRAMES = 32;
     // How long the clock takes to make up a difference from a device that
     // says only what it holds (its requests come unevenly), and from one that
     // counts what it played.
@@ -59,6 +59,9 @@ public:
     // read first (a test's device, as if the feeder always kept up). Returns
     // the timeline frame of the first.
     int64_t deviceMix(float* out, int frames, int64_t ns, int64_t held, bool estimate, bool readNow = false);
+    // How many frames a device may take at `ns` for no more than `most` to
+    // lie past the frame heard (0 when as many do already).
+    int64_t room(int64_t ns, int64_t most) const;
     // The device played timeline frame `frame` at `ns`.
     void deviceHeard(double frame, int64_t ns);
     int64_t lastDeviceNs() const { return lastDeviceNs_.load(std::memory_order_relaxed); }

@@ -98,6 +98,14 @@ public:
             prioritySet = true;
             setpriority(PRIO_PROCESS, id_t(gettid()), -10);
         }
+        // A server that asks for more than it is to hold (one let go after a
+        // stop, whose sink makes up the time it lost at once) is given only
+        // up to twice that past the frame heard: the time it lost was
+        // silence, and the sound goes on where it is heard, not seconds
+        // ahead of it. It asks again as the clock moves on.
+        int64_t target = STREAM_RATE / 10;
+        if (const pa_buffer_attr* a = pa_stream_get_buffer_attr(stream)) target = int64_t(a->tlength / FRAME_BYTES);
+        bytes = std::min(bytes, size_t(std::max<int64_t>(0, calls.room(now, 2 * target))) * FRAME_BYTES);
         // What the server holds before these frames: by its timing or, while
         // it says it has played all it was given (a new stream, an underrun),
         // what it asks for now, which it then holds.
@@ -224,8 +232,11 @@ std::unique_ptr<PulseOutput> PulseOutput::open(Calls calls, const std::string& n
         pa_stream_set_state_callback(m.stream, &PulseOutputImpl::onStreamState, &m);
         pa_stream_set_write_callback(m.stream, &PulseOutputImpl::onWrite, &m);
         pa_stream_set_latency_update_callback(m.stream, &PulseOutputImpl::onTiming, &m);
+        // Not held monotonic by libpulse: after a stopped server the time it
+        // guessed on would stand for as long as the stop; the mixer's clock
+        // never steps back by itself.
         const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
-                                             PA_STREAM_ADJUST_LATENCY);
+                                             PA_STREAM_ADJUST_LATENCY | PA_STREAM_NOT_MONOTONIC);
         made = pa_stream_connect_playback(m.stream, nullptr, &attr, flags, nullptr, nullptr) == 0;
     }
     if (!made) why = std::string("no PulseAudio stream (") + pa_strerror(pa_context_errno(m.context)) + ")";

@@ -29,6 +29,9 @@ public:
         std::function<int64_t(float* out, int frames, int64_t ns, int64_t held)> fill;
         // The timeline frame played at `ns`.
         std::function<void(double frame, int64_t ns)> heard;
+        // How many frames may be mixed at `ns` so that no more than `most`
+        // lie ahead of the frame heard.
+        std::function<int64_t(int64_t ns, int64_t most)> room;
     };
 
     // Connects to the server the environment names (no daemon is started)

@@ -215,12 +215,15 @@ void PlayState::startCountdown() {
     Conductor::songPosition = 0 - Conductor::crochet * 5;
 
     // The count-in's sounds are placed now, each heard on its beat (the
-    // timer's ticks, one beat apart), however late the frame of its tick.
+    // timer's ticks, one beat apart), however late the frame of its tick:
+    // all loaded first, so that each is placed from the same moment.
     static const char* const kSounds[4] = {"intro3", "intro2", "intro1", "introGo"};
     const std::string suffix = isPixelStage(curStage) ? "-pixel" : "";
+    std::shared_ptr<PixSound> countIn[4];
     for (int beat = 0; beat < 4; ++beat)
-        if (auto sound = PixG::sound->load(Paths::sound(std::string(kSounds[beat]) + suffix), 0.6, false, nullptr, true))
-            sound->playIn(Conductor::crochet * (beat + 1));
+        countIn[beat] = PixG::sound->load(Paths::sound(std::string(kSounds[beat]) + suffix), 0.6, false, nullptr, true);
+    for (int beat = 0; beat < 4; ++beat)
+        if (countIn[beat]) countIn[beat]->playIn(Conductor::crochet * (beat + 1));
 
     std::weak_ptr<PlayState> weak = weakSelf();
     auto counter = std::make_shared<int>(0);

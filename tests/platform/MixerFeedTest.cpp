@@ -117,6 +117,36 @@ TEST_F(MixerFeedTest, TheClockIsTheFrameAServerSaysItPlaysAndFollowsItsLatency) 
     }
 }
 
+// A server that lost time (stopped, then let go) says it plays frames far
+// behind the clock while it plays what it held: the clock keeps its pace,
+// and the next frames it is given pass over the gap, once.
+TEST_F(MixerFeedTest, AServerThatLostTimeIsPassedOverAndTheSongNeverCrawls) {
+    Simulated s;
+    const int64_t held = 24 * kRate / 1000;
+    std::vector<float> buf(size_t(held) * 2);
+    s.feed.deviceMix(buf.data(), int(held), s.t, 0, false);
+    for (int i = 1; i <= 50; ++i) {
+        s.t = s.t0 + i * 10 * kMs;
+        s.feed.deviceMix(buf.data(), 441, s.t, held, false);
+        s.feed.deviceHeard(double(s.voices.cursor() - held), s.t);
+    }
+    // Stopped for 300 ms; let go, it says it plays where it stopped.
+    const double stoppedAt = double(s.voices.cursor() - held);
+    s.t += 300 * kMs;
+    const double before = s.clock->heardAt(s.t);
+    s.feed.deviceHeard(stoppedAt, s.t);
+    EXPECT_NEAR(s.clock->heardAt(s.t + 50 * kMs) - before, double(feedFramesIn(50 * kMs)), 2.0)
+        << "the clock slowed for a server that lost time";
+    const int64_t cursor = s.voices.cursor();
+    const int64_t first = s.feed.deviceMix(buf.data(), 441, s.t, held, false);
+    EXPECT_EQ(first, int64_t(std::floor(before)) + held) << "the gap is passed over";
+    EXPECT_GT(first, cursor);
+    // Once past it, no more is passed over.
+    s.t += 10 * kMs;
+    s.feed.deviceHeard(double(first - held), s.t);
+    EXPECT_EQ(s.feed.deviceMix(buf.data(), 441, s.t, held, false), first + 441);
+}
+
 // However unevenly a device asks (SDL's disk driver every 5 ms for 5.8 ms of
 // sound, SDL's pipewire driver in bursts, a server asking for much at once), it gets
 // every frame of a voice in order, with no silence put in and none left out,

@@ -51,14 +51,15 @@ constexpr int SERVER_WAIT_MS = 2'000;
 // What a PulseAudio server is asked to hold of the program's sound, and how
 // much of it it asks for at a time, unless the player sets
 // PULSE_LATENCY_MSEC (libpulse reads it). The server splits the whole into
-// its own latency, two requests and the stream's buffer: 26 ms with 8 ms
+// its own latency, two requests and the stream's buffer: 24 ms with 7 ms
 // requests leaves 5 ms to the server and as much to the buffer, rides over a
-// late wake-up on a busy machine, and is heard about 23 ms after a sound
-// starts; smaller requests cost the program and the server many more
-// wake-ups a second (5 ms: about 1,440 together against 860), larger ones
-// leave the server too little latency of its own (10 ms of 20: 2,800).
-constexpr int kServerLatencyMs = 26;
-constexpr int kServerRequestMs = 8;
+// late wake-up on a busy machine, and a sound is heard about 21 ms after it
+// starts. Smaller requests cost the program and the server many more
+// wake-ups a second (5 of 20 ms: about 1,440 together, against 800 here and
+// 670 with 8 of 26 ms, which is heard 2 ms later), larger ones leave the
+// server too little latency of its own (10 of 20 ms: 2,800).
+constexpr int kServerLatencyMs = 24;
+constexpr int kServerRequestMs = 7;
 // The drivers of sound servers, which may start after the game: a device is
 // looked for again only through them when none was there at the start.
 const char* const kServerDrivers = "pulseaudio,pipewire";

@@ -60,7 +60,15 @@ int64_t MixerFeed::room(int64_t ns, int64_t most) const {
 }
 
 void MixerFeed::deviceHeard(double frame, int64_t ns) {
-    voices_.clock()->follow(frame, ns, PLAYED_FOLLOW_SECONDS);
+    MixerClock& clock = *voices_.clock();
+    // Far behind the clock: the server lost time (it was stopped, it fell
+    // behind) and plays what it held. The clock keeps its pace and the
+    // device's next frames pass over the gap, once; the song never crawls.
+    if (clock.running() && frame < clock.heardAt(ns) - double(BEHIND_FRAMES)) {
+        rejoin_.store(true);
+        return;
+    }
+    clock.follow(frame, ns, PLAYED_FOLLOW_SECONDS);
 }
 
 void MixerFeed::pump(int64_t ns, bool deviceOn) {

@@ -9,7 +9,8 @@
 //    is the one the clock has reached plus what it holds.
 //  - The clock follows the frame the device says it plays: a sound server's
 //    own count (`deviceHeard`), or, for a device that says nothing, the frame
-//    before what it holds ahead of the buffer it asks for.
+//    before what it holds ahead of the buffer it asks for. A server far
+//    behind the clock has lost time: its next frames pass over the gap.
 //  - While no device takes frames (none, or none asked for SILENT_NS) the
 //    frame loop mixes up to the frame heard, at the wall clock's pace, from
 //    the frame last heard, catching up at most CATCH_UP_FRAMES of a stall.
@@ -35,6 +36,9 @@ public:
     // over: the clock takes it up. A server that asks seldom (a player's long
     // latency) is never cut by what its timing is off by.
     static constexpr int64_t PASS_OVER_LEAST_FRAMES = 441;
+    // A server that says it plays this far behind the clock (about 30 ms)
+    // has lost time: the gap is passed over rather than the clock slowed.
+    static constexpr int64_t BEHIND_FRAMES = 1323;
     static constexpr int64_t TOGETHER_NS = 2 * MS;
     static constexpr int64_t CATCH_UP_FRAMES = 2 * 44100;
     // How long before a start its position may have been read: a frame of the

@@ -217,6 +217,17 @@ void PlayState::startCountdown() {
     // The count-in's clock runs from here.
     reachedAt_ = displaykit::Lib::getTimerPrecise();
 
+    // The count-in's sounds are placed now, each heard on its beat (the
+    // timer's ticks, one beat apart), however late the frame of its tick:
+    // all loaded first, so that each is placed from the same moment.
+    static const char* const kSounds[4] = {"intro3", "intro2", "intro1", "introGo"};
+    const std::string suffix = isPixelStage(curStage) ? "-pixel" : "";
+    std::shared_ptr<PixSound> countIn[4];
+    for (int beat = 0; beat < 4; ++beat)
+        countIn[beat] = PixG::sound->load(Paths::sound(std::string(kSounds[beat]) + suffix), 0.6, false, nullptr, true);
+    for (int beat = 0; beat < 4; ++beat)
+        if (countIn[beat]) countIn[beat]->playIn(Conductor::crochet * (beat + 1));
+
     std::weak_ptr<PlayState> weak = weakSelf();
     auto counter = std::make_shared<int>(0);
     startTimer = make<PixTimer>();
@@ -240,8 +251,6 @@ void PlayState::countdownTick(int counter) {
     static const char* const kPixel[3] = {"retro/pixelUI/ready-pixel", "retro/pixelUI/set-pixel",
                                           "retro/pixelUI/date-pixel"};
     const char* const* images = pixelKeys ? kPixel : kPlain;
-    const std::string suffix = pixelKeys ? "-pixel" : "";
-    static const char* const kSounds[4] = {"intro3", "intro2", "intro1", "introGo"};
 
     if (counter >= 4) return;
     if (counter >= 1) {
@@ -263,7 +272,6 @@ void PlayState::countdownTick(int counter) {
                 sprite->destroy();
             }));
     }
-    PixG::sound->play(Paths::sound(std::string(kSounds[counter]) + suffix), 0.6);
 }
 
 void PlayState::startSong() {

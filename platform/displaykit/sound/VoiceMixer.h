@@ -4,9 +4,10 @@
 //
 // Voices are placed on the mixer's timeline (MixerClock): each mix call mixes
 // the next frames of it, and a voice starts at the timeline frame it was
-// given, at any point of a buffer. A voice that has begun stays in step with
-// the timeline: frames it is late for (a device that came back after a gap, a
-// ring the feeder could not fill in time) are passed over, not played late.
+// given, at any point of a buffer. A voice stays in step with the timeline,
+// begun or not: frames it is late for (a gap the timeline passed over, a ring
+// the feeder could not fill in time) are passed over, not played late, so no
+// position steps back.
 #pragma once
 #include <climits>
 #include <cstdint>

@@ -777,12 +777,24 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
             if (lines[i - 1].frame <= at && lines[i].frame > at)
                 pauses.emplace_back(frameStart(at), lines[i].at);
     EXPECT_EQ(pauses.size(), std::size(kPauses)) << "the pauses were not all in the song";
-    // "Restart Song": from its pause to a second after the server's freezes
-    // at the restarted song's start, which the server fills with silence.
+    // "Restart Song": from its pause to the restarted song once its
+    // count-in's "go" is over, and a second after the server's freezes at its
+    // start, which the server fills with silence.
     ASSERT_FALSE(std::isnan(freezesTo)) << "the song was not restarted\n" << describe(silences(heard));
     const double restartAt = frameStart(kRestart);
     ASSERT_FALSE(std::isnan(restartAt)) << "the run ended before its restart";
-    pauses.emplace_back(restartAt, freezesTo + 1000);
+    // After an event the heard sound is awaited this long (ms).
+    constexpr double kSettleMs = 500;
+    const int64_t goFrames =
+        AudioSource::decodeFile((bin_ / "assets" / "shared" / "sounds" / "introGo.ogg").string())->frames();
+    double restartedSong = NAN;
+    for (const SongLine& l : lines)
+        if (l.at > restartAt && l.position >= -kBeatMs + double(goFrames) * 1000 / RATE) {
+            restartedSong = std::max(l.at + kSettleMs, freezesTo + 1000);
+            break;
+        }
+    ASSERT_FALSE(std::isnan(restartedSong)) << "the restarted song was not played";
+    pauses.emplace_back(restartAt, restartedSong);
     const int64_t songFrom = progress.songStart + RATE, songTo = frameCount(heard);
     // The menu theme starts again when it ends, from the frame loop: the gap
     // there lasts as long as the frames do, which the load makes slower.
@@ -852,20 +864,16 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
     // start, after each pause, after "Restart Song", after the server's
     // return and after its stop; each two clicks heard as far apart as in
     // the song. Each part starts once the sound after the event is heard.
-    const int64_t goFrames =
-        AudioSource::decodeFile((bin_ / "assets" / "shared" / "sounds" / "introGo.ogg").string())->frames();
     const double songHeard = times1.at(progress.songStart + goFrames);
     const int64_t backHeard = std::max<int64_t>(0, firstSound(after));
     const int64_t goneOnFrame = firstSound(after, times2.frameAt(letGoAt));
     const double goneOnAt = goneOnFrame < 0 ? NAN : times2.at(goneOnFrame);
-    // After an event the heard sound is awaited this long (ms).
-    constexpr double kSettleMs = 500;
     HeardClicks fromStart, afterPauses, afterRestart, afterReturn, afterStop;
     fromStart = heardClicks(heard, times1, track, lines, songHeard, frameStart(kPauses[0]));
     for (size_t k = 0; k < std::size(kPauses) && k < pauses.size(); ++k)
         afterPauses.add(heardClicks(heard, times1, track, lines, pauses[k].second + kSettleMs,
                                     k + 1 < pauses.size() ? pauses[k + 1].first : restartAt));
-    afterRestart = heardClicks(heard, times1, track, lines, freezesTo + 1000, killedAt);
+    afterRestart = heardClicks(heard, times1, track, lines, restartedSong, killedAt);
     afterReturn = heardClicks(after, times2, track, lines,
                               std::max(restartedAt, times2.at(backHeard)) + kSettleMs, stoppedAt);
     afterStop = heardClicks(after, times2, track, lines, goneOnAt + kSettleMs, stoppedAgainAt);
@@ -990,9 +998,9 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
         // heard, which may pass over frames.
         const int64_t back = backHeard;
         const int64_t stopped = times2.frameAt(stoppedAt), goneOn = goneOnFrame;
-        // Before the server was killed, but for the freezes at the restart.
+        // Before the server was killed, but for the restart and the freezes.
         Stems before = stems(heard, progress.songStart + goFrames, times1.frameAt(freezesFrom));
-        before.add(stems(heard, times1.frameAt(freezesTo + 1000), frameCount(heard)));
+        before.add(stems(heard, times1.frameAt(restartedSong), frameCount(heard)));
         // A quarter of a second: a new device fills the server's buffer at
         // once, then waits for the clock, and may pass over frames to it.
         const int64_t settle = RATE / 4;

@@ -338,6 +338,7 @@ struct JsonWriter {
     int depth = 0;
     std::string_view file;  // named when keys are left out
     bool tell = true;       // false while writing a left-out value for its message
+    bool exact = false;     // Floats to the last bit
 
     void newline(int level) {
         if (indent.empty()) return;
@@ -361,7 +362,7 @@ struct JsonWriter {
                 break;
             case Dynamic::Type::Float: {
                 double v = d.asFloat();
-                out += std::isfinite(v) ? PixNumber::toString(v) : "null";
+                out += !std::isfinite(v) ? "null" : exact ? PixNumber::toExactString(v) : PixNumber::toString(v);
                 break;
             }
             case Dynamic::Type::String:
@@ -494,6 +495,13 @@ private:
 
 std::string Dynamic::toJson(std::string_view indent, std::string_view file) const {
     JsonWriter w{indent, {}, 0, file};
+    w.write(*this, 0);
+    return std::move(w.out);
+}
+
+std::string Dynamic::toExactJson(std::string_view file) const {
+    JsonWriter w{"", {}, 0, file};
+    w.exact = true;
     w.write(*this, 0);
     return std::move(w.out);
 }

@@ -159,6 +159,9 @@ public:
     std::string toString() const;
     // `file` names what the text is written to, in the trace of a key left out.
     std::string toJson(std::string_view indent = "", std::string_view file = "") const;
+    // The same with every Float in the shortest text that reads back as the
+    // same double (PixNumber::toExactString), for files read back to judge by.
+    std::string toExactJson(std::string_view file = "") const;
     static Dynamic parseJson(std::string_view text);
 
     Dynamic clone() const;

@@ -10,6 +10,9 @@
 // - min/max give NaN when either side is NaN.
 // - toString(double) prints as "%.15g" does in the C locale (2.0 gives "2",
 //   0.1 gives "0.1"); NaN prints "NaN" and infinities "Infinity" / "-Infinity".
+//   toExactString(double) prints the shortest text that reads back as the very
+//   same double (44502.77777777778, not 44502.7777777778), for numbers written
+//   to be read back and judged by.
 // - parseInt reads optional blanks, a sign, then decimal digits or a "0x" hex
 //   number, stopping at the first other character; no digits gives nullopt.
 //   parseFloat reads the longest leading decimal number; none gives NaN.
@@ -56,6 +59,7 @@ public:
     static int wrap32(int64_t v) { return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 
     static std::string toString(double v);
+    static std::string toExactString(double v);
     static std::string toString(int v) { return std::to_string(v); }
 
     static std::optional<int> parseInt(std::string_view text);

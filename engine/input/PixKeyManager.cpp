@@ -1,6 +1,7 @@
 #include "PixKeyManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "PixClass.h"
 #include "PixKey.h"
@@ -144,11 +145,13 @@ void PixKeyManager::destroy() {
     _keyListArray.reset();
     _keyListMap.reset();
     _downCodes.clear();
+    _pendingReleases.clear();
     removeStageListeners();
 }
 
 void PixKeyManager::releaseAll() {
     _downCodes.clear();
+    _pendingReleases.clear();
     if (!_keyListArray) return;
     for (size_t i = 0; i < _keyListArray->size(); ++i) {
         if ((*_keyListArray)[i]) (*_keyListArray)[i]->release();
@@ -159,6 +162,18 @@ void PixKeyManager::reset() { releaseAll(); }
 
 void PixKeyManager::update() {
     if (!_keyListArray) return;
+    // A tap's release waits until a step has seen its press.
+    for (size_t i = 0; i < _pendingReleases.size();) {
+        auto key = getKey(_pendingReleases[i]);
+        if (key && !(key->current == S::JUST_PRESSED && key->last != S::JUST_PRESSED)) {
+            if (key->get_pressed()) key->release();
+            _pendingReleases.erase(_pendingReleases.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (!key) {
+            _pendingReleases.erase(_pendingReleases.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
     for (size_t i = 0; i < _keyListArray->size(); ++i) {
         if ((*_keyListArray)[i]) (*_keyListArray)[i]->update();
     }
@@ -190,7 +205,7 @@ void PixKeyManager::onKeyUp(displaykit::KeyboardEvent& event) {
     }
     handlePreventDefaultKeys(code, event);
     if (!enabled) return;
-    updateKeyStates(code, false);
+    updateKeyStates(code, false, event.timeStamp);
 }
 
 void PixKeyManager::onKeyDown(displaykit::KeyboardEvent& event) {
@@ -198,7 +213,7 @@ void PixKeyManager::onKeyDown(displaykit::KeyboardEvent& event) {
     if (_keyListMap) _downCodes[nativeKey(event)] = code;
     handlePreventDefaultKeys(code, event);
     if (!enabled) return;
-    updateKeyStates(code, true);
+    updateKeyStates(code, true, event.timeStamp);
 }
 
 void PixKeyManager::handlePreventDefaultKeys(int keyCode, displaykit::KeyboardEvent& event) {
@@ -223,13 +238,44 @@ int PixKeyManager::resolveKeyCode(displaykit::KeyboardEvent& event) {
     return static_cast<int>(event.keyCode);
 }
 
-void PixKeyManager::updateKeyStates(int keyCode, bool down) {
+void PixKeyManager::updateKeyStates(int keyCode, bool down, double time) {
     auto key = getKey(keyCode);
     if (!key) return;
-    if (down)
-        key->press();
-    else
+    const auto pending = std::find(_pendingReleases.begin(), _pendingReleases.end(), keyCode);
+    if (down && pending != _pendingReleases.end()) {
+        _pendingReleases.erase(pending);
+        // Down, up and down again before a step: the first press is still the one to show.
+        if (key->current == S::JUST_PRESSED && key->last != S::JUST_PRESSED) return;
+        // A second tap after a step saw the first: the first's release gives way to it.
         key->release();
+    }
+    KeyTimes& times = _times[keyCode];
+    if (down) {
+        if (!key->get_pressed()) times.down = time;
+        key->press();
+        return;
+    }
+    if (key->get_pressed()) times.up = time;
+    // No step has seen this press yet: it shows first, the release a step later.
+    if (key->current == S::JUST_PRESSED && key->last != S::JUST_PRESSED) {
+        if (pending == _pendingReleases.end()) _pendingReleases.push_back(keyCode);
+        return;
+    }
+    key->release();
+}
+
+namespace {
+std::optional<double> known(double t) { return std::isnan(t) ? std::nullopt : std::optional<double>(t); }
+}  // namespace
+
+std::optional<double> PixKeyManager::pressedAt(int keyCode) const {
+    auto it = _times.find(keyCode);
+    return it == _times.end() ? std::nullopt : known(it->second.down);
+}
+
+std::optional<double> PixKeyManager::releasedAt(int keyCode) const {
+    auto it = _times.find(keyCode);
+    return it == _times.end() ? std::nullopt : known(it->second.up);
 }
 
 void PixKeyManager::onFocus() {}
@@ -241,6 +287,7 @@ void PixKeyManager::onFocusLost() {
     // read as up without ever having been let go, and what waits for its
     // release (a lane's receptor) would stay pressed.
     _downCodes.clear();
+    _pendingReleases.clear();
     if (!_keyListArray) return;
     for (const auto& key : *_keyListArray)
         if (key && key->get_pressed()) key->release();

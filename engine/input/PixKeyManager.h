@@ -1,9 +1,13 @@
 // Turns the stage's keyboard events into one input record per key code and
 // answers every keyboard query: by code and state, over arrays of codes, and
 // the first key found in a state. The keyboard (PixKeyboard) fills the store.
+// A key let go before any step saw it go down keeps its press for one step and
+// shows its release in the next, so a tap shorter than a frame still counts;
+// each key remembers when it last went down and up, on the kit's event clock.
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -65,7 +69,13 @@ public:
     void handlePreventDefaultKeys(int keyCode, displaykit::KeyboardEvent& event);
     bool inKeyArray(const std::vector<int>& keyArray, displaykit::KeyboardEvent& event);
     virtual int resolveKeyCode(displaykit::KeyboardEvent& event);
-    void updateKeyStates(int keyCode, bool down);
+    // Presses or releases one key; time is when the key moved, on the kit's
+    // event clock (Lib::getTimerPrecise), NaN when unknown.
+    void updateKeyStates(int keyCode, bool down, double time = std::numeric_limits<double>::quiet_NaN());
+    // When the key last went down or up, on the kit's event clock; none when
+    // unknown or never.
+    std::optional<double> pressedAt(int keyCode) const;
+    std::optional<double> releasedAt(int keyCode) const;
 
     void onFocus() override;
     void onFocusLost() override;
@@ -79,6 +89,14 @@ private:
     // The code each native key resolved to at its key-down, so that its
     // key-up releases that record even when the up event resolves otherwise.
     std::unordered_map<int64_t, int> _downCodes;
+    // Keys let go before a step saw their press: released at the update after
+    // the one that shows the press.
+    std::vector<int> _pendingReleases;
+    struct KeyTimes {
+        double down = std::numeric_limits<double>::quiet_NaN();
+        double up = std::numeric_limits<double>::quiet_NaN();
+    };
+    std::unordered_map<int, KeyTimes> _times;
     // The stage the listeners were added to, and their tokens.
     std::weak_ptr<displaykit::Stage> _stage;
     displaykit::ListenerToken _keyDownToken = 0;

@@ -288,6 +288,11 @@ double PixSound::set_volume(double value) {
     return value;
 }
 
+double PixSound::get_time() const {
+    // The channel counts whole ms; a play started inside a ms reads from its start.
+    return _channel ? std::max(_time, static_cast<double>(_channel->get_position())) : _time;
+}
+
 double PixSound::set_time(double time) {
     if (get_playing()) {
         cleanup(false, true);

@@ -5,8 +5,8 @@
 // point, an end time, pause and resume at a remembered position, fades,
 // pausing on focus loss and a completion callback.
 //
-// `time` is sampled from the channel once per update while the sound plays,
-// so every reader within one update step sees the same position.
+// `time` is read from the channel at each read while the sound plays: the
+// position heard at that moment, not a copy from the sound's last update.
 //
 // A new sound does not exist until it is loaded. Sounds usually come from the
 // sound front end (PixG::sound), which updates, pauses and destroys them.
@@ -127,7 +127,7 @@ public:
     bool get_playing() const { return _channel != nullptr; }
     double get_volume() const { return _volume; }
     double set_volume(double value);
-    double get_time() const { return _time; }
+    double get_time() const;
     double set_time(double time);
     double get_length() const { return _length; }
     double get_pan() const { return _transform ? _transform->pan : 0; }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -94,6 +95,7 @@ Application::Application() {
     if (const char* fixed = std::getenv("PIX_FIXED_CLOCK"); fixed && *fixed && std::string(fixed) != "0") {
         fixedClock_ = true;
         displaykit::Lib::setTimerSource([this] { return static_cast<int>(fixedMs_); });
+        displaykit::Lib::setPreciseTimerSource([this] { return fixedMs_; });
         displaykit::Mixer::setManualClock(true);
     }
     if (const char* read = std::getenv("PIX_DRAW_READ_FRAMES_ONLY");
@@ -106,8 +108,12 @@ bool Application::frameRead() const {
     return !screenshotPath_.empty() && frames_ + 1 == exitAfterFrames_;
 }
 
+double Application::framePeriod() const {
+    return 1000.0 / (window_ ? window_->stage().get_frameRate() : 60.0);
+}
+
 void Application::advanceFixedClock() {
-    double period = 1000.0 / (window_ ? window_->stage().get_frameRate() : 60.0);
+    double period = framePeriod();
     fixedMs_ += period;
     double want = period * displaykit::Mixer::SAMPLE_RATE / 1000.0 + fixedMixCarry_;
     int frames = static_cast<int>(want);
@@ -134,14 +140,17 @@ void Application::loadInputScript(const std::string& file) {
                                        why + " in \"" + line + "\"");
         };
         char* end = nullptr;
-        unsigned long long frame = std::strtoull(frameText.c_str(), &end, 10);
-        if (*end != '\0' || frameText[0] == '-' || frame == 0) fail("the frame is not a number from 1 on");
+        const double at = std::strtod(frameText.c_str(), &end);
+        const bool digits = frameText.find_first_not_of("0123456789.") == std::string::npos;
+        if (*end != '\0' || !digits || !(at > 0) || at > 1e15)
+            fail("the frame is not a number above 0");
+        const auto frame = static_cast<unsigned long long>(std::ceil(at));
         if (!(words >> name >> action) || (words >> extra))
             fail("expected \"<frame> <key name> down|up\"");
         if (action != "down" && action != "up") fail("the action is neither \"down\" nor \"up\"");
         std::optional<uint32_t> code = gKeyNames ? gKeyNames(name) : std::nullopt;
         if (!code) fail("unknown key \"" + name + "\"");
-        keys.push_back({frame, *code, action == "down"});
+        keys.push_back({frame, static_cast<double>(frame) - at, *code, action == "down"});
     }
     // Lines in any order; keys of one frame keep the file's order.
     std::stable_sort(keys.begin(), keys.end(),
@@ -159,6 +168,7 @@ void Application::playInputScript(uint64_t frame) {
         displaykit::KeyboardEvent ke(k.down ? displaykit::KeyboardEvent::KEY_DOWN
                                             : displaykit::KeyboardEvent::KEY_UP,
                                      true, false, 0, k.keyCode);
+        ke.timeStamp = displaykit::Lib::getTimerPrecise() - k.early * framePeriod();
         dispatchKey(ke);
     }
 }
@@ -172,7 +182,10 @@ void Application::dispatchKey(displaykit::KeyboardEvent& ke) {
 }
 
 Application::~Application() {
-    if (fixedClock_) displaykit::Lib::setTimerSource(nullptr);
+    if (fixedClock_) {
+        displaykit::Lib::setTimerSource(nullptr);
+        displaykit::Lib::setPreciseTimerSource(nullptr);
+    }
     window_.reset();
     if (gCurrent == this) gCurrent = nullptr;
 }
@@ -341,6 +354,13 @@ void Application::handleKey(void* ev, bool down) {
         keyCode, KeyMap::location(ks.sym), (ks.mod & KMOD_CTRL) != 0, (ks.mod & KMOD_ALT) != 0,
         (ks.mod & KMOD_SHIFT) != 0);
     ke.repeat = down && e.key.repeat != 0;
+    ke.timeStamp = displaykit::Lib::getTimerPrecise();
+    // SDL stamps an event when it takes it from the system: one that waited in
+    // its queue happened that much earlier (on the frame clock time is the frame's).
+    if (!fixedClock_) {
+        const Uint32 age = SDL_GetTicks() - e.key.timestamp;
+        if (age < 1000) ke.timeStamp -= age;
+    }
     dispatchKey(ke);
     dispatchText(typed, 1);
 }

@@ -12,9 +12,14 @@
 // plays keys into the program: each line is "<frame> <key name> down|up"
 // (blank lines and lines starting with "#" are skipped); the key goes to the
 // stage just before that frame (the first frame is 1), through the same path
-// as a real key. Key names are resolved by the resolver the program installs.
+// as a real key. A frame with a fraction ("259.25") is a key made between two
+// frames: it reaches the stage before the next whole frame (260) and is stamped
+// that part of a frame period after the one before (259). Key names are
+// resolved by the resolver the program installs. Every key event is stamped
+// with when it happened on Lib::getTimerPrecise's clock: a system event by
+// the age SDL gives it when it is read, a scripted one by its frame.
 // PIX_FIXED_CLOCK=1 runs on a frame clock: frame n happens at n frame periods,
-// the timer and the mixer follow that clock and frames run back to back, so a
+// the timer, the event clock and the mixer follow that clock and frames run back to back, so a
 // scripted run lands its keys on the same song times on every machine.
 // PIX_DRAW_READ_FRAMES_ONLY=1, on the frame clock, draws only the frames whose
 // pixels are read back: the PIX_SCREENSHOT frame, and every frame while
@@ -119,6 +124,8 @@ private:
 
     struct ScriptedKey {
         uint64_t frame;
+        // How much of a frame period before that frame the key was made.
+        double early;
         uint32_t keyCode;
         bool down;
     };
@@ -151,6 +158,7 @@ private:
     double fixedMs_ = 0;
     double fixedMixCarry_ = 0;
     void advanceFixedClock();
+    double framePeriod() const;
     // Frame ends and starts on the monotonic clock, asked for through PIX_FRAME_TIMES.
     std::string frameTimesPath_;
     std::vector<double> frameEnds_, frameStarts_;

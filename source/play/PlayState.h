@@ -12,6 +12,7 @@
 //   PixG::switchState(make<PlayState>());
 #pragma once
 #include <array>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -314,6 +315,24 @@ private:
     const ReplayFrame* replayedFrame_ = nullptr;
     std::array<bool, 4> replayHeld_{};
     std::optional<std::array<bool, 4>> stepPresses_;
+    // The song position this update reaches (step 9): the instrumental's
+    // heard position now while it plays, else the clock moved on by the
+    // frame's time; and when it was read, on the kit's event clock.
+    double reachedClock_ = 0;
+    double reachedAt_ = 0;
+    // The song position of the update before, and of this one once set.
+    double lastSongPosition_ = 0;
+    // The song time a press is rated at while goodNoteHit rates it (NaN: the clock).
+    double judgeTime_ = std::numeric_limits<double>::quiet_NaN();
+    // The song time of each lane's press and release in this update: when its
+    // key event happened, mapped onto the song clock (NaN when not pressed).
+    std::array<double, 4> pressTimes_{};
+    std::array<double, 4> releaseTimes_{};
+    double songClockNow() const;
+    // The song time of a moment on the kit's event clock: the position of this
+    // update less the time from then to the update, kept between the positions
+    // of the update before and this one; none gives the update's position.
+    double songTimeOf(std::optional<double> stamp) const;
     // Makes this update the next recorded frame once the clock reaches that
     // frame's time: the notes take their hit windows where it took them.
     void takeRecordedFrame();

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@
 #include "PixAnimation.h"
 #include "PixAnimationController.h"
 #include "PixG.h"
+#include "PixInputDevice.h"
+#include "PixInputStatus.h"
+#include "PixKeyboard.h"
 #include "PixMath.h"
 #include "PixPoint.h"
 #include "PixRandom.h"
@@ -57,6 +62,23 @@ const Dynamic* events(const std::shared_ptr<Replay>& rep, const char* key) {
     return list && list->isArray() ? list : nullptr;
 }
 int count(const Dynamic* list) { return list ? static_cast<int>(list->size()) : 0; }
+
+// When the earliest key of the action that went down (press) or up in this
+// step moved, on the kit's event clock; none for keys of unknown time and
+// for other devices.
+std::optional<double> keyStamp(const PixActionDigital& action, bool press) {
+    if (!PixG::keys || !action.inputs) return std::nullopt;
+    std::optional<double> best;
+    for (const auto& input : *action.inputs) {
+        if (!input || input->device != PixInputDevice::KEYBOARD) continue;
+        const int code = input->inputID;
+        if (!PixG::keys->checkStatus(code, press ? PixInputStatus::JUST_PRESSED : PixInputStatus::JUST_RELEASED))
+            continue;
+        const auto t = press ? PixG::keys->pressedAt(code) : PixG::keys->releasedAt(code);
+        if (t && (!best || *t < *best)) best = t;
+    }
+    return best;
+}
 
 // How far ahead of the clock a recorded event may lie and still be replayed.
 constexpr double kReplayMargin = 10;
@@ -115,6 +137,17 @@ void PlayState::keyShit() {
     released[DOWN] = controls->get_DOWN_R();
     released[LEFT] = controls->get_LEFT_R();
 
+    // When each lane's key went down or up, on the song clock.
+    pressTimes_ = releaseTimes_ = ReplayFrame::nanLanes();
+    const std::array<const PixActionDigital*, 4> pressActions = {controls->_leftP.get(), controls->_downP.get(),
+                                                                 controls->_upP.get(), controls->_rightP.get()};
+    const std::array<const PixActionDigital*, 4> releaseActions = {
+        controls->_leftR.get(), controls->_downR.get(), controls->_upR.get(), controls->_rightR.get()};
+    for (int lane = 0; lane < 4; ++lane) {
+        if (pressed[lane]) pressTimes_[lane] = songTimeOf(keyStamp(*pressActions[lane], true));
+        if (released[lane]) releaseTimes_[lane] = songTimeOf(keyStamp(*releaseActions[lane], false));
+    }
+
     const Dynamic* presses = events(rep, "keyPresses");
     const Dynamic* releases = events(rep, "keyReleases");
     // A replay recorded with its frames' clocks is judged again as it was
@@ -123,9 +156,12 @@ void PlayState::keyShit() {
     const bool judgedAgain = loadRep && timeline_;
     if (judgedAgain) {
         pressed = released = {};
+        pressTimes_ = releaseTimes_ = ReplayFrame::nanLanes();
         if (replayedFrame_) {
             pressed = replayedFrame_->pressed;
             released = replayedFrame_->released;
+            pressTimes_ = replayedFrame_->pressedAt;
+            releaseTimes_ = replayedFrame_->releasedAt;
             repPresses += replayedFrame_->presses;
             repReleases += replayedFrame_->releases;
         }
@@ -140,6 +176,7 @@ void PlayState::keyShit() {
         // keys, all of them (a chord is several presses of one time), each list
         // on its own; a list that is used up leaves its flags to the controls.
         held = {};
+        pressTimes_ = releaseTimes_ = ReplayFrame::nanLanes();
         const bool pressesLeft = repPresses < count(presses);
         const bool releasesLeft = repReleases < count(releases);
         if (pressesLeft || releasesLeft) {
@@ -160,6 +197,8 @@ void PlayState::keyShit() {
         frame.lastWindow = lastWindowClock_;
         frame.pressed = pressed;
         frame.released = released;
+        frame.pressedAt = pressTimes_;
+        frame.releasedAt = releaseTimes_;
         rep->recordKeys(frame);
     }
 
@@ -271,6 +310,7 @@ void PlayState::keyShit() {
             }
         });
     stepPresses_.reset();
+    pressTimes_ = releaseTimes_ = ReplayFrame::nanLanes();
 }
 
 void PlayState::holdFromRecord(double bound) {
@@ -372,7 +412,11 @@ void PlayState::goodNoteHit(const std::shared_ptr<Note>& note, bool resetMashVio
     if (note->wasGoodHit) return;
 
     if (!note->isSustainNote) {
+        // Rated at the song time its lane's key went down, when known.
+        if (isLane(note->noteData) && std::isfinite(pressTimes_[note->noteData]))
+            judgeTime_ = pressTimes_[note->noteData];
         popUpScore(note->strumTime);
+        judgeTime_ = std::numeric_limits<double>::quiet_NaN();
         combo += 1;
     } else {
         totalNotesHit += 1;

@@ -19,7 +19,9 @@
 #include "TweenOptions.h"
 
 void PlayState::popUpScore(double strumTime) {
-    const double noteDiff = std::abs(strumTime - Conductor::songPosition);
+    // A press is rated at the song time it was made.
+    const double at = std::isnan(judgeTime_) ? Conductor::songPosition : judgeTime_;
+    const double noteDiff = std::abs(strumTime - at);
     const double wife = noteDiff / 1000;
 
     if (vocals) vocals->set_volume(1);

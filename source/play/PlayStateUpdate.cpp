@@ -3,6 +3,7 @@
 // the songs' scripted events, death, the note that comes on screen, the pass
 // over the notes and the player's input; last, the frame's song times
 // (PIX_SONG_TIMES).
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -42,6 +43,7 @@
 #include "SoundFrontEnd.h"
 #include "TweenOptions.h"
 #include "TextUtil.h"
+#include "displaykit/display/Lib.h"
 
 namespace {
 
@@ -113,6 +115,9 @@ void PlayState::update(double elapsed) {
     // The notes have taken their hit windows at the clock as it stands now.
     lastWindowClock_ = updates_ == 1 ? Conductor::songPosition : windowClock_;
     windowClock_ = Conductor::songPosition;
+    lastSongPosition_ = Conductor::songPosition;
+    reachedAt_ = displaykit::Lib::getTimerPrecise();
+    reachedClock_ = songClockNow();
     replayedFrame_ = nullptr;
     if (timeline_) takeRecordedFrame();
 
@@ -166,11 +171,9 @@ void PlayState::update(double elapsed) {
     }
 
     // 9. Song clock. A pause taken in this frame holds it (and the song's start) where it is.
-    // An update standing for a recorded frame reaches that frame's time.
-    const double d = PixG::elapsed * 1000;
-    auto advance = [&] {
-        Conductor::songPosition = replayedFrame_ ? replayedFrame_->time : Conductor::songPosition + d;
-    };
+    // While the instrumental plays it is the position heard; an update standing
+    // for a recorded frame reaches that frame's time.
+    auto advance = [&] { Conductor::songPosition = replayedFrame_ ? replayedFrame_->time : reachedClock_; };
     if (!paused) {
         if (startingSong) {
             if (startedCountdown) {
@@ -274,12 +277,29 @@ void PlayState::update(double elapsed) {
     SongTimes::record(Conductor::songPosition, music && music->_sound ? music->get_time() : -1);
 }
 
+double PlayState::songClockNow() const {
+    const double own = Conductor::songPosition + PixG::elapsed * 1000;
+    const auto music = PixG::sound ? PixG::sound->music : nullptr;
+    // Without an instrumental (or before it starts) the song keeps its own clock.
+    if (startingSong || silentInstrumental_ || !music || !music->_sound || !music->get_playing()) return own;
+    // The channel counts whole ms: inside the ms heard the clock runs on evenly.
+    const double heard = music->get_time();
+    return std::clamp(own, heard, heard + 1);
+}
+
+double PlayState::songTimeOf(std::optional<double> stamp) const {
+    const double now = Conductor::songPosition;
+    if (!stamp || !std::isfinite(*stamp)) return now;
+    const double t = now - (reachedAt_ - *stamp);
+    return std::clamp(t, std::min(lastSongPosition_, now), now);
+}
+
 void PlayState::takeRecordedFrame() {
     if (nextReplayFrame_ >= timeline_->frames.size()) return;
     const ReplayFrame& next = timeline_->frames[nextReplayFrame_];
     // The clock this update reaches in step 9.
     const bool advances = !paused && (!startingSong || startedCountdown);
-    if (next.time > Conductor::songPosition + (advances ? PixG::elapsed * 1000 : 0)) return;
+    if (next.time > (advances ? reachedClock_ : Conductor::songPosition)) return;
     replayedFrame_ = &next;
     nextReplayFrame_++;
     Conductor::songPosition = next.window;

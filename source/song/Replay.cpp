@@ -134,15 +134,21 @@ void Replay::recordKeys(const std::array<bool, 4>& justPressed, const std::array
 
 void Replay::recordKeys(const ReplayFrame& frame) {
     if (!replay.isRecord()) return;
-    auto event = [&](const char* direction) {
-        return Dynamic::record({{"key", direction},
-                                {"time", frame.time},
-                                {"frame", frame.frame},
-                                {"window", frame.window},
-                                {"lastWindow", frame.lastWindow}});
+    auto eventOf = [&](const std::array<double, 4>& at) {
+        return [&](const char* direction) {
+            Dynamic e = Dynamic::record({{"key", direction},
+                                         {"time", frame.time},
+                                         {"frame", frame.frame},
+                                         {"window", frame.window},
+                                         {"lastWindow", frame.lastWindow}});
+            for (int lane = 0; lane < 4; ++lane)
+                if (std::string_view(direction) == kDirections[lane] && std::isfinite(at[lane]))
+                    e.set("at", at[lane]);
+            return e;
+        };
     };
-    appendEvents(replay, "keyPresses", frame.pressed, event);
-    appendEvents(replay, "keyReleases", frame.released, event);
+    appendEvents(replay, "keyPresses", frame.pressed, eventOf(frame.pressedAt));
+    appendEvents(replay, "keyReleases", frame.released, eventOf(frame.releasedAt));
 }
 
 namespace {
@@ -151,6 +157,8 @@ namespace {
 struct TimedEvent {
     int lane;
     ReplayFrame clock;
+    // The song time the key was made at, NaN when the event does not say.
+    double at = std::numeric_limits<double>::quiet_NaN();
 };
 
 // The events of one list with their frames' clocks, or nothing when one of
@@ -176,6 +184,7 @@ std::optional<std::vector<TimedEvent>> timedEvents(const Dynamic& record, const 
         if (!(number >= 0 && number <= std::numeric_limits<int>::max()) || number != std::floor(number))
             return std::nullopt;
         TimedEvent e{lane, {}};
+        if (const Dynamic at = event.get("at"); at.isNumber()) e.at = at.asFloat();
         e.clock.frame = static_cast<int>(number);
         e.clock.time = time.asFloat();
         e.clock.window = window.asFloat();
@@ -202,10 +211,14 @@ std::optional<ReplayTimeline> Replay::timeline() const {
                                     r < releases->size() ? (*releases)[r].clock.frame : INT32_MAX);
         ReplayFrame frame = p < presses->size() && (*presses)[p].clock.frame == number ? (*presses)[p].clock
                                                                                        : (*releases)[r].clock;
-        for (; p < presses->size() && (*presses)[p].clock.frame == number; ++p, ++frame.presses)
+        for (; p < presses->size() && (*presses)[p].clock.frame == number; ++p, ++frame.presses) {
             frame.pressed[(*presses)[p].lane] = true;
-        for (; r < releases->size() && (*releases)[r].clock.frame == number; ++r, ++frame.releases)
+            frame.pressedAt[(*presses)[p].lane] = (*presses)[p].at;
+        }
+        for (; r < releases->size() && (*releases)[r].clock.frame == number; ++r, ++frame.releases) {
             frame.released[(*releases)[r].lane] = true;
+            frame.releasedAt[(*releases)[r].lane] = (*releases)[r].at;
+        }
         // A direction let go and pressed in one frame (two keys of one lane)
         // ends its hold before the next begins.
         for (int lane = 0; lane < 4; ++lane) {
@@ -239,7 +252,8 @@ std::string Replay::SaveReplay(const Dynamic& chart, int songDiff) {
     if (const Dynamic offset = replay.get("offset"); offset.isNumber()) json.set("offset", offset);
     if (const Dynamic downscroll = replay.get("downscroll"); downscroll.isBool())
         json.set("downscroll", downscroll);
-    const std::string data = json.toJson();
+    // Every time to the last bit, so a press on a rating's edge stays on its side.
+    const std::string data = json.toExactJson();
 
     const std::string file = std::string(folder) + "/" + fileNameFor(song, time);
     std::error_code ec;

@@ -4,7 +4,8 @@
 // to a file in the replay folder when the song ends; the replay menu reads the
 // folder's files back with LoadReplay.
 //
-// A replay file is its record as compact JSON, written in the key order
+// A replay file is its record as compact JSON (every number in the shortest
+// text that reads back as the same double), written in the key order
 // "timestamp", "keyPresses", "keyReleases", "replayGameVer", "songDiff",
 // "songName", then "offset" and "downscroll" when the record holds them, under
 // "assets/replays/replay-<song>-time<ms since 1970>.velkReplay" relative to the
@@ -14,7 +15,9 @@
 // be judged again exactly as it was played: every event then carries, beside
 // "key" and "time", the play state's "frame" number it was seen in, "window"
 // (the song position at which that frame took the notes' hit windows) and
-// "lastWindow" (the same of the frame before), and the record keeps the options
+// "lastWindow" (the same of the frame before), and "at" when the song time the
+// key was made at is known (the frame's "time" less the time between the key's
+// event and the frame), and the record keeps the options
 // the judging depended on: "offset" (added to every note's time) and
 // "downscroll" (where the notes pass). timeline() gives these back.
 #pragma once
@@ -55,6 +58,14 @@ struct ReplayFrame {
     // How many events of "keyPresses" and of "keyReleases" the frame holds.
     int presses = 0;
     int releases = 0;
+    // The song time each lane's press and release was made at (its key
+    // event's time on the song clock), NaN when unknown: the frame's time.
+    std::array<double, 4> pressedAt = nanLanes();
+    std::array<double, 4> releasedAt = nanLanes();
+    static constexpr std::array<double, 4> nanLanes() {
+        constexpr double n = std::numeric_limits<double>::quiet_NaN();
+        return {n, n, n, n};
+    }
 };
 
 // One direction held: the hit-window positions of the frame that pressed it

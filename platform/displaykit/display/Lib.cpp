@@ -17,6 +17,7 @@ namespace {
 
 const auto kStart = std::chrono::steady_clock::now();
 std::function<int()> gTimer;
+std::function<double()> gPreciseTimer;
 std::shared_ptr<Stage> gStage;
 std::shared_ptr<Sprite> gCurrent;
 std::function<void(const std::string&, const std::string&)> gOpener;
@@ -43,6 +44,14 @@ int Lib::getTimer() {
 }
 
 void Lib::setTimerSource(std::function<int()> source) { gTimer = std::move(source); }
+
+double Lib::getTimerPrecise() {
+    if (gPreciseTimer) return gPreciseTimer();
+    if (gTimer) return gTimer();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kStart).count();
+}
+
+void Lib::setPreciseTimerSource(std::function<double()> source) { gPreciseTimer = std::move(source); }
 
 std::shared_ptr<Stage> Lib::stage() {
     if (!gStage) gStage = std::make_shared<Stage>(1280, 720);
@@ -73,6 +82,7 @@ void Lib::resetForTests() {
     gCurrent.reset();
     gStage.reset();
     gTimer = nullptr;
+    gPreciseTimer = nullptr;
 }
 
 }  // namespace displaykit

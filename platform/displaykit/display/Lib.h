@@ -17,6 +17,11 @@ public:
     // Replaces the clock behind getTimer (tests drive time by hand); an empty
     // function restores the real one.
     static void setTimerSource(std::function<int()> source);
+    // The clock input events are stamped on and updates are timed by, in ms
+    // with fractions: the monotonic clock since the program started, or the
+    // source set below (a frame clock), else getTimer's source when one is set.
+    static double getTimerPrecise();
+    static void setPreciseTimerSource(std::function<double()> source);
 
     // The root sprite, a child of the main stage. Without a window the stage is a
     // detached 1280 × 720 one, which the first window then shows.

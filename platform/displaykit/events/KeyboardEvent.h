@@ -5,6 +5,7 @@
 // auto-repeat sends further key-downs.
 #pragma once
 #include <cstdint>
+#include <limits>
 
 #include "displaykit/events/Event.h"
 
@@ -36,6 +37,8 @@ public:
     bool shiftKey;
     // True for a key-down sent by auto-repeat.
     bool repeat = false;
+    // When the key moved, on Lib::getTimerPrecise's clock; NaN when unknown.
+    double timeStamp = std::numeric_limits<double>::quiet_NaN();
 
     std::unique_ptr<Event> clone() const override { return std::make_unique<KeyboardEvent>(*this); }
 };

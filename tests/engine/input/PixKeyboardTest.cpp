@@ -223,6 +223,60 @@ TEST_F(KeyboardTest, KeyUpReleasesTheCodeItsKeyDownPressed) {
     EXPECT_TRUE(keys->justReleased->get_NUMPADONE());
 }
 
+TEST_F(KeyboardTest, ATapBetweenTwoStepsIsPressedInOneAndReleasedInTheNext) {
+    // The events before each step, and what each step then sees of A.
+    struct Case {
+        const char* name;
+        std::vector<std::vector<bool>> events;  // per step: downs (true) and ups (false), in order
+        std::vector<S> seen;
+    };
+    const Case cases[] = {
+        {"down and up", {{true, false}, {}, {}}, {S::JUST_PRESSED, S::JUST_RELEASED, S::RELEASED}},
+        {"down, up, down", {{true, false, true}, {}, {}}, {S::JUST_PRESSED, S::PRESSED, S::PRESSED}},
+        {"down, up, down, up", {{true, false, true, false}, {}, {}},
+         {S::JUST_PRESSED, S::JUST_RELEASED, S::RELEASED}},
+        {"a second tap in the next frame", {{true, false}, {true, false}, {}, {}},
+         {S::JUST_PRESSED, S::JUST_PRESSED, S::JUST_RELEASED, S::RELEASED}},
+        {"held over a step", {{true}, {false}, {}}, {S::JUST_PRESSED, S::JUST_RELEASED, S::RELEASED}},
+    };
+    for (const auto& c : cases) {
+        keys->reset();
+        keys->update();
+        keys->update();
+        for (size_t step = 0; step < c.seen.size(); ++step) {
+            if (step < c.events.size())
+                for (bool down : c.events[step]) sendKey(down, 65, 65);
+            keys->update();
+            EXPECT_EQ(keys->getKey(PixKey::A)->current, c.seen[step]) << c.name << ", step " << step;
+        }
+    }
+    // A reset drops a release still waiting.
+    sendKey(true, 65, 65);
+    sendKey(false, 65, 65);
+    keys->reset();
+    keys->update();
+    keys->update();
+    EXPECT_TRUE(keys->released->get_A());
+}
+
+TEST_F(KeyboardTest, AKeyRemembersWhenItWentDownAndUp) {
+    EXPECT_FALSE(keys->pressedAt(PixKey::A));
+    auto stamped = [](bool down, double time) {
+        displaykit::KeyboardEvent e(down ? displaykit::KeyboardEvent::KEY_DOWN : displaykit::KeyboardEvent::KEY_UP,
+                                    true, false, 65, 65);
+        e.timeStamp = time;
+        displaykit::Lib::stage()->dispatchEvent(e);
+    };
+    stamped(true, 100.25);
+    stamped(true, 130);  // a repeat keeps the time the key went down
+    stamped(false, 140.5);
+    keys->update();
+    EXPECT_EQ(keys->pressedAt(PixKey::A), 100.25);
+    EXPECT_EQ(keys->releasedAt(PixKey::A), 140.5);
+    sendKey(true, 65, 65);  // an event of unknown time
+    EXPECT_FALSE(keys->pressedAt(PixKey::A));
+}
+
 TEST_F(KeyboardTest, EventsAfterDestroyAreIgnored) {
     auto lists = keys->pressed;
     keys->destroy();

@@ -51,18 +51,23 @@ TEST_F(PixSoundTest, ANewSoundDoesNotExistUntilLoaded) {
     EXPECT_EQ(s->endTime, std::nullopt);
 }
 
-TEST_F(PixSoundTest, TimeIsTheMixedPositionSampledAtEachUpdate) {
+TEST_F(PixSoundTest, TimeIsThePositionHeardWhenItIsRead) {
     auto s = loaded(3000);
     s->play();
     advance(500);
-    EXPECT_EQ(s->get_time(), 0) << "time changes only at updates";
+    EXPECT_EQ(s->get_time(), 500) << "read between updates";
     s->update(0.016);
     EXPECT_EQ(s->get_time(), 500);
     advance(250);
-    EXPECT_EQ(s->get_time(), 500);
-    s->update(0.016);
     EXPECT_EQ(s->get_time(), 750);
     EXPECT_EQ(s->get_time(), s->_channel->get_position());
+    // Paused, it is the position to continue from.
+    s->pause();
+    advance(300);
+    EXPECT_EQ(s->get_time(), 750);
+    s->resume();
+    advance(100);
+    EXPECT_EQ(s->get_time(), 850);
 }
 
 TEST_F(PixSoundTest, PlayPauseResumeAndRestart) {
@@ -154,8 +159,8 @@ TEST_F(PixSoundTest, ALoopedSoundCompletesBeforeRestartingAtItsLoopTime) {
     s->play();
     advance(400);
     s->update(0);
-    advance(100);  // the end of the sound: "soundComplete" arrives
-    ASSERT_EQ(timesAtCompletion, std::vector<double>{400});
+    advance(100);  // the end of the sound: "soundComplete" arrives, heard at its end
+    ASSERT_EQ(timesAtCompletion, std::vector<double>{500});
     EXPECT_TRUE(s->get_playing());
     EXPECT_EQ(s->get_time(), 200);
     advance(100);

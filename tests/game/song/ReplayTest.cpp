@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <utility>
@@ -214,6 +215,36 @@ TEST(Replay, SavedFileLoadsBackWithItsTimestampAsText) {
     EXPECT_TRUE(loaded->replay.get("timestamp").isString());
     EXPECT_EQ(loaded->replay.get("keyPresses").toJson(), R"([{"key":"left","time":-12.5}])");
     EXPECT_EQ(loaded->replay.get("keyReleases").size(), 0u);
+}
+
+TEST(Replay, EveryTimeReadsBackAsTheSameDouble) {
+    TempCwd cwd;
+    // Times 15 digits cannot hold: a press 7 frames of 120 from its note, a
+    // third of a ms, the double just above 0.1, and a plain one.
+    const double times[] = {44502.777777777781, 58.333333333333336, 1.0 / 3, std::nextafter(0.1, 1.0), -12.5,
+                            2.0};
+    auto rep = make<Replay>("na");
+    ReplayFrame frame;
+    for (double t : times) {
+        frame.frame++;
+        frame.time = t;
+        frame.window = t / 7;
+        frame.lastWindow = -t;
+        frame.pressed = {true, false, false, false};
+        rep->recordKeys(frame);
+    }
+    rep->replay.set("offset", 0.1 + 0.2);
+    const std::string name = fs::path(rep->SaveReplay(chart("Edges"), 2)).filename().string();
+    auto loaded = Replay::LoadReplay(name);
+    const Dynamic presses = loaded->replay.get("keyPresses");
+    ASSERT_EQ(presses.size(), std::size(times));
+    for (size_t i = 0; i < std::size(times); ++i) {
+        const Dynamic e = presses.at(i);
+        EXPECT_EQ(e.get("time").asFloat(), times[i]) << i;
+        EXPECT_EQ(e.get("window").asFloat(), times[i] / 7) << i;
+        EXPECT_EQ(e.get("lastWindow").asFloat(), -times[i]) << i;
+    }
+    EXPECT_EQ(loaded->replay.get("offset").asFloat(), 0.1 + 0.2);
 }
 
 TEST(Replay, ASongNameThatIsNotUtf8IsSavedAndLoadedAsText) {

@@ -999,7 +999,7 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
         const int64_t back = backHeard;
         const int64_t stopped = times2.frameAt(stoppedAt), goneOn = goneOnFrame;
         // Before the server was killed, but for the restart and the freezes.
-        Stems before = stems(heard, progress.songStart + goFrames, times1.frameAt(freezesFrom));
+        Stems before = stems(heard, progress.songStart + goFrames, times1.frameAt(restartAt));
         before.add(stems(heard, times1.frameAt(restartedSong), frameCount(heard)));
         // A quarter of a second: a new device fills the server's buffer at
         // once, then waits for the clock, and may pass over frames to it.

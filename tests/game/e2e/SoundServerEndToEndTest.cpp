@@ -525,8 +525,9 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
     if (const std::string none = SoundServer::missing(path.kind); !none.empty())
         GTEST_SKIP() << none << " not installed (scripts/setup.sh installs them)";
     // The mod: the song of clicks as the tutorial's, a chart of no notes at
-    // its tempo, the scroll sound on the right alone, and silence for the
-    // pause music and the preview of the row below the tutorial's.
+    // its tempo, the scroll sound on the right alone (over a quiet tone on the
+    // left), and silence for the pause music and the preview of the row below
+    // the tutorial's.
     const fs::path mod = folder_ / "mods" / "introMod" / "assets";
     const ClickTrack track(kModSongSeconds);
     fs::create_directories(mod / "songs" / "tutorial");
@@ -539,7 +540,13 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
     AudioSource::writeOggFile((mod / "songs" / "tutorial" / "Voices.ogg").string(), stem(track, 1, 110, 0.1),
                               2, RATE);
     {
-        std::vector<float> scroll(size_t(RATE / 25) * 2, 0.0f);
+        // Each row moved to stops the preview playing and starts its own,
+        // which fades in from silence frame by frame: on busy cores, whose
+        // frames are slower, the silence would last longer than in the
+        // program's own output. The tone on the left outlasts it.
+        std::vector<float> scroll(size_t(RATE * 6 / 10) * 2, 0.0f);
+        for (int i = 0; i < RATE * 6 / 10; ++i)
+            scroll[size_t(2 * i)] = float(0.05 * std::sin(2 * M_PI * 300 * i / RATE));
         for (int i = RATE / 100; i < RATE / 100 + RATE / 50; ++i)
             scroll[size_t(2 * i + 1)] = float(0.8 * std::cos(2 * M_PI * 1000 * i / RATE));
         AudioSource::writeOggFile((mod / "sounds" / "scrollMenu.ogg").string(), scroll, 2, RATE);

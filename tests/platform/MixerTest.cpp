@@ -13,6 +13,7 @@
 #include "displaykit/sound/AudioSource.h"
 #include "displaykit/sound/Mixer.h"
 #include "displaykit/sound/MixerClock.h"
+#include "displaykit/sound/MixerFeed.h"
 #include "displaykit/sound/Sound.h"
 #include "displaykit/sound/SoundChannel.h"
 #include "displaykit/sound/VoiceMixer.h"
@@ -319,6 +320,7 @@ TEST_F(MixerTest, StartsArePlacedOnTheTimelineAndBegunVoicesStayInStep) {
 // buffer after the gap plays the frames the position has reached.
 TEST_F(MixerTest, TheSongClockGoesOnThroughALostAndReturnedDevice) {
     VoiceMixer voices;
+    MixerFeed feed(voices);
     const int buffer = Mixer::DEVICE_BUFFER_FRAMES;
     auto clock = voices.clock();
     const int64_t t0 = 1'000'000'000'000, bufferNs = int64_t(buffer) * 1'000'000'000 / Mixer::SAMPLE_RATE;
@@ -341,16 +343,12 @@ TEST_F(MixerTest, TheSongClockGoesOnThroughALostAndReturnedDevice) {
         lastPosition = p;
         lastT = t;
     };
-    auto deviceBuffer = [&](bool first) {
-        const auto from = clock->deviceAsks(voices.cursor(), t, first);
-        const int64_t mixed = voices.mix(out.data(), buffer, true, from);
-        clock->deviceMixed(mixed, t);
-        return mixed;
-    };
+    auto deviceBuffer = [&] { return feed.deviceMix(out.data(), buffer, t, buffer, true, true); };
     // Two seconds of a device asking a little early and late in turn.
+    feed.deviceOpened(t);
     for (int i = 0; t < t0 + 2'000'000'000; ++i) {
         const int64_t asked = t;
-        deviceBuffer(i == 0);
+        deviceBuffer();
         for (int k = 0; k < 2; ++k) {
             t += bufferNs / 3;
             look("playing");
@@ -358,32 +356,31 @@ TEST_F(MixerTest, TheSongClockGoesOnThroughALostAndReturnedDevice) {
         t = asked + bufferNs + (i % 2 ? 1 : -1) * 1'000'000;
     }
     // Six seconds without the device: the frame loop mixes what is heard.
-    clock->runFrom(clock->heardAt(t), t);
     for (const int64_t end = t + 6'000'000'000; t < end; t += 8'333'333) {
-        const int64_t target = int64_t(std::floor(clock->heardAt(t)));
-        std::vector<float> scratch(size_t(buffer) * 2);
-        while (voices.cursor() < target)
-            voices.mix(scratch.data(), int(std::min<int64_t>(buffer, target - voices.cursor())), true);
+        feed.pump(t, false);
         look("no device");
     }
-    // The device again: its first buffer starts where the song is heard.
+    // The device again: its first buffer starts where the song is heard, past what it holds.
     t += 3'000'000;
     const int64_t heard = int64_t(std::floor(clock->heardAt(t)));
-    const int64_t mixed = deviceBuffer(true);
-    EXPECT_NEAR(double(mixed), double(heard), 1.0);
-    EXPECT_EQ(out[0], float(mixed + 1) / float(songFrames * 4)) << "the device plays the frame heard";
+    const int64_t mixed = deviceBuffer();
+    EXPECT_NEAR(double(mixed), double(heard + buffer), 1.0);
+    EXPECT_EQ(out[0], float(mixed + 1) / float(songFrames * 4)) << "the device plays the frame due";
     for (int i = 0; i < 50; ++i) {
         t += bufferNs;
         look("back");
-        deviceBuffer(false);
+        deviceBuffer();
     }
-    // A server that catches up after a stop asks for a second of buffers at
-    // once: it gets silence past a few, and the song clock does not jump.
-    for (int i = 0; i < 200; ++i) {
-        if (clock->deviceTooFarAhead(voices.cursor(), t)) continue;
-        deviceBuffer(false);
+    // A server that catches up after a stop asks for a tenth of a second of
+    // buffers at once: it gets every frame in order, and the song clock
+    // does not jump.
+    int64_t next = voices.cursor();
+    for (int i = 0; i < 17; ++i) {
+        const int64_t first = deviceBuffer();
+        EXPECT_EQ(first, next) << "a frame passed over in a burst";
+        EXPECT_EQ(out[0], float(first + 1) / float(songFrames * 4)) << "silence in a burst";
+        next = first + buffer;
     }
-    EXPECT_LE(voices.cursor() - clock->heardAt(t), MixerClock::AHEAD_FRAMES + buffer);
     t += 1'000'000;
     look("after a burst");
 }

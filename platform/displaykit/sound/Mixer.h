@@ -1,25 +1,30 @@
 // The audio mixer: every sound channel is mixed here into one stereo stream at
 // 44.1 kHz. Frames are mixed along one timeline (MixerClock), whose clock says
 // which frame is heard when; channel positions are read through it, so a song
-// clock read from them is the frame being heard.
+// clock read from them is the frame leaving the output now.
 //
 // Clocks:
-//  - device: SDL's audio callback pulls the mix (the normal case). Sounds are
-//    read ahead by the mixer's feeder thread; the callback only mixes. The
-//    device is opened, watched, closed and opened again on a thread of the
+//  - device: an output takes the mix. Through a PulseAudio server (PipeWire's
+//    PulseAudio interface too) the program's own stream (PulseOutput), whose
+//    timing says which frame the server plays, whatever latency it settles
+//    on; through any other of SDL's drivers (SDL_AUDIODRIVER naming one, or
+//    no server) SDL's device, which says only what it holds. Sounds are read
+//    ahead by the mixer's feeder thread; the output's thread only mixes. The
+//    output is opened, watched, closed and opened again on a thread of the
 //    mixer's own, never from the frame loop;
-//  - pumped: no audio device (SDL's "dummy" driver, opening failed, the device
-//    was lost, or it has stopped asking for sound): the frame loop's `pump()`
+//  - pumped: no output (SDL's "dummy" driver, opening failed, the output was
+//    lost, or it has stopped asking for sound): the frame loop's `pump()`
 //    mixes up to the frame the timeline has reached, moving on at the wall
-//    clock's pace. A lost or missing device is named once on standard error,
-//    and one is looked for again every 1.5 s;
+//    clock's pace. A lost or missing output is named once on standard error,
+//    and one is looked for again every 1.5 s (a sound server first);
 //  - manual: `setManualClock(true)`; nothing moves until `advance(frames)`.
 //    Engine tests use it so positions and completions are deterministic.
-// A sound is placed on the timeline where it is heard a fixed time after its
-// `play` (a device buffer and a little more), whatever part of a buffer the
-// device plays; one started at the position of a playing voice joins that
-// voice's frames sample for sample (a song's vocals started at its
-// instrumental's time).
+// The rules between the timeline, the output and the frame loop are
+// MixerFeed's. A sound is placed on the timeline where it is heard a fixed
+// time after its `play` (what the output holds and a little more), whatever
+// part of a buffer the output plays, or at a time asked for; one started at
+// the position of a playing voice joins that voice's frames sample for sample
+// (a song's vocals started at its instrumental's time).
 // Completions ("soundComplete") are delivered on the main thread by `pump()`
 // and `advance()`, never from the audio thread.
 #pragma once
@@ -58,6 +63,8 @@ struct ChannelState {
     std::atomic<bool> playing{false};
     // The timeline's clock, set before the voice plays.
     std::shared_ptr<const MixerClock> clock;
+    // Where a stop leaves the sound's frame, for the sound the channel plays.
+    std::shared_ptr<std::atomic<int64_t>> stoppedAt;
 
     // The frame of the sound heard at a frame of the timeline. Any thread.
     int64_t framesAt(double timelineFrame) const;
@@ -75,10 +82,8 @@ public:
     // Frames mixed at a time under the manual and pumped clocks: each step's
     // positions and peaks are kept.
     static constexpr int BUFFER_FRAMES = 512;
-    // Frames the device asks for per callback (about 6 ms). The callback
-    // only copies what the feeder read ahead; the sound server holds a few
-    // such buffers, so a busy machine keeps it fed and a sound is heard
-    // soon after it is started.
+    // Frames SDL's device asks for per callback (about 6 ms). The callback
+    // only copies what the feeder read ahead.
     static constexpr int DEVICE_BUFFER_FRAMES = 256;
 
     enum class Clock { DEVICE, PUMPED, MANUAL };
@@ -101,8 +106,8 @@ public:
     // Delivers pending completions (main thread).
     static void deliverCompletions();
 
-    // How far past the frame heard a sound started now is placed: the
-    // device's buffer and a margin, or 0 without a device.
+    // How far past the frame heard a sound started now is placed: the most
+    // the output holds ahead of it and a margin, or 0 without an output.
     static int startLeadFrames();
 
     // Number of voices playing now.
@@ -110,11 +115,14 @@ public:
     // Stops every voice without completions (tests, shutdown).
     static void stopAll();
 
-    // Starts a voice over `source` from `startFrame`, playing it `plays` times.
-    // `onComplete` runs on the main thread when the last play ends (not after
-    // `stopVoice`). Returns false when every channel is busy.
+    // Starts a voice over `source` from `startFrame`, playing it `plays` times,
+    // heard as soon as a start can be or, with `delayFrames`, that long after
+    // the frame heard now (at once when that is sooner). `onComplete` runs on
+    // the main thread when the last play ends (not after `stopVoice`).
+    // Returns false when every channel is busy.
     static bool startVoice(std::shared_ptr<const AudioSource> source, int64_t startFrame, int plays,
-                           std::shared_ptr<ChannelState> state, std::function<void()> onComplete);
+                           std::shared_ptr<ChannelState> state, std::function<void()> onComplete,
+                           int64_t delayFrames = 0);
     // Stops the voice of `state`, if any; its completion is not delivered.
     static void stopVoice(const std::shared_ptr<ChannelState>& state);
 

@@ -7,18 +7,16 @@
 //    moves until the next is mixed (the manual clock);
 //  - free (`runFrom`): the timeline moves on at the mixer's rate from a frame
 //    heard at a time (no device, or one that has stopped asking for sound);
-//  - led by a device: each buffer the device asks for (`deviceAsks`,
-//    `deviceMixed`) is taken to be heard from the time it is asked for. The
-//    clock follows the device's pace by changing its rate a little, so it
-//    never steps back or jumps; a device that comes back after a gap, or one
-//    that has fallen behind, is moved forward to the clock, and one that runs
-//    far ahead waits for it.
+//  - led by a device (`follow`): the device says which frame it plays at a
+//    time (a sound server's own count of the frames it has played, or what
+//    an output holds ahead of the buffer it asks for), and the clock moves
+//    towards it by changing its rate. It never steps back: a device behind
+//    the clock slows it, down to a stand-still; one far ahead is jumped to.
 // Any thread may read or write.
 #pragma once
 #include <atomic>
 #include <cstdint>
 #include <mutex>
-#include <optional>
 
 #include "displaykit/sound/SeqLock.h"
 
@@ -26,18 +24,18 @@ namespace displaykit {
 
 class MixerClock {
 public:
-    // A device this far behind the clock (a gap in its requests, a restart)
-    // jumps forward to it: about 30 ms.
-    static constexpr int64_t BEHIND_FRAMES = 1323;
-    // A device that asks for frames this far ahead of the frame heard (a
-    // server catching up after a stop) gets silence until the clock reaches
-    // them: the timeline moves at the clock's pace, never at the device's
-    // bursts (about 46 ms: past a buffer, the lead and the server's own).
-    static constexpr int64_t AHEAD_FRAMES = 2048;
+    // A device that says it plays this far past the clock (about 100 ms) is
+    // jumped to rather than caught up with.
+    static constexpr int64_t JUMP_FRAMES = 4410;
+    // The clock runs at most this much faster than the mixer's rate to catch
+    // up with a device (one that takes frames faster than the wall's pace).
+    static constexpr double MOST_FASTER = 0.25;
 
     // The frame heard at `ns` (steady clock, ns), with its fraction.
     double heardAt(int64_t ns) const;
-    // The whole frame heard now.
+    // The frame heard now; never less than one read before, on any thread,
+    // until the clock is set or run from another frame.
+    double heardNowExact() const;
     int64_t heardNow() const;
     // Whether the clock runs by itself (not exact).
     bool running() const;
@@ -45,26 +43,22 @@ public:
     void setExact(int64_t frame);
     // `frame` is heard at `ns`; the timeline moves on from it at the mixer's rate.
     void runFrom(double frame, int64_t ns);
-
-    // A device asks at `ns` for the frames that follow `cursor`, the next
-    // frame to mix. Returns the frame to mix them from instead, when the
-    // device must jump forward to the clock (`first`: the first buffer of a
-    // device just opened, which always joins the clock).
-    std::optional<int64_t> deviceAsks(int64_t cursor, int64_t ns, bool first) const;
-    // Whether a device asking at `ns` for the frames after `cursor` is so far
-    // ahead of the clock that it gets silence instead.
-    bool deviceTooFarAhead(int64_t cursor, int64_t ns) const;
-    // The device's buffer asked for at `ns` starts at `frame`.
-    void deviceMixed(int64_t frame, int64_t ns);
+    // A device plays `frame` at `ns`: the clock moves towards it over about
+    // `seconds`, or jumps to it when it is far ahead.
+    void follow(double frame, int64_t ns, double seconds);
 
 private:
-    void store(double frame, int64_t ns, double rate);
+    void store(double frame, int64_t ns, double rate, bool exact);
 
     std::mutex writing_;  // the device's thread and the frame loop may both move it
     SeqLock lock_;
     std::atomic<double> frame_{0};
     std::atomic<int64_t> ns_{0};
-    std::atomic<double> rate_{0};  // frames per second; 0 when exact
+    std::atomic<double> rate_{0};  // frames per second
+    std::atomic<bool> exact_{true};
+    // The most heard now read since the clock was set: reads on other threads
+    // never go back by the fraction of a frame a change of rate may cost.
+    mutable std::atomic<double> highest_{0};
 };
 
 }  // namespace displaykit

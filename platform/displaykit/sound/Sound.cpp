@@ -75,13 +75,18 @@ void Sound::loadCompressedDataFromByteArray(const ByteArray& bytes, uint32_t len
 
 int Sound::get_length() const { return source_ ? Mixer::framesToMs(source_->frames()) : 0; }
 
-std::shared_ptr<SoundChannel> Sound::play(double startTime, int loops, const SoundTransform* transform) {
+std::shared_ptr<SoundChannel> Sound::play(double startTime, int loops, const SoundTransform* transform,
+                                          double heardInMs) {
     if (!source_) return nullptr;
     auto state = std::make_shared<ChannelState>();
+    state->stoppedAt = stoppedAt_;
+    int64_t startFrame = Mixer::msToFrames(startTime);
+    const int64_t stopped = stoppedAt_->load();
+    if (stopped > 0 && startTime > 0 && startTime == double(Mixer::framesToMs(stopped))) startFrame = stopped;
     auto channel = std::make_shared<SoundChannel>(state, transform ? *transform : SoundTransform());
     // The voice holds the channel until it completes, so a channel nobody keeps still plays out.
-    bool started = Mixer::startVoice(source_, Mixer::msToFrames(startTime), 1 + std::max(0, loops), state,
-                                     [channel] { channel->complete(); });
+    bool started = Mixer::startVoice(source_, startFrame, 1 + std::max(0, loops), state,
+                                     [channel] { channel->complete(); }, Mixer::msToFrames(heardInMs));
     if (!started) return nullptr;
     return channel;
 }

@@ -1,6 +1,7 @@
 // A loaded sound: decoded once for effects, streamed from its file for music.
 // One Sound plays on any number of channels at once (up to the mixer's limit).
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -66,8 +67,10 @@ public:
 
     // Starts a new channel at `startTime` ms, playing once and then `loops` more
     // times from `startTime`. Null when nothing is loaded or no channel is free.
+    // With `heardInMs` it is heard that long from now (as soon as it can be
+    // when that is sooner), at any point of the device's buffers.
     std::shared_ptr<SoundChannel> play(double startTime = 0, int loops = 0,
-                                       const SoundTransform* transform = nullptr);
+                                       const SoundTransform* transform = nullptr, double heardInMs = 0);
 
     int addEventListener(const std::string& type, ListenerList::Listener listener) {
         return listeners_.add(type, std::move(listener));
@@ -78,6 +81,10 @@ private:
     static void reportDamage(const AudioSource& source);
 
     std::shared_ptr<AudioSource> source_;
+    // The frame the last stopped channel of this sound stopped before: a play
+    // from that position, in whole milliseconds (a pause's resume), goes on
+    // from that very frame, with none heard twice or left out.
+    std::shared_ptr<std::atomic<int64_t>> stoppedAt_ = std::make_shared<std::atomic<int64_t>>(-1);
     ID3Info id3_;
     std::string lastError_;
     ListenerList listeners_;

@@ -66,6 +66,7 @@ struct RingVoice {
     int64_t firstFrame = 0;
     int64_t nextAt = 0;    // the timeline frame `position` is due at
     int64_t startAt = 0;   // the timeline frame its first frame is mixed at
+    int64_t startHeard = 0;  // the timeline frame heard when it was started
     bool inStep = false;   // passes over what it is late for (begun, or joined)
     // Stopped: mixed up to the timeline frame `stopAt`, then let go; its
     // channel no longer hears from it.
@@ -239,10 +240,10 @@ public:
                 any = true;
             }
             g.lock();
-            // A device buffer is mixed every 10 to 50 ms: a few ms between
-            // rounds keeps every ring nearly full.
+            // A ring holds a third of a second: a round every 25 ms keeps
+            // each nearly full, and wakes the machine seldom.
             if (any)
-                feederWake.wait_for(g, std::chrono::milliseconds(3));
+                feederWake.wait_for(g, std::chrono::milliseconds(25));
             else
                 feederWake.wait_for(g, std::chrono::milliseconds(50));
         }
@@ -280,22 +281,19 @@ public:
         int64_t offset = v.nextAt - from;
         Taken passed;
         if (offset < 0) {
-            // Late: a voice that has begun passes over what it is late for
-            // and stays in step; one that has not begins now.
-            if (!v.inStep) {
-                v.startAt = from;
-            } else {
-                passed = takeFrames(v, nullptr, -offset, 0, 0);
-                if (passed.frames < -offset && !passed.finished) {
-                    // The ring ran dry: what is due is passed over as it comes.
-                    v.nextAt += passed.frames;
-                    if (!v.stopping) {
-                        s.storePosition(v.position, v.nextAt, -1, v.source ? v.source->frames() : 0);
-                        s.leftPeak.store(0, std::memory_order_relaxed);
-                        s.rightPeak.store(0, std::memory_order_relaxed);
-                    }
-                    return;
+            // Late (the timeline passed over a gap, or the ring was short):
+            // the voice passes over what it is late for and stays in step,
+            // begun or not, so that its position never steps back.
+            passed = takeFrames(v, nullptr, -offset, 0, 0);
+            if (passed.frames < -offset && !passed.finished) {
+                // The ring ran dry: what is due is passed over as it comes.
+                v.nextAt += passed.frames;
+                if (!v.stopping) {
+                    s.storePosition(v.position, v.nextAt, -1, v.source ? v.source->frames() : 0);
+                    s.leftPeak.store(0, std::memory_order_relaxed);
+                    s.rightPeak.store(0, std::memory_order_relaxed);
                 }
+                return;
             }
             offset = 0;
         }
@@ -351,8 +349,9 @@ public:
             // At the very start only a voice started in this frame of the
             // program (a song's instrumental before its vocals, however long
             // its file took to open): an effect from its first frame does
-            // not join a song that began before.
-            if (frame == 0 && v.startAt <= when.heardFrom) continue;
+            // not join a song, nor a play of its own, begun before, however
+            // far past the frame heard that was placed.
+            if (frame == 0 && v.startHeard < when.heardFrom) continue;
             const int64_t gap = to - frame;
             if (!best || gap < bestGap) best = &v, bestGap = gap;
         }
@@ -446,6 +445,7 @@ bool VoiceMixer::start(std::shared_ptr<const AudioSource> source, int64_t startF
         v.position = startFrame;
         v.firstFrame = startFrame;
         v.nextAt = v.startAt = at;
+        v.startHeard = when.heardTo;
         v.inStep = inStep;
         v.stopping = false;
         v.finished = false;
@@ -463,16 +463,20 @@ void VoiceMixer::stop(const std::shared_ptr<ChannelState>& state, int64_t at) {
         std::lock_guard<std::mutex> g(m.mixLock);
         for (auto& v : m.voices) {
             if (v.mixing && !v.stopping && v.state == state) {
-                // The position stays at the frame heard as it stops.
-                v.state->storePosition(v.state->playedFrames(), 0, 0, 0);
+                // Mixed on to the frame of the timeline it is stopped at (at
+                // least to the frames mixed); the position it keeps is the
+                // frame after the last one heard, where a play from it goes on.
+                at = std::max(at, m.cursor.load(std::memory_order_relaxed));
+                const int64_t kept = std::max(v.state->framesAt(double(at)), v.state->playedFrames());
+                v.state->storePosition(kept, 0, 0, 0);
+                if (v.state->stoppedAt) v.state->stoppedAt->store(kept);
                 v.state->playing.store(false);
                 drop = std::move(v.onComplete);
                 v.onComplete = nullptr;
                 --m.playing;
-                // Mixed on to that frame of the timeline (at least to the
-                // frames mixed), then let go by the main thread.
+                // Then let go by the main thread.
                 v.stopping = true;
-                v.stopAt = std::max(at, m.cursor.load(std::memory_order_relaxed));
+                v.stopAt = at;
                 break;
             }
         }

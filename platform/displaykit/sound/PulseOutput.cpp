@@ -1,0 +1,229 @@
+#include "displaykit/sound/PulseOutput.h"
+
+#include <pulse/pulseaudio.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <thread>
+
+namespace displaykit {
+
+namespace pulse_output_parts {
+
+constexpr int STREAM_RATE = 44100;
+constexpr size_t FRAME_BYTES = 2 * sizeof(float);
+
+int64_t pulseNowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A run of stream frames written from one timeline frame on.
+struct Run {
+    int64_t stream = 0, timeline = 0;
+};
+
+}  // namespace pulse_output_parts
+
+using namespace pulse_output_parts;
+
+class PulseOutputImpl {
+public:
+    PulseOutput::Calls calls;
+    pa_threaded_mainloop* loop = nullptr;
+    pa_context* context = nullptr;
+    pa_stream* stream = nullptr;
+    std::atomic<bool> lost{false};
+    // The loop's thread alone.
+    int64_t written = 0;  // stream frames written
+    std::deque<Run> runs;
+    bool prioritySet = false;
+
+    ~PulseOutputImpl() {
+        if (!loop) return;
+        pa_threaded_mainloop_lock(loop);
+        if (stream) {
+            pa_stream_set_write_callback(stream, nullptr, nullptr);
+            pa_stream_set_latency_update_callback(stream, nullptr, nullptr);
+            pa_stream_set_state_callback(stream, nullptr, nullptr);
+            pa_stream_disconnect(stream);
+            pa_stream_unref(stream);
+        }
+        if (context) {
+            pa_context_set_state_callback(context, nullptr, nullptr);
+            pa_context_disconnect(context);
+            pa_context_unref(context);
+        }
+        pa_threaded_mainloop_unlock(loop);
+        pa_threaded_mainloop_stop(loop);
+        pa_threaded_mainloop_free(loop);
+    }
+
+    // The stream frame being played now, when the server has said.
+    bool playedNow(int64_t& frame) {
+        pa_usec_t usec = 0;
+        if (pa_stream_get_time(stream, &usec) != 0) return false;
+        frame = std::min<int64_t>(int64_t(usec * STREAM_RATE / 1'000'000), written);
+        return true;
+    }
+
+    void tellHeard(int64_t ns) {
+        int64_t played = 0;
+        // Nothing is said while the server has played all it was given (an
+        // underrun, or a server that took its first frames at once and
+        // sleeps): the clock runs on by itself, and the next request joins it.
+        if (runs.empty() || !playedNow(played) || played >= written) return;
+        // The run the frame played belongs to; runs before the one before it are done.
+        while (runs.size() > 1 && runs[1].stream <= played) runs.pop_front();
+        const Run& r = runs.front();
+        calls.heard(double(r.timeline + std::max<int64_t>(0, played - r.stream)), ns);
+    }
+
+    void write(size_t bytes) {
+        const int64_t now = pulseNowNs();
+        if (!prioritySet) {
+            // As the feeder's: the server's request should not wait behind every busy process.
+            prioritySet = true;
+            setpriority(PRIO_PROCESS, id_t(gettid()), -10);
+        }
+        int64_t played = 0;
+        const int64_t before = written - (playedNow(played) ? played : 0);
+        const int64_t from = written;
+        while (bytes >= FRAME_BYTES) {
+            void* data = nullptr;
+            size_t n = bytes;
+            if (pa_stream_begin_write(stream, &data, &n) != 0 || !data || n < FRAME_BYTES) break;
+            const int frames = int(std::min(n, bytes) / FRAME_BYTES);
+            const int64_t first = calls.fill(static_cast<float*>(data), frames, now, before + (written - from));
+            if (runs.empty() || runs.back().timeline + (written - runs.back().stream) != first)
+                runs.push_back({written, first});
+            if (pa_stream_write(stream, data, size_t(frames) * FRAME_BYTES, nullptr, 0, PA_SEEK_RELATIVE) != 0) {
+                lost.store(true);
+                break;
+            }
+            written += frames;
+            bytes -= size_t(frames) * FRAME_BYTES;
+        }
+        tellHeard(now);
+    }
+
+    static void onContextState(pa_context* c, void* self) {
+        auto* me = static_cast<PulseOutputImpl*>(self);
+        const pa_context_state_t s = pa_context_get_state(c);
+        if (s == PA_CONTEXT_FAILED || s == PA_CONTEXT_TERMINATED) me->lost.store(true);
+        pa_threaded_mainloop_signal(me->loop, 0);
+    }
+    static void onStreamState(pa_stream* s, void* self) {
+        auto* me = static_cast<PulseOutputImpl*>(self);
+        const pa_stream_state_t st = pa_stream_get_state(s);
+        if (st == PA_STREAM_FAILED || st == PA_STREAM_TERMINATED) me->lost.store(true);
+        pa_threaded_mainloop_signal(me->loop, 0);
+    }
+    static void onWrite(pa_stream*, size_t bytes, void* self) { static_cast<PulseOutputImpl*>(self)->write(bytes); }
+    static void onTiming(pa_stream*, void* self) {
+        static_cast<PulseOutputImpl*>(self)->tellHeard(pulseNowNs());
+    }
+};
+
+PulseOutput::PulseOutput(std::unique_ptr<PulseOutputImpl> impl) : impl_(std::move(impl)) {}
+
+PulseOutput::~PulseOutput() = default;
+
+bool PulseOutput::lost() const { return impl_->lost.load(std::memory_order_relaxed); }
+
+std::unique_ptr<PulseOutput> PulseOutput::open(Calls calls, const std::string& name, int latencyMs,
+                                               int requestMs, int waitMs, std::string& why) {
+    auto impl = std::make_unique<PulseOutputImpl>();
+    PulseOutputImpl& m = *impl;
+    m.calls = std::move(calls);
+    m.loop = pa_threaded_mainloop_new();
+    if (!m.loop) {
+        why = "no PulseAudio main loop";
+        return nullptr;
+    }
+    m.context = pa_context_new(pa_threaded_mainloop_get_api(m.loop), name.c_str());
+    if (!m.context) {
+        why = "no PulseAudio context";
+        return nullptr;
+    }
+    pa_context_set_state_callback(m.context, &PulseOutputImpl::onContextState, &m);
+    if (pa_context_connect(m.context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        why = std::string("no PulseAudio server (") + pa_strerror(pa_context_errno(m.context)) + ")";
+        return nullptr;
+    }
+    if (pa_threaded_mainloop_start(m.loop) < 0) {
+        why = "the PulseAudio main loop did not start";
+        return nullptr;
+    }
+    // Waits without a timeout of libpulse's own: the loop is let go and
+    // looked at every few milliseconds until the deadline.
+    const int64_t deadline = pulseNowNs() + int64_t(waitMs) * 1'000'000;
+    auto waitFor = [&](auto ready) {
+        pa_threaded_mainloop_lock(m.loop);
+        for (;;) {
+            const int r = ready();
+            if (r != 0 || pulseNowNs() > deadline) {
+                pa_threaded_mainloop_unlock(m.loop);
+                return r > 0;
+            }
+            pa_threaded_mainloop_unlock(m.loop);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            pa_threaded_mainloop_lock(m.loop);
+        }
+    };
+    const bool connected = waitFor([&] {
+        const pa_context_state_t s = pa_context_get_state(m.context);
+        return s == PA_CONTEXT_READY ? 1 : (s == PA_CONTEXT_FAILED || s == PA_CONTEXT_TERMINATED) ? -1 : 0;
+    });
+    if (!connected) {
+        pa_threaded_mainloop_lock(m.loop);
+        why = std::string("no PulseAudio server (") + pa_strerror(pa_context_errno(m.context)) + ")";
+        pa_threaded_mainloop_unlock(m.loop);
+        return nullptr;
+    }
+    pa_sample_spec spec{};
+    spec.format = PA_SAMPLE_FLOAT32NE;
+    spec.rate = STREAM_RATE;
+    spec.channels = 2;
+    pa_buffer_attr attr{};
+    attr.maxlength = uint32_t(-1);
+    attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(latencyMs) * 1000, &spec));
+    // Playing starts with the first frames written, and again with the
+    // first after an underrun (the server's own choice waits for a byte more
+    // than it asks for at first).
+    attr.prebuf = uint32_t(FRAME_BYTES);
+    attr.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(requestMs) * 1000, &spec));
+    attr.fragsize = uint32_t(-1);
+    pa_threaded_mainloop_lock(m.loop);
+    m.stream = pa_stream_new(m.context, name.c_str(), &spec, nullptr);
+    bool made = m.stream != nullptr;
+    if (made) {
+        pa_stream_set_state_callback(m.stream, &PulseOutputImpl::onStreamState, &m);
+        pa_stream_set_write_callback(m.stream, &PulseOutputImpl::onWrite, &m);
+        pa_stream_set_latency_update_callback(m.stream, &PulseOutputImpl::onTiming, &m);
+        const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
+                                             PA_STREAM_ADJUST_LATENCY);
+        made = pa_stream_connect_playback(m.stream, nullptr, &attr, flags, nullptr, nullptr) == 0;
+    }
+    if (!made) why = std::string("no PulseAudio stream (") + pa_strerror(pa_context_errno(m.context)) + ")";
+    pa_threaded_mainloop_unlock(m.loop);
+    if (!made) return nullptr;
+    const bool ready = waitFor([&] {
+        const pa_stream_state_t s = pa_stream_get_state(m.stream);
+        return s == PA_STREAM_READY ? 1 : (s == PA_STREAM_FAILED || s == PA_STREAM_TERMINATED) ? -1 : 0;
+    });
+    if (!ready) {
+        pa_threaded_mainloop_lock(m.loop);
+        why = std::string("the PulseAudio stream did not open (") + pa_strerror(pa_context_errno(m.context)) + ")";
+        pa_threaded_mainloop_unlock(m.loop);
+        return nullptr;
+    }
+    return std::unique_ptr<PulseOutput>(new PulseOutput(std::move(impl)));
+}
+
+}  // namespace displaykit

@@ -1,0 +1,52 @@
+// The mixer's output through a PulseAudio server (PipeWire's PulseAudio
+// interface too), over libpulse's threaded main loop: a playback stream whose
+// own timing (the frames the server has played, interpolated between its
+// reports) says which frame of the mixer's timeline is heard now, whatever
+// latency the server settles on or changes to.
+//
+// The server asks for sound on the loop's thread; `fill` mixes it, `heard`
+// is told the timeline frame played at a time after each request and each
+// timing report. The stream's frames are the timeline's in order, but for the
+// frames the mixer passes over (a gap): each run of them is kept with the
+// timeline frame it began at.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace displaykit {
+
+class PulseOutputImpl;
+
+class PulseOutput {
+public:
+    struct Calls {
+        // Mixes `frames` stereo frames into `out` at `ns` (steady clock), with
+        // `held` frames written before them not yet played; returns the
+        // timeline frame of the first.
+        std::function<int64_t(float* out, int frames, int64_t ns, int64_t held)> fill;
+        // The timeline frame played at `ns`.
+        std::function<void(double frame, int64_t ns)> heard;
+    };
+
+    // Connects to the server the environment names (no daemon is started)
+    // and opens a stream asking for `latencyMs` in all, requested
+    // `requestMs` at a time (a player's PULSE_LATENCY_MSEC stands over both).
+    // Null with `why` set when there is none within `waitMs`.
+    static std::unique_ptr<PulseOutput> open(Calls calls, const std::string& name, int latencyMs, int requestMs,
+                                             int waitMs, std::string& why);
+    // Closes the stream and ends the loop's thread; no call follows.
+    ~PulseOutput();
+    PulseOutput(const PulseOutput&) = delete;
+    PulseOutput& operator=(const PulseOutput&) = delete;
+
+    // The server went away or refused the stream.
+    bool lost() const;
+
+private:
+    explicit PulseOutput(std::unique_ptr<PulseOutputImpl> impl);
+    std::unique_ptr<PulseOutputImpl> impl_;
+};
+
+}  // namespace displaykit

@@ -730,10 +730,11 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
     const std::vector<float> heard = heard1->samples(), after = heard2->samples();
     const MonitorRecording::Times times1 = heard1->times(), times2 = heard2->times();
 
-    // The sound is back within three seconds of the server, and the loss was said once.
+    // The sound is back within three seconds of the server (five in the
+    // sanitizers' slower code), and the loss was said once.
     const int64_t back = firstSound(after);
     EXPECT_GE(back, 0) << "nothing heard after the server started again\n" << r.out;
-    EXPECT_LT(back, 3 * RATE) << "heard again " << double(back) / RATE << " s after the server started\n"
+    EXPECT_LT(back, (kSanitized ? 5 : 3) * RATE) << "heard again " << double(back) / RATE << " s after the server started\n"
                               << r.out;
     EXPECT_EQ(count(saidByThen, "the audio device was lost"), 1u) << saidByThen;
     // Asked to end while the daemon does not answer, it ends by itself, at
@@ -750,6 +751,21 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
         const std::ostringstream& figures;
         ~PrintedAtTheEnd() { std::cout << figures.str(); }
     } printed{figures};
+    // Each figure that reaches nine tenths of its bound, said at the end:
+    // the bounds have a margin over what the design gives.
+    std::ostringstream nearBounds;
+    nearBounds.precision(4);
+    auto bounded = [&](const std::string& what, double value, double bound) {
+        if (!(std::fabs(value) < 0.9 * bound)) nearBounds << "  " << what << ": " << value << " of " << bound << "\n";
+    };
+    struct NearBoundsSaid {
+        std::ostringstream& figures;
+        const std::ostringstream& near;
+        ~NearBoundsSaid() {
+            if (!near.str().empty()) figures << "figures at nine tenths of their bounds or more:\n" << near.str();
+        }
+    } nearSaid{figures, nearBounds};
+    bounded("sound back after the server's restart (s)", double(back) / RATE, 3);
     auto tell = [&](const std::ostringstream& part) {
         figures << part.str();
         return part.str();
@@ -864,6 +880,8 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
         EXPECT_EQ(starts.size(), size_t(kScrolls)) << said;
         EXPECT_LE(median, 25) << said;
         EXPECT_LE(p90 - p10, 10) << said;
+        bounded("scroll sound's median", median, 25);
+        bounded("scroll sound's 10th to 90th", p90 - p10, 10);
     }
 
     // The notes at the music heard: at each instrumental click heard, the
@@ -903,6 +921,9 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
                  << o.size() << " clicks\n";
             EXPECT_GE(o.size(), 5u) << name;
             EXPECT_LE(std::fabs(percentile(o, 0.5)), kMedianMs) << name;
+            bounded(std::string(name) + ", median", percentile(o, 0.5), kMedianMs);
+            bounded(std::string(name) + ", 10th", percentile(o, 0.1), kSpreadMs);
+            bounded(std::string(name) + ", 90th", percentile(o, 0.9), kSpreadMs);
             EXPECT_GE(percentile(o, 0.1), -kSpreadMs) << name;
             EXPECT_LE(percentile(o, 0.9), kSpreadMs) << name;
             for (const auto& [at, error] : clicks->intervalErrors) {
@@ -916,6 +937,7 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
              << off << "\n";
         tell(part);
         EXPECT_GE(errors.size(), 20u) << "too few click intervals heard";
+        bounded("click intervals", percentile(errors, 1), kIntervalMs);
         EXPECT_TRUE(off.empty()) << "click intervals off by more than " << kIntervalMs << " ms:" << off;
     }
 
@@ -949,6 +971,7 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
         }
         std::ostringstream part;
         part.precision(4);
+        bounded("a frame's move of the notes less its time", most, kStepMs);
         part << "a frame's move of the notes less its own time: most " << most << " ms ("
              << (mostAt - killedAt) / 1000 << " s from the kill); with the server frozen " << kFrozenMs
              << " ms every " << kFrozenMs + kGoingMs << " ms at the restarted song's start, over " << seen
@@ -994,6 +1017,7 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
         const std::string said = tell(part);
         ASSERT_GE(songZero.size(), 5u) << said;
         EXPECT_LE(worst, kCountInMs) << said;
+        bounded("count-in", worst, kCountInMs);
     }
 
     // The vocals in step with the instrumental, and no restart heard as a step
@@ -1059,6 +1083,8 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
         EXPECT_EQ(clockFaults(lines, stoppedAt - 500, letGoAt + 4000), "")
             << "the server stopped at " << stoppedAt << " ms, let go at " << letGoAt;
         EXPECT_TRUE(endedAfter >= 0 && endedAfter <= 2000) << said;
+        bounded("longest frame with the server stopped", longest, 1000);
+        bounded("the end after SIGTERM", endedAfter, 2000);
     }
     if (HasFailure()) {
         // What was heard stays for a look, with its time base.

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # What the sound costs while the title plays its music: the program and a
 # private PulseAudio daemon (a float null sink, as the sound-server test runs
-# one), their CPU in % of one core (utime + stime from /proc/<pid>/stat) and
-# their wakeups a second (voluntary + involuntary context switches of every
-# thread, /proc/<pid>/task/*/status), over a window after a settling time:
+# one), their CPU in % of one core (utime + stime from /proc/<pid>/stat and
+# /proc/<pid>/task/*/stat) and their wakeups a second (voluntary + involuntary
+# context switches of every thread, /proc/<pid>/task/*/status), over a window
+# after a settling time. The program's figures are given whole and for its
+# sound threads: every thread but the main one (which draws), the GL
+# driver's (llvmpipe-*) and SDL's timer; the idle workers among them add
+# next to nothing.
 #
 #   bench/sound_cost.sh [runs] [build dir] [seconds]
 #
 # SOUND_COST_DRIVER names SDL_AUDIODRIVER for the program (unset: the
 # program's own choice). Each run prints its figures; the last line gives the
-# medians of the totals.
+# medians of the sound threads and the daemon together.
 set -euo pipefail
 source "$(dirname "$0")/program_runs.sh"
 seconds=${3:-20}
@@ -22,25 +26,44 @@ import os, signal, socket, subprocess, sys, time
 bin_dir, work, runs, seconds = sys.argv[1], sys.argv[2], int(sys.argv[3]), float(sys.argv[4])
 hz = os.sysconf("SC_CLK_TCK")
 
-def cpu_ticks(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])  # utime, stime
-
-def switches(pid):
-    total = 0
+def threads(pid):
+    """(cpu ticks, context switches, is a sound thread) of each thread."""
+    rows = []
     for task in os.listdir("/proc/%d/task" % pid):
+        base = "/proc/%d/task/%s/" % (pid, task)
         try:
-            with open("/proc/%d/task/%s/status" % (pid, task)) as f:
+            with open(base + "stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            with open(base + "comm") as f:
+                name = f.read().strip()
+            switches = 0
+            with open(base + "status") as f:
                 for line in f:
                     if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                        total += int(line.split()[1])
-        except FileNotFoundError:
-            pass  # a thread that ended between the listing and the read
-    return total
+                        switches += int(line.split()[1])
+        except (FileNotFoundError, ProcessLookupError):
+            continue  # a thread that ended between the listing and the read
+        sound = int(task) != pid and not name.startswith("llvmpipe") and name != "SDLTimer"
+        rows.append((int(task), int(fields[11]) + int(fields[12]), switches, sound))
+    return rows
 
 def sample(pids):
-    return {name: (cpu_ticks(pid), switches(pid)) for name, pid in pids.items()}
+    """Per name: (cpu ticks, switches) of the whole process, and of its sound threads."""
+    out = {}
+    for name, pid in pids.items():
+        rows = threads(pid)
+        out[name] = {t: (c, w, snd) for t, c, w, snd in rows}
+    return out
+
+def delta(a, b, sound_only):
+    cpu = wake = 0
+    for tid, (c, w, snd) in b.items():
+        if sound_only and not snd:
+            continue
+        c0, w0, _ = a.get(tid, (0, 0, snd))
+        cpu += c - c0
+        wake += w - w0
+    return cpu, wake
 
 totals = []
 for run in range(runs):
@@ -91,17 +114,19 @@ for run in range(runs):
         daemon.kill()
         daemon.wait()
     span = t1 - t0
-    row = {}
-    for name in pids:
-        row[name] = (100.0 * (b[name][0] - a[name][0]) / hz / span, (b[name][1] - a[name][1]) / span)
-    cpu = sum(v[0] for v in row.values())
-    wake = sum(v[1] for v in row.values())
+    prog = delta(a["program"], b["program"], False)
+    snd = delta(a["program"], b["program"], True)
+    dmn = delta(a["daemon"], b["daemon"], False)
+    pct = lambda ticks: 100.0 * ticks / hz / span
+    cpu = pct(snd[0]) + pct(dmn[0])
+    wake = (snd[1] + dmn[1]) / span
     totals.append((cpu, wake))
-    print("run %d (%.0f s): program %.2f %% of a core, %.0f wakeups/s; daemon %.2f %%, %.0f/s; "
-          "together %.2f %%, %.0f/s" % (run + 1, span, row["program"][0], row["program"][1],
-                                         row["daemon"][0], row["daemon"][1], cpu, wake))
+    print("run %d (%.0f s): program %.2f %% of a core, %.0f wakeups/s, of which its sound threads %.2f %%, %.0f/s; "
+          "daemon %.2f %%, %.0f/s; sound threads and daemon %.2f %%, %.0f/s" %
+          (run + 1, span, pct(prog[0]), prog[1] / span, pct(snd[0]), snd[1] / span, pct(dmn[0]), dmn[1] / span,
+           cpu, wake))
 cpus = sorted(t[0] for t in totals)
 wakes = sorted(t[1] for t in totals)
-print("median together: %.2f %% of a core, %.0f wakeups a second" % (cpus[len(cpus) // 2], wakes[len(wakes) // 2]))
+print("median, sound threads and daemon: %.2f %% of a core, %.0f wakeups a second" % (cpus[len(cpus) // 2], wakes[len(wakes) // 2]))
 EOF
 echo "load after: $(uptime | sed 's/.*load average: //')"

@@ -172,6 +172,14 @@ PixSound::Ptr PixSound::play(bool forceRestart, double startTime, std::optional<
     return sharedAs<PixSound>();
 }
 
+PixSound::Ptr PixSound::playIn(double delayMs) {
+    if (!exists) return sharedAs<PixSound>();
+    cleanup(false, true);
+    startSound(0, delayMs);
+    endTime = std::nullopt;
+    return sharedAs<PixSound>();
+}
+
 PixSound::Ptr PixSound::resume() {
     if (_paused) startSound(_time);
     return sharedAs<PixSound>();
@@ -204,11 +212,11 @@ void PixSound::cleanup(bool destroySound, bool resetPosition) {
     }
 }
 
-void PixSound::startSound(double startTime) {
+void PixSound::startSound(double startTime, double heardInMs) {
     if (!_sound) return;
     _time = startTime;
     _paused = false;
-    _channel = _sound->play(_time, 0, _transform ? &*_transform : nullptr);
+    _channel = _sound->play(_time, 0, _transform ? &*_transform : nullptr, heardInMs);
     if (_channel) {
         std::weak_ptr<PixSound> weak = sharedAs<PixSound>();
         _completeToken = _channel->addEventListener(displaykit::SoundChannel::SOUND_COMPLETE, [weak] {

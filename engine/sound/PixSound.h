@@ -90,6 +90,10 @@ public:
     Ptr loadStream(const std::string& soundURL, bool Looped = false, bool AutoDestroy = false,
                    Callback OnComplete = nullptr);
     Ptr play(bool forceRestart = false, double startTime = 0, std::optional<double> EndTime = std::nullopt);
+    // Plays from the start so that it is heard `delayMs` from now, at any
+    // point of the sound device's buffers (as soon as it can be when that is
+    // sooner): a sound on a beat however late the frame that starts it.
+    Ptr playIn(double delayMs);
     Ptr pause();
     Ptr resume();
     Ptr stop();
@@ -115,7 +119,7 @@ public:
     // The tail shared by both loads.
     Ptr init(bool Looped, bool AutoDestroy = false, Callback OnComplete = nullptr);
     void cleanup(bool destroySound, bool resetPosition = true);
-    void startSound(double startTime);
+    void startSound(double startTime, double heardInMs = 0);
     // The completion handler: the channel's "soundComplete" and the end time.
     void stopped();
     // Recomputes the applied volume and hands it to the channel.

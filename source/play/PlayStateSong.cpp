@@ -214,6 +214,14 @@ void PlayState::startCountdown() {
     startedCountdown = true;
     Conductor::songPosition = 0 - Conductor::crochet * 5;
 
+    // The count-in's sounds are placed now, each heard on its beat (the
+    // timer's ticks, one beat apart), however late the frame of its tick.
+    static const char* const kSounds[4] = {"intro3", "intro2", "intro1", "introGo"};
+    const std::string suffix = isPixelStage(curStage) ? "-pixel" : "";
+    for (int beat = 0; beat < 4; ++beat)
+        if (auto sound = PixG::sound->load(Paths::sound(std::string(kSounds[beat]) + suffix), 0.6, false, nullptr, true))
+            sound->playIn(Conductor::crochet * (beat + 1));
+
     std::weak_ptr<PlayState> weak = weakSelf();
     auto counter = std::make_shared<int>(0);
     startTimer = make<PixTimer>();
@@ -237,8 +245,6 @@ void PlayState::countdownTick(int counter) {
     static const char* const kPixel[3] = {"retro/pixelUI/ready-pixel", "retro/pixelUI/set-pixel",
                                           "retro/pixelUI/date-pixel"};
     const char* const* images = pixelKeys ? kPixel : kPlain;
-    const std::string suffix = pixelKeys ? "-pixel" : "";
-    static const char* const kSounds[4] = {"intro3", "intro2", "intro1", "introGo"};
 
     if (counter >= 4) return;
     if (counter >= 1) {
@@ -260,7 +266,6 @@ void PlayState::countdownTick(int counter) {
                 sprite->destroy();
             }));
     }
-    PixG::sound->play(Paths::sound(std::string(kSounds[counter]) + suffix), 0.6);
 }
 
 void PlayState::startSong() {

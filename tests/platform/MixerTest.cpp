@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -71,6 +72,32 @@ std::vector<float> expectedPlays(const AudioSource& source, int64_t start, int p
     for (int i = 0; i < plays; ++i) all.insert(all.end(), one.begin(), one.end());
     return all;
 }
+
+// The program's sound through a private daemon alone (and SDL's driver for
+// it), with the test's settings back and the manual clock again after.
+struct ThroughDaemon {
+    std::vector<std::pair<std::string, std::optional<std::string>>> kept;
+    ThroughDaemon(const pixtest::SoundServer& server, std::vector<std::string> more = {}) {
+        std::vector<std::string> wanted = server.clientEnv();
+        wanted.push_back("SDL_AUDIODRIVER=pulseaudio");
+        wanted.insert(wanted.end(), more.begin(), more.end());
+        for (const std::string& e : wanted) {
+            const std::string name = e.substr(0, e.find('='));
+            const char* was = std::getenv(name.c_str());
+            kept.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+            ::setenv(name.c_str(), e.substr(e.find('=') + 1).c_str(), 1);
+        }
+    }
+    ~ThroughDaemon() {
+        Mixer::stopAll();
+        Mixer::setManualClock(true);
+        for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+            if (it->second)
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first.c_str());
+    }
+};
 
 class MixerTest : public ::testing::Test {
 protected:
@@ -429,28 +456,7 @@ TEST_F(MixerTest, ThePositionGoesOnAtWallSpeedWhileTheDeviceIsLostAndOpenedAgain
         std::filesystem::path(PIX_BINARY_DIR) / "test-data" / ("mixer-server-" + std::to_string(::getpid()));
     pixtest::SoundServer server(folder.string());
     ASSERT_EQ(server.start("1"), "");
-    // The device through this daemon alone, and the test's settings back after.
-    std::vector<std::pair<std::string, std::optional<std::string>>> kept;
-    std::vector<std::string> wanted = server.clientEnv();
-    wanted.push_back("SDL_AUDIODRIVER=pulseaudio");
-    for (const std::string& e : wanted) {
-        const std::string name = e.substr(0, e.find('='));
-        const char* was = std::getenv(name.c_str());
-        kept.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
-        ::setenv(name.c_str(), e.substr(e.find('=') + 1).c_str(), 1);
-    }
-    struct Restore {
-        std::function<void()> run;
-        ~Restore() { run(); }
-    } restore{[&] {
-        Mixer::stopAll();
-        Mixer::setManualClock(true);
-        for (const auto& [name, value] : kept)
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-    }};
+    ThroughDaemon through(server);
 
     struct Seen {
         double ms, position;  // when, and the voice's position then (ms)
@@ -482,8 +488,15 @@ TEST_F(MixerTest, ThePositionGoesOnAtWallSpeedWhileTheDeviceIsLostAndOpenedAgain
     const double startedAt = nowMs();
     ASSERT_EQ(server.start("2"), "");
     // Long enough to look for a device again and to play from it a while.
-    watch(4000, nullptr);
-    EXPECT_TRUE(onDevice()) << "no device 4 s after the daemon started again";
+    watch(3000, nullptr);
+    EXPECT_TRUE(onDevice()) << "no device 3 s after the daemon started again";
+    // And the daemon hears it.
+    pixtest::MonitorRecording monitor(server, (folder / "monitor.err").string());
+    watch(1000, nullptr);
+    monitor.end();
+    const std::vector<float> monitored = monitor.samples();
+    EXPECT_TRUE(std::any_of(monitored.begin(), monitored.end(), [](float v) { return v != 0; }))
+        << "the daemon hears nothing 3 s after it started again (" << monitored.size() / 2 << " frames)";
 
     // From the frame heard as the daemon died, at wall speed, within 40 ms.
     const Seen at = seen[fromKill];
@@ -576,4 +589,82 @@ TEST_F(MixerTest, AStartFromTheFirstFrameJoinsOnlyAVoiceStartedInTheSameFrame) {
         for (size_t i = 0; i < mixed.size(); i += 2) inStep = inStep && mixed[i] == mixed[i + 1];
         EXPECT_EQ(inStep, sameFrame) << (sameFrame ? "in one frame" : "in the next frame");
     }
+}
+
+// Through a real sound server, the position is the frame the server plays:
+// a click of the sound reaches the server's monitor when the position reaches
+// it, whatever latency the stream holds (its own choice, a player's).
+TEST_F(MixerTest, ThroughADaemonThePositionIsTheFrameItPlays) {
+    if (!pixtest::SoundServer::installed())
+        GTEST_SKIP() << "pulseaudio or parec is not installed (scripts/setup.sh installs them)";
+#ifdef MIXER_TEST_SANITIZED
+    constexpr double slack = 3;  // sanitized threads run late
+#else
+    constexpr double slack = 1;
+#endif
+    const auto folder =
+        std::filesystem::path(PIX_BINARY_DIR) / "test-data" / ("mixer-heard-" + std::to_string(::getpid()));
+    pixtest::SoundServer server(folder.string());
+    ASSERT_EQ(server.start("1"), "");
+    // A click every quarter of a second, each of its own height.
+    constexpr int every = Mixer::SAMPLE_RATE / 4, clicks = 16;
+    std::vector<float> frames(size_t(every) * clicks * 2);
+    for (int k = 1; k < clicks; ++k)
+        frames[size_t(2 * k * every)] = frames[size_t(2 * k * every + 1)] = float(k) / 32;
+    auto source = AudioSource::fromFrames(std::move(frames));
+    for (const char* latency : {"", "60"}) {
+        const std::string name = *latency ? std::string("PULSE_LATENCY_MSEC=") + latency : "the program's own";
+        std::vector<std::string> env;
+        if (*latency) env.push_back(std::string("PULSE_LATENCY_MSEC=") + latency);
+        ThroughDaemon through(server, env);
+        Mixer::setManualClock(false);
+        for (int i = 0; i < 3000 && Mixer::clock() != Mixer::Clock::DEVICE; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(Mixer::clock(), Mixer::Clock::DEVICE) << name << ": no device through the daemon";
+        // Settled: a new stream's sink takes its first frames as they come
+        // and says nothing of them, for a second or two.
+        for (int i = 0; i < 2500; ++i) {
+            Mixer::pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        pixtest::MonitorRecording monitor(server, (folder / "monitor.err").string());
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        auto state = std::make_shared<ChannelState>();
+        ASSERT_TRUE(Mixer::startVoice(source, 0, 1, state, nullptr));
+        // When the position reached each click's frame.
+        std::vector<double> reached(clicks, -1);
+        for (const double end = double(nowNs()) / 1e6 + 1000.0 * clicks / 4 + 300; double(nowNs()) / 1e6 < end;) {
+            Mixer::pump();
+            const int64_t p = state->playedFrames();
+            const double ms = double(nowNs()) / 1e6;
+            // Back from the read to the click's frame, at the frame rate:
+            // a read the machine held up tells the same time.
+            for (int k = 1; k < clicks; ++k)
+                if (reached[size_t(k)] < 0 && p > int64_t(k) * every && p < int64_t(k) * every + every / 10)
+                    reached[size_t(k)] = ms - double(p - int64_t(k) * every) * 1000 / Mixer::SAMPLE_RATE;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        // What the recorder still has on its way.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        monitor.end();
+        const std::vector<float> heard = monitor.samples();
+        const auto times = monitor.times();
+        std::vector<double> offsets;  // the position's time minus the time the server played the click
+        std::string said = name + ": the position reaches a click, after the daemon plays it (ms):";
+        for (size_t i = 0; i < heard.size(); i += 2) {
+            const long k = std::lround(heard[i] * 32);
+            if (k > 0 && k < clicks && reached[size_t(k)] >= 0) {
+                offsets.push_back(reached[size_t(k)] - times.at(int64_t(i / 2)));
+                said += " " + std::to_string(offsets.back()).substr(0, 5);
+            }
+        }
+        ASSERT_GE(offsets.size(), size_t(clicks / 2)) << name << ": clicks heard";
+        std::sort(offsets.begin(), offsets.end());
+        const double median = offsets[offsets.size() / 2];
+        EXPECT_NEAR(median, 0, 3 * slack) << said;
+        EXPECT_LE(offsets[offsets.size() * 9 / 10] - offsets[offsets.size() / 10], 3 * slack) << said;
+        std::printf("%s\n", said.c_str());
+    }
+    server.kill();
+    if (!HasFailure()) std::filesystem::remove_all(folder);
 }

@@ -50,11 +50,15 @@ constexpr int64_t CLOSE_WAIT_NS = 2'000 * MS;
 constexpr int SERVER_WAIT_MS = 2'000;
 // What a PulseAudio server is asked to hold of the program's sound, and how
 // much of it it asks for at a time, unless the player sets
-// PULSE_LATENCY_MSEC (libpulse reads it): enough to ride over a late wake-up
-// on a busy machine, few requests a second, and a sound heard soon after it
-// starts.
-constexpr int kServerLatencyMs = 20;
-constexpr int kServerRequestMs = 5;
+// PULSE_LATENCY_MSEC (libpulse reads it). The server splits the whole into
+// its own latency, two requests and the stream's buffer: 26 ms with 8 ms
+// requests leaves 5 ms to the server and as much to the buffer, rides over a
+// late wake-up on a busy machine, and is heard about 23 ms after a sound
+// starts; smaller requests cost the program and the server many more
+// wake-ups a second (5 ms: about 1,440 together against 860), larger ones
+// leave the server too little latency of its own (10 ms of 20: 2,800).
+constexpr int kServerLatencyMs = 26;
+constexpr int kServerRequestMs = 8;
 // The drivers of sound servers, which may start after the game: a device is
 // looked for again only through them when none was there at the start.
 const char* const kServerDrivers = "pulseaudio,pipewire";

@@ -83,7 +83,7 @@ void MixerClock::follow(double frame, int64_t ns, double seconds) {
         store(frame, ns, RATE, false);
         return;
     }
-    const double change = std::clamp(ahead / (RATE * std::max(seconds, 1e-3)), -1.0, MOST_FASTER);
+    const double change = std::clamp(ahead / (RATE * std::max(seconds, 1e-3)), -MOST_SLOWER, MOST_FASTER);
     store(heard, ns, RATE * (1 + change), false);
 }
 

@@ -11,7 +11,7 @@
 //    time (a sound server's own count of the frames it has played, or what
 //    an output holds ahead of the buffer it asks for), and the clock moves
 //    towards it by changing its rate. It never steps back: a device behind
-//    the clock slows it, down to a stand-still; one far ahead is jumped to.
+//    the clock slows it, down to half its pace; one far ahead is jumped to.
 // Any thread may read or write.
 #pragma once
 #include <atomic>
@@ -30,6 +30,10 @@ public:
     // The clock runs at most this much faster than the mixer's rate to catch
     // up with a device (one that takes frames faster than the wall's pace).
     static constexpr double MOST_FASTER = 0.25;
+    // And at most this much slower to let a device behind it catch up (a
+    // server that took a new stream's first frames and holds them): the
+    // song slows for a moment rather than stands still.
+    static constexpr double MOST_SLOWER = 0.5;
 
     // The frame heard at `ns` (steady clock, ns), with its fraction.
     double heardAt(int64_t ns) const;

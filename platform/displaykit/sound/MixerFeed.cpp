@@ -21,9 +21,8 @@ MixerFeed::MixerFeed(VoiceMixer& voices) : voices_(voices), scratch_(size_t(MIX_
 
 void MixerFeed::deviceOpened(int64_t ns) {
     lastDeviceNs_.store(ns, std::memory_order_relaxed);
+    opened_.store(true);
     rejoin_.store(true);
-    windowMost_ = lastWindowMost_ = 0;
-    windowStartNs_ = ns;
 }
 
 int64_t MixerFeed::deviceMix(float* out, int frames, int64_t ns, int64_t held, bool estimate, bool readNow) {
@@ -31,11 +30,19 @@ int64_t MixerFeed::deviceMix(float* out, int frames, int64_t ns, int64_t held, b
     const int64_t last = lastDeviceNs_.exchange(ns, std::memory_order_relaxed);
     const bool rejoin = rejoin_.exchange(false) || ns - last > GAP_NS;
     std::optional<int64_t> from;
-    if (rejoin && clock.running()) from = int64_t(std::floor(clock.heardAt(ns))) + held;
+    if (rejoin && clock.running()) {
+        const int64_t due = int64_t(std::floor(clock.heardAt(ns))) + held;
+        if (due > voices_.cursor() + PASS_OVER_LEAST_FRAMES) from = due;
+    }
     const int64_t first = voices_.mix(out, frames, readNow, from);
     if (estimate) clock.follow(double(first - held), ns, HOLDING_FOLLOW_SECONDS);
-    // The most the device holds past the frame heard, over this window and the last.
+    // The most the device holds past the frame heard, over this window and
+    // the last (a new device's from its first buffer).
     const int ahead = int(std::max<double>(0, double(first + frames) - clock.heardAt(ns)));
+    if (opened_.exchange(false)) {
+        windowMost_ = lastWindowMost_ = 0;
+        windowStartNs_ = ns;
+    }
     if (ns - windowStartNs_ > LEAD_WINDOW_NS) {
         lastWindowMost_ = windowMost_;
         windowMost_ = 0;

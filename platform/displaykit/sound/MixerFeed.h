@@ -31,6 +31,10 @@ public:
     static constexpr int64_t MS = 1'000'000;
     static constexpr int64_t SILENT_NS = 250 * MS;
     static constexpr int64_t GAP_NS = 80 * MS;
+    // Less than this behind the clock after a gap (about 10 ms) is not passed
+    // over: the clock takes it up. A server that asks seldom (a player's long
+    // latency) is never cut by what its timing is off by.
+    static constexpr int64_t PASS_OVER_LEAST_FRAMES = 441;
     static constexpr int64_t TOGETHER_NS = 2 * MS;
     static constexpr int64_t CATCH_UP_FRAMES = 2 * 44100;
     // How long before a start its position may have been read: a frame of the
@@ -80,7 +84,9 @@ private:
     // The device's side.
     std::atomic<int64_t> lastDeviceNs_{0};
     std::atomic<bool> rejoin_{true};
+    std::atomic<bool> opened_{true};
     std::atomic<int> lead_{0};
+    // The device's thread alone.
     int64_t windowStartNs_ = 0;
     int windowMost_ = 0, lastWindowMost_ = 0;
     // The frame loop's side.

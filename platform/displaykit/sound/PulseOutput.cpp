@@ -16,6 +16,7 @@ namespace pulse_output_parts {
 
 constexpr int STREAM_RATE = 44100;
 constexpr size_t FRAME_BYTES = 2 * sizeof(float);
+constexpr int64_t TIMING_EVERY_NS = 250'000'000;
 
 int64_t pulseNowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -43,6 +44,7 @@ public:
     int64_t written = 0;  // stream frames written
     std::deque<Run> runs;
     bool prioritySet = false;
+    int64_t timingAskedNs = 0;
 
     ~PulseOutputImpl() {
         if (!loop) return;
@@ -64,10 +66,15 @@ public:
         pa_threaded_mainloop_free(loop);
     }
 
-    // The stream frame being played now, when the server has said.
+    // The stream frame the server's sink takes now, when the server has
+    // said: its playing time and the sink's own latency, which a sink
+    // counts from the frame it takes to the frame it says it plays (a
+    // monitor of it has the frame as it is taken).
     bool playedNow(int64_t& frame) {
         pa_usec_t usec = 0;
         if (pa_stream_get_time(stream, &usec) != 0) return false;
+        if (const pa_timing_info* t = pa_stream_get_timing_info(stream))
+            usec += t->sink_usec;
         frame = std::min<int64_t>(int64_t(usec * STREAM_RATE / 1'000'000), written);
         return true;
     }
@@ -91,8 +98,12 @@ public:
             prioritySet = true;
             setpriority(PRIO_PROCESS, id_t(gettid()), -10);
         }
+        // What the server holds before these frames: by its timing or, while
+        // it says it has played all it was given (a new stream, an underrun),
+        // what it asks for now, which it then holds.
         int64_t played = 0;
-        const int64_t before = written - (playedNow(played) ? played : 0);
+        const bool timed = playedNow(played) && played < written;
+        const int64_t before = timed ? written - played : int64_t(bytes / FRAME_BYTES);
         const int64_t from = written;
         while (bytes >= FRAME_BYTES) {
             void* data = nullptr;
@@ -108,6 +119,13 @@ public:
             }
             written += frames;
             bytes -= size_t(frames) * FRAME_BYTES;
+        }
+        // The server's own latency may change (another stream, a monitor
+        // read, an underrun): its timing is asked for a few times a second
+        // rather than at libpulse's pace, which slows to every 1.5 s.
+        if (now - timingAskedNs > TIMING_EVERY_NS) {
+            timingAskedNs = now;
+            if (pa_operation* o = pa_stream_update_timing_info(stream, nullptr, nullptr)) pa_operation_unref(o);
         }
         tellHeard(now);
     }

@@ -1,8 +1,9 @@
 // The mixer's output through a PulseAudio server (PipeWire's PulseAudio
 // interface too), over libpulse's threaded main loop: a playback stream whose
-// own timing (the frames the server has played, interpolated between its
-// reports) says which frame of the mixer's timeline is heard now, whatever
-// latency the server settles on or changes to.
+// own timing (the frames the server's sink has taken, interpolated between its
+// reports, which are asked for four times a second) says which frame of the
+// mixer's timeline is heard now, whatever latency the server settles on or
+// changes to.
 //
 // The server asks for sound on the loop's thread; `fill` mixes it, `heard`
 // is told the timeline frame played at a time after each request and each

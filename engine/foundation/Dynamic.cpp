@@ -362,7 +362,13 @@ struct JsonWriter {
                 break;
             case Dynamic::Type::Float: {
                 double v = d.asFloat();
-                out += !std::isfinite(v) ? "null" : exact ? PixNumber::toExactString(v) : PixNumber::toString(v);
+                if (!std::isfinite(v))
+                    out += "null";
+                else if (!exact)
+                    out += PixNumber::toString(v);
+                else
+                    // "-0" would read back as the Int 0: the sign of a zero takes a fraction.
+                    out += v == 0 && std::signbit(v) ? "-0.0" : PixNumber::toExactString(v);
                 break;
             }
             case Dynamic::Type::String:

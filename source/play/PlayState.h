@@ -328,6 +328,11 @@ private:
     // key event happened, mapped onto the song clock (NaN when not pressed).
     std::array<double, 4> pressTimes_{};
     std::array<double, 4> releaseTimes_{};
+    // The earliest press time of this update's presses (NaN when none is
+    // known): the notes a press can hit are those in the hit window at the
+    // time its lane's key went down, at this time for the other lanes.
+    double hitClock_ = std::numeric_limits<double>::quiet_NaN();
+    bool canHitNow(const Note& note) const;
     double songClockNow() const;
     // The song time of a moment on the kit's event clock: the position of this
     // update less the time from then to the update, kept between the positions

@@ -4,6 +4,7 @@
 // stage events (the passing car, the train with the city lights, the
 // lightning), and the hooks that keep the audio, its clock and the presence
 // in step around pauses and drift.
+#include <algorithm>
 #include <string>
 
 #include "BackgroundDancer.h"
@@ -28,6 +29,7 @@
 #include "PixSubState.h"
 #include "PixTimer.h"
 #include "PlayState.h"
+#include "displaykit/display/Lib.h"
 #include "PresenceClient.h"
 #include "SoundFrontEnd.h"
 #include "WiggleEffect.h"
@@ -92,6 +94,7 @@ void PlayState::resyncVocals() {
     if (music->_sound) {
         music->play();
         Conductor::songPosition = music->get_time();
+        reachedAt_ = displaykit::Lib::getTimerPrecise();
     }
     if (vocals) {
         vocals->set_time(Conductor::songPosition);
@@ -107,9 +110,13 @@ void PlayState::stepHit() {
     // Without an instrumental (none, or one whose file is missing) there is
     // nothing to drift from, and the song's length stays the chart's.
     if (auto music = PixG::sound->music; music && music->_sound) {
-        if (music->get_time() > Conductor::songPosition + 20 ||
-            music->get_time() < Conductor::songPosition - 20)
-            resyncVocals();
+        // The instrumental heard now against the song position carried on to
+        // now: a step is seen before this update moves the clock.
+        const double since = startingSong || !music->get_playing()
+                                 ? 0
+                                 : std::max(0.0, displaykit::Lib::getTimerPrecise() - reachedAt_);
+        const double expected = Conductor::songPosition + since;
+        if (music->get_time() > expected + 20 || music->get_time() < expected - 20) resyncVocals();
         songLength = music->get_length();
     }
     PresenceClient::changePresence(

@@ -2,7 +2,10 @@
 // being played back: by its events' times, or, for a run recorded with its
 // frames' clocks, judged again as that run was) turned into hits and misses,
 // the replay recording, the holds of sustain pieces, the player's return to
-// idle and the receptors' animations.
+// idle and the receptors' animations. A press counts at the song time its key
+// went down (its event's time on the song clock), not at the update that sees
+// it: the notes it can hit and its rating are those of that time, whatever
+// the frame rate.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -109,11 +112,19 @@ bool PlayState::NearlyEquals(double a, double b, double margin) const {
     return std::abs(PixMath::roundDecimal(a, 1) - PixMath::roundDecimal(b, 1)) < margin;
 }
 
+bool PlayState::canHitNow(const Note& n) const {
+    if (std::isnan(hitClock_)) return isCandidate(n);
+    const double t =
+        isLane(n.noteData) && std::isfinite(pressTimes_[n.noteData]) ? pressTimes_[n.noteData] : hitClock_;
+    const double z = Conductor::safeZoneOffset;
+    return n.mustPress && !n.wasGoodHit && n.strumTime > t - z && n.strumTime < t + z * 0.5;
+}
+
 int PlayState::getKeyPresses(const std::shared_ptr<Note>&) {
     int possible = 0;
     if (notes)
         notes->forEachAlive([&](std::shared_ptr<Note> n) {
-            if (isCandidate(*n)) ++possible;
+            if (canHitNow(*n)) ++possible;
         });
     return possible == 1 ? 2 : possible;
 }
@@ -203,6 +214,10 @@ void PlayState::keyShit() {
     }
 
     // 4.
+    hitClock_ = std::numeric_limits<double>::quiet_NaN();
+    for (int lane = 0; lane < 4; ++lane)
+        if (pressed[lane] && std::isfinite(pressTimes_[lane]) && !(pressTimes_[lane] >= hitClock_))
+            hitClock_ = pressTimes_[lane];
     const std::array<bool, 4> controlArray = pressed;
     const bool anyPressed = pressed[0] || pressed[1] || pressed[2] || pressed[3];
     const bool anyHeld = held[0] || held[1] || held[2] || held[3];
@@ -216,7 +231,7 @@ void PlayState::keyShit() {
         std::vector<std::shared_ptr<Note>> possibleNotes;
         std::vector<int> laneList;
         notes->forEachAlive([&](std::shared_ptr<Note> n) {
-            if (!isCandidate(*n)) return;
+            if (!canHitNow(*n)) return;
             possibleNotes.push_back(n);
             laneList.push_back(n->noteData);
         });
@@ -311,6 +326,7 @@ void PlayState::keyShit() {
         });
     stepPresses_.reset();
     pressTimes_ = releaseTimes_ = ReplayFrame::nanLanes();
+    hitClock_ = std::numeric_limits<double>::quiet_NaN();
 }
 
 void PlayState::holdFromRecord(double bound) {

@@ -87,6 +87,7 @@ Dynamic PlayState::currentSection() const {
 
 void PlayState::update(double elapsed) {
     updates_++;
+    lastSongPosition_ = Conductor::songPosition;
     // 1.
     perfectMode = false;
     songPositionBar = Conductor::songPosition;
@@ -115,7 +116,6 @@ void PlayState::update(double elapsed) {
     // The notes have taken their hit windows at the clock as it stands now.
     lastWindowClock_ = updates_ == 1 ? Conductor::songPosition : windowClock_;
     windowClock_ = Conductor::songPosition;
-    lastSongPosition_ = Conductor::songPosition;
     reachedAt_ = displaykit::Lib::getTimerPrecise();
     reachedClock_ = songClockNow();
     replayedFrame_ = nullptr;

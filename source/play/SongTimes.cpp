@@ -36,7 +36,8 @@ void SongTimes::write() {
     const Kept& k = kept();
     if (k.path.empty()) return;
     std::ofstream out(k.path, std::ios::trunc);
-    out.precision(12);
+    // To the last bit: a position read back is the very one the notes were at.
+    out.precision(17);
     for (const auto& line : k.lines)
         out << line[0] << ' ' << line[1] << ' ' << line[2] << ' ' << line[3] << '\n';
 }

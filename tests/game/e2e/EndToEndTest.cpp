@@ -37,6 +37,22 @@ TEST_F(EndToEnd, FromTheTitleThroughTheIntroToTheMainMenu) {
     EXPECT_GT((p >> 8) & 0xFF, 0x80) << std::hex << p;
 }
 
+// A confirming ENTER pressed and let go before one frame, or between two
+// frames, still confirms the title (the confirmation starts the update check).
+TEST_F(EndToEnd, AnEnterTappedInsideOneFrameConfirmsTheTitle) {
+    const std::vector<std::string> taps[] = {
+        {"260 ENTER down", "260 ENTER up"},
+        {"259.25 ENTER down", "259.75 ENTER up"},
+    };
+    for (const auto& tap : taps) {
+        SCOPED_TRACE(tap.front());
+        ProgramRun r = run(800, plus({"200 ENTER down", "202 ENTER up"}, tap));
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_TRUE(r.says("UpdateCheck")) << r.out;
+        EXPECT_TRUE(r.says("reg (x: -200 | y: -200 | w: 1792 | h: 1008)")) << r.out;
+    }
+}
+
 TEST_F(EndToEnd, TheUpdateCheckAsksTheRunsHostOnThisMachine) {
     ProgramRun r = run(800, kToMainMenu);
     ASSERT_EQ(r.exitCode, 0) << r.out;

@@ -5,7 +5,10 @@
 // it is watched.
 #include <cstdint>
 #include <functional>
+#include <algorithm>
+#include <charconv>
 #include <map>
+#include <optional>
 
 #include "EndToEndSupport.h"
 
@@ -121,12 +124,37 @@ protected:
         std::vector<std::string> play;       // the keys of the song itself
         int pauseFrames = 0;                 // frames the song stood in a pause
         Dynamic watchSave;                   // the save the replay is watched with (a record, or null)
+        Dynamic recordSave;                  // the save the run is recorded with (a record, or null)
         std::vector<int> watchDelays = {0};  // frames the replay menu waits before each watching
         size_t playStates = 1;               // the play states the recording makes
     };
 
     std::vector<ChartNote> notes(const std::string& chart, double& bpm) const {
         return playerNotes(bin_ / "assets" / "data" / chart, bpm);
+    }
+
+    static void writeSave(const fs::path& dataHome, const Dynamic& save) {
+        fs::create_directories(dataHome / "pixgame" / "corvo17");
+        std::ofstream(dataHome / "pixgame" / "corvo17" / "quaverly.json") << save.toJson();
+    }
+
+    // The song position each frame of a run drew its notes at (PIX_SONG_TIMES), by frame.
+    std::map<long, double> songPositions(int frames, const std::vector<std::string>& script,
+                                         const Dynamic& save) {
+        const fs::path times = dir_ / "song-times.txt";
+        extraEnv_.push_back("PIX_SONG_TIMES=" + times.string());
+        dataHome_ = dir_ / "positions";
+        fs::remove_all(dataHome_);
+        if (save.isRecord()) writeSave(dataHome_, save);
+        const ProgramRun r = run(frames, script);
+        dataHome_.clear();
+        extraEnv_.pop_back();
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        std::map<long, double> at;
+        std::ifstream in(times);
+        double frame, when, position, instrumental;
+        while (in >> frame >> when >> position >> instrumental) at[long(frame)] = position;
+        return at;
     }
 
     // Free play into its first row (the tutorial), after keys of its own.
@@ -171,7 +199,10 @@ protected:
         for (int tries = 0; tries < 3; ++tries) {
             fs::remove_all(replays);
             fs::create_directories(replays);
-            for (const char* data : {"recorded", "recorded-shot"}) fs::remove_all(dir_ / data);
+            for (const char* data : {"recorded", "recorded-shot"}) {
+                fs::remove_all(dir_ / data);
+                if (run.recordSave.isRecord()) writeSave(dir_ / data, run.recordSave);
+            }
             dataHome_ = dir_ / "recorded";
             const StartedRun whole =
                 start(frameAt(run.madeAt, lastMs, run.pauseFrames) + endFrames, script, {}, "-recorded");
@@ -362,5 +393,142 @@ TEST_F(ReplayEndToEnd, TheOffsetChangedBetweenRecordingAndWatching) {
     double bpm = 0;
     const std::vector<ChartNote> chart = notes(run.chart, bpm);
     run.play = pressLines(gaussPresses(chart, 30, 30, 0.1), run.madeAt, 5 * 60000 / bpm);
+    recordAndWatch(run);
+}
+
+// A key pressed and let go between two frames of a song hits its note as a
+// press held over frames does: every lone note tapped inside the frame before
+// the one nearest it scores what the same notes pressed and held give.
+TEST_F(ReplayEndToEnd, ATapBetweenTwoFramesHitsItsNote) {
+    double bpm = 0;
+    const std::vector<ChartNote> chart = notes("tutorial/tutorial.json", bpm);
+    const double countIn = 5 * 60000 / bpm, madeAt = 1287;
+    double lastMs = 0;
+    std::vector<std::string> held, tapped;
+    for (const ChartNote& n : chart) {
+        lastMs = std::max(lastMs, n.time + n.sustain);
+        if (n.sustain > 0) continue;
+        const long frame = std::lround(madeAt + (countIn + n.time) / kFrameMs);
+        const std::string lane = std::string(" ") + kLaneKeys[n.lane];
+        held.push_back(std::to_string(frame) + lane + " down");
+        held.push_back(std::to_string(frame + 3) + lane + " up");
+        tapped.push_back(std::to_string(frame - 1) + ".5" + lane + " down");
+        tapped.push_back(std::to_string(frame - 1) + ".75" + lane + " up");
+    }
+    ASSERT_GT(held.size(), 20u);
+    const int frames = int(std::lround(madeAt + (countIn + lastMs) / kFrameMs)) + int(12000 / kFrameMs);
+    int scores[2];
+    for (int i = 0; i < 2; ++i) {
+        dataHome_ = dir_ / (i ? "tapped" : "held");
+        const ProgramRun r = run(frames, plus(freePlay(), i ? tapped : held));
+        dataHome_.clear();
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        ASSERT_TRUE(r.says("WENT BACK TO FREEPLAY??")) << r.out;
+        scores[i] = storedScore(dir_ / (i ? "tapped" : "held"), "Tutorial");
+    }
+    EXPECT_GT(scores[0], 0);
+    EXPECT_EQ(scores[1], scores[0]);
+}
+
+// Presses made on both edges of the ratings "sick" and "good" (0.35 and 0.45
+// safe zones from their notes, early and late, on the edge to the last bit
+// and a bit to either side), each between two frames, recorded and watched:
+// the watched run stores the recorded score. (Two safe zones, the edge of
+// "shit", lie outside the window a note can be hit in.)
+TEST_F(ReplayEndToEnd, PressesOnTheEdgesOfTheRatings) {
+    Run run;
+    run.chart = "tutorial/tutorial.json";
+    run.scoreKey = "Tutorial";
+    run.menu = freePlay();
+    // The tutorial's notes all fall on one phase of the frames; an offset of
+    // 1 ms puts every edge where a press between two frames can reach it.
+    const double offset = 1;
+    run.recordSave = Dynamic::record({{"offset", offset}});
+    double bpm = 0;
+    const std::vector<ChartNote> chart = notes(run.chart, bpm);
+    const double countIn = 5 * 60000 / bpm;
+    double lastMs = 0;
+    for (const auto& n : chart) lastMs = std::max(lastMs, n.time + n.sustain);
+    // Every note hit on its nearest frame: what the other notes get, and the
+    // song positions of the run (the keys do not move the clock).
+    std::map<const ChartNote*, std::vector<std::pair<long, std::string>>> pressOf;
+    for (const ChartNote& n : chart) {
+        const long down = std::lround(run.madeAt + (countIn + n.time + offset) / kFrameMs);
+        const long up = down + 2 + std::lround(n.sustain / kFrameMs);
+        pressOf[&n] = {{down, std::to_string(down) + " " + kLaneKeys[n.lane] + " down"},
+                       {up, std::to_string(up) + " " + kLaneKeys[n.lane] + " up"}};
+    }
+    std::vector<std::string> everyNote;
+    for (auto& [note, lines] : pressOf)
+        for (auto& [frame, line] : lines) everyNote.push_back(line);
+    const std::map<long, double> pos =
+        songPositions(int(std::lround(run.madeAt + (countIn + lastMs) / kFrameMs)) + 60,
+                      plus(run.menu, everyNote), run.recordSave);
+    ASSERT_GT(pos.size(), 2000u);
+    // The frame clock as the program keeps it: each frame one period later.
+    std::map<long, double> clock;
+    double ms = 0;
+    for (long f = 1; f <= pos.rbegin()->first; ++f) clock[f] = ms += kFrameMs;
+
+    // The press rated nearest `target` (to a few bits: the song time of a
+    // press between frames is not every double), written as a frame with a
+    // fraction and found the way the program maps it onto the song clock.
+    struct Line {
+        long frame;
+        std::string at;
+        double time;
+    };
+    auto lineFor = [&](double target) -> std::optional<Line> {
+        for (auto it = std::next(pos.begin()); it != pos.end(); ++it) {
+            const long f = it->first;
+            const double now = it->second, before = std::prev(it)->second;
+            if (!pos.count(f - 1) || target > now || target < before) continue;
+            auto rated = [&](double at) {
+                const double stamp = clock[f] - (double(f) - at) * kFrameMs;
+                return std::clamp(now - (clock[f] - stamp), std::min(before, now), now);
+            };
+            double at = double(f) - (now - target) / kFrameMs, best = at;
+            for (int step = 0; step < 64; ++step) {
+                if (std::abs(rated(at) - target) < std::abs(rated(best) - target)) best = at;
+                at = std::nextafter(at, rated(at) < target ? 1e9 : -1e9);
+            }
+            if (!(best > double(f - 1) && best < double(f)) || std::abs(rated(best) - target) > 1e-11)
+                return std::nullopt;
+            char text[64];
+            auto end = std::to_chars(text, text + sizeof text, best).ptr;
+            return Line{f, std::string(text, end), rated(best)};
+        }
+        return std::nullopt;
+    };
+    // Twelve presses: on the edge of "sick" (0.35) and of "good" (0.45), late
+    // and early, each on the edge, 4e-12 ms toward the note and as much away
+    // from it; each note takes the first not yet made that a press between
+    // its frames can reach, round after round.
+    const double z = 166.66666666666666;
+    std::vector<int> made(12, 0);
+    size_t exact = 0;
+    for (const ChartNote& n : chart) {
+        if (n.sustain > 0) continue;
+        const double strum = offset + n.time;
+        const int round = *std::min_element(made.begin(), made.end());
+        for (int edge = 0; edge < 12; ++edge) {
+            if (made[edge] > round) continue;
+            const double zone = edge / 6 ? z * 0.45 : z * 0.35;
+            const bool early = (edge / 3) % 2;
+            const double onEdge = early ? strum - zone : strum + zone;
+            const int nudge = edge % 3;
+            const auto line = lineFor(onEdge + (nudge == 0 ? 0 : ((nudge == 1) == early ? 4e-12 : -4e-12)));
+            if (!line) continue;
+            exact += std::abs(strum - line->time) == zone;
+            pressOf[&n] = {{line->frame, line->at + " " + kLaneKeys[n.lane] + " down"},
+                           {line->frame + 1, std::to_string(line->frame + 1) + " " + kLaneKeys[n.lane] + " up"}};
+            ++made[edge];
+            break;
+        }
+    }
+    for (int edge = 0; edge < 12; ++edge) EXPECT_GE(made[edge], 2) << "edge case " << edge;
+    EXPECT_GE(exact, 4u) << "presses exactly on an edge";
+    for (auto& [note, lines] : pressOf)
+        for (auto& [frame, line] : lines) run.play.push_back(line);
     recordAndWatch(run);
 }

@@ -219,10 +219,11 @@ TEST(Replay, SavedFileLoadsBackWithItsTimestampAsText) {
 
 TEST(Replay, EveryTimeReadsBackAsTheSameDouble) {
     TempCwd cwd;
-    // Times 15 digits cannot hold: a press 7 frames of 120 from its note, a
-    // third of a ms, the double just above 0.1, and a plain one.
+    // Times 15 digits cannot hold (a press 7 frames of 120 from its note, a
+    // third of a ms, the double just above 0.1), plain ones, and a zero whose
+    // window is -0.
     const double times[] = {44502.777777777781, 58.333333333333336, 1.0 / 3, std::nextafter(0.1, 1.0), -12.5,
-                            2.0};
+                            2.0, 0.0};
     auto rep = make<Replay>("na");
     ReplayFrame frame;
     for (double t : times) {
@@ -243,6 +244,7 @@ TEST(Replay, EveryTimeReadsBackAsTheSameDouble) {
         EXPECT_EQ(e.get("time").asFloat(), times[i]) << i;
         EXPECT_EQ(e.get("window").asFloat(), times[i] / 7) << i;
         EXPECT_EQ(e.get("lastWindow").asFloat(), -times[i]) << i;
+        EXPECT_EQ(std::signbit(e.get("lastWindow").asFloat()), std::signbit(-times[i])) << i;
     }
     EXPECT_EQ(loaded->replay.get("offset").asFloat(), 0.1 + 0.2);
 }

@@ -72,6 +72,41 @@ TEST_F(InputScript, KeysReachTheStageBeforeTheirFrame) {
     EXPECT_FALSE(seen[3].down);
 }
 
+// A key between two frames reaches the stage before the next whole frame,
+// stamped that part of a frame after the frame before; a whole frame's key
+// is stamped with its frame's time.
+TEST_F(InputScript, AKeyBetweenTwoFramesIsStampedWhereItWasMade) {
+    windowkit::Application app;
+    app.createWindow(windowkit::WindowAttributes());
+    double clock = 0;
+    displaykit::Lib::setPreciseTimerSource([&] { return clock; });
+    struct Seen {
+        uint64_t frame;
+        double stamp, clock;
+    };
+    std::vector<Seen> seen;
+    auto token = app.window()->stage().addEventListener(displaykit::KeyboardEvent::KEY_DOWN, [&](displaykit::Event& e) {
+        seen.push_back({app.frameCount() + 1, static_cast<displaykit::KeyboardEvent&>(e).timeStamp, clock});
+    });
+    app.loadInputScript(write("2.25 LEFT down\n3 UP down\n3.5 DOWN down\n0.75 RIGHT down\n"));
+    const double period = 1000.0 / app.window()->stage().get_frameRate();
+    for (int i = 0; i < 5; ++i) {
+        clock += period;
+        app.frame();
+    }
+    app.window()->stage().removeEventListener(displaykit::KeyboardEvent::KEY_DOWN, token);
+    displaykit::Lib::setPreciseTimerSource(nullptr);
+    struct Want {
+        uint64_t frame;
+        double early;  // periods before the frame's clock
+    } want[] = {{1, 0.25}, {3, 0.75}, {3, 0}, {4, 0.5}};
+    ASSERT_EQ(seen.size(), std::size(want));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].frame, want[i].frame) << i;
+        EXPECT_DOUBLE_EQ(seen[i].clock - seen[i].stamp, want[i].early * period) << i;
+    }
+}
+
 TEST_F(InputScript, ABadScriptNamesTheFileAndLine) {
     struct Case {
         std::string text;
@@ -81,6 +116,9 @@ TEST_F(InputScript, ABadScriptNamesTheFileAndLine) {
         {"0 ENTER down\n", "line 1: the frame"},
         {"x ENTER down\n", "line 1: the frame"},
         {"-3 ENTER down\n", "line 1: the frame"},
+        {"0.0 ENTER down\n", "line 1: the frame"},
+        {"2.5.1 ENTER down\n", "line 1: the frame"},
+        {"1e3 ENTER down\n", "line 1: the frame"},
         {"5 ENTER\n", "line 1: expected"},
         {"5 ENTER down now\n", "line 1: expected"},
         {"5 ENTER pressed\n", "line 1: the action"},

@@ -124,13 +124,13 @@ protected:
         bool pressed;
     };
     // One group every 500 ms (a beat at 120 bpm), in a repeating pattern.
-    static std::vector<Group> groups() {
+    static std::vector<Group> groups(bool holds = true) {
         const std::vector<std::vector<int>> chords = {{0}, {1, 2}, {0, 1, 3}, {0, 1, 2, 3}, {2}, {3, 0},
                                                       {1}, {2, 3, 1}, {3}, {0, 2}};
         const double offsets[] = {0, 25, -35, 65, -60, 100, 12, -5, 45, -20, 70, 30, -50};
         std::vector<Group> out;
         for (int i = 0; i < 100; i++) {
-            Group g{2000.0 + 500 * i, chords[i % 10], i % 7 == 3, offsets[i % 13], i % 17 != 5};
+            Group g{2000.0 + 500 * i, chords[i % 10], holds && i % 7 == 3, offsets[i % 13], i % 17 != 5};
             // A hold is pressed near its time (its pieces are then hit in the same steps
             // as in playback, which holds every lane) and kept until its last piece.
             if (g.hold) g.offset = std::min(std::abs(g.offset), 30.0);
@@ -139,9 +139,9 @@ protected:
         }
         return out;
     }
-    static Dynamic song() {
+    static Dynamic song(bool holds = true) {
         std::vector<playtest::N> notes;
-        for (const auto& g : groups())
+        for (const auto& g : groups(holds))
             for (int lane : g.lanes) notes.push_back({g.time, static_cast<double>(lane), g.hold ? 375.0 : 0});
         return chart("Tutorial", 120, {{true, notes}}, "hero", "pal", false);
     }
@@ -265,6 +265,70 @@ TEST_P(ReplayedSongTest, ItsReplayWatchedOnFramesOfOtherLengthsPlaysTheSameRun) 
     auto watched = play(song());
     run(watched, false);
     expectTheSameRun(result(*watched), first);
+}
+
+// The same presses, each made at its own song time between two frames (its
+// key event stamped with that moment), at 120 frames a second and at about
+// 20 on a busy machine: every press gets the same rating. (Without holds: at
+// one note brought on screen per update, a hold's many pieces keep the notes
+// after it off the screen for a while at 20 updates a second.)
+TEST_F(ReplayedSongTest, PressesMadeByTimeGetTheirRatingsAtAnyFrameRate) {
+    PixG::fixedTimestep = false;
+    setOption("accuracyDisplay", true);
+    auto runAt = [&](int rate, std::vector<int> frames) {
+        PixG::set_updateFramerate(rate);
+        PixG::set_drawFramerate(rate);
+        pattern = std::move(frames);
+        next = 0;
+        auto s = play(song(false));
+        struct Action {
+            double at;
+            std::vector<int> lanes;
+            bool down;
+        };
+        std::vector<Action> actions;
+        for (const auto& g : groups(false)) {
+            if (!g.pressed) continue;
+            actions.push_back({g.time + g.offset, g.lanes, true});
+            actions.push_back({g.time + g.offset + 30, g.lanes, false});
+        }
+        std::stable_sort(actions.begin(), actions.end(),
+                         [](const Action& a, const Action& b) { return a.at < b.at; });
+        size_t done = 0;
+        for (int i = 0; i < 20000 && PixG::get_state() == s; i++) {
+            // Each key moves at its time: after this frame's clock, before the next one's.
+            const double step = pattern[next];
+            while (done < actions.size() && Conductor::songPosition + step >= actions[done].at) {
+                const double stamp = now + (actions[done].at - Conductor::songPosition);
+                for (int lane : actions[done].lanes) {
+                    displaykit::KeyboardEvent e(actions[done].down ? displaykit::KeyboardEvent::KEY_DOWN
+                                                                   : displaykit::KeyboardEvent::KEY_UP,
+                                                true, false, 0, static_cast<uint32_t>(kLaneKey[lane]));
+                    e.timeStamp = stamp;
+                    displaykit::Lib::stage()->dispatchEvent(e);
+                }
+                done++;
+            }
+            tick();
+        }
+        EXPECT_NE(PixG::get_state(), s) << "the song did not end";
+        EXPECT_EQ(done, actions.size());
+        return result(*s);
+    };
+    const Result fast = runAt(120, {8, 8, 9});
+    fs::remove_all(Replay::folder);
+    const Result slow = runAt(20, {47, 52, 49, 55, 45});
+    EXPECT_GT(fast.goods, 0);
+    EXPECT_GT(fast.bads, 0);
+    EXPECT_EQ(slow.sicks, fast.sicks);
+    EXPECT_EQ(slow.goods, fast.goods);
+    EXPECT_EQ(slow.bads, fast.bads);
+    EXPECT_EQ(slow.shits, fast.shits);
+    EXPECT_EQ(slow.misses, fast.misses);
+    EXPECT_EQ(slow.score, fast.score);
+    // Accuracy weighs each press by its distance, which the song clock's
+    // whole milliseconds heard leave within a millisecond.
+    EXPECT_NEAR(slow.accuracy, fast.accuracy, 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(StepsASecond, ReplayedSongTest, ::testing::Values(120, 60));

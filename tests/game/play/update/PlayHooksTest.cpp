@@ -29,6 +29,7 @@
 #include "Replay.h"
 #include "SoundFrontEnd.h"
 #include "chatpresence/PresenceRpc.h"
+#include "displaykit/sound/Mixer.h"
 
 using namespace playupdate;
 
@@ -57,6 +58,32 @@ TEST_F(PlayHooksTest, DriftBeyond20msPullsTheClockAndVocalsToTheInstrumental) {
         EXPECT_DOUBLE_EQ(Conductor::songPosition, c.resync ? c.musicTime : 1000) << c.musicTime;
         EXPECT_DOUBLE_EQ(s->vocals->get_time(), c.resync ? c.musicTime : 0) << c.musicTime;
         EXPECT_EQ(presenceDetails().rfind("Freeplay Dudivadaz (Normal) ", 0), 0u) << presenceDetails();
+    }
+}
+
+// The notes at the heard position: each update's song position is the
+// instrumental's position heard then, at any frame length, and the vocals
+// keep their channel while the stems agree (the resync compares the
+// instrumental heard now with the position carried on to now, not with the
+// position of the update before).
+TEST_F(PlayHooksTest, TheSongPositionIsTheInstrumentalHeardAtEachUpdate) {
+    struct Case {
+        int frameMs;
+        int heardMs;  // what the device takes in that time
+    };
+    for (const Case c : std::vector<Case>{{8, 8}, {50, 50}, {100, 100}, {10, 12}, {20, 17}}) {
+        SCOPED_TRACE(std::to_string(c.frameMs) + " ms frames hearing " + std::to_string(c.heardMs));
+        auto s = start(playerChart({{9000, 0}}));
+        ASSERT_TRUE(s->vocals && s->vocals->_channel);
+        const auto vocalChannel = s->vocals->_channel;
+        for (int i = 0; i < 4000 / c.frameMs; ++i) {
+            displaykit::Mixer::advance(int(displaykit::Mixer::msToFrames(c.heardMs)));
+            frame(c.frameMs);
+            const double heard = PixG::sound->music->get_time();
+            ASSERT_GE(Conductor::songPosition, heard) << i;
+            ASSERT_LE(Conductor::songPosition, heard + 1) << i;
+        }
+        if (c.frameMs == c.heardMs) EXPECT_EQ(s->vocals->_channel, vocalChannel) << "the vocals were started again";
     }
 }
 
@@ -278,6 +305,66 @@ TEST_F(PlayHooksTest, PlaybackReplaysEveryEventThatIsDue) {
         EXPECT_NEAR(s->health, 1 + 0.1 * static_cast<double>(c.notes.size()), 1e-9);
         EXPECT_EQ(PlayState::repPresses, static_cast<int>(c.presses.size()));
         EXPECT_EQ(PlayState::repReleases, static_cast<int>(c.releases.size()));
+    }
+}
+
+// A run recorded with its frames' clocks is watched frame by frame: each
+// recorded frame is played at the first update whose clock reaches that
+// frame's time (that update's clock becomes the frame's), never one update
+// before or after, one frame an update, whatever the watching frames' lengths.
+TEST_F(PlayHooksTest, EachRecordedFrameIsPlayedAtTheFirstUpdateWhoseClockReachesIt) {
+    struct Case {
+        const char* what;
+        std::vector<double> frameTimes;  // the recorded frames' clocks
+        std::vector<int> steps;          // the watching updates' lengths, repeated
+    };
+    const std::vector<Case> cases = {
+        {"frames on and between the updates' clocks", {1000, 1003.5, 1201.5, 1400}, {10}},
+        {"uneven updates", {1000, 1003.5, 1201.5, 1400}, {7, 13, 9}},
+        {"two frames inside one update", {1000, 1001, 1002, 1500}, {10}},
+        {"a slow update", {1000, 1004, 1500}, {10, 10, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dynamic::Array presses, releases;
+        int number = 100;
+        for (double t : c.frameTimes) {
+            presses.push_back(Dynamic::record(
+                {{"key", "left"}, {"time", t}, {"frame", number}, {"window", t - 10}, {"lastWindow", t - 20}}));
+            releases.push_back(Dynamic::record({{"key", "left"},
+                                                {"time", t + 0.5},
+                                                {"frame", number + 1},
+                                                {"window", t - 9},
+                                                {"lastWindow", t - 10}}));
+            number += 2;
+        }
+        auto rep = make<Replay>("clocked.velkReplay");
+        rep->replay.set("keyPresses", Dynamic(presses));
+        rep->replay.set("keyReleases", Dynamic(releases));
+        rep->replay.set("offset", 0);
+        PlayState::rep = rep;
+        PlayState::loadRep = true;
+        auto s = start(playerChart({{3000, 0}}));
+        stepTo(900);
+        // The frames to come, each with its time, press first and release after.
+        std::vector<double> due;
+        for (double t : c.frameTimes) due.insert(due.end(), {t, t + 0.5});
+        size_t next = 0, n = 0;
+        while (next < due.size() && Conductor::songPosition < 1600) {
+            const double before = Conductor::songPosition;
+            const int ms = c.steps[n++ % c.steps.size()];
+            step(ms);
+            if (Conductor::songPosition == due[next]) {
+                // Not due at the update before, and this one's own clock reached it.
+                EXPECT_LT(before, due[next]) << next;
+                EXPECT_GE(PixG::sound->music->get_time() + 1, due[next]) << next;
+                ++next;
+            } else {
+                EXPECT_GT(due[next], Conductor::songPosition) << "frame " << next << " was not played when due";
+                if (due[next] <= Conductor::songPosition) break;
+            }
+        }
+        EXPECT_EQ(next, due.size());
     }
 }
 

@@ -120,6 +120,9 @@ struct SongProgress {
     int64_t first = -1, menuEnd = -1, songStart = -1, songFrames = 0, sinceLastPause = 0;
     std::array<int64_t, 3> countIn{-1, -1, -1};  // where "3", "2" and "1" start
     int pauses = 0;
+    // A sound on the right of a tenth of a second or more since the last
+    // pause: a count-in's or the vocals', not a menu's scroll sound.
+    bool longOnTheRight = false;
 
     void add(const std::vector<float>& more) {
         for (int64_t i = 0; i < frameCount(more); ++i, ++at_) {
@@ -128,7 +131,8 @@ struct SongProgress {
                 if (silent_++ == 0) silenceFrom_ = at_;
             } else {
                 if (first < 0) first = at_;
-                if (songStart >= 0 && silent_ >= RATE / 5) ++pauses, sinceLastPause = 0;
+                if (songStart >= 0 && silent_ >= RATE / 5)
+                    ++pauses, sinceLastPause = 0, longOnTheRight = false, pausedAt_ = at_;
                 if (silent_ >= GAP) lastSilence_ = silenceFrom_;
                 silent_ = 0;
             }
@@ -152,6 +156,7 @@ struct SongProgress {
             }
             rightQuiet_ = 0;
             rightTo_ = at_;
+            if (rightFrom_ >= pausedAt_ && at_ - rightFrom_ >= RATE / 10) longOnTheRight = true;
             if (songStart >= 0) ++songFrames, ++sinceLastPause;
         }
     }
@@ -163,7 +168,7 @@ private:
     };
     std::vector<Run> runs_;  // of the right channel, apart by GAP frames of silence there
     int64_t at_ = 0, silent_ = 0, silenceFrom_ = -1, lastSilence_ = -1;
-    int64_t rightQuiet_ = 0, rightFrom_ = -1, rightTo_ = -1, before_ = -1;
+    int64_t rightQuiet_ = 0, rightFrom_ = -1, rightTo_ = -1, before_ = -1, pausedAt_ = 0;
 };
 
 // --- The mod's song ---
@@ -653,8 +658,8 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
     if (!kSanitized && besideTheRun) startReference();
 
     // Until the song has been restarted and heard a while after the server's
-    // freezes at its start: the song's first sound after its fourth pause is
-    // the restarted count-in, and the server is frozen from there.
+    // freezes at its start: the first long sound after the song's fourth
+    // pause is the restarted count-in, and the server is frozen from there.
     SongProgress progress;
     bool referenceDone = kSanitized || !besideTheRun;
     double freezesFrom = NAN, freezesTo = NAN;
@@ -665,7 +670,10 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
             referenceDone = true, endReference();
         progress.add(heard1->samples(progress.scanned()));
         if (kSanitized && progress.first >= 0 && progress.scanned() > progress.first + 3 * RATE) break;
-        if (!kSanitized && std::isnan(freezesFrom) && progress.pauses > int(std::size(kPauses))) {
+        // The restart's pause may be heard as two: the pause menu's scroll
+        // sound between its silences.
+        if (!kSanitized && std::isnan(freezesFrom) && progress.pauses > int(std::size(kPauses)) &&
+            progress.longOnTheRight) {
             scheduling = "the program's threads:\n" + pixtest::threadScheduling(game.pid) +
                          "the server's threads:\n" + server.scheduling();
             freezesFrom = msNow();

@@ -818,12 +818,14 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
     constexpr double kSettleMs = 500;
     const int64_t goFrames =
         AudioSource::decodeFile((bin_ / "assets" / "shared" / "sounds" / "introGo.ogg").string())->frames();
+    // The restarted song's lines start where the position falls back.
     double restartedSong = NAN;
-    for (const SongLine& l : lines)
-        if (l.at > restartAt && l.position >= -kBeatMs + double(goFrames) * 1000 / RATE) {
-            restartedSong = std::max(l.at + kSettleMs, freezesTo + 1000);
-            break;
-        }
+    bool restarted = false;
+    for (size_t i = 1; i < lines.size() && std::isnan(restartedSong); ++i) {
+        restarted = restarted || (lines[i].at > restartAt && lines[i].position < lines[i - 1].position - 1000);
+        if (restarted && lines[i].position >= -kBeatMs + double(goFrames) * 1000 / RATE)
+            restartedSong = std::max(lines[i].at + kSettleMs, freezesTo + 1000);
+    }
     ASSERT_FALSE(std::isnan(restartedSong)) << "the restarted song was not played";
     pauses.emplace_back(restartAt, restartedSong);
     const int64_t songFrom = progress.songStart + RATE, songTo = frameCount(heard);

@@ -131,7 +131,9 @@ struct SongProgress {
                 if (silent_++ == 0) silenceFrom_ = at_;
             } else {
                 if (first < 0) first = at_;
-                if (songStart >= 0 && silent_ >= RATE / 5)
+                // A pause once the song has played a while: not a silence
+                // between the count-in's "go" and a song that starts late.
+                if (songStart >= 0 && songFrames >= 2 * RATE && silent_ >= RATE / 5)
                     ++pauses, sinceLastPause = 0, longOnTheRight = false, pausedAt_ = at_;
                 if (silent_ >= GAP) lastSilence_ = silenceFrom_;
                 silent_ = 0;

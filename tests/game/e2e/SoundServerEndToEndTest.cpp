@@ -113,9 +113,9 @@ std::string describe(const std::vector<Silence>& runs) {
 // the menu theme plays there without end, and the count-in's "3", "2" and "1"
 // are three sounds of about 280 ms each, after which the "go" runs into the
 // vocals' tone. The menus end where the silence before the count-in starts;
-// the song's pauses are silences (on both sides) of a fifth of a second or
-// more, and the song has played for as many frames as the right channel
-// sounded since the "go".
+// the song has played for as many frames as the right channel sounded since
+// the "go", and its pauses are silences (on both sides) of a fifth of a
+// second or more once it has played two seconds.
 struct SongProgress {
     int64_t first = -1, menuEnd = -1, songStart = -1, songFrames = 0, sinceLastPause = 0;
     std::array<int64_t, 3> countIn{-1, -1, -1};  // where "3", "2" and "1" start

@@ -43,17 +43,4 @@ if [ "${1:-}" = "--sanitize" ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
 bash scripts/build.sh "$@"
-# The runs through a real sound server time what is heard on the wall clock,
-# with busy processes on the program's cores: a machine loaded beyond that by
-# the tests beside them can starve the server. Such a run that fails is run
-# again on its own, twice at most; any other failure stands.
-if ! ctest --test-dir "$dir" --output-on-failure -j "$jobs"; then
-  failed=$(sed -n 's/^[0-9]*:\(.*\)$/\1/p' "$dir/Testing/Temporary/LastTestsFailed.log" 2>/dev/null)
-  [ -n "$failed" ] || exit 1
-  if printf '%s\n' "$failed" | grep -qv 'SoundServer'; then exit 1; fi
-  for again in 1 2; do
-    echo "Running the sound-server tests that failed again, alone ($again of 2):"
-    if ctest --test-dir "$dir" --output-on-failure --rerun-failed; then exit 0; fi
-  done
-  exit 1
-fi
+ctest --test-dir "$dir" --output-on-failure -j "$jobs"

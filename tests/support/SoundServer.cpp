@@ -99,33 +99,83 @@ void endProcess(pid_t& pid) {
     pid = -1;
 }
 
-SoundServer::SoundServer(const std::string& folder) : folder_(folder), socket_(folder + "/socket") {
-    fs::create_directories(fs::path(folder_) / "runtime");
-    std::ofstream(fs::path(folder_) / "daemon.pa")
-        << "load-module module-null-sink sink_name=pix format=float32le rate=" << RATE
-        << " channels=2\nload-module module-native-protocol-unix auth-anonymous=1 socket=" << socket_ << "\n";
-    std::ofstream(fs::path(folder_) / "client.conf") << "autospawn = no\n";
+SoundServer::SoundServer(const std::string& folder, Kind kind)
+    : folder_(folder),
+      socket_(kind == Kind::PulseAudio ? folder + "/socket" : folder + "/runtime/pulse/native"),
+      kind_(kind) {
+    const fs::path dir(folder_);
+    fs::create_directories(dir / "runtime");
+    std::ofstream(dir / "client.conf") << "autospawn = no\n";
+    if (kind_ == Kind::PulseAudio) {
+        std::ofstream(dir / "daemon.pa")
+            << "load-module module-null-sink sink_name=pix format=float32le rate=" << RATE
+            << " channels=2\nload-module module-native-protocol-unix auth-anonymous=1 socket=" << socket_
+            << "\n";
+        return;
+    }
+    // PipeWire's files beside Debian's (XDG_CONFIG_HOME), which they add to:
+    // the graph at our rate, and the null sink; WirePlumber with no devices
+    // of the machine and no bus to ask for them.
+    const fs::path config = dir / "config";
+    fs::create_directories(config / "pipewire" / "pipewire.conf.d");
+    fs::create_directories(config / "wireplumber" / "main.lua.d");
+    fs::create_directories(config / "wireplumber" / "bluetooth.lua.d");
+    std::ofstream(config / "pipewire" / "pipewire.conf.d" / "pix.conf")
+        << "context.properties = {\n    default.clock.rate = " << RATE
+        << "\n    default.clock.allowed-rates = [ " << RATE
+        << " ]\n}\ncontext.objects = [\n    { factory = adapter\n        args = {\n"
+           "            factory.name = support.null-audio-sink\n            node.name = pix\n"
+           "            node.description = pix\n            media.class = Audio/Sink\n"
+           "            object.linger = true\n            audio.format = F32\n            audio.rate = "
+        << RATE << "\n            audio.channels = 2\n            audio.position = [ FL FR ]\n        }\n    }\n]\n";
+    std::ofstream(config / "wireplumber" / "main.lua.d" / "51-pix.lua")
+        << "alsa_monitor.enabled = false\nalsa_monitor.properties[\"alsa.reserve\"] = false\n"
+           "v4l2_monitor.enabled = false\nlibcamera_monitor.enabled = false\n"
+           "default_access.properties[\"enable-flatpak-portal\"] = false\n";
+    std::ofstream(config / "wireplumber" / "bluetooth.lua.d" / "51-pix.lua")
+        << "bluez_monitor.enabled = false\nbluez_monitor.properties[\"with-logind\"] = false\n";
 }
 
 SoundServer::~SoundServer() { kill(); }
 
-bool SoundServer::installed() { return !onPath("pulseaudio").empty() && !onPath("parec").empty(); }
+std::string SoundServer::missing(Kind kind) {
+    std::vector<std::string> programs = {"parec"};
+    if (kind == Kind::PulseAudio)
+        programs.push_back("pulseaudio");
+    else
+        programs.insert(programs.end(), {"pipewire", "wireplumber", "pipewire-pulse"});
+    std::string none;
+    for (const std::string& p : programs)
+        if (onPath(p).empty()) none += (none.empty() ? "" : ", ") + p;
+    return none;
+}
 
 std::vector<std::string> SoundServer::clientEnv() const {
-    return {"PULSE_CLIENTCONFIG=" + folder_ + "/client.conf", "PULSE_SERVER=unix:" + socket_};
+    std::vector<std::string> env = {"PULSE_CLIENTCONFIG=" + folder_ + "/client.conf",
+                                    "PULSE_SERVER=unix:" + socket_};
+    if (kind_ == Kind::PipeWire) env.push_back("PIPEWIRE_RUNTIME_DIR=" + folder_ + "/runtime");
+    return env;
 }
 
 std::string SoundServer::start(const std::string& tag) {
     kill();
     fs::remove(socket_);
-    std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + folder_ + "/runtime",
-                                    "PULSE_RUNTIME_PATH=" + folder_ + "/runtime", "HOME=" + folder_};
+    std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + folder_ + "/runtime", "HOME=" + folder_,
+                                    // No session bus: nothing of the machine's is asked for.
+                                    "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder_ + "/no-bus"};
     for (const std::string& e : clientEnv()) env.push_back(e);
+    return kind_ == Kind::PulseAudio ? startPulseAudio(env, tag) : startPipeWire(env, tag);
+}
+
+std::string SoundServer::startPulseAudio(const std::vector<std::string>& base, const std::string& tag) {
+    std::vector<std::string> env = base;
+    env.push_back("PULSE_RUNTIME_PATH=" + folder_ + "/runtime");
     const std::string log = folder_ + "/daemon" + tag + ".log";
-    pid_ = spawnProgram({onPath("pulseaudio"), "-n", "--daemonize=no", "--exit-idle-time=-1",
-                         "--log-target=stderr", "-F", folder_ + "/daemon.pa"},
-                        env, log);
-    if (pid_ <= 0) return "pulseaudio did not start";
+    const pid_t pid = spawnProgram({onPath("pulseaudio"), "-n", "--daemonize=no", "--exit-idle-time=-1",
+                                    "--log-target=stderr", "-F", folder_ + "/daemon.pa"},
+                                   env, log);
+    if (pid <= 0) return "pulseaudio did not start";
+    pids_.push_back(pid);
     for (int i = 0; i < 100 && !canConnect(socket_); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (canConnect(socket_)) return "";
@@ -133,19 +183,86 @@ std::string SoundServer::start(const std::string& tag) {
     return "the daemon does not answer: " + readFile(log + ".err");
 }
 
+std::string SoundServer::startPipeWire(const std::vector<std::string>& base, const std::string& tag) {
+    std::vector<std::string> env = base;
+    env.push_back("XDG_CONFIG_HOME=" + folder_ + "/config");
+    env.push_back("PULSE_RUNTIME_PATH=" + folder_ + "/runtime/pulse");
+    const std::string graph = folder_ + "/runtime/pipewire-0";
+    fs::remove(graph);
+    std::string said;
+    // The graph first: WirePlumber and the PulseAudio interface are its clients.
+    for (const char* program : {"pipewire", "wireplumber", "pipewire-pulse"}) {
+        const std::string log = folder_ + "/" + program + tag + ".log";
+        const pid_t pid = spawnProgram({onPath(program)}, env, log);
+        if (pid <= 0) {
+            kill();
+            return std::string(program) + " did not start";
+        }
+        pids_.push_back(pid);
+        const std::string& socket = std::string(program) == "pipewire" ? graph : socket_;
+        if (std::string(program) == "wireplumber") continue;
+        for (int i = 0; i < 100 && !canConnect(socket); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!canConnect(socket)) {
+            kill();
+            return std::string(program) + " does not answer: " + readFile(log + ".err");
+        }
+    }
+    return "";
+}
+
 void SoundServer::kill() {
-    if (pid_ > 0 && frozen_) ::kill(pid_, SIGCONT);
+    if (frozen_)
+        for (pid_t pid : pids_) ::kill(pid, SIGCONT);
     frozen_ = false;
-    endProcess(pid_);
+    // The clients before the graph, as a crash of the whole would leave them.
+    for (auto it = pids_.rbegin(); it != pids_.rend(); ++it) endProcess(*it);
+    pids_.clear();
 }
 
 void SoundServer::freeze() {
-    if (pid_ > 0 && ::kill(pid_, SIGSTOP) == 0) frozen_ = true;
+    for (pid_t pid : pids_)
+        if (::kill(pid, SIGSTOP) == 0) frozen_ = true;
 }
 
 void SoundServer::thaw() {
-    if (pid_ > 0 && frozen_) ::kill(pid_, SIGCONT);
+    if (frozen_)
+        for (pid_t pid : pids_) ::kill(pid, SIGCONT);
     frozen_ = false;
+}
+
+std::string SoundServer::scheduling() const {
+    std::string text;
+    for (pid_t pid : pids_) text += threadScheduling(pid);
+    return text;
+}
+
+std::string threadScheduling(pid_t pid) {
+    std::ostringstream text;
+    const fs::path tasks = fs::path("/proc") / std::to_string(pid) / "task";
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator(tasks, ec)) {
+        // After the name (in brackets, which may hold spaces): the state is
+        // field 3; the nice level 19, the real-time priority 40, the policy 41.
+        const std::string stat = readFile((task.path() / "stat").string());
+        const size_t close = stat.rfind(')'), open = stat.find('(');
+        if (close == std::string::npos || open == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close + 2));
+        std::vector<std::string> fields;
+        for (std::string f; rest >> f;) fields.push_back(f);
+        if (fields.size() < 39) continue;
+        static const char* const policies[] = {"other", "fifo", "rr", "batch", "iso", "idle", "deadline"};
+        const int policy = std::atoi(fields[38].c_str());
+        std::string cores;
+        std::istringstream status(readFile((task.path() / "status").string()));
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("Cpus_allowed_list:", 0) == 0) cores = line.substr(line.find_first_not_of(" \t", 18));
+        text << "  " << pid << "/" << task.path().filename().string() << " "
+             << stat.substr(open + 1, close - open - 1) << ": "
+             << (policy >= 0 && policy < 7 ? policies[policy] : "?") << " " << fields[37] << ", nice "
+             << fields[16] << ", cores " << cores << "\n";
+    }
+    return text.str();
 }
 
 struct MonitorRecording::Shared {

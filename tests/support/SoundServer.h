@@ -1,7 +1,8 @@
-// A real sound server for tests that hear what the program plays: a PulseAudio
-// daemon of the test's own (a private socket and runtime folder, a float null
-// sink) and a recording of the sink's monitor, read through a pipe as `parec`
-// writes it, each read stamped with its arrival on the monotonic clock. The
+// A real sound server for tests that hear what the program plays, of the
+// test's own (a private socket and runtime folder, a float null sink): a
+// PulseAudio daemon, or PipeWire with WirePlumber and its PulseAudio
+// interface; and a recording of the sink's monitor, read through a pipe as
+// `parec` writes it, each read stamped with its arrival on the monotonic clock. The
 // arrivals give the time base the program's own times (PIX_FRAME_TIMES,
 // PIX_SONG_TIMES, the mixer's positions) are compared with: a frame reaches
 // the recorder after the server plays it, never before, so the earliest
@@ -33,33 +34,50 @@ class SoundServer {
 public:
     static constexpr int RATE = 44100;
 
-    // A daemon's files in `folder`, made now; nothing runs yet.
-    explicit SoundServer(const std::string& folder);
+    enum class Kind { PulseAudio, PipeWire };
+
+    // A server's files in `folder`, made now; nothing runs yet. PipeWire's
+    // graph runs at RATE, so nothing between the program and the monitor
+    // resamples.
+    SoundServer(const std::string& folder, Kind kind = Kind::PulseAudio);
     ~SoundServer();
     SoundServer(const SoundServer&) = delete;
     SoundServer& operator=(const SoundServer&) = delete;
 
-    // pulseaudio and parec are installed.
-    static bool installed();
+    // The server's programs and parec are installed; else what is missing.
+    static std::string missing(Kind kind);
+    static bool installed(Kind kind = Kind::PulseAudio) { return missing(kind).empty(); }
 
-    // What a client needs to reach this daemon and only it (no autospawn).
+    // What a client needs to reach this server and only it, through libpulse
+    // (no autospawn) or libpipewire.
     std::vector<std::string> clientEnv() const;
-    // Starts the daemon (its log "daemon<tag>.log") and waits for its socket:
-    // "" when it answers, else what it logged.
+    // Starts the server's processes (their logs "<process><tag>.log") and
+    // waits for its sockets: "" when it answers, else what it logged.
     std::string start(const std::string& tag);
-    // Kills the daemon, as a crash would.
+    // Kills the server's processes, as a crash would.
     void kill();
-    // Stops the daemon where it is (SIGSTOP), and lets it go on (SIGCONT).
+    // Stops the server's processes where they are (SIGSTOP), and lets them go on (SIGCONT).
     void freeze();
     void thaw();
-    bool running() const { return pid_ > 0; }
+    bool running() const { return !pids_.empty(); }
     const std::string& folder() const { return folder_; }
+    Kind kind() const { return kind_; }
+    // Each of the server's processes' threads: its name, scheduling policy,
+    // real-time priority and nice level, and the cores it may run on.
+    std::string scheduling() const;
 
 private:
+    std::string startPulseAudio(const std::vector<std::string>& env, const std::string& tag);
+    std::string startPipeWire(const std::vector<std::string>& env, const std::string& tag);
+
     std::string folder_, socket_;
-    pid_t pid_ = -1;
+    Kind kind_;
+    std::vector<pid_t> pids_;
     bool frozen_ = false;
 };
+
+// The threads of a process as scheduling() tells them.
+std::string threadScheduling(pid_t pid);
 
 // The monitor of the daemon's sink from now on, in 32-bit float stereo.
 class MonitorRecording {

@@ -1,9 +1,11 @@
-// The program heard through a real PulseAudio daemon of the test's own (a
-// private socket and runtime folder, a float null sink recorded from its
-// monitor), with two busy processes on the program's two cores, and timed
-// against the recording: what the monitor heard is put on the monotonic clock
-// by the times the recorder's reads arrived, and compared with the program's
-// own frame times (PIX_FRAME_TIMES) and song clock (PIX_SONG_TIMES).
+// The program heard through a real sound server of the test's own (a private
+// socket and runtime folder, a float null sink recorded from its monitor):
+// PulseAudio, and PipeWire with WirePlumber reached through its PulseAudio
+// interface and through SDL's PipeWire driver, each with two busy processes
+// on the program's two cores, and timed against the recording: what the
+// monitor heard is put on the monotonic clock by the times the recorder's
+// reads arrived, and compared with the program's own frame times
+// (PIX_FRAME_TIMES) and song clock (PIX_SONG_TIMES).
 //
 // One run of the program serves every check, as the menus take most of a
 // minute on busy cores. A mod gives the tutorial a song of clicks: the
@@ -11,8 +13,11 @@
 // a quiet tone, so that vocals out of step show as clicks apart and a restart
 // that is not seamless as a step no tone or click makes. The run goes through
 // free play (the scroll sound on thirty rows moved, heard over silence on the
-// right), the count-in, three pauses, the daemon killed and started again,
-// stopped for six seconds, and stopped again as the program is asked to quit.
+// right), the count-in, three pauses, "Restart Song" with the server frozen
+// 150 ms every 210 ms as the song starts again, the server killed and started
+// again, stopped for six seconds, and stopped again as the program is asked
+// to quit. At every instrumental click heard the notes are where the click is
+// in the song.
 #include <sched.h>
 #include <sys/prctl.h>
 
@@ -108,13 +113,16 @@ std::string describe(const std::vector<Silence>& runs) {
 // the menu theme plays there without end, and the count-in's "3", "2" and "1"
 // are three sounds of about 280 ms each, after which the "go" runs into the
 // vocals' tone. The menus end where the silence before the count-in starts;
-// the song's pauses are silences (on both sides) of a fifth of a second or
-// more, and the song has played for as many frames as the right channel
-// sounded since the "go".
+// the song has played for as many frames as the right channel sounded since
+// the "go", and its pauses are silences (on both sides) of a fifth of a
+// second or more once it has played two seconds.
 struct SongProgress {
     int64_t first = -1, menuEnd = -1, songStart = -1, songFrames = 0, sinceLastPause = 0;
     std::array<int64_t, 3> countIn{-1, -1, -1};  // where "3", "2" and "1" start
     int pauses = 0;
+    // A sound on the right of a tenth of a second or more since the last
+    // pause: a count-in's or the vocals', not a menu's scroll sound.
+    bool longOnTheRight = false;
 
     void add(const std::vector<float>& more) {
         for (int64_t i = 0; i < frameCount(more); ++i, ++at_) {
@@ -123,7 +131,10 @@ struct SongProgress {
                 if (silent_++ == 0) silenceFrom_ = at_;
             } else {
                 if (first < 0) first = at_;
-                if (songStart >= 0 && silent_ >= RATE / 5) ++pauses, sinceLastPause = 0;
+                // A pause once the song has played a while: not a silence
+                // between the count-in's "go" and a song that starts late.
+                if (songStart >= 0 && songFrames >= 2 * RATE && silent_ >= RATE / 5)
+                    ++pauses, sinceLastPause = 0, longOnTheRight = false, pausedAt_ = at_;
                 if (silent_ >= GAP) lastSilence_ = silenceFrom_;
                 silent_ = 0;
             }
@@ -147,6 +158,7 @@ struct SongProgress {
             }
             rightQuiet_ = 0;
             rightTo_ = at_;
+            if (rightFrom_ >= pausedAt_ && at_ - rightFrom_ >= RATE / 10) longOnTheRight = true;
             if (songStart >= 0) ++songFrames, ++sinceLastPause;
         }
     }
@@ -158,7 +170,7 @@ private:
     };
     std::vector<Run> runs_;  // of the right channel, apart by GAP frames of silence there
     int64_t at_ = 0, silent_ = 0, silenceFrom_ = -1, lastSilence_ = -1;
-    int64_t rightQuiet_ = 0, rightFrom_ = -1, rightTo_ = -1, before_ = -1;
+    int64_t rightQuiet_ = 0, rightFrom_ = -1, rightTo_ = -1, before_ = -1, pausedAt_ = 0;
 };
 
 // --- The mod's song ---
@@ -241,10 +253,12 @@ int64_t firstOnTheRight(const fs::path& file) {
 // Free play: the tutorial's row, the row below it and back, thirty times
 // (each move plays the scroll sound), then the tutorial on normal (its
 // count-in starts near frame 1500, its song near 1690 at 120 frames a second,
-// sooner on busy cores); three pauses in the song, each left at once.
+// sooner on busy cores); three pauses in the song, each left at once; then
+// "Restart Song" from a fourth pause.
 constexpr int kFirstScroll = 1100, kScrollEvery = 8, kScrolls = 30, kSongChosen = 1360;
-constexpr int kPauses[] = {1800, 1880, 1960};
+constexpr int kPauses[] = {2000, 2150, 2300};
 constexpr int kPauseFrames = 30;
+constexpr int kRestart = 2450;
 
 std::vector<std::string> throughFreePlay() {
     std::vector<std::string> script =
@@ -256,10 +270,12 @@ std::vector<std::string> throughFreePlay() {
         script.push_back(std::to_string(at + 2) + key + "up");
     }
     for (int at : {kSongChosen, kPauses[0], kPauses[0] + kPauseFrames, kPauses[1], kPauses[1] + kPauseFrames,
-                   kPauses[2], kPauses[2] + kPauseFrames}) {
+                   kPauses[2], kPauses[2] + kPauseFrames, kRestart, kRestart + kPauseFrames}) {
         script.push_back(std::to_string(at) + " ENTER down");
         script.push_back(std::to_string(at + 2) + " ENTER up");
     }
+    script.push_back(std::to_string(kRestart + kPauseFrames / 2) + " DOWN down");
+    script.push_back(std::to_string(kRestart + kPauseFrames / 2 + 2) + " DOWN up");
     return script;
 }
 
@@ -373,6 +389,14 @@ struct Stems {
     int clicks = 0;
     std::vector<std::pair<double, float>> jumps;  // ms into the recording, step
     int holes = 0;  // frames of silence in the vocals while the instrumental sounds
+
+    void add(const Stems& more) {
+        clicks += more.clicks;
+        apart += more.apart;
+        holes += more.holes;
+        lagsMs.insert(lagsMs.end(), more.lagsMs.begin(), more.lagsMs.end());
+        jumps.insert(jumps.end(), more.jumps.begin(), more.jumps.end());
+    }
 };
 Stems stems(const std::vector<float>& s, int64_t from, int64_t to) {
     Stems st;
@@ -409,14 +433,34 @@ Stems stems(const std::vector<float>& s, int64_t from, int64_t to) {
     return st;
 }
 
-// Each instrumental click named by its neighbours, heard between two times:
-// when it was heard (ms) and where the notes were then, less its place in
-// the song.
-std::vector<std::pair<double, double>> clickOffsets(const std::vector<float>& s,
-                                                    const MonitorRecording::Times& times,
-                                                    const ClickTrack& track,
-                                                    const std::vector<SongLine>& lines, double fromMs,
-                                                    double toMs) {
+// The instrumental's clicks heard between two times, named by their
+// neighbours or, where too few are heard in a row (between two pauses), by
+// the song's click nearest the notes' position, when no other is near: when
+// each was heard (ms), its place in the song, and where the notes were then
+// less that place; and for each two named clicks heard one after the other,
+// how far the frames between them are from the song's (ms).
+struct HeardClicks {
+    struct Click {
+        double heardMs, songMs, offset;
+    };
+    std::vector<Click> clicks;
+    std::vector<std::pair<double, double>> intervalErrors;  // heard at (ms), error (ms)
+
+    std::vector<double> offsets() const {
+        std::vector<double> v;
+        for (const Click& c : clicks) v.push_back(c.offset);
+        return v;
+    }
+    void add(const HeardClicks& more) {
+        clicks.insert(clicks.end(), more.clicks.begin(), more.clicks.end());
+        intervalErrors.insert(intervalErrors.end(), more.intervalErrors.begin(), more.intervalErrors.end());
+    }
+};
+HeardClicks heardClicks(const std::vector<float>& s, const MonitorRecording::Times& times,
+                        const ClickTrack& track, const std::vector<SongLine>& lines, double fromMs,
+                        double toMs) {
+    HeardClicks heard;
+    if (!(fromMs < toMs)) return heard;
     const int64_t from = times.frameAt(fromMs), to = std::min(frameCount(s), times.frameAt(toMs));
     std::vector<int64_t> peaks;
     for (int64_t at : clickPeaks(s, 0, from, to))
@@ -428,13 +472,25 @@ std::vector<std::pair<double, double>> clickOffsets(const std::vector<float>& s,
         if (click < 0) continue;
         for (size_t k = 0; k < 5; ++k) named[j + k] = size_t(click) + k;
     }
-    std::vector<std::pair<double, double>> offsets;
-    for (const auto& [peak, click] : named) {
-        const double heard = times.at(peaks[peak]);
-        const double position = positionAt(lines, heard);
-        if (!std::isnan(position)) offsets.emplace_back(heard, position - track.ms[click]);
+    for (size_t j = 0; j < peaks.size(); ++j) {
+        const double position = positionAt(lines, times.at(peaks[j]));
+        if (named.count(j) || std::isnan(position)) continue;
+        const size_t next = size_t(std::lower_bound(track.ms.begin(), track.ms.end(), position) - track.ms.begin());
+        for (size_t c = next > 0 ? next - 1 : 0; c <= next && c < track.ms.size(); ++c)
+            // Half the shortest interval less a tenth: no other click is as near.
+            if (std::fabs(track.ms[c] - position) < 90) named[j] = c;
     }
-    return offsets;
+    for (auto it = named.begin(); it != named.end(); ++it) {
+        const auto& [peak, click] = *it;
+        const double at = times.at(peaks[peak]);
+        const double position = positionAt(lines, at);
+        if (!std::isnan(position)) heard.clicks.push_back({at, track.ms[click], position - track.ms[click]});
+        const auto next = std::next(it);
+        if (next != named.end() && next->first == peak + 1 && next->second == click + 1)
+            heard.intervalErrors.emplace_back(at, double(peaks[peak + 1] - peaks[peak]) * 1000 / RATE -
+                                                      (track.ms[click + 1] - track.ms[click]));
+    }
+    return heard;
 }
 
 double msNow() {
@@ -445,17 +501,40 @@ double msNow() {
 // The frames each run may take at most (minutes), so that none outlives a
 // test that ends before it ends them; they are ended as soon as they are heard.
 constexpr int kFramesAtMost = 20000;
-// The song heard and compared before the daemon is killed, in seconds.
-constexpr int kSongSeconds = 20;
+// The restarted song heard after the server's freezes at its start, before
+// the server is killed (ms).
+constexpr double kAfterFreezesMs = 6000;
+// The server frozen at the restarted song's start: 150 ms of every 210, for
+// as long as its count-in and the song's first two seconds.
+constexpr int kFrozenMs = 150, kGoingMs = 60, kFreezesMs = 3600;
+
+// The bounds on what is heard against the notes: the median click within
+// kMedianMs of the notes' position, the 10th and 90th percentiles within
+// kSpreadMs; a click interval off by at most kIntervalMs, a frame moving the
+// notes at most kStepMs more than its own time, a count-in sound within
+// kCountInMs of its beat.
+constexpr double kMedianMs = 5, kSpreadMs = 8, kIntervalMs = 2, kStepMs = 2, kCountInMs = 8;
+
+// A sound server and the way the program reaches it (SDL's driver).
+struct SoundPath {
+    const char* name;
+    SoundServer::Kind kind;
+    const char* driver;
+};
+void PrintTo(const SoundPath& path, std::ostream* out) { *out << path.name; }
+
+class HeardThrough : public EndToEnd, public ::testing::WithParamInterface<SoundPath> {};
 
 }  // namespace
 
-TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAndOutlastsTheServer) {
-    if (!SoundServer::installed())
-        GTEST_SKIP() << "pulseaudio or parec is not installed (scripts/setup.sh installs them)";
+TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundOutlastsTheServer) {
+    const SoundPath& path = GetParam();
+    if (const std::string none = SoundServer::missing(path.kind); !none.empty())
+        GTEST_SKIP() << none << " not installed (scripts/setup.sh installs them)";
     // The mod: the song of clicks as the tutorial's, a chart of no notes at
-    // its tempo, the scroll sound on the right alone, and silence for the
-    // pause music and the preview of the row below the tutorial's.
+    // its tempo, the scroll sound on the right alone (over a quiet tone on the
+    // left), and silence for the pause music and the preview of the row below
+    // the tutorial's.
     const fs::path mod = folder_ / "mods" / "introMod" / "assets";
     const ClickTrack track(kModSongSeconds);
     fs::create_directories(mod / "songs" / "tutorial");
@@ -468,7 +547,13 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
     AudioSource::writeOggFile((mod / "songs" / "tutorial" / "Voices.ogg").string(), stem(track, 1, 110, 0.1),
                               2, RATE);
     {
-        std::vector<float> scroll(size_t(RATE / 25) * 2, 0.0f);
+        // Each row moved to stops the preview playing and starts its own,
+        // which fades in from silence frame by frame: on busy cores, whose
+        // frames are slower, the silence would last longer than in the
+        // program's own output. The tone on the left outlasts it.
+        std::vector<float> scroll(size_t(RATE * 6 / 10) * 2, 0.0f);
+        for (int i = 0; i < RATE * 6 / 10; ++i)
+            scroll[size_t(2 * i)] = float(0.05 * std::sin(2 * M_PI * 300 * i / RATE));
         for (int i = RATE / 100; i < RATE / 100 + RATE / 50; ++i)
             scroll[size_t(2 * i + 1)] = float(0.8 * std::cos(2 * M_PI * 1000 * i / RATE));
         AudioSource::writeOggFile((mod / "sounds" / "scrollMenu.ogg").string(), scroll, 2, RATE);
@@ -534,7 +619,7 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
                                         << describe(silences(mine));
     }
 
-    SoundServer server((dir_ / "pulse").string());
+    SoundServer server((dir_ / "server").string(), path.kind);
     std::unique_ptr<MonitorRecording> heard1, heard2;
     std::vector<pid_t> busy;
     StartedRun game;
@@ -551,7 +636,7 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
         server.kill();
     }};
     ASSERT_EQ(server.start("1"), "");
-    heard1 = std::make_unique<MonitorRecording>(server, (dir_ / "pulse" / "heard1.err").string());
+    heard1 = std::make_unique<MonitorRecording>(server, (dir_ / "server" / "heard1.err").string());
     ASSERT_TRUE(heard1->started());
 
     // Two busy processes and the program on the same two cores.
@@ -565,7 +650,7 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
         } else {
             busy.push_back(child);
         }
-    audioDriver_ = "";
+    audioDriver_ = path.driver;
     const fs::path frameFile = dir_ / "frames.txt", songFile = dir_ / "song.txt";
     extraEnv_ = {kDrawReadFramesOnly, "PIX_FRAME_TIMES=" + frameFile.string(),
                  "PIX_SONG_TIMES=" + songFile.string()};
@@ -574,19 +659,38 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
     sched_setaffinity(0, sizeof(allowed), &allowed);
     if (!kSanitized && besideTheRun) startReference();
 
-    // Until the song has played as long as it is compared, its pauses among it.
+    // Until the song has been restarted and heard a while after the server's
+    // freezes at its start: the first long sound after the song's fourth
+    // pause is the restarted count-in, and the server is frozen from there.
     SongProgress progress;
     bool referenceDone = kSanitized || !besideTheRun;
-    for (int waited = 0; waited < 600 && !hasEnded(game); ++waited) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        if (!referenceDone && (hasEnded(reference) || referenceHeard())) referenceDone = true, endReference();
+    double freezesFrom = NAN, freezesTo = NAN;
+    std::string scheduling;
+    for (int waited = 0; waited < 12000 && !hasEnded(game); ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!referenceDone && waited % 10 == 0 && (hasEnded(reference) || referenceHeard()))
+            referenceDone = true, endReference();
         progress.add(heard1->samples(progress.scanned()));
         if (kSanitized && progress.first >= 0 && progress.scanned() > progress.first + 3 * RATE) break;
-        // Pauses that do not come (a key lost) are told below; the daemon
-        // goes in time for what follows to be in the song.
-        const bool paused = progress.pauses >= int(std::size(kPauses)) && progress.sinceLastPause >= RATE;
-        if (referenceDone && progress.songFrames >= kSongSeconds * RATE &&
-            (paused || progress.songFrames >= (kModSongSeconds - 40) * RATE))
+        // The restart's pause may be heard as two: the pause menu's scroll
+        // sound between its silences.
+        if (!kSanitized && std::isnan(freezesFrom) && progress.pauses > int(std::size(kPauses)) &&
+            progress.longOnTheRight) {
+            scheduling = "the program's threads:\n" + pixtest::threadScheduling(game.pid) +
+                         "the server's threads:\n" + server.scheduling();
+            freezesFrom = msNow();
+            while (msNow() - freezesFrom < kFreezesMs) {
+                server.freeze();
+                std::this_thread::sleep_for(std::chrono::milliseconds(kFrozenMs));
+                server.thaw();
+                std::this_thread::sleep_for(std::chrono::milliseconds(kGoingMs));
+            }
+            freezesTo = msNow();
+        }
+        // A restart that does not come (a key lost) is told below; the
+        // server goes in time for what follows to be in the song.
+        if (referenceDone && ((!std::isnan(freezesTo) && msNow() - freezesTo >= kAfterFreezesMs) ||
+                              progress.songFrames >= (kModSongSeconds - 40) * RATE))
             break;
     }
     if (!referenceDone) endReference();
@@ -598,7 +702,7 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
     std::this_thread::sleep_for(std::chrono::seconds(2));
     const double restartedAt = msNow();
     ASSERT_EQ(server.start("2"), "");
-    heard2 = std::make_unique<MonitorRecording>(server, (dir_ / "pulse" / "heard2.err").string());
+    heard2 = std::make_unique<MonitorRecording>(server, (dir_ / "server" / "heard2.err").string());
     std::this_thread::sleep_for(std::chrono::seconds(6));
     const std::string saidByThen = readAll(game.log);
     // Stopped for six seconds, and let go.
@@ -636,10 +740,12 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
     const std::vector<float> heard = heard1->samples(), after = heard2->samples();
     const MonitorRecording::Times times1 = heard1->times(), times2 = heard2->times();
 
-    // The sound is back within five seconds of the daemon, and the loss was said once.
+    // The sound is back within three seconds of the server (five in the
+    // sanitizers' slower code), and the loss was said once.
     const int64_t back = firstSound(after);
-    EXPECT_GE(back, 0) << "nothing heard after the daemon started again\n" << r.out;
-    EXPECT_LT(back, 5 * RATE) << r.out;
+    EXPECT_GE(back, 0) << "nothing heard after the server started again\n" << r.out;
+    EXPECT_LT(back, (kSanitized ? 5 : 3) * RATE) << "heard again " << double(back) / RATE << " s after the server started\n"
+                              << r.out;
     EXPECT_EQ(count(saidByThen, "the audio device was lost"), 1u) << saidByThen;
     // Asked to end while the daemon does not answer, it ends by itself, at
     // the latest once the daemon goes on.
@@ -647,9 +753,29 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
     EXPECT_FALSE(r.says("Sanitizer")) << r.out;
     if (kSanitized) return;
 
-    // What was measured, told with any failure and printed at the end.
+    // What was measured, told with any failure and printed at the end,
+    // however the test ends.
     std::ostringstream figures;
     figures.precision(4);
+    struct PrintedAtTheEnd {
+        const std::ostringstream& figures;
+        ~PrintedAtTheEnd() { std::cout << figures.str(); }
+    } printed{figures};
+    // Each figure that reaches nine tenths of its bound, said at the end:
+    // the bounds have a margin over what the design gives.
+    std::ostringstream nearBounds;
+    nearBounds.precision(4);
+    auto bounded = [&](const std::string& what, double value, double bound) {
+        if (!(std::fabs(value) < 0.9 * bound)) nearBounds << "  " << what << ": " << value << " of " << bound << "\n";
+    };
+    struct NearBoundsSaid {
+        std::ostringstream& figures;
+        const std::ostringstream& near;
+        ~NearBoundsSaid() {
+            if (!near.str().empty()) figures << "figures at nine tenths of their bounds or more:\n" << near.str();
+        }
+    } nearSaid{figures, nearBounds};
+    bounded("sound back after the server's restart (s)", double(back) / RATE, 3);
     auto tell = [&](const std::ostringstream& part) {
         figures << part.str();
         return part.str();
@@ -662,6 +788,7 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
         const auto it = frames.find(frame);
         return it == frames.end() ? NAN : it->second.start;
     };
+    tell(std::ostringstream(scheduling));
     {
         std::ostringstream part;
         part.precision(4);
@@ -683,6 +810,26 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
             if (lines[i - 1].frame <= at && lines[i].frame > at)
                 pauses.emplace_back(frameStart(at), lines[i].at);
     EXPECT_EQ(pauses.size(), std::size(kPauses)) << "the pauses were not all in the song";
+    // "Restart Song": from its pause to the restarted song once its
+    // count-in's "go" is over, and a second after the server's freezes at its
+    // start, which the server fills with silence.
+    ASSERT_FALSE(std::isnan(freezesTo)) << "the song was not restarted\n" << describe(silences(heard));
+    const double restartAt = frameStart(kRestart);
+    ASSERT_FALSE(std::isnan(restartAt)) << "the run ended before its restart";
+    // After an event the heard sound is awaited this long (ms).
+    constexpr double kSettleMs = 500;
+    const int64_t goFrames =
+        AudioSource::decodeFile((bin_ / "assets" / "shared" / "sounds" / "introGo.ogg").string())->frames();
+    // The restarted song's lines start where the position falls back.
+    double restartedSong = NAN;
+    bool restarted = false;
+    for (size_t i = 1; i < lines.size() && std::isnan(restartedSong); ++i) {
+        restarted = restarted || (lines[i].at > restartAt && lines[i].position < lines[i - 1].position - 1000);
+        if (restarted && lines[i].position >= -kBeatMs + double(goFrames) * 1000 / RATE)
+            restartedSong = std::max(lines[i].at + kSettleMs, freezesTo + 1000);
+    }
+    ASSERT_FALSE(std::isnan(restartedSong)) << "the restarted song was not played";
+    pauses.emplace_back(restartAt, restartedSong);
     const int64_t songFrom = progress.songStart + RATE, songTo = frameCount(heard);
     // The menu theme starts again when it ends, from the frame loop: the gap
     // there lasts as long as the frames do, which the load makes slower.
@@ -745,11 +892,114 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
         EXPECT_EQ(starts.size(), size_t(kScrolls)) << said;
         EXPECT_LE(median, 25) << said;
         EXPECT_LE(p90 - p10, 10) << said;
+        bounded("scroll sound's median", median, 25);
+        bounded("scroll sound's 10th to 90th", p90 - p10, 10);
     }
 
-    // The count-in's sounds as far apart as their starts: each is played in
-    // the first frame whose song position reaches its beat.
+    // The notes at the music heard: at each instrumental click heard, the
+    // notes' position is the click's place in the song, from the song's
+    // start, after each pause, after "Restart Song", after the server's
+    // return and after its stop; each two clicks heard as far apart as in
+    // the song. Each part starts once the sound after the event is heard.
+    const double songHeard = times1.at(progress.songStart + goFrames);
+    const int64_t backHeard = std::max<int64_t>(0, firstSound(after));
+    const int64_t goneOnFrame = firstSound(after, times2.frameAt(letGoAt));
+    const double goneOnAt = goneOnFrame < 0 ? NAN : times2.at(goneOnFrame);
+    HeardClicks fromStart, afterPauses, afterRestart, afterReturn, afterStop;
+    fromStart = heardClicks(heard, times1, track, lines, songHeard, frameStart(kPauses[0]));
+    for (size_t k = 0; k < std::size(kPauses) && k < pauses.size(); ++k)
+        afterPauses.add(heardClicks(heard, times1, track, lines, pauses[k].second + kSettleMs,
+                                    k + 1 < pauses.size() ? pauses[k + 1].first : restartAt));
+    afterRestart = heardClicks(heard, times1, track, lines, restartedSong, killedAt);
+    afterReturn = heardClicks(after, times2, track, lines,
+                              std::max(restartedAt, times2.at(backHeard)) + kSettleMs, stoppedAt);
+    afterStop = heardClicks(after, times2, track, lines, goneOnAt + kSettleMs, stoppedAgainAt);
     {
+        using Part = std::pair<const char*, const HeardClicks*>;
+        const Part parts[] = {{"from the song's start", &fromStart},
+                              {"after the pauses", &afterPauses},
+                              {"after \"Restart Song\"", &afterRestart},
+                              {"after the server's restart", &afterReturn},
+                              {"after a 6 s stop", &afterStop}};
+        std::ostringstream part;
+        part.precision(4);
+        part << "the notes' position less each click heard (ms), median / 10th / 90th (least, most):\n";
+        std::vector<double> errors;
+        std::string off;
+        for (const auto& [name, clicks] : parts) {
+            const std::vector<double> o = clicks->offsets();
+            part << "  " << name << ": " << percentile(o, 0.5) << " / " << percentile(o, 0.1) << " / "
+                 << percentile(o, 0.9) << " (" << percentile(o, 0) << ", " << percentile(o, 1) << ") over "
+                 << o.size() << " clicks\n";
+            EXPECT_GE(o.size(), 5u) << name;
+            EXPECT_LE(std::fabs(percentile(o, 0.5)), kMedianMs) << name;
+            bounded(std::string(name) + ", median", percentile(o, 0.5), kMedianMs);
+            bounded(std::string(name) + ", 10th", percentile(o, 0.1), kSpreadMs);
+            bounded(std::string(name) + ", 90th", percentile(o, 0.9), kSpreadMs);
+            EXPECT_GE(percentile(o, 0.1), -kSpreadMs) << name;
+            EXPECT_LE(percentile(o, 0.9), kSpreadMs) << name;
+            for (const auto& [at, error] : clicks->intervalErrors) {
+                errors.push_back(std::fabs(error));
+                if (std::fabs(error) > kIntervalMs)
+                    off += " " + std::to_string(error) + " at " + std::to_string((at - killedAt) / 1000) + " s";
+            }
+        }
+        part << "click intervals heard less the song's (ms): most " << percentile(errors, 1) << " over "
+             << errors.size() << " intervals; off by more than " << kIntervalMs << " ms (s from the kill):"
+             << off << "\n";
+        tell(part);
+        EXPECT_GE(errors.size(), 20u) << "too few click intervals heard";
+        bounded("click intervals", percentile(errors, 1), kIntervalMs);
+        EXPECT_TRUE(off.empty()) << "click intervals off by more than " << kIntervalMs << " ms:" << off;
+    }
+
+    // No frame moves the notes more than its own time, through the whole
+    // song but for its restart; and with the server frozen at the restarted
+    // song's start, neither the notes nor the instrumental step back.
+    {
+        double most = -INFINITY, mostAt = NAN;
+        std::string faults;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            const SongLine &was = lines[i - 1], &l = lines[i];
+            if (was.at < restartAt && l.at >= restartAt) continue;
+            const double excess = (l.position - was.position) - (l.at - was.at);
+            if (excess > most) most = excess, mostAt = l.at;
+            if (excess > kStepMs)
+                faults += "frame " + std::to_string(l.frame) + ": " + std::to_string(l.position - was.position) +
+                          " ms of song in " + std::to_string(l.at - was.at) + " ms\n";
+        }
+        std::string back;
+        size_t seen = 0;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            const SongLine &was = lines[i - 1], &l = lines[i];
+            if (was.at < freezesFrom || l.at > freezesTo + 1000) continue;
+            ++seen;
+            if (l.position < was.position - 0.5)
+                back += "frame " + std::to_string(l.frame) + ": the notes step back " +
+                        std::to_string(was.position - l.position) + " ms, to " + std::to_string(l.position) + "\n";
+            if (was.music >= 0 && l.music >= 0 && l.music < was.music - 0.5)
+                back += "frame " + std::to_string(l.frame) + ": the instrumental steps back " +
+                        std::to_string(was.music - l.music) + " ms, to " + std::to_string(l.music) + "\n";
+        }
+        std::ostringstream part;
+        part.precision(4);
+        bounded("a frame's move of the notes less its time", most, kStepMs);
+        part << "a frame's move of the notes less its own time: most " << most << " ms ("
+             << (mostAt - killedAt) / 1000 << " s from the kill); with the server frozen " << kFrozenMs
+             << " ms every " << kFrozenMs + kGoingMs << " ms at the restarted song's start, over " << seen
+             << " frames: " << (back.empty() ? "no step back" : "steps back") << "\n";
+        tell(part);
+        EXPECT_EQ(faults, "") << "frames moving the notes more than their time and " << kStepMs << " ms";
+        EXPECT_GT(seen, 10u) << "too few frames with the server frozen";
+        EXPECT_EQ(back, "") << "with the server frozen at the restarted song's start";
+    }
+
+    // Each count-in sound heard on its beat: where the song's clicks heard
+    // from its start put the beat.
+    {
+        std::vector<double> songZero;  // when the song's start would be heard
+        for (const HeardClicks::Click& c : fromStart.clicks) songZero.push_back(c.heardMs - c.songMs);
+        const double zero = percentile(songZero, 0.5);
         std::vector<double> played, heardAt;
         for (int beat = 0; beat < 4; ++beat)
             for (const SongLine& l : lines)
@@ -765,48 +1015,43 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
             heardAt.push_back(times1.at(starts[k] - firstOnTheRight(sounds / names[k])));
         std::ostringstream part;
         part.precision(4);
-        part << "count-in, heard apart / played apart (ms), the beat " << kBeatMs << ":";
+        part << "count-in, heard less its beat (ms):";
+        double worst = 0;
+        for (int k = 0; k < 4; ++k) {
+            const double off = heardAt[size_t(k)] - (zero + (k - 4) * kBeatMs);
+            worst = std::max(worst, std::fabs(off));
+            part << " " << off;
+        }
+        part << "; heard apart / played apart (ms), the beat " << kBeatMs << ":";
         for (size_t k = 0; k + 1 < played.size() && k + 1 < heardAt.size(); ++k)
             part << " " << heardAt[k + 1] - heardAt[k] << " / " << played[k + 1] - played[k];
         part << "\n";
         const std::string said = tell(part);
-        ASSERT_EQ(played.size(), 4u) << said;
-        ASSERT_EQ(heardAt.size(), 4u) << said;
-        // From "3" to "go": the frame of each sound is found by where the
-        // song's position reaches its beat, which a loaded machine put a
-        // frame off for one sound between, with the span the same.
-        EXPECT_NEAR(heardAt[3] - heardAt[0], played[3] - played[0], 1000.0 / 120) << said;
+        ASSERT_GE(songZero.size(), 5u) << said;
+        EXPECT_LE(worst, kCountInMs) << said;
+        bounded("count-in", worst, kCountInMs);
     }
 
     // The vocals in step with the instrumental, and no restart heard as a step
     // or a hole, through the pauses, the daemon's return and its stop.
     {
-        // From the end of the count-in's "go", which plays over the song's start.
-        const int64_t goFrames =
-            AudioSource::decodeFile((bin_ / "assets" / "shared" / "sounds" / "introGo.ogg").string())
-                ->frames();
-        // After the daemon's return, and after it is let go from its stop,
-        // once the device has settled: it joins the song where it is heard,
-        // which may pass over frames.
-        const int64_t back = std::max<int64_t>(0, firstSound(after));
-        const int64_t stopped = times2.frameAt(stoppedAt),
-                      goneOn = firstSound(after, times2.frameAt(letGoAt));
-        const Stems before = stems(heard, progress.songStart + goFrames, frameCount(heard));
+        // From the end of the count-in's "go", which plays over the song's
+        // start; after the server's return, and after it is let go from its
+        // stop, once the device has settled: it joins the song where it is
+        // heard, which may pass over frames.
+        const int64_t back = backHeard;
+        const int64_t stopped = times2.frameAt(stoppedAt), goneOn = goneOnFrame;
+        // Before the server was killed, but for the restart and the freezes.
+        Stems before = stems(heard, progress.songStart + goFrames, times1.frameAt(restartAt));
+        before.add(stems(heard, times1.frameAt(restartedSong), frameCount(heard)));
         // A quarter of a second: a new device fills the server's buffer at
         // once, then waits for the clock, and may pass over frames to it.
         const int64_t settle = RATE / 4;
         Stems later = stems(after, back + settle, stopped);
-        if (goneOn >= 0) {
-            const Stems more = stems(after, goneOn + settle, frameCount(after));
-            later.clicks += more.clicks;
-            later.apart += more.apart;
-            later.holes += more.holes;
-            later.lagsMs.insert(later.lagsMs.end(), more.lagsMs.begin(), more.lagsMs.end());
-            later.jumps.insert(later.jumps.end(), more.jumps.begin(), more.jumps.end());
-        }
+        if (goneOn >= 0) later.add(stems(after, goneOn + settle, frameCount(after)));
         std::ostringstream part;
         part.precision(4);
-        for (const Stems* st : {&before, static_cast<const Stems*>(&later)}) {
+        for (const Stems* st : {static_cast<const Stems*>(&before), static_cast<const Stems*>(&later)}) {
             part << "vocals after the instrumental "
                  << (st == &before ? "before the daemon died" : "after it came back")
                  << " (ms): " << st->clicks << " clicks, " << st->apart << " apart by more than 2 ms, lags "
@@ -829,55 +1074,30 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
         EXPECT_TRUE(before.jumps.empty() && later.jumps.empty()) << said;
     }
 
-    // The daemon killed and started again: the song clock goes on.
+    // The server killed and started again: the song clock goes on.
     EXPECT_EQ(clockFaults(lines, killedAt - 500, restartedAt + 6000), "")
         << "the daemon killed at " << killedAt << " ms, started at " << restartedAt;
 
-    // The daemon stopped: no frame waits for it, the song clock goes on, and
-    // once it is let go the music is where the notes are, as before the stop.
-    // The notes' position moves on from frame to frame by the frame's time
-    // (at most 100 ms), and is set to the instrumental's when the two are 20
-    // ms apart: on busy cores it sways before the stop too, and the clicks
-    // after it are held to the range of those before.
+    // The server stopped: no frame waits for it, the song clock goes on (the
+    // music once it is let go is held to the notes above), and the program
+    // asked to end while it is stopped again ends soon.
     {
         double longest = 0;
         for (const auto& [frame, t] : frames)
             if (frames.count(frame - 1) && t.end >= stoppedAt - 500 && t.end <= letGoAt + 4000)
                 longest = std::max(longest, t.end - frames.at(frame - 1).end);
-        const int64_t backFrame = firstSound(after, times2.frameAt(letGoAt));
-        const double backAt = backFrame < 0 ? NAN : times2.at(backFrame);
-        std::vector<double> early, late;
-        for (const auto& [at, offset] :
-             clickOffsets(after, times2, track, lines, restartedAt + 1000, stoppedAt))
-            early.push_back(offset);
-        for (const auto& [at, offset] :
-             clickOffsets(after, times2, track, lines, backAt + 250, stoppedAgainAt))
-            late.push_back(offset);
-        // Each click once the music is back as far from the notes as those
-        // before the stop were, give or take 50 ms: SDL does not say how much
-        // a server holds, and one let go after a stop may hold more or less
-        // than before it.
-        double worst = 0;
-        for (double offset : late)
-            worst = std::max({worst, percentile(early, 0) - offset, offset - percentile(early, 1)});
         std::ostringstream part;
         part.precision(4);
-        part << "daemon stopped: longest frame " << longest << " ms; the notes ahead of the music heard (ms) "
-             << percentile(early, 0) << " / " << percentile(early, 0.5) << " / " << percentile(early, 1)
-             << " over " << early.size() << " clicks before the stop, " << percentile(late, 0) << " / "
-             << percentile(late, 0.5) << " / " << percentile(late, 1) << " over " << late.size()
-             << " clicks from " << backAt - letGoAt << " ms after it was let go (at most " << worst
-             << " ms out); the program ended " << endedAfter << " ms after SIGTERM\n";
+        part << "server stopped: longest frame " << longest << " ms; heard again " << goneOnAt - letGoAt
+             << " ms after it was let go; the program ended " << endedAfter << " ms after SIGTERM\n";
         const std::string said = tell(part);
         EXPECT_LT(longest, 1000) << said;
         EXPECT_EQ(clockFaults(lines, stoppedAt - 500, letGoAt + 4000), "")
-            << "the daemon stopped at " << stoppedAt << " ms, let go at " << letGoAt;
-        EXPECT_GE(early.size(), 5u) << said;
-        EXPECT_GE(late.size(), 5u) << said;
-        EXPECT_LE(worst, 50) << said;
+            << "the server stopped at " << stoppedAt << " ms, let go at " << letGoAt;
         EXPECT_TRUE(endedAfter >= 0 && endedAfter <= 2000) << said;
+        bounded("longest frame with the server stopped", longest, 1000);
+        bounded("the end after SIGTERM", endedAfter, 2000);
     }
-    std::cout << figures.str();
     if (HasFailure()) {
         // What was heard stays for a look, with its time base.
         for (const auto& [name, rec, samplesHeard] :
@@ -894,6 +1114,15 @@ TEST_F(EndToEnd, ThroughARealSoundServerOnBusyCoresTheSoundHasNoGapsKeepsTimeAnd
         }
     }
 }
+
+// PulseAudio through SDL's PulseAudio driver; PipeWire through its PulseAudio
+// interface, and through SDL's own PipeWire driver.
+INSTANTIATE_TEST_SUITE_P(
+    SoundServers, HeardThrough,
+    ::testing::Values(SoundPath{"PulseAudio", SoundServer::Kind::PulseAudio, "pulseaudio"},
+                      SoundPath{"PipeWireThroughItsPulseAudioInterface", SoundServer::Kind::PipeWire, "pulseaudio"},
+                      SoundPath{"PipeWire", SoundServer::Kind::PipeWire, "pipewire"}),
+    [](const ::testing::TestParamInfo<SoundPath>& info) { return std::string(info.param.name); });
 
 // With no sound server at the start, the game says so once and plays on in
 // silence; it looks for a device again only through the sound servers, so no

@@ -296,13 +296,13 @@ bool PlayState::heardClock() const {
 double PlayState::songClockNow(double since) const {
     if (!heardClock()) {
         // The count-in keeps time with its sounds, which are placed at their
-        // beats however late the frames come: it moves by the time that
-        // passed since the update before, a frame held past the step's cap
-        // too, so that the song starts on the beat after its last sound.
-        if (startingSong && startedCountdown)
-            return Conductor::songPosition + std::max(since, PixG::elapsed * 1000);
+        // beats however late the frames come: a frame held past the step's
+        // cap moves it by the time that passed since the update before, so
+        // that the song starts on the beat after its last sound.
+        const double step = PixG::elapsed * 1000;
+        if (startingSong && startedCountdown && since > step + 1) return Conductor::songPosition + since;
         // Without an instrumental the song keeps its own clock.
-        return Conductor::songPosition + PixG::elapsed * 1000;
+        return Conductor::songPosition + step;
     }
     // The channel counts whole ms: inside the ms heard the clock runs on evenly
     // from where it was taken (the last update, or a resync since).

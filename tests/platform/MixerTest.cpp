@@ -662,7 +662,9 @@ TEST_F(MixerTest, ThroughADaemonThePositionIsTheFrameItPlays) {
         std::sort(offsets.begin(), offsets.end());
         const double median = offsets[offsets.size() / 2];
         EXPECT_NEAR(median, 0, 3 * slack) << said;
-        EXPECT_LE(offsets[offsets.size() * 9 / 10] - offsets[offsets.size() / 10], 3 * slack) << said;
+        // The null sink renders a block (4-6.5 ms) at a time and its monitor
+        // gets the block at once: a click can reach it up to a block early.
+        EXPECT_LE(offsets[offsets.size() * 9 / 10] - offsets[offsets.size() / 10], 8 * slack) << said;
         std::printf("%s\n", said.c_str());
     }
     server.kill();

@@ -296,6 +296,10 @@ private:
     // The song started without its instrumental: it ends when the clock
     // reaches songLength instead of on the instrumental's completion.
     bool silentInstrumental_ = false;
+    // Where the instrumental started: past its beginning by as much as the
+    // count-in's clock had run past zero and will run before a sound started
+    // then is heard, so that the song follows the count-in's last beat.
+    double songStartsAt_ = -1;
     // endSong has run. The play state lives on until the switch it asked for,
     // and a finished instrumental reads as drift at the next step, so the
     // resync plays it again and it completes again: a short one many times.

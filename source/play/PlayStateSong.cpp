@@ -32,6 +32,7 @@
 #include "SoundFrontEnd.h"
 #include "TweenOptions.h"
 #include "displaykit/display/Lib.h"
+#include "displaykit/sound/Mixer.h"
 
 namespace {
 
@@ -214,8 +215,6 @@ void PlayState::startCountdown() {
     talking = false;
     startedCountdown = true;
     Conductor::songPosition = 0 - Conductor::crochet * 5;
-    // The count-in's clock runs from here.
-    reachedAt_ = displaykit::Lib::getTimerPrecise();
 
     // The count-in's sounds are placed now, each heard on its beat (the
     // timer's ticks, one beat apart), however late the frame of its tick:
@@ -225,6 +224,8 @@ void PlayState::startCountdown() {
     std::shared_ptr<PixSound> countIn[4];
     for (int beat = 0; beat < 4; ++beat)
         countIn[beat] = PixG::sound->load(Paths::sound(std::string(kSounds[beat]) + suffix), 0.6, false, nullptr, true);
+    // The count-in's clock runs from the moment its sounds are placed.
+    reachedAt_ = displaykit::Lib::getTimerPrecise();
     for (int beat = 0; beat < 4; ++beat)
         if (countIn[beat]) countIn[beat]->playIn(Conductor::crochet * (beat + 1));
 
@@ -280,7 +281,15 @@ void PlayState::startSong() {
     lastReportedPlayheadPosition = 0;
 
     const std::string instrumental = Paths::inst(chartText("song"));
-    if (!paused) PixG::sound->playMusic(SongAudio::playable(instrumental), 1, false);
+    // A sound started now is heard a device's lead from now; the count-in's
+    // clock passed zero up to a frame ago. Without a device (heard at once)
+    // the song starts from its beginning.
+    const double leadMs = displaykit::Mixer::startLeadFrames() * 1000.0 / displaykit::Mixer::SAMPLE_RATE;
+    songStartsAt_ = leadMs > 0 ? std::max(0.0, Conductor::songPosition) + leadMs : -1;
+    if (!paused) {
+        PixG::sound->playMusic(SongAudio::playable(instrumental), 1, false);
+        if (songStartsAt_ > 0 && PixG::sound->music) PixG::sound->music->play(true, songStartsAt_);
+    }
     if (auto music = PixG::sound->music) {
         std::weak_ptr<PlayState> weak = weakSelf();
         music->onComplete = [weak] {
@@ -289,7 +298,7 @@ void PlayState::startSong() {
         };
     }
 
-    vocals->play();
+    vocals->play(false, std::max(0.0, songStartsAt_));
 
     if (option("songPosition")) {
         remove(songPosBG);

@@ -290,7 +290,10 @@ void PlayState::update(double elapsed) {
 
 bool PlayState::heardClock() const {
     const auto music = PixG::sound ? PixG::sound->music : nullptr;
-    return !startingSong && !silentInstrumental_ && music && music->_sound && music->get_playing();
+    // Until its first frame placed past the count-in is heard, the count-in's
+    // clock goes on.
+    return !startingSong && !silentInstrumental_ && music && music->_sound && music->get_playing() &&
+           music->get_time() > songStartsAt_;
 }
 
 double PlayState::songClockNow(double since) const {

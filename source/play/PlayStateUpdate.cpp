@@ -184,6 +184,7 @@ void PlayState::update(double elapsed) {
         if (startingSong) {
             if (startedCountdown) {
                 advance();
+                placeCountIn();
                 if (Conductor::songPosition >= 0) startSong();
             }
         } else {

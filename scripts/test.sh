@@ -43,4 +43,11 @@ if [ "${1:-}" = "--sanitize" ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
 bash scripts/build.sh "$@"
-ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+# The runs through real sound servers time what is heard against the program's
+# frames, with busy processes of their own on the program's two cores: they run
+# first, one at a time and with no other test beside them; the rest follow side
+# by side. A failure in either fails the run; nothing is run again.
+status=0
+ctest --test-dir "$dir" --output-on-failure -R '^game_e2e\.SoundServers/' || status=1
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" -E '^game_e2e\.SoundServers/' || status=1
+exit $status

@@ -373,7 +373,7 @@ private:
     void countdownTick(int counter);
     // The count-in's sounds not placed yet, from the next to place: each is
     // placed a little before its beat comes on the song's clock.
-    std::array<std::shared_ptr<PixSound>, 4> countInSounds_{};
+    std::array<std::string, 4> countInSounds_{};
     int countInPlaced_ = 4;
     void placeCountIn();
     // The lights-on intro of the story song "frost-fearland".

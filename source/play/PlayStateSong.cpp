@@ -216,13 +216,12 @@ void PlayState::startCountdown() {
     startedCountdown = true;
     Conductor::songPosition = 0 - Conductor::crochet * 5;
 
-    // The count-in's sounds, all loaded now; each is placed on the timeline
-    // a little before its beat, at its beat on the song's clock.
+    // The count-in's sounds: each is placed on the timeline a little before
+    // its beat, at its beat on the song's clock.
     static const char* const kSounds[4] = {"intro3", "intro2", "intro1", "introGo"};
     const std::string suffix = isPixelStage(curStage) ? "-pixel" : "";
     for (int beat = 0; beat < 4; ++beat)
-        countInSounds_[size_t(beat)] =
-            PixG::sound->load(Paths::sound(std::string(kSounds[beat]) + suffix), 0.6, false, nullptr, true);
+        countInSounds_[size_t(beat)] = Paths::sound(std::string(kSounds[beat]) + suffix);
     countInPlaced_ = 0;
     reachedAt_ = displaykit::Lib::getTimerPrecise();
     placeCountIn();
@@ -280,9 +279,11 @@ void PlayState::placeCountIn() {
     while (countInPlaced_ < 4) {
         const double ahead = (countInPlaced_ - 4) * Conductor::crochet - Conductor::songPosition;
         if (ahead > kAheadMs) return;
-        if (auto& sound = countInSounds_[size_t(countInPlaced_)]) {
-            sound->playIn(std::max(ahead, 0.001));
-            sound = nullptr;
+        // Loaded when it is placed (an unplayed sound of the front end's
+        // does not wait), from the moment its load ends.
+        if (auto sound = PixG::sound->load(countInSounds_[size_t(countInPlaced_)], 0.6, false, nullptr, true)) {
+            const double since = std::max(0.0, displaykit::Lib::getTimerPrecise() - reachedAt_);
+            sound->playIn(std::max(ahead - since, 0.001));
         }
         ++countInPlaced_;
     }

@@ -371,11 +371,6 @@ private:
     void returnToMenu();
     // One tick of the count-in.
     void countdownTick(int counter);
-    // The count-in's sounds not placed yet, from the next to place: each is
-    // placed a little before its beat comes on the song's clock.
-    std::array<std::string, 4> countInSounds_{};
-    int countInPlaced_ = 4;
-    void placeCountIn();
     // The lights-on intro of the story song "frost-fearland".
     void lightsOnIntro();
 

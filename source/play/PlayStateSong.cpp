@@ -216,15 +216,18 @@ void PlayState::startCountdown() {
     startedCountdown = true;
     Conductor::songPosition = 0 - Conductor::crochet * 5;
 
-    // The count-in's sounds: each is placed on the timeline a little before
-    // its beat, at its beat on the song's clock.
+    // The count-in's sounds are placed now, each heard on its beat (the
+    // timer's ticks, one beat apart), however late the frame of its tick:
+    // all loaded first, so that each is placed from the same moment.
     static const char* const kSounds[4] = {"intro3", "intro2", "intro1", "introGo"};
     const std::string suffix = isPixelStage(curStage) ? "-pixel" : "";
+    std::shared_ptr<PixSound> countIn[4];
     for (int beat = 0; beat < 4; ++beat)
-        countInSounds_[size_t(beat)] = Paths::sound(std::string(kSounds[beat]) + suffix);
-    countInPlaced_ = 0;
+        countIn[beat] = PixG::sound->load(Paths::sound(std::string(kSounds[beat]) + suffix), 0.6, false, nullptr, true);
+    // The count-in's clock runs from the moment its sounds are placed.
     reachedAt_ = displaykit::Lib::getTimerPrecise();
-    placeCountIn();
+    for (int beat = 0; beat < 4; ++beat)
+        if (countIn[beat]) countIn[beat]->playIn(Conductor::crochet * (beat + 1));
 
     std::weak_ptr<PlayState> weak = weakSelf();
     auto counter = std::make_shared<int>(0);
@@ -269,23 +272,6 @@ void PlayState::countdownTick(int counter) {
                 if (!self || self->destroyed_) return;
                 sprite->destroy();
             }));
-    }
-}
-
-void PlayState::placeCountIn() {
-    // Far enough ahead that a busy frame does not reach a beat before its
-    // sound is placed, near enough that a pause rarely comes between.
-    constexpr double kAheadMs = 150;
-    while (countInPlaced_ < 4) {
-        const double ahead = (countInPlaced_ - 4) * Conductor::crochet - Conductor::songPosition;
-        if (ahead > kAheadMs) return;
-        // Loaded when it is placed (an unplayed sound of the front end's
-        // does not wait), from the moment its load ends.
-        if (auto sound = PixG::sound->load(countInSounds_[size_t(countInPlaced_)], 0.6, false, nullptr, true)) {
-            const double since = std::max(0.0, displaykit::Lib::getTimerPrecise() - reachedAt_);
-            sound->playIn(std::max(ahead - since, 0.001));
-        }
-        ++countInPlaced_;
     }
 }
 

@@ -184,7 +184,6 @@ void PlayState::update(double elapsed) {
         if (startingSong) {
             if (startedCountdown) {
                 advance();
-                placeCountIn();
                 if (Conductor::songPosition >= 0) startSong();
             }
         } else {

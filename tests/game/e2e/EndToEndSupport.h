@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -69,7 +70,13 @@ protected:
     }
     void TearDown() override {
         std::error_code ec;
-        if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_, ec);
+        // PIX_KEEP_TEST_DATA=1 keeps what a passing run wrote, for a look.
+        if (!dir_.empty() && !HasFailure() && !keepData()) fs::remove_all(dir_, ec);
+    }
+
+    static bool keepData() {
+        const char* keep = std::getenv("PIX_KEEP_TEST_DATA");
+        return keep && *keep && std::string(keep) != "0";
     }
 
     // Runs the program for `frames` frames with the key script's lines.

@@ -1136,7 +1136,7 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
         bounded("longest frame with the server stopped", longest, 1000);
         bounded("the end after SIGTERM", endedAfter, 2000);
     }
-    if (HasFailure()) {
+    if (HasFailure() || keepData()) {
         // What was heard stays for a look, with its time base.
         for (const auto& [name, rec, samplesHeard] :
              {std::tuple<const char*, const MonitorRecording::Times*, const std::vector<float>*>{

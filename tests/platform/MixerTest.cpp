@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -589,6 +594,53 @@ TEST_F(MixerTest, AStartFromTheFirstFrameJoinsOnlyAVoiceStartedInTheSameFrame) {
         for (size_t i = 0; i < mixed.size(); i += 2) inStep = inStep && mixed[i] == mixed[i + 1];
         EXPECT_EQ(inStep, sameFrame) << (sameFrame ? "in one frame" : "in the next frame");
     }
+}
+
+// The thread that answers a sound server's requests runs with a realtime
+// priority where the system allows one, and above every normal process
+// where it does not: a PipeWire server asks for frames when it holds only
+// about ten milliseconds of them, and a busy machine made it wait longer.
+TEST_F(MixerTest, ThroughADaemonTheServersRequestsAreAnsweredAboveEveryBusyProcess) {
+    if (!pixtest::SoundServer::installed())
+        GTEST_SKIP() << "pulseaudio or parec is not installed (scripts/setup.sh installs them)";
+    // Whether this process may raise a thread to a realtime priority at all.
+    bool realtime = false;
+    std::thread([&] {
+        sched_param p{};
+        p.sched_priority = 1;
+        realtime = pthread_setschedparam(pthread_self(), SCHED_RR, &p) == 0;
+    }).join();
+    const auto folder =
+        std::filesystem::path(PIX_BINARY_DIR) / "test-data" / ("mixer-priority-" + std::to_string(::getpid()));
+    pixtest::SoundServer server(folder.string());
+    ASSERT_EQ(server.start("1"), "");
+    {
+        ThroughDaemon through(server);
+        Mixer::setManualClock(false);
+        for (int i = 0; i < 3000 && Mixer::clock() != Mixer::Clock::DEVICE; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(Mixer::clock(), Mixer::Clock::DEVICE) << "no device through the daemon";
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // The server's requests are answered on libpulse's own loop thread.
+        int answering = 0;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            std::string name;
+            std::getline(std::ifstream(task.path() / "comm"), name);
+            if (name != "threaded-ml") continue;
+            ++answering;
+            const pid_t tid = pid_t(std::stol(task.path().filename().string()));
+            const int policy = sched_getscheduler(tid);
+            if (realtime) {
+                EXPECT_EQ(policy, SCHED_RR) << "thread " << tid;
+            } else {
+                errno = 0;
+                EXPECT_LT(getpriority(PRIO_PROCESS, id_t(tid)), 0) << "thread " << tid;
+            }
+        }
+        EXPECT_EQ(answering, 1);
+    }
+    server.kill();
+    if (!HasFailure()) std::filesystem::remove_all(folder);
 }
 
 // Through a real sound server, the position is the frame the server plays:

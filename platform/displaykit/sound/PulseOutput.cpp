@@ -1,6 +1,8 @@
 #include "displaykit/sound/PulseOutput.h"
 
 #include <pulse/pulseaudio.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -17,6 +19,8 @@ namespace pulse_output_parts {
 constexpr int STREAM_RATE = 44100;
 constexpr size_t FRAME_BYTES = 2 * sizeof(float);
 constexpr int64_t TIMING_EVERY_NS = 250'000'000;
+// Below a sound server's own threads (PipeWire's run at 88, PulseAudio's at 5 or more).
+constexpr int REALTIME_PRIORITY = 4;
 
 int64_t pulseNowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -91,12 +95,24 @@ public:
         calls.heard(double(r.timeline + std::max<int64_t>(0, played - r.stream)), ns);
     }
 
+    // The server's request is answered within a few milliseconds however
+    // busy the machine is: a PipeWire server asks for the next frames when
+    // it holds only about ten milliseconds of them. The thread runs with a
+    // low realtime priority, below the server's own, where the system allows
+    // it; else above every normal process. Each answer takes a few
+    // microseconds and the thread sleeps between them.
+    static void raisePriority() {
+        sched_param param{};
+        param.sched_priority = std::min(REALTIME_PRIORITY, sched_get_priority_max(SCHED_RR));
+        if (pthread_setschedparam(pthread_self(), SCHED_RR, &param) == 0) return;
+        setpriority(PRIO_PROCESS, id_t(gettid()), -10);
+    }
+
     void write(size_t bytes) {
         const int64_t now = pulseNowNs();
         if (!prioritySet) {
-            // As the feeder's: the server's request should not wait behind every busy process.
             prioritySet = true;
-            setpriority(PRIO_PROCESS, id_t(gettid()), -10);
+            raisePriority();
         }
         // A server that asks for more than it is to hold (one let go after a
         // stop, whose sink makes up the time it lost at once) is given only

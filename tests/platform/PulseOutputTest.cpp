@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <filesystem>
@@ -49,8 +50,10 @@ struct ServerEnv {
 // The clock may hold back what the server asks for (a server let go after a
 // stop asks for the time it lost). The server asks only for what it lacks,
 // and a stream that ran dry asks for nothing more: what was held back is
-// written once the clock allows it, and the sound goes on.
-TEST(PulseOutputTest, WhatTheClockHeldBackIsWrittenOnceItAllowsIt) {
+// written once the clock allows it, and the sound goes on. While dry, the
+// stream's time stands where the sink last took from it: the server is not
+// said to play a frame of what it no longer holds.
+TEST(PulseOutputTest, WhatTheClockHeldBackIsWrittenOnceItAllowsItAndADryStreamSaysNothing) {
     if (!pixtest::SoundServer::installed())
         GTEST_SKIP() << "pulseaudio or parec is not installed (scripts/setup.sh installs them)";
     const auto folder =
@@ -65,7 +68,12 @@ TEST(PulseOutputTest, WhatTheClockHeldBackIsWrittenOnceItAllowsIt) {
         for (int i = 0; i < 2 * frames; ++i) out[i] = 0.1f;
         return given.fetch_add(frames);
     };
-    calls.heard = [](double, int64_t) {};
+    // Frames the server says it has yet to play while it holds none of ours.
+    std::atomic<int64_t> dryFrom{INT64_MAX};
+    std::atomic<int> saidWhileDry{0};
+    calls.heard = [&](double frame, int64_t ns) {
+        if (ns / 1'000'000 > dryFrom.load() && frame < double(given.load() - 1)) ++saidWhileDry;
+    };
     calls.room = [&](int64_t, int64_t most) { return holding.load() ? 0 : most; };
     std::string why;
     auto output = PulseOutput::open(calls, "pulse-output-test", 24, 7, 2000, why);
@@ -74,8 +82,11 @@ TEST(PulseOutputTest, WhatTheClockHeldBackIsWrittenOnceItAllowsIt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     for (int hold = 1; hold <= 2; ++hold) {
         holding = true;
-        // Long enough for the server to play all it holds and run dry.
+        // Long enough for the server to play all it holds (24 ms and its
+        // sink's few) and run dry.
+        dryFrom = msNow() + 60;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        dryFrom = INT64_MAX;
         const int64_t before = given.load();
         holding = false;
         const int64_t from = msNow();
@@ -87,6 +98,7 @@ TEST(PulseOutputTest, WhatTheClockHeldBackIsWrittenOnceItAllowsIt) {
             << "hold " << hold << ": " << after << " frames given in the " << elapsed
             << " ms after the clock allowed them";
     }
+    EXPECT_EQ(saidWhileDry.load(), 0) << "reports of a frame played while the stream ran dry";
     EXPECT_FALSE(output->lost());
     output.reset();
     server.kill();

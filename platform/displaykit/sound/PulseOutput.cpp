@@ -1,7 +1,8 @@
 #include "displaykit/sound/PulseOutput.h"
 
-#include <pulse/pulseaudio.h>
 #include <pthread.h>
+#include <pulse/pulseaudio.h>
+#include <pulse/rtclock.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -21,6 +22,8 @@ constexpr size_t FRAME_BYTES = 2 * sizeof(float);
 constexpr int64_t TIMING_EVERY_NS = 250'000'000;
 // Below a sound server's own threads (PipeWire's run at 88, PulseAudio's at 5 or more).
 constexpr int REALTIME_PRIORITY = 4;
+// How soon a request held back by the clock is looked at again.
+constexpr int64_t RETRY_LEAST_NS = 1'000'000, RETRY_MOST_NS = 20'000'000;
 
 int64_t pulseNowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -49,10 +52,13 @@ public:
     std::deque<Run> runs;
     bool prioritySet = false;
     int64_t timingAskedNs = 0;
+    // Writes what the server asked for and was not given yet.
+    pa_time_event* retry = nullptr;
 
     ~PulseOutputImpl() {
         if (!loop) return;
         pa_threaded_mainloop_lock(loop);
+        if (retry) pa_threaded_mainloop_get_api(loop)->time_free(retry);
         if (stream) {
             pa_stream_set_write_callback(stream, nullptr, nullptr);
             pa_stream_set_latency_update_callback(stream, nullptr, nullptr);
@@ -75,10 +81,14 @@ public:
     // counts from the frame it takes to the frame it says it plays (a
     // monitor of it has the frame as it is taken).
     bool playedNow(int64_t& frame) {
+        // A stream that ran dry says nothing of the frame played: its time
+        // stands where the server's sink last took from it (a server let go
+        // after a stop says so while its sink makes up the time it lost).
+        const pa_timing_info* t = pa_stream_get_timing_info(stream);
+        if (!t || !t->playing) return false;
         pa_usec_t usec = 0;
         if (pa_stream_get_time(stream, &usec) != 0) return false;
-        if (const pa_timing_info* t = pa_stream_get_timing_info(stream))
-            usec += t->sink_usec;
+        usec += t->sink_usec;
         frame = std::min<int64_t>(int64_t(usec * STREAM_RATE / 1'000'000), written);
         return true;
     }
@@ -118,7 +128,7 @@ public:
         // stop, whose sink makes up the time it lost at once) is given only
         // up to twice that past the frame heard: the time it lost was
         // silence, and the sound goes on where it is heard, not seconds
-        // ahead of it. It asks again as the clock moves on.
+        // ahead of it. The rest is written as the clock moves on (below).
         int64_t target = STREAM_RATE / 10;
         if (const pa_buffer_attr* a = pa_stream_get_buffer_attr(stream)) target = int64_t(a->tlength / FRAME_BYTES);
         bytes = std::min(bytes, size_t(std::max<int64_t>(0, calls.room(now, 2 * target))) * FRAME_BYTES);
@@ -144,6 +154,25 @@ public:
             written += frames;
             bytes -= size_t(frames) * FRAME_BYTES;
         }
+        // The server asks only for what it lacks: what it asked for and was
+        // not given is not asked for again, and a stream that ran dry (a
+        // server let go after a stop, which takes what it is given at once)
+        // takes nothing more and asks for nothing more. What the clock held
+        // back is written as the clock moves on.
+        const size_t left = pa_stream_writable_size(stream);
+        if (left != size_t(-1) && left >= FRAME_BYTES) {
+            int64_t chunk = int64_t(left / FRAME_BYTES);
+            if (const pa_buffer_attr* a = pa_stream_get_buffer_attr(stream))
+                chunk = std::min(chunk, std::max<int64_t>(1, int64_t(a->minreq / FRAME_BYTES)));
+            const int64_t lacking = chunk - std::max<int64_t>(0, calls.room(now, 2 * target));
+            const int64_t waitNs =
+                std::clamp<int64_t>(lacking * 1'000'000'000 / STREAM_RATE, RETRY_LEAST_NS, RETRY_MOST_NS);
+            const pa_usec_t at = pa_rtclock_now() + pa_usec_t(waitNs / 1000);
+            if (retry)
+                pa_context_rttime_restart(context, retry, at);
+            else
+                retry = pa_context_rttime_new(context, at, &PulseOutputImpl::onRetry, this);
+        }
         // The server's own latency may change (another stream, a monitor
         // read, an underrun): its timing is asked for a few times a second
         // rather than at libpulse's pace, which slows to every 1.5 s.
@@ -167,6 +196,11 @@ public:
         pa_threaded_mainloop_signal(me->loop, 0);
     }
     static void onWrite(pa_stream*, size_t bytes, void* self) { static_cast<PulseOutputImpl*>(self)->write(bytes); }
+    static void onRetry(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
+        auto* me = static_cast<PulseOutputImpl*>(self);
+        const size_t n = me->stream ? pa_stream_writable_size(me->stream) : size_t(-1);
+        if (n != size_t(-1) && n >= FRAME_BYTES) me->write(n);
+    }
     static void onTiming(pa_stream*, void* self) {
         static_cast<PulseOutputImpl*>(self)->tellHeard(pulseNowNs());
     }

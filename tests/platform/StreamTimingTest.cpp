@@ -22,6 +22,7 @@ struct TimedServer {
     double pace = 1;
     int64_t startNs = 0;
     int64_t stallFromNs = -1, stallNs = 0;  // takes nothing for stallNs from stallFromNs
+    bool answersInStall = false;  // a stall it says (a server that waits for its graph)
 
     double taken(int64_t ns) const {
         int64_t running = ns - startNs;
@@ -29,7 +30,9 @@ struct TimedServer {
         return std::max<double>(0, double(running) * 1e-9 * kTimingRate * pace);
     }
     int64_t index(int64_t ns) const { return int64_t(taken(ns)) / quantum * quantum; }
-    bool answers(int64_t ns) const { return stallFromNs < 0 || ns < stallFromNs || ns >= stallFromNs + stallNs; }
+    bool answers(int64_t ns) const {
+        return answersInStall || stallFromNs < 0 || ns < stallFromNs || ns >= stallFromNs + stallNs;
+    }
 };
 
 // Reports every `everyMs` at times that fall anywhere in a quantum (a
@@ -57,7 +60,8 @@ double timingMostOffMs(const TimedServer& server, int64_t everyMs, int64_t check
 // The count keeps to the server from its first second on, however coarse its
 // index: a report trails the frame taken by up to a quantum, the count by a
 // small part of one. A stalled server is followed from its next report, and a
-// server a little slower than the steady clock is kept to.
+// server a little slower than the steady clock is kept to; a new stream's
+// first frames taken ahead of the rest are forgotten.
 TEST(StreamTiming, CountsTheFrameTakenFromCoarseReportsThroughStallsAndDrift) {
     const struct {
         const char* name;
@@ -71,6 +75,8 @@ TEST(StreamTiming, CountsTheFrameTakenFromCoarseReportsThroughStallsAndDrift) {
         {"a stall of 150 ms at 2 s, followed from the report after it", {128, 1, 0, 2000 * kTimingMs, 150 * kTimingMs},
          100, 2300, 2.9},
         {"a server 0.1 % slower than the clock", {128, 0.999}, 100, 1000, 1.5},
+        {"a new stream whose first 50 ms ran 9 ms ahead", {128, 1, 0, 50 * kTimingMs, 9 * kTimingMs, true}, 100, 700,
+         2.0},
     };
     for (const auto& c : cases) EXPECT_LE(timingMostOffMs(c.server, c.everyMs, c.checkFromMs, 6000), c.mostMs) << c.name;
 }
@@ -90,4 +96,34 @@ TEST(StreamTiming, AReportThatDoesNotPlayStartsTheCountAgain) {
     EXPECT_FALSE(timing.known());
     timing.report(8820 + 441, 600 * kTimingMs, true);  // went on from there 10 ms before
     EXPECT_NEAR(timing.takenAt(700 * kTimingMs), 8820 + 441 + 4410, 1);
+}
+
+// The step of an index that moves in quanta is the quantum of the kept
+// reports, and follows the graph's change of it; an index that moves by any
+// amount has a step of a frame. A few reports (a new stream's first) may all
+// have moved by some quanta: no step is said from them.
+TEST(StreamTiming, TheStepIsTheQuantumTheIndexMovesIn) {
+    {
+        StreamTiming timing(kTimingRate);
+        timing.report(4480, 100 * kTimingMs, true);
+        timing.report(8960, 200 * kTimingMs, true);
+        EXPECT_EQ(timing.step(), 0) << "from two reports";
+    }
+    const struct {
+        const char* name;
+        int64_t quantumFrom, quantumTo;  // the quantum before 2 s and from then
+        int64_t step;
+    } cases[] = {
+        {"128 frames", 128, 128, 128},
+        {"512 frames, then 128", 512, 128, 128},
+        {"any amount", 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        StreamTiming timing(kTimingRate);
+        for (int64_t ms = 100; ms <= 3000; ms += 101) {
+            const int64_t quantum = ms < 2000 ? c.quantumFrom : c.quantumTo;
+            timing.report(ms * kTimingRate / 1000 / quantum * quantum, ms * kTimingMs, true);
+        }
+        EXPECT_EQ(timing.step(), c.step) << c.name;
+    }
 }

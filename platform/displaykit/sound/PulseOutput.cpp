@@ -59,6 +59,7 @@ public:
     bool prioritySet = false;
     int64_t timingAskedNs = 0;
     StreamTiming timing{STREAM_RATE};
+    bool sinkLatencySaid = false;
     pa_time_event* owedAgain = nullptr;
 
     ~PulseOutputImpl() {
@@ -85,10 +86,12 @@ public:
     // The stream frame the server's sink takes at `ns`, once the server has
     // said: its read index, which runs ahead of the frame it says it plays
     // by the sink's own latency (a monitor of the sink has the frame as it
-    // is taken).
+    // is taken); or, from a server that says no sink latency and hands its
+    // graph a quantum at a time, a quantum behind the index.
     bool playedNow(int64_t& frame, int64_t ns) {
         if (!timing.known()) return false;
-        frame = std::min<int64_t>(int64_t(timing.takenAt(ns)), written);
+        const double at = sinkLatencySaid ? timing.takenAt(ns) : timing.playedAt(ns);
+        frame = std::min<int64_t>(int64_t(at), written);
         return true;
     }
 
@@ -100,6 +103,7 @@ public:
         const int64_t said = int64_t(t->timestamp.tv_sec) * 1'000'000'000 + int64_t(t->timestamp.tv_usec) * 1000;
         const int64_t at = std::min(ns, ns - (realNowNs() - said));
         timing.report(t->read_index / int64_t(FRAME_BYTES), at, t->playing != 0);
+        sinkLatencySaid = t->sink_usec > 0;
     }
 
     void tellHeard(int64_t ns) {

@@ -250,7 +250,9 @@ void PixSound::stopped() {
 
 void PixSound::update(double) {
     if (!_channel) return;
-    _time = _channel->get_position();
+    // As get_time: a play started inside a ms reads from its start until the
+    // channel's whole ms pass it.
+    _time = std::max(_time, static_cast<double>(_channel->get_position()));
 
     double factor = 1;
     if (auto target = _target.lock()) {

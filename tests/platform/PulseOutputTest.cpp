@@ -1,34 +1,48 @@
-// The program's own output through a real PulseAudio daemon, with the
-// mixer's side played by the test.
-#include "displaykit/sound/PulseOutput.h"
-
+// The program's own output through a real sound server of the test's own:
+// the frame it says is played keeps to the server's pace from a new stream's
+// start, and a server given less than it asked for is fed on.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
-#include <memory>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "SoundServer.h"
+#include "displaykit/sound/PulseOutput.h"
 
-using namespace displaykit;
+using displaykit::PulseOutput;
+using pixtest::SoundServer;
 
 namespace {
 
-int64_t msNow() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
+constexpr int kOutputRate = 44100;
+
+int64_t outputNowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-// The environment that reaches the test's daemon alone, for as long as it lives.
-struct ServerEnv {
+int64_t outputMsNow() { return outputNowNs() / 1'000'000; }
+
+// The client's environment names the server for as long as it lives.
+struct ReachingServer {
     std::vector<std::pair<std::string, std::optional<std::string>>> kept;
-    explicit ServerEnv(const pixtest::SoundServer& server) {
+    explicit ReachingServer(const SoundServer& server) {
         for (const std::string& e : server.clientEnv()) {
             const std::string name = e.substr(0, e.find('='));
             const char* was = std::getenv(name.c_str());
@@ -36,7 +50,7 @@ struct ServerEnv {
             ::setenv(name.c_str(), e.substr(e.find('=') + 1).c_str(), 1);
         }
     }
-    ~ServerEnv() {
+    ~ReachingServer() {
         for (auto it = kept.rbegin(); it != kept.rend(); ++it)
             if (it->second)
                 ::setenv(it->first.c_str(), it->second->c_str(), 1);
@@ -45,7 +59,127 @@ struct ServerEnv {
     }
 };
 
+// An output whose timeline is the stream's frames, as the mixer's is with no
+// gap; `holdBack` says when the clock would let no frame be written.
+struct OutputPlayed {
+    std::mutex lock;
+    std::vector<std::pair<double, int64_t>> heard;  // frame, ns
+    std::vector<int64_t> filledNs;
+    int64_t timeline = 0;
+    std::function<bool(int64_t)> holdBack = [](int64_t) { return false; };
+
+    PulseOutput::Calls calls() {
+        PulseOutput::Calls c;
+        c.fill = [this](float* out, int frames, int64_t ns, int64_t) {
+            std::memset(out, 0, size_t(frames) * 2 * sizeof(float));
+            std::lock_guard<std::mutex> g(lock);
+            filledNs.push_back(ns);
+            const int64_t first = timeline;
+            timeline += frames;
+            return first;
+        };
+        c.heard = [this](double frame, int64_t ns) {
+            std::lock_guard<std::mutex> g(lock);
+            heard.emplace_back(frame, ns);
+        };
+        c.room = [this](int64_t ns, int64_t most) { return holdBack(ns) ? int64_t(0) : most; };
+        return c;
+    }
+};
+
+class PulseOutputThrough : public ::testing::TestWithParam<SoundServer::Kind> {
+protected:
+    void SetUp() override {
+        if (const std::string none = SoundServer::missing(GetParam()); !none.empty())
+            GTEST_SKIP() << none << " not installed (scripts/setup.sh installs them)";
+        const auto folder = std::filesystem::path(PIX_BINARY_DIR) / "test-data" /
+                            ("pulse-output-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        server_ = std::make_unique<SoundServer>(folder.string(), GetParam());
+        ASSERT_EQ(server_->start("1"), "");
+        reaching_ = std::make_unique<ReachingServer>(*server_);
+    }
+    void TearDown() override {
+        reaching_.reset();
+        server_.reset();
+    }
+    std::unique_ptr<PulseOutput> open(OutputPlayed& played) {
+        std::string why;
+        auto out = PulseOutput::open(played.calls(), "pix-test", 24, 7, 2000, why);
+        EXPECT_TRUE(out) << why;
+        return out;
+    }
+
+    std::unique_ptr<SoundServer> server_;
+    std::unique_ptr<ReachingServer> reaching_;
+};
+
 }  // namespace
+
+// From a new stream's first second on, the frame said to be played runs at
+// the server's pace (its null sink takes frames on the steady clock): each
+// said frame within 2 ms of one line at the rate, over four seconds.
+TEST_P(PulseOutputThrough, TheFramePlayedKeepsToTheServersPaceFromANewStreamsStart) {
+    OutputPlayed played;
+    auto out = open(played);
+    ASSERT_TRUE(out);
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    out.reset();
+    std::vector<double> offsets;  // said frame less the rate's line, ms
+    {
+        std::lock_guard<std::mutex> g(played.lock);
+        ASSERT_FALSE(played.heard.empty());
+        const int64_t from = played.heard.front().second + 1'000'000'000;
+        for (const auto& [frame, ns] : played.heard)
+            if (ns >= from) offsets.push_back(frame * 1000 / kOutputRate - double(ns - from) * 1e-6);
+    }
+    ASSERT_GT(offsets.size(), 100u);
+    std::sort(offsets.begin(), offsets.end());
+    const double median = offsets[offsets.size() / 2];
+    double most = 0;
+    for (double o : offsets) most = std::max(most, std::fabs(o - median));
+    EXPECT_LE(most, 2.0) << "over " << offsets.size() << " frames said";
+}
+
+// The clock lets nothing be written for 300 ms from a request on, long enough
+// for the server to play all it holds: once it lets frames be written again
+// the server is fed again within 100 ms, though what it asked for was not all
+// written (PipeWire's PulseAudio interface does not ask again).
+TEST_P(PulseOutputThrough, AServerGivenLessThanItAskedForIsFedOnOnceTheClockLetsIt) {
+    OutputPlayed played;
+    // From the first request a second or more after the first (a server
+    // whose sink wakes from its sleep may take its first frames and wait).
+    std::atomic<int64_t> firstAsked{INT64_MAX}, holdFrom{INT64_MAX};
+    played.holdBack = [&](int64_t ns) {
+        if (firstAsked.load() == INT64_MAX) firstAsked.store(ns);
+        if (holdFrom.load() == INT64_MAX && ns >= firstAsked.load() + 1'000'000'000) holdFrom.store(ns);
+        return ns >= holdFrom.load() && ns < holdFrom.load() + 300'000'000;
+    };
+    auto out = open(played);
+    ASSERT_TRUE(out);
+    for (int waited = 0; waited < 500 && holdFrom.load() == INT64_MAX; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(holdFrom.load(), INT64_MAX) << "the server asked for nothing";
+    const int64_t holdTo = holdFrom.load() + 300'000'000;
+    std::this_thread::sleep_for(std::chrono::nanoseconds(holdTo - outputNowNs()) + std::chrono::seconds(1));
+    out.reset();
+    std::lock_guard<std::mutex> g(played.lock);
+    int64_t firstAfter = -1;
+    for (int64_t ns : played.filledNs)
+        if (ns >= holdTo) {
+            firstAfter = ns;
+            break;
+        }
+    ASSERT_GE(firstAfter, 0) << "the server was not fed after the hold";
+    EXPECT_LE(double(firstAfter - holdTo) * 1e-6, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, PulseOutputThrough,
+                         ::testing::Values(SoundServer::Kind::PulseAudio, SoundServer::Kind::PipeWire),
+                         [](const ::testing::TestParamInfo<SoundServer::Kind>& info) {
+                             return std::string(info.param == SoundServer::Kind::PulseAudio ? "PulseAudio"
+                                                                                            : "PipeWire");
+                         });
 
 // The clock may hold back what the server asks for (a server let go after a
 // stop asks for the time it lost). The server asks only for what it lacks,
@@ -60,7 +194,7 @@ TEST(PulseOutputTest, WhatTheClockHeldBackIsWrittenOnceItAllowsItAndADryStreamSa
         std::filesystem::path(PIX_BINARY_DIR) / "test-data" / ("pulse-output-" + std::to_string(::getpid()));
     pixtest::SoundServer server(folder.string());
     ASSERT_EQ(server.start("1"), "");
-    ServerEnv env(server);
+    ReachingServer env(server);
     std::atomic<int64_t> given{0};
     std::atomic<bool> holding{false};
     PulseOutput::Calls calls;
@@ -84,15 +218,15 @@ TEST(PulseOutputTest, WhatTheClockHeldBackIsWrittenOnceItAllowsItAndADryStreamSa
         holding = true;
         // Long enough for the server to play all it holds (24 ms and its
         // sink's few) and run dry.
-        dryFrom = msNow() + 60;
+        dryFrom = outputMsNow() + 60;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         dryFrom = INT64_MAX;
         const int64_t before = given.load();
         holding = false;
-        const int64_t from = msNow();
+        const int64_t from = outputMsNow();
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const int64_t after = given.load() - before;
-        const int64_t elapsed = msNow() - from;
+        const int64_t elapsed = outputMsNow() - from;
         // At the server's pace, less what it holds and what a busy machine costs.
         EXPECT_GT(after, (elapsed - 150) * 44100 / 1000)
             << "hold " << hold << ": " << after << " frames given in the " << elapsed

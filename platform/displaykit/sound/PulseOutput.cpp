@@ -5,6 +5,7 @@
 #include <pulse/rtclock.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,22 +14,32 @@
 #include <deque>
 #include <thread>
 
+#include "displaykit/sound/StreamTiming.h"
+
 namespace displaykit {
 
 namespace pulse_output_parts {
 
 constexpr int STREAM_RATE = 44100;
 constexpr size_t FRAME_BYTES = 2 * sizeof(float);
-constexpr int64_t TIMING_EVERY_NS = 250'000'000;
+constexpr int64_t TIMING_EVERY_NS = 100'000'000;
 // Below a sound server's own threads (PipeWire's run at 88, PulseAudio's at 5 or more).
 constexpr int REALTIME_PRIORITY = 4;
-// How soon a request held back by the clock is looked at again.
-constexpr int64_t RETRY_LEAST_NS = 1'000'000, RETRY_MOST_NS = 20'000'000;
+// A request not all written (the clock says the server holds enough) is
+// written on this often as the clock moves on: a server that gets less than
+// it asked for may not ask again, even once it has played all it has.
+constexpr pa_usec_t OWED_AGAIN_USEC = 4'000;
 
 int64_t pulseNowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+int64_t realNowNs() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
 // A run of stream frames written from one timeline frame on.
@@ -52,13 +63,14 @@ public:
     std::deque<Run> runs;
     bool prioritySet = false;
     int64_t timingAskedNs = 0;
-    // Writes what the server asked for and was not given yet.
-    pa_time_event* retry = nullptr;
+    StreamTiming timing{STREAM_RATE};
+    bool sinkLatencySaid = false;
+    pa_time_event* owedAgain = nullptr;
 
     ~PulseOutputImpl() {
         if (!loop) return;
         pa_threaded_mainloop_lock(loop);
-        if (retry) pa_threaded_mainloop_get_api(loop)->time_free(retry);
+        if (owedAgain) pa_threaded_mainloop_get_api(loop)->time_free(owedAgain);
         if (stream) {
             pa_stream_set_write_callback(stream, nullptr, nullptr);
             pa_stream_set_latency_update_callback(stream, nullptr, nullptr);
@@ -76,21 +88,27 @@ public:
         pa_threaded_mainloop_free(loop);
     }
 
-    // The stream frame the server's sink takes now, when the server has
-    // said: its playing time and the sink's own latency, which a sink
-    // counts from the frame it takes to the frame it says it plays (a
-    // monitor of it has the frame as it is taken).
-    bool playedNow(int64_t& frame) {
-        // A stream that ran dry says nothing of the frame played: its time
-        // stands where the server's sink last took from it (a server let go
-        // after a stop says so while its sink makes up the time it lost).
-        const pa_timing_info* t = pa_stream_get_timing_info(stream);
-        if (!t || !t->playing) return false;
-        pa_usec_t usec = 0;
-        if (pa_stream_get_time(stream, &usec) != 0) return false;
-        usec += t->sink_usec;
-        frame = std::min<int64_t>(int64_t(usec * STREAM_RATE / 1'000'000), written);
+    // The stream frame the server's sink takes at `ns`, once the server has
+    // said: its read index, which runs ahead of the frame it says it plays
+    // by the sink's own latency (a monitor of the sink has the frame as it
+    // is taken); or, from a server that says no sink latency and hands its
+    // graph a quantum at a time, a quantum behind the index.
+    bool playedNow(int64_t& frame, int64_t ns) {
+        if (!timing.known()) return false;
+        const double at = sinkLatencySaid ? timing.takenAt(ns) : timing.playedAt(ns);
+        frame = std::min<int64_t>(int64_t(at), written);
         return true;
+    }
+
+    // A timing report: the read index as the server said it, at the
+    // server's time of saying, on the steady clock.
+    void noteTiming(int64_t ns) {
+        const pa_timing_info* t = pa_stream_get_timing_info(stream);
+        if (!t || t->read_index_corrupt) return;
+        const int64_t said = int64_t(t->timestamp.tv_sec) * 1'000'000'000 + int64_t(t->timestamp.tv_usec) * 1000;
+        const int64_t at = std::min(ns, ns - (realNowNs() - said));
+        timing.report(t->read_index / int64_t(FRAME_BYTES), at, t->playing != 0);
+        sinkLatencySaid = t->sink_usec > 0;
     }
 
     void tellHeard(int64_t ns) {
@@ -98,7 +116,7 @@ public:
         // Nothing is said while the server has played all it was given (an
         // underrun, or a server that took its first frames at once and
         // sleeps): the clock runs on by itself, and the next request joins it.
-        if (runs.empty() || !playedNow(played) || played >= written) return;
+        if (runs.empty() || !playedNow(played, ns) || played >= written) return;
         // The run the frame played belongs to; runs before the one before it are done.
         while (runs.size() > 1 && runs[1].stream <= played) runs.pop_front();
         const Run& r = runs.front();
@@ -128,7 +146,7 @@ public:
         // stop, whose sink makes up the time it lost at once) is given only
         // up to twice that past the frame heard: the time it lost was
         // silence, and the sound goes on where it is heard, not seconds
-        // ahead of it. The rest is written as the clock moves on (below).
+        // ahead of it. It asks again as the clock moves on.
         int64_t target = STREAM_RATE / 10;
         if (const pa_buffer_attr* a = pa_stream_get_buffer_attr(stream)) target = int64_t(a->tlength / FRAME_BYTES);
         bytes = std::min(bytes, size_t(std::max<int64_t>(0, calls.room(now, 2 * target))) * FRAME_BYTES);
@@ -136,7 +154,7 @@ public:
         // it says it has played all it was given (a new stream, an underrun),
         // what it asks for now, which it then holds.
         int64_t played = 0;
-        const bool timed = playedNow(played) && played < written;
+        const bool timed = playedNow(played, now) && played < written;
         const int64_t before = timed ? written - played : int64_t(bytes / FRAME_BYTES);
         const int64_t from = written;
         while (bytes >= FRAME_BYTES) {
@@ -154,24 +172,14 @@ public:
             written += frames;
             bytes -= size_t(frames) * FRAME_BYTES;
         }
-        // The server asks only for what it lacks: what it asked for and was
-        // not given is not asked for again, and a stream that ran dry (a
-        // server let go after a stop, which takes what it is given at once)
-        // takes nothing more and asks for nothing more. What the clock held
-        // back is written as the clock moves on.
-        const size_t left = pa_stream_writable_size(stream);
-        if (left != size_t(-1) && left >= FRAME_BYTES) {
-            int64_t chunk = int64_t(left / FRAME_BYTES);
-            if (const pa_buffer_attr* a = pa_stream_get_buffer_attr(stream))
-                chunk = std::min(chunk, std::max<int64_t>(1, int64_t(a->minreq / FRAME_BYTES)));
-            const int64_t lacking = chunk - std::max<int64_t>(0, calls.room(now, 2 * target));
-            const int64_t waitNs =
-                std::clamp<int64_t>(lacking * 1'000'000'000 / STREAM_RATE, RETRY_LEAST_NS, RETRY_MOST_NS);
-            const pa_usec_t at = pa_rtclock_now() + pa_usec_t(waitNs / 1000);
-            if (retry)
-                pa_context_rttime_restart(context, retry, at);
+        // What the clock held back is written as it moves on.
+        const size_t owed = pa_stream_writable_size(stream);
+        if (owed != size_t(-1) && owed >= FRAME_BYTES && !lost.load()) {
+            const pa_usec_t at = pa_rtclock_now() + OWED_AGAIN_USEC;
+            if (owedAgain)
+                pa_context_rttime_restart(context, owedAgain, at);
             else
-                retry = pa_context_rttime_new(context, at, &PulseOutputImpl::onRetry, this);
+                owedAgain = pa_context_rttime_new(context, at, &PulseOutputImpl::onOwed, this);
         }
         // The server's own latency may change (another stream, a monitor
         // read, an underrun): its timing is asked for a few times a second
@@ -196,13 +204,17 @@ public:
         pa_threaded_mainloop_signal(me->loop, 0);
     }
     static void onWrite(pa_stream*, size_t bytes, void* self) { static_cast<PulseOutputImpl*>(self)->write(bytes); }
-    static void onRetry(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
-        auto* me = static_cast<PulseOutputImpl*>(self);
-        const size_t n = me->stream ? pa_stream_writable_size(me->stream) : size_t(-1);
-        if (n != size_t(-1) && n >= FRAME_BYTES) me->write(n);
-    }
     static void onTiming(pa_stream*, void* self) {
-        static_cast<PulseOutputImpl*>(self)->tellHeard(pulseNowNs());
+        auto* me = static_cast<PulseOutputImpl*>(self);
+        const int64_t now = pulseNowNs();
+        me->noteTiming(now);
+        me->tellHeard(now);
+    }
+    static void onOwed(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
+        auto* me = static_cast<PulseOutputImpl*>(self);
+        if (!me->stream || pa_stream_get_state(me->stream) != PA_STREAM_READY) return;
+        const size_t owed = pa_stream_writable_size(me->stream);
+        if (owed != size_t(-1) && owed >= FRAME_BYTES) me->write(owed);
     }
 };
 
@@ -282,11 +294,9 @@ std::unique_ptr<PulseOutput> PulseOutput::open(Calls calls, const std::string& n
         pa_stream_set_state_callback(m.stream, &PulseOutputImpl::onStreamState, &m);
         pa_stream_set_write_callback(m.stream, &PulseOutputImpl::onWrite, &m);
         pa_stream_set_latency_update_callback(m.stream, &PulseOutputImpl::onTiming, &m);
-        // Not held monotonic by libpulse: after a stopped server the time it
-        // guessed on would stand for as long as the stop; the mixer's clock
-        // never steps back by itself.
-        const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
-                                             PA_STREAM_ADJUST_LATENCY | PA_STREAM_NOT_MONOTONIC);
+        // The frame played is counted from the server's reports (StreamTiming),
+        // not libpulse's interpolation, whose fitted rate swings for seconds.
+        const auto flags = pa_stream_flags_t(PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
         made = pa_stream_connect_playback(m.stream, nullptr, &attr, flags, nullptr, nullptr) == 0;
     }
     if (!made) why = std::string("no PulseAudio stream (") + pa_strerror(pa_context_errno(m.context)) + ")";

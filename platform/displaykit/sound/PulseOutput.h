@@ -1,7 +1,7 @@
 // The mixer's output through a PulseAudio server (PipeWire's PulseAudio
 // interface too), over libpulse's threaded main loop: a playback stream whose
-// own timing (the frames the server's sink has taken, interpolated between its
-// reports, which are asked for four times a second) says which frame of the
+// own timing (the frames the server's sink has taken, counted from its
+// reports, which are asked for ten times a second) says which frame of the
 // mixer's timeline is heard now, whatever latency the server settles on or
 // changes to.
 //

@@ -70,6 +70,21 @@ TEST_F(PixSoundTest, TimeIsThePositionHeardWhenItIsRead) {
     EXPECT_EQ(s->get_time(), 850);
 }
 
+// Started inside a millisecond, a sound reads from its start until a whole
+// millisecond past it is heard, updated or not (an update found the channel's
+// whole milliseconds below the start, and the time stepped back).
+TEST_F(PixSoundTest, AStartInsideAMillisecondIsNotLostAtTheNextUpdate) {
+    auto s = loaded(3000);
+    s->play(false, 52.66);
+    EXPECT_DOUBLE_EQ(s->get_time(), 52.66);
+    s->update(0.016);
+    EXPECT_DOUBLE_EQ(s->get_time(), 52.66) << "nothing heard yet";
+    advance(10);
+    s->update(0.016);
+    EXPECT_EQ(s->get_time(), s->_channel->get_position());
+    EXPECT_GT(s->get_time(), 52.66);
+}
+
 TEST_F(PixSoundTest, PlayPauseResumeAndRestart) {
     auto s = loaded(3000);
     s->play(false, 0, 2500.0);

@@ -1160,8 +1160,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SoundPath{"PulseAudio", SoundServer::Kind::PulseAudio, "pulseaudio",
                                 {"after \"Restart Song\"", "a frame's move of the notes", "count-in"}},
                       SoundPath{"PipeWireThroughItsPulseAudioInterface", SoundServer::Kind::PipeWire, "pulseaudio",
-                                {"after \"Restart Song\"", "after the server's restart", "after a 6 s stop",
-                                 "a frame's move of the notes", "count-in"}},
+                                {"after a 6 s stop", "a frame's move of the notes", "count-in"}},
                       SoundPath{"PipeWire", SoundServer::Kind::PipeWire, "pipewire", {"all"}}),
     [](const ::testing::TestParamInfo<SoundPath>& info) { return std::string(info.param.name); });
 

@@ -109,6 +109,10 @@ public:
     // How far past the frame heard a sound started now is placed: the most
     // the output holds ahead of it and a margin, or 0 without an output.
     static int startLeadFrames();
+    // The timeline frame heard now, with its fraction (under the manual clock
+    // the frames mixed so far). A sound placed some frames past it is heard
+    // when this has moved on by as many, whatever the wall clock did.
+    static double heardFrame();
 
     // Number of voices playing now.
     static int activeChannels();

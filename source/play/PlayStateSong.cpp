@@ -287,17 +287,19 @@ void PlayState::startSong() {
     lastReportedPlayheadPosition = 0;
 
     const std::string instrumental = Paths::inst(chartText("song"));
+    double startsFrom = Conductor::songPosition;
     if (!paused) {
         PixG::sound->playMusic(SongAudio::playable(instrumental), 1, false);
         // Opening the file takes a while: the count-in's clock has moved on
         // meanwhile, and the song starts where it is now.
-        if (startedCountdown && PixG::sound->music && PixG::sound->music->_sound) takeCountInNow();
+        const auto music = PixG::sound->music;
+        if (startedCountdown && music && music->_sound) startsFrom = takeCountInNow();
     }
     // A sound started now is heard a device's lead from now, when the
     // count-in's clock has run on by as much. Without a device (heard at
     // once) the song starts from its beginning.
     const double leadMs = displaykit::Mixer::startLeadFrames() * 1000.0 / displaykit::Mixer::SAMPLE_RATE;
-    songStartsAt_ = leadMs > 0 ? std::max(0.0, Conductor::songPosition) + leadMs : -1;
+    songStartsAt_ = leadMs > 0 ? std::max(0.0, startsFrom) + leadMs : -1;
     // Placed a lead from the frame heard now, which the clock was just taken at.
     if (!paused && songStartsAt_ > 0 && PixG::sound->music) PixG::sound->music->playIn(leadMs, songStartsAt_);
     if (auto music = PixG::sound->music) {

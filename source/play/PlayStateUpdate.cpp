@@ -124,8 +124,8 @@ void PlayState::update(double elapsed) {
     const double positionTakenAt = reachedAt_;
     const double heardFrom = heardFrame_;
     reachedAt_ = displaykit::Lib::getTimerPrecise();
-    heardFrame_ = displaykit::Mixer::heardFrame();
-    const double heardSince = std::max(0.0, heardFrame_ - heardFrom) * 1000 / displaykit::Mixer::SAMPLE_RATE;
+    heardFrame_ = std::max(heardFrom, displaykit::Mixer::heardFrame());
+    const double heardSince = (heardFrame_ - heardFrom) * 1000 / displaykit::Mixer::SAMPLE_RATE;
     reachedClock_ = songClockNow(std::max(0.0, reachedAt_ - positionTakenAt), heardSince);
     reachedHeard_ = heardClock();
     replayedFrame_ = nullptr;
@@ -306,11 +306,15 @@ bool PlayState::countingIn() const {
     return !silentInstrumental_ && music && music->_sound && music->get_playing() && !heardClock();
 }
 
-void PlayState::takeCountInNow() {
+double PlayState::takeCountInNow() {
     const double heard = displaykit::Mixer::heardFrame();
-    Conductor::songPosition += std::max(0.0, heard - heardFrame_) * 1000 / displaykit::Mixer::SAMPLE_RATE;
-    heardFrame_ = heard;
+    const double at = Conductor::songPosition + (heard - heardFrame_) * 1000 / displaykit::Mixer::SAMPLE_RATE;
+    if (heard > heardFrame_) {
+        Conductor::songPosition = at;
+        heardFrame_ = heard;
+    }
     reachedAt_ = displaykit::Lib::getTimerPrecise();
+    return at;
 }
 
 double PlayState::songClockNow(double since, double heardSince) const {

@@ -1158,10 +1158,10 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
 INSTANTIATE_TEST_SUITE_P(
     SoundServers, HeardThrough,
     ::testing::Values(SoundPath{"PulseAudio", SoundServer::Kind::PulseAudio, "pulseaudio",
-                                {"after \"Restart Song\"", "after a 6 s stop", "a frame's move of the notes", "count-in"}},
+                                {"after \"Restart Song\"", "after a 6 s stop", "a frame's move of the notes"}},
                       SoundPath{"PipeWireThroughItsPulseAudioInterface", SoundServer::Kind::PipeWire, "pulseaudio",
                                 {"after \"Restart Song\"", "after the server's restart", "after a 6 s stop",
-                                 "a frame's move of the notes", "count-in"}},
+                                 "a frame's move of the notes"}},
                       SoundPath{"PipeWire", SoundServer::Kind::PipeWire, "pipewire", {"all"}}),
     [](const ::testing::TestParamInfo<SoundPath>& info) { return std::string(info.param.name); });
 

@@ -172,10 +172,10 @@ PixSound::Ptr PixSound::play(bool forceRestart, double startTime, std::optional<
     return sharedAs<PixSound>();
 }
 
-PixSound::Ptr PixSound::playIn(double delayMs) {
+PixSound::Ptr PixSound::playIn(double delayMs, double startTime) {
     if (!exists) return sharedAs<PixSound>();
     cleanup(false, true);
-    startSound(0, delayMs);
+    startSound(startTime, delayMs);
     endTime = std::nullopt;
     return sharedAs<PixSound>();
 }

@@ -90,10 +90,11 @@ public:
     Ptr loadStream(const std::string& soundURL, bool Looped = false, bool AutoDestroy = false,
                    Callback OnComplete = nullptr);
     Ptr play(bool forceRestart = false, double startTime = 0, std::optional<double> EndTime = std::nullopt);
-    // Plays from the start so that it is heard `delayMs` from now, at any
-    // point of the sound device's buffers (as soon as it can be when that is
-    // sooner): a sound on a beat however late the frame that starts it.
-    Ptr playIn(double delayMs);
+    // Plays from `startTime` (ms; the start by default) so that it is heard
+    // `delayMs` from now, at any point of the sound device's buffers (as soon
+    // as it can be when that is sooner): a sound on a beat however late the
+    // frame that starts it.
+    Ptr playIn(double delayMs, double startTime = 0);
     Ptr pause();
     Ptr resume();
     Ptr stop();

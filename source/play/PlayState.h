@@ -325,6 +325,11 @@ private:
     // a resync took the song position).
     double reachedClock_ = 0;
     double reachedAt_ = 0;
+    // The mixer's timeline frame heard when the song position was last taken
+    // (the most read since). The count-in's sounds are placed on that
+    // timeline, so its clock moves on by the frames heard since, and so does
+    // the song until its instrumental is heard.
+    double heardFrame_ = 0;
     // A pause was closed: this state updates in the step its sub-state goes.
     bool updateAcrossClose_ = false;
     // Whether reachedClock_ is the instrumental heard (it plays, past the count-in).
@@ -343,8 +348,16 @@ private:
     // time its lane's key went down, at this time for the other lanes.
     double hitClock_ = std::numeric_limits<double>::quiet_NaN();
     bool canHitNow(const Note& note) const;
-    // since: the time from when the song position was taken to now.
-    double songClockNow(double since) const;
+    // since: the time from when the song position was taken to now;
+    // heardSince: the time heard on the mixer's timeline meanwhile.
+    double songClockNow(double since, double heardSince) const;
+    // Whether the clock moves with the mixer's timeline: in the count-in, and
+    // from the song's start until its instrumental is heard.
+    bool countingIn() const;
+    // The count-in's clock moved on by what was heard since it was taken;
+    // returns where it is at the frame heard now, which a start asked for
+    // now is placed from (a fraction of a frame behind it, at most).
+    double takeCountInNow();
     // The song time of a moment on the kit's event clock: the position of this
     // update less the time from then to the update, kept between the positions
     // of the update before and this one; none gives the update's position.

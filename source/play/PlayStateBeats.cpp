@@ -34,6 +34,7 @@
 #include "TextUtil.h"
 #include "WiggleEffect.h"
 #include "displaykit/display/Lib.h"
+#include "displaykit/sound/Mixer.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ void PlayState::closeSubState() {
         }
         if (startTimer && !startTimer->finished) startTimer->active = true;
         // The count-in's clock goes on from the resume, not across the pause.
-        if (startingSong) reachedAt_ = displaykit::Lib::getTimerPrecise();
+        reachedAt_ = displaykit::Lib::getTimerPrecise();
+        heardFrame_ = displaykit::Mixer::heardFrame();
         paused = false;
         if (startTimer && startTimer->finished)
             PresenceClient::changePresence(
@@ -104,6 +106,7 @@ void PlayState::resyncVocals() {
         music->play();
         Conductor::songPosition = music->get_time();
         reachedAt_ = displaykit::Lib::getTimerPrecise();
+        heardFrame_ = displaykit::Mixer::heardFrame();
     }
     if (vocals) {
         vocals->set_time(Conductor::songPosition);

@@ -218,16 +218,22 @@ void PlayState::startCountdown() {
 
     // The count-in's sounds are placed now, each heard on its beat (the
     // timer's ticks, one beat apart), however late the frame of its tick:
-    // all loaded first, so that each is placed from the same moment.
+    // all loaded first, so that each is placed from the frame heard as its
+    // clock starts.
     static const char* const kSounds[4] = {"intro3", "intro2", "intro1", "introGo"};
     const std::string suffix = isPixelStage(curStage) ? "-pixel" : "";
     std::shared_ptr<PixSound> countIn[4];
     for (int beat = 0; beat < 4; ++beat)
         countIn[beat] = PixG::sound->load(Paths::sound(std::string(kSounds[beat]) + suffix), 0.6, false, nullptr, true);
-    // The count-in's clock runs from the moment its sounds are placed.
+    // The count-in's clock runs from the frame its sounds are placed from:
+    // each is placed from there, however long starting those before took.
     reachedAt_ = displaykit::Lib::getTimerPrecise();
-    for (int beat = 0; beat < 4; ++beat)
-        if (countIn[beat]) countIn[beat]->playIn(Conductor::crochet * (beat + 1));
+    heardFrame_ = displaykit::Mixer::heardFrame();
+    for (int beat = 0; beat < 4; ++beat) {
+        const double heardSince =
+            (displaykit::Mixer::heardFrame() - heardFrame_) * 1000 / displaykit::Mixer::SAMPLE_RATE;
+        if (countIn[beat]) countIn[beat]->playIn(Conductor::crochet * (beat + 1) - heardSince);
+    }
 
     std::weak_ptr<PlayState> weak = weakSelf();
     auto counter = std::make_shared<int>(0);
@@ -281,15 +287,21 @@ void PlayState::startSong() {
     lastReportedPlayheadPosition = 0;
 
     const std::string instrumental = Paths::inst(chartText("song"));
-    // A sound started now is heard a device's lead from now; the count-in's
-    // clock passed zero up to a frame ago. Without a device (heard at once)
-    // the song starts from its beginning.
-    const double leadMs = displaykit::Mixer::startLeadFrames() * 1000.0 / displaykit::Mixer::SAMPLE_RATE;
-    songStartsAt_ = leadMs > 0 ? std::max(0.0, Conductor::songPosition) + leadMs : -1;
+    double startsFrom = Conductor::songPosition;
     if (!paused) {
         PixG::sound->playMusic(SongAudio::playable(instrumental), 1, false);
-        if (songStartsAt_ > 0 && PixG::sound->music) PixG::sound->music->play(true, songStartsAt_);
+        // Opening the file takes a while: the count-in's clock has moved on
+        // meanwhile, and the song starts where it is now.
+        const auto music = PixG::sound->music;
+        if (startedCountdown && music && music->_sound) startsFrom = takeCountInNow();
     }
+    // A sound started now is heard a device's lead from now, when the
+    // count-in's clock has run on by as much. Without a device (heard at
+    // once) the song starts from its beginning.
+    const double leadMs = displaykit::Mixer::startLeadFrames() * 1000.0 / displaykit::Mixer::SAMPLE_RATE;
+    songStartsAt_ = leadMs > 0 ? std::max(0.0, startsFrom) + leadMs : -1;
+    // Placed a lead from the frame heard now, which the clock was just taken at.
+    if (!paused && songStartsAt_ > 0 && PixG::sound->music) PixG::sound->music->playIn(leadMs, songStartsAt_);
     if (auto music = PixG::sound->music) {
         std::weak_ptr<PlayState> weak = weakSelf();
         music->onComplete = [weak] {
@@ -321,4 +333,7 @@ void PlayState::startSong() {
         "\nAcc: " + PixNumber::toString(truncateFloat(accuracy, 2)) +
             "% | Score: " + std::to_string(songScore) + " | Misses: " + std::to_string(misses),
         iconRPC);
+    // Until the instrumental is heard the count-in's clock goes on: the notes
+    // of this frame are drawn where it is once the song has started.
+    if (countingIn()) takeCountInNow();
 }

@@ -44,6 +44,7 @@
 #include "TextUtil.h"
 #include "TweenOptions.h"
 #include "displaykit/display/Lib.h"
+#include "displaykit/sound/Mixer.h"
 
 namespace {
 
@@ -121,8 +122,11 @@ void PlayState::update(double elapsed) {
     lastWindowClock_ = updates_ == 1 ? Conductor::songPosition : windowClock_;
     windowClock_ = Conductor::songPosition;
     const double positionTakenAt = reachedAt_;
+    const double heardFrom = heardFrame_;
     reachedAt_ = displaykit::Lib::getTimerPrecise();
-    reachedClock_ = songClockNow(std::max(0.0, reachedAt_ - positionTakenAt));
+    heardFrame_ = std::max(heardFrom, displaykit::Mixer::heardFrame());
+    const double heardSince = (heardFrame_ - heardFrom) * 1000 / displaykit::Mixer::SAMPLE_RATE;
+    reachedClock_ = songClockNow(std::max(0.0, reachedAt_ - positionTakenAt), heardSince);
     reachedHeard_ = heardClock();
     replayedFrame_ = nullptr;
     if (timeline_) takeRecordedFrame();
@@ -296,16 +300,32 @@ bool PlayState::heardClock() const {
            music->get_time() > songStartsAt_;
 }
 
-double PlayState::songClockNow(double since) const {
+bool PlayState::countingIn() const {
+    if (startingSong) return startedCountdown;
+    const auto music = PixG::sound ? PixG::sound->music : nullptr;
+    return !silentInstrumental_ && music && music->_sound && music->get_playing() && !heardClock();
+}
+
+double PlayState::takeCountInNow() {
+    const double heard = displaykit::Mixer::heardFrame();
+    const double at = Conductor::songPosition + (heard - heardFrame_) * 1000 / displaykit::Mixer::SAMPLE_RATE;
+    if (heard > heardFrame_) {
+        Conductor::songPosition = at;
+        heardFrame_ = heard;
+    }
+    reachedAt_ = displaykit::Lib::getTimerPrecise();
+    return at;
+}
+
+double PlayState::songClockNow(double since, double heardSince) const {
     if (!heardClock()) {
         // The count-in keeps time with its sounds, which are placed at their
-        // beats however late the frames come: a frame held past the step's
-        // cap moves it by the time that passed since the update before, so
+        // beats on the mixer's timeline: it moves on by what was heard since
+        // the update before, however long the frame or the step's cap, so
         // that the song starts on the beat after its last sound.
-        const double step = PixG::elapsed * 1000;
-        if (startingSong && startedCountdown && since > step + 1) return Conductor::songPosition + since;
+        if (countingIn()) return Conductor::songPosition + heardSince;
         // Without an instrumental the song keeps its own clock.
-        return Conductor::songPosition + step;
+        return Conductor::songPosition + PixG::elapsed * 1000;
     }
     // The channel counts whole ms: inside the ms heard the clock runs on evenly
     // from where it was taken (the last update, or a resync since).

@@ -426,6 +426,8 @@ int Mixer::startLeadFrames() {
     return int(m.feed.leadFrames(m.deviceOn()));
 }
 
+double Mixer::heardFrame() { return impl().clk->heardAt(steadyNs()); }
+
 bool Mixer::startVoice(std::shared_ptr<const AudioSource> source, int64_t startFrame, int plays,
                        std::shared_ptr<ChannelState> state, std::function<void()> onComplete,
                        int64_t delayFrames) {

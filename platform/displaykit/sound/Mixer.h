@@ -109,6 +109,12 @@ public:
     // How far past the frame heard a sound started now is placed: the most
     // the output holds ahead of it and a margin, or 0 without an output.
     static int startLeadFrames();
+    // The timeline frame heard now, with its fraction, that a start asked for
+    // now is placed from (under the manual clock the frames mixed so far): a
+    // sound started `delayFrames` after it is heard when this has moved on by
+    // as many, whatever the wall clock did. Unlike a channel's position it
+    // may go back by a fraction of a frame when the clock's rate changes.
+    static double heardFrame();
 
     // Number of voices playing now.
     static int activeChannels();

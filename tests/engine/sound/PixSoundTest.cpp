@@ -1,6 +1,7 @@
 // The sound object over the mixer's manual clock: states, time sampling, end
 // times, loops, volume layers, pan, fades, focus, proximity and reuse after destroy.
 #include <cmath>
+#include <vector>
 
 #include "PixObject.h"
 #include "PixSound.h"
@@ -124,6 +125,26 @@ TEST_F(PixSoundTest, PlayPauseResumeAndRestart) {
     EXPECT_TRUE(s->exists);
     s->pause();
     EXPECT_FALSE(s->_paused) << "a stopped sound does not become paused";
+}
+
+// A sound played in a delay is heard from its start time once the delay has
+// been heard, and stands at that time until then.
+TEST_F(PixSoundTest, PlayInIsHeardFromItsStartTimeAfterTheDelay) {
+    struct Case {
+        double delayMs, startMs, heardMs, timeMs;
+    };
+    for (const Case c : std::vector<Case>{{200, 0, 100, 0}, {200, 0, 250, 50}, {200, 1000, 100, 1000},
+                                          {200, 1000, 250, 1050}, {0, 500, 40, 540}}) {
+        auto s = loaded(3000);
+        s->play();
+        advance(20);
+        s->playIn(c.delayMs, c.startMs);
+        EXPECT_TRUE(s->get_playing());
+        advance(c.heardMs);
+        EXPECT_EQ(s->get_time(), c.timeMs)
+            << c.delayMs << " ms from " << c.startMs << ", " << c.heardMs << " heard";
+        s->stop();
+    }
 }
 
 TEST_F(PixSoundTest, WritingTimeMovesPlaybackOrTheResumePoint) {

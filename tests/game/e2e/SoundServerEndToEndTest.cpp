@@ -1158,9 +1158,9 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
 INSTANTIATE_TEST_SUITE_P(
     SoundServers, HeardThrough,
     ::testing::Values(SoundPath{"PulseAudio", SoundServer::Kind::PulseAudio, "pulseaudio",
-                                {"a frame's move of the notes", "count-in"}},
+                                {"a frame's move of the notes"}},
                       SoundPath{"PipeWireThroughItsPulseAudioInterface", SoundServer::Kind::PipeWire, "pulseaudio",
-                                {"a frame's move of the notes", "count-in"}},
+                                {"a frame's move of the notes"}},
                       SoundPath{"PipeWire", SoundServer::Kind::PipeWire, "pipewire", {"all"}}),
     [](const ::testing::TestParamInfo<SoundPath>& info) { return std::string(info.param.name); });
 

@@ -46,6 +46,7 @@ TEST_P(PlayStateHudScreenTest, TheHealthIconsKeepClearOfTheScoreLine) {
     // Past the count-in, at half health: the icons meet on the bar's middle.
     for (int i = 0; i < 60; i++) {
         now += 50;
+        displaykit::Mixer::advance(int(displaykit::Mixer::msToFrames(50)));
         screen->render();
     }
     ASSERT_FALSE(s->startingSong);

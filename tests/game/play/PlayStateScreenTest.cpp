@@ -91,6 +91,7 @@ TEST_F(PlayStateScreenTest, TheFirstFramesAfterTheCountIn) {
     // Past the count-in (2.5 s at 120 bpm) and the receptors' drop.
     for (int i = 0; i < 60; i++) {
         now += 50;
+        displaykit::Mixer::advance(int(displaykit::Mixer::msToFrames(50)));
         app->frame();
     }
     ASSERT_FALSE(s->startingSong);

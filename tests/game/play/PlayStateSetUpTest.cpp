@@ -310,8 +310,9 @@ TEST_F(PlayStateSetUpTest, FiveTicksCountIn) {
         EXPECT_TRUE(s->startedCountdown);
         EXPECT_FALSE(s->talking);
         EXPECT_TRUE(s->startingSong);
-        // The first step after create already moved the clock by its 9 ms.
-        EXPECT_DOUBLE_EQ(Conductor::songPosition, -2500 + firstStepMs);
+        // Nothing has been heard since the count-in's sounds were placed: the
+        // first step after create, however long, leaves its clock where it began.
+        EXPECT_DOUBLE_EQ(Conductor::songPosition, -2500);
         ASSERT_NE(s->startTimer, nullptr);
         EXPECT_EQ(s->startTimer->loops, 5);
 
@@ -356,11 +357,12 @@ TEST_F(PlayStateSetUpTest, TheAudioStartsInTheFirstStepAtOrAboveZero) {
         int ms;
         bool starts;
     };
-    const std::vector<Case> cases = {{-3, 8, true}, {-8, 8, true}, {-12, 8, false}, {-0.5, 1, true}};
+    // The count-in's clock moves on by the time heard: 10 ms is 441 frames.
+    const std::vector<Case> cases = {{-3, 8, true}, {-10, 10, true}, {-12, 8, false}, {-0.5, 1, true}};
     for (const auto& c : cases) {
         auto s = play(simple("Skiddle"));
         Conductor::songPosition = c.before;
-        frame(c.ms);
+        heardFrame(c.ms);
         EXPECT_EQ(!s->startingSong, c.starts) << c.before;
         if (!c.starts) continue;
         ASSERT_NE(PixG::sound->music, nullptr);
@@ -422,7 +424,7 @@ TEST_F(PlayStateSetUpTest, EveryGeneratedHardChartCountsIn) {
                 EXPECT_EQ(s->strumLineNotes->members.size(), 8u) << song.name;
             }
             // Either way, once the count-in has begun the clock runs towards the song.
-            frames(70, 50);
+            heardFrames(70, 50);
             if (s->startedCountdown) {
                 EXPECT_GT(Conductor::songPosition, -5 * Conductor::crochet) << song.name;
             }
@@ -458,7 +460,7 @@ TEST_F(PlayStateSetUpTest, AbsurdHoldsAreBoundedForTheWholeChart) {
     for (const auto& l : traces.messages) named += l.find("\"Fixture\"") != std::string::npos;
     EXPECT_EQ(named, 1);
 
-    frames(60, 50);
+    heardFrames(60, 50);
     EXPECT_TRUE(s->startedCountdown);
     EXPECT_GT(Conductor::songPosition, -5 * Conductor::crochet);
 }
@@ -617,7 +619,7 @@ TEST_F(PlayStateSetUpTest, AMissingOrDamagedSongFileIsLeftOutAndTheSongPlaysOn) 
         TraceCapture traces;
         auto s = play(simple(c.song));
         Conductor::songPosition = -3;
-        ASSERT_NO_THROW(frame(8)) << c.song;
+        ASSERT_NO_THROW(heardFrame(8)) << c.song;
         ASSERT_FALSE(s->startingSong) << c.song;
         const bool instrumental = std::string(c.file) == "Inst.ogg";
         ASSERT_NE(PixG::sound->music, nullptr);

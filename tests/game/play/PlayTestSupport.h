@@ -112,11 +112,21 @@ protected:
     void frames(int n, int ms = 8) {
         for (int i = 0; i < n; i++) frame(ms);
     }
+    // One frame event ms after the previous one, the mixer's timeline moved
+    // on by as much first, as a device takes it (the count-in keeps time on
+    // that timeline).
+    void heardFrame(int ms) {
+        displaykit::Mixer::advance(int(displaykit::Mixer::msToFrames(ms)));
+        frame(ms);
+    }
+    void heardFrames(int n, int ms) {
+        for (int i = 0; i < n; i++) heardFrame(ms);
+    }
 
     // The chart handed over as a menu does, and the play state made current
-    // (its create runs in the next step, which also moves the clock by
-    // firstStepMs). Drawing a whole stage in software is slow, so the state
-    // is drawn only when the test asks for it.
+    // (its create runs in the next step, of firstStepMs). Drawing a whole
+    // stage in software is slow, so the state is drawn only when the test
+    // asks for it.
     std::shared_ptr<PlayState> play(const Dynamic& song, bool story = false, int week = 1,
                                     bool draws = false) {
         PlayState::SONG = song;

@@ -159,6 +159,60 @@ TEST_F(PlayHooksTest, TheCountInKeepsTheTimeThatPassedThroughALongFrame) {
     EXPECT_DOUBLE_EQ(Conductor::songPosition, before + 1110);
 }
 
+// Each count-in sound is heard on its beat as the count-in's clock puts it,
+// whatever the frames: the first step (as long as the frame before the play
+// state, though nothing has been heard since the sounds were placed), frames
+// past the step's cap, and a device that takes more or less than a frame's
+// time in a frame. The song then starts on the beat after the last of them.
+TEST_F(PlayHooksTest, EachCountInSoundIsHeardOnTheBeatOfTheCountInsClock) {
+    struct Case {
+        int frameMs;
+        int heardMs;  // what the device takes in that time
+    };
+    const char* const names[4] = {"intro3", "intro2", "intro1", "introGo"};
+    for (const Case c : std::vector<Case>{{8, 8}, {33, 33}, {150, 150}, {10, 12}, {20, 17}}) {
+        SCOPED_TRACE(std::to_string(c.frameMs) + " ms frames hearing " + std::to_string(c.heardMs));
+        auto s = play(playerChart({{5000, 0}}));
+        ASSERT_TRUE(s->startingSong);
+        std::shared_ptr<PixSound> sounds[4];
+        for (const auto& m : PixG::sound->list->members)
+            for (int k = 0; k < 4; ++k)
+                if (m && m->_sound == displaykit::Assets::getSound(Paths::sound(names[k]))) sounds[k] = m;
+        for (int k = 0; k < 4; ++k) ASSERT_NE(sounds[k], nullptr) << names[k];
+        int heardOn = 0;
+        for (int i = 0; s->startingSong; ++i) {
+            ASSERT_LT(i, 1000) << "the song never starts";
+            for (int k = 0; k < 4; ++k) {
+                // Into the sound by as much as the clock is past its beat.
+                const double into = Conductor::songPosition - Conductor::crochet * (k - 4);
+                if (into < 1 || into > sounds[k]->get_length() - 1 || !sounds[k]->get_playing()) continue;
+                EXPECT_NEAR(sounds[k]->get_time(), into, 1) << names[k] << " at " << Conductor::songPosition;
+                ++heardOn;
+            }
+            displaykit::Mixer::advance(int(displaykit::Mixer::msToFrames(c.heardMs)));
+            frame(c.frameMs);
+        }
+        EXPECT_GE(heardOn, 4);
+        // The first frame past zero starts the song, within a frame of the beat.
+        EXPECT_GE(Conductor::songPosition, 0);
+        EXPECT_LT(Conductor::songPosition, c.heardMs * 1.0 + 1);
+    }
+}
+
+// The song starts where the count-in's clock is when the song is started,
+// also when time was heard since the update took the clock (the
+// instrumental's file takes a while to open): the notes of that frame are
+// drawn there, and the instrumental is placed from there.
+TEST_F(PlayHooksTest, TheSongStartsWhereTheCountInsClockIsThen) {
+    auto s = play(playerChart({{5000, 0}}));
+    stepTo(-10);
+    ASSERT_TRUE(s->startingSong);
+    displaykit::Mixer::advance(int(displaykit::Mixer::msToFrames(40)));
+    s->startSong();
+    EXPECT_FALSE(s->startingSong);
+    EXPECT_DOUBLE_EQ(Conductor::songPosition, 30);
+}
+
 // An instrumental whose first frames come late (a server that holds them)
 // never takes the notes back from where the count-in left them: they wait
 // for the music, then follow it.
@@ -167,7 +221,11 @@ TEST_F(PlayHooksTest, TheNotesNeverStepBackToAnInstrumentalHeardLate) {
     stepTo(-10);
     double last = Conductor::songPosition;
     for (int i = 0; i < 6; ++i) {
-        frame(i == 0 ? 17 : 10);  // past zero within a frame; the server takes nothing
+        // Past zero within a frame the device takes 17 ms in; then the server takes nothing.
+        if (i == 0)
+            step(17);
+        else
+            frame(10);
         ASSERT_GE(Conductor::songPosition, last) << i;
         last = Conductor::songPosition;
     }

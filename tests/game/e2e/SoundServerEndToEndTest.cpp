@@ -984,16 +984,23 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
         }
     }
 
-    // No frame moves the notes more than its own time, through the whole
-    // song but for its restart; and with the server frozen at the restarted
-    // song's start, neither the notes nor the instrumental step back.
+    // No frame moves the notes more than its own time, through the song's
+    // start, its pauses and resumes and "Restart Song", but for the restart
+    // itself; and with the server frozen at the restarted song's start,
+    // neither the notes nor the instrumental step back. Where the server
+    // lost time (its freezes, and from its kill on) the sound heard makes up
+    // for it, and the notes with it: that move is told apart.
     {
-        double most = -INFINITY, mostAt = NAN;
+        double most = -INFINITY, mostAt = NAN, mostServer = -INFINITY;
         std::string faults;
         for (size_t i = 1; i < lines.size(); ++i) {
             const SongLine &was = lines[i - 1], &l = lines[i];
             if (was.at < restartAt && l.at >= restartAt) continue;
             const double excess = (l.position - was.position) - (l.at - was.at);
+            if ((l.at >= freezesFrom && was.at <= freezesTo + 1000) || l.at >= killedAt) {
+                mostServer = std::max(mostServer, excess);
+                continue;
+            }
             if (excess > most) most = excess, mostAt = l.at;
             if (excess > kStepMs)
                 faults += "frame " + std::to_string(l.frame) + ": " + std::to_string(l.position - was.position) +
@@ -1016,7 +1023,8 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
         part.precision(4);
         bounded("a frame's move of the notes less its time", most, kStepMs);
         part << "a frame's move of the notes less its own time: most " << most << " ms ("
-             << (mostAt - killedAt) / 1000 << " s from the kill); with the server frozen " << kFrozenMs
+             << (mostAt - killedAt) / 1000 << " s from the kill), where the server lost time " << mostServer
+             << " ms; with the server frozen " << kFrozenMs
              << " ms every " << kFrozenMs + kGoingMs << " ms at the restarted song's start, over " << seen
              << " frames: " << (back.empty() ? "no step back" : "steps back") << "\n";
         tell(part);

@@ -1165,10 +1165,8 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
 // interface, and through SDL's own PipeWire driver.
 INSTANTIATE_TEST_SUITE_P(
     SoundServers, HeardThrough,
-    ::testing::Values(SoundPath{"PulseAudio", SoundServer::Kind::PulseAudio, "pulseaudio",
-                                {"a frame's move of the notes"}},
-                      SoundPath{"PipeWireThroughItsPulseAudioInterface", SoundServer::Kind::PipeWire, "pulseaudio",
-                                {"a frame's move of the notes"}},
+    ::testing::Values(SoundPath{"PulseAudio", SoundServer::Kind::PulseAudio, "pulseaudio", {}},
+                      SoundPath{"PipeWireThroughItsPulseAudioInterface", SoundServer::Kind::PipeWire, "pulseaudio", {}},
                       SoundPath{"PipeWire", SoundServer::Kind::PipeWire, "pipewire", {"all"}}),
     [](const ::testing::TestParamInfo<SoundPath>& info) { return std::string(info.param.name); });
 

@@ -127,6 +127,7 @@ void PlayState::update(double elapsed) {
     heardFrame_ = std::max(heardFrom, displaykit::Mixer::heardFrame());
     const double heardSince = (heardFrame_ - heardFrom) * 1000 / displaykit::Mixer::SAMPLE_RATE;
     reachedClock_ = songClockNow(std::max(0.0, reachedAt_ - positionTakenAt), heardSince);
+    SongTimes::positionTaken();
     reachedHeard_ = heardClock();
     replayedFrame_ = nullptr;
     if (timeline_) takeRecordedFrame();

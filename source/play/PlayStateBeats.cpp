@@ -29,6 +29,7 @@
 #include "PixSubState.h"
 #include "PixTimer.h"
 #include "PlayState.h"
+#include "SongTimes.h"
 #include "PresenceClient.h"
 #include "SoundFrontEnd.h"
 #include "TextUtil.h"
@@ -106,6 +107,7 @@ void PlayState::resyncVocals() {
         music->play();
         Conductor::songPosition = music->get_time();
         reachedAt_ = displaykit::Lib::getTimerPrecise();
+        SongTimes::positionTaken();
         heardFrame_ = displaykit::Mixer::heardFrame();
     }
     if (vocals) {

@@ -10,6 +10,7 @@
 #include "Hero.h"
 #include "Note.h"
 #include "Paths.h"
+#include "SongTimes.h"
 #include "PixAnimationController.h"
 #include "PixAtlasFrames.h"
 #include "PixBar.h"
@@ -229,6 +230,7 @@ void PlayState::startCountdown() {
     // each is placed from there, however long starting those before took.
     reachedAt_ = displaykit::Lib::getTimerPrecise();
     heardFrame_ = displaykit::Mixer::heardFrame();
+    SongTimes::positionTaken();
     for (int beat = 0; beat < 4; ++beat) {
         const double heardSince =
             (displaykit::Mixer::heardFrame() - heardFrame_) * 1000 / displaykit::Mixer::SAMPLE_RATE;

@@ -315,6 +315,7 @@ double PlayState::takeCountInNow() {
         heardFrame_ = heard;
     }
     reachedAt_ = displaykit::Lib::getTimerPrecise();
+    SongTimes::positionTaken();
     return at;
 }
 

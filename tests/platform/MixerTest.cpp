@@ -81,26 +81,18 @@ std::vector<float> expectedPlays(const AudioSource& source, int64_t start, int p
 // The program's sound through a private daemon alone (and SDL's driver for
 // it), with the test's settings back and the manual clock again after.
 struct ThroughDaemon {
-    std::vector<std::pair<std::string, std::optional<std::string>>> kept;
-    ThroughDaemon(const pixtest::SoundServer& server, std::vector<std::string> more = {}) {
-        std::vector<std::string> wanted = server.clientEnv();
-        wanted.push_back("SDL_AUDIODRIVER=pulseaudio");
-        wanted.insert(wanted.end(), more.begin(), more.end());
-        for (const std::string& e : wanted) {
-            const std::string name = e.substr(0, e.find('='));
-            const char* was = std::getenv(name.c_str());
-            kept.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
-            ::setenv(name.c_str(), e.substr(e.find('=') + 1).c_str(), 1);
-        }
-    }
+    pixtest::ScopedEnvironment env;
+    ThroughDaemon(const pixtest::SoundServer& server, std::vector<std::string> more = {})
+        : env(settings(server, std::move(more))) {}
     ~ThroughDaemon() {
         Mixer::stopAll();
         Mixer::setManualClock(true);
-        for (auto it = kept.rbegin(); it != kept.rend(); ++it)
-            if (it->second)
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                ::unsetenv(it->first.c_str());
+    }
+    static std::vector<std::string> settings(const pixtest::SoundServer& server, std::vector<std::string> more) {
+        std::vector<std::string> wanted = server.clientEnv();
+        wanted.push_back("SDL_AUDIODRIVER=pulseaudio");
+        wanted.insert(wanted.end(), more.begin(), more.end());
+        return wanted;
     }
 };
 

@@ -39,25 +39,6 @@ int64_t outputNowNs() {
 
 int64_t outputMsNow() { return outputNowNs() / 1'000'000; }
 
-// The client's environment names the server for as long as it lives.
-struct ReachingServer {
-    std::vector<std::pair<std::string, std::optional<std::string>>> kept;
-    explicit ReachingServer(const SoundServer& server) {
-        for (const std::string& e : server.clientEnv()) {
-            const std::string name = e.substr(0, e.find('='));
-            const char* was = std::getenv(name.c_str());
-            kept.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
-            ::setenv(name.c_str(), e.substr(e.find('=') + 1).c_str(), 1);
-        }
-    }
-    ~ReachingServer() {
-        for (auto it = kept.rbegin(); it != kept.rend(); ++it)
-            if (it->second)
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                ::unsetenv(it->first.c_str());
-    }
-};
 
 // An output whose timeline is the stream's frames, as the mixer's is with no
 // gap; `holdBack` says when the clock would let no frame be written.
@@ -97,7 +78,7 @@ protected:
         std::filesystem::remove_all(folder);
         server_ = std::make_unique<SoundServer>(folder.string(), GetParam());
         ASSERT_EQ(server_->start("1"), "");
-        reaching_ = std::make_unique<ReachingServer>(*server_);
+        reaching_ = std::make_unique<pixtest::ScopedEnvironment>(server_->clientEnv());
     }
     void TearDown() override {
         reaching_.reset();
@@ -111,7 +92,7 @@ protected:
     }
 
     std::unique_ptr<SoundServer> server_;
-    std::unique_ptr<ReachingServer> reaching_;
+    std::unique_ptr<pixtest::ScopedEnvironment> reaching_;
 };
 
 }  // namespace
@@ -194,7 +175,7 @@ TEST(PulseOutputTest, WhatTheClockHeldBackIsWrittenOnceItAllowsItAndADryStreamSa
         std::filesystem::path(PIX_BINARY_DIR) / "test-data" / ("pulse-output-" + std::to_string(::getpid()));
     pixtest::SoundServer server(folder.string());
     ASSERT_EQ(server.start("1"), "");
-    ReachingServer env(server);
+    pixtest::ScopedEnvironment env(server.clientEnv());
     std::atomic<int64_t> given{0};
     std::atomic<bool> holding{false};
     PulseOutput::Calls calls;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +98,23 @@ void endProcess(pid_t& pid) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     pid = -1;
+}
+
+ScopedEnvironment::ScopedEnvironment(const std::vector<std::string>& settings) {
+    for (const std::string& e : settings) {
+        const std::string name = e.substr(0, e.find('='));
+        const char* was = std::getenv(name.c_str());
+        kept_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+        ::setenv(name.c_str(), e.substr(e.find('=') + 1).c_str(), 1);
+    }
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    for (auto it = kept_.rbegin(); it != kept_.rend(); ++it)
+        if (it->second)
+            ::setenv(it->first.c_str(), it->second->c_str(), 1);
+        else
+            ::unsetenv(it->first.c_str());
 }
 
 SoundServer::SoundServer(const std::string& folder, Kind kind)

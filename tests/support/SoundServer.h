@@ -13,7 +13,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pixtest {
@@ -29,6 +31,20 @@ pid_t spawnProgram(const std::vector<std::string>& args, const std::vector<std::
 
 // Kills a started process and waits for it; the pid becomes -1.
 void endProcess(pid_t& pid);
+
+// Sets this process's environment ("NAME=value" each) for as long as it
+// lives, and puts back what was there before (a client reaching a test's
+// server through its clientEnv()).
+class ScopedEnvironment {
+public:
+    explicit ScopedEnvironment(const std::vector<std::string>& settings);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> kept_;
+};
 
 class SoundServer {
 public:

@@ -17,7 +17,7 @@ PACKAGES=(
   libcairo2-dev
   fonts-dejavu-core fonts-freefont-ttf fonts-dotgothic16
   xvfb xfonts-base x11-utils
-  pulseaudio pulseaudio-utils libpulse-dev pipewire pipewire-pulse wireplumber
+  pulseaudio pulseaudio-utils libpulse-dev libpipewire-0.3-dev pipewire pipewire-pulse wireplumber
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev llvm)

@@ -637,7 +637,8 @@ TEST_F(MixerTest, ThroughADaemonTheServersRequestsAreAnsweredAboveEveryBusyProce
 
 // Through a real sound server, the position is the frame the server plays:
 // a click of the sound reaches the server's monitor when the position reaches
-// it, whatever latency the stream holds (its own choice, a player's).
+// it, whatever latency the stream holds (its own choice, a player's), and
+// through PipeWire's own stream as through its PulseAudio interface.
 TEST_F(MixerTest, ThroughADaemonThePositionIsTheFrameItPlays) {
     if (!pixtest::SoundServer::installed())
         GTEST_SKIP() << "pulseaudio or parec is not installed (scripts/setup.sh installs them)";
@@ -648,19 +649,26 @@ TEST_F(MixerTest, ThroughADaemonThePositionIsTheFrameItPlays) {
 #endif
     const auto folder =
         std::filesystem::path(PIX_BINARY_DIR) / "test-data" / ("mixer-heard-" + std::to_string(::getpid()));
-    pixtest::SoundServer server(folder.string());
-    ASSERT_EQ(server.start("1"), "");
     // A click every quarter of a second, each of its own height.
     constexpr int every = Mixer::SAMPLE_RATE / 4, clicks = 16;
     std::vector<float> frames(size_t(every) * clicks * 2);
     for (int k = 1; k < clicks; ++k)
         frames[size_t(2 * k * every)] = frames[size_t(2 * k * every + 1)] = float(k) / 32;
     auto source = AudioSource::fromFrames(std::move(frames));
-    for (const char* latency : {"", "60"}) {
-        const std::string name = *latency ? std::string("PULSE_LATENCY_MSEC=") + latency : "the program's own";
+    struct Case {
+        std::string name;
+        pixtest::SoundServer::Kind kind;
         std::vector<std::string> env;
-        if (*latency) env.push_back(std::string("PULSE_LATENCY_MSEC=") + latency);
-        ThroughDaemon through(server, env);
+    };
+    const Case cases[] = {{"the program's own", pixtest::SoundServer::Kind::PulseAudio, {}},
+                          {"PULSE_LATENCY_MSEC=60", pixtest::SoundServer::Kind::PulseAudio, {"PULSE_LATENCY_MSEC=60"}},
+                          {"PipeWire's own stream", pixtest::SoundServer::Kind::PipeWire, {"SDL_AUDIODRIVER=pipewire"}}};
+    for (const Case& c : cases) {
+        const std::string& name = c.name;
+        if (!pixtest::SoundServer::installed(c.kind)) continue;
+        pixtest::SoundServer server(folder.string(), c.kind);
+        ASSERT_EQ(server.start("1"), "") << name;
+        ThroughDaemon through(server, c.env);
         Mixer::setManualClock(false);
         for (int i = 0; i < 3000 && Mixer::clock() != Mixer::Clock::DEVICE; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -711,6 +719,5 @@ TEST_F(MixerTest, ThroughADaemonThePositionIsTheFrameItPlays) {
         EXPECT_LE(offsets[offsets.size() * 9 / 10] - offsets[offsets.size() / 10], 8 * slack) << said;
         std::printf("%s\n", said.c_str());
     }
-    server.kill();
     if (!HasFailure()) std::filesystem::remove_all(folder);
 }

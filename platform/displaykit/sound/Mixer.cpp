@@ -13,10 +13,12 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "displaykit/sound/AudioSource.h"
 #include "displaykit/sound/MixerClock.h"
 #include "displaykit/sound/MixerFeed.h"
+#include "displaykit/sound/PipeWireOutput.h"
 #include "displaykit/sound/PulseOutput.h"
 #include "displaykit/sound/VoiceMixer.h"
 
@@ -63,6 +65,10 @@ constexpr int kServerRequestMs = 7;
 // The drivers of sound servers, which may start after the game: a device is
 // looked for again only through them when none was there at the start.
 const char* const kServerDrivers = "pulseaudio,pipewire";
+// The outputs of the program's own, by the names of SDL's drivers for the
+// same servers.
+const char* const kPulseDriver = "pulseaudio";
+const char* const kPipeWireDriver = "pipewire";
 
 class MixerImpl {
 public:
@@ -88,7 +94,8 @@ public:
     uint64_t asked = 0, answered = 0;
     std::thread keeper;
     // Owned by the device's thread.
-    std::unique_ptr<PulseOutput> server;
+    std::unique_ptr<SoundOutput> server;
+    std::string serverDriver;  // the SDL driver's name for its server
     SDL_AudioDeviceID device = 0;
     bool sdlAudioInit = false;
     bool retrying = false;
@@ -105,12 +112,6 @@ public:
     }
 
     bool dummyDriverAsked() const { return driverAsked == "dummy"; }
-    // The program's own output goes to a PulseAudio server unless another
-    // of SDL's drivers is named.
-    bool serverOutputAllowed() const {
-        return driverAsked.empty() || driverAsked == "pulseaudio" || driverAsked == "pulse";
-    }
-
     // Asks the device's thread for a device (or none) and waits for it to
     // try, at most `waitNs`. SDL's silent driver asked for wants no device.
     void ask(bool device, int64_t waitNs) {
@@ -183,37 +184,62 @@ public:
         return true;
     }
 
+    // The calls of an output of the program's own into the mixer.
+    SoundOutput::Calls outputCalls() {
+        SoundOutput::Calls calls;
+        calls.fill = [this](float* out, int frames, int64_t ns, int64_t held) {
+            if (mode.load(std::memory_order_acquire) != Mixer::Clock::DEVICE) {
+                std::memset(out, 0, size_t(frames) * 2 * sizeof(float));
+                return voices.cursor();
+            }
+            return feed.deviceMix(out, frames, ns, held, false);
+        };
+        calls.room = [this](int64_t ns, int64_t most) {
+            // Until the output plays, what it asks for: the frame loop moves the timeline.
+            if (mode.load(std::memory_order_acquire) != Mixer::Clock::DEVICE) return most;
+            return feed.room(ns, most);
+        };
+        calls.heard = [this](double frame, int64_t ns) {
+            if (mode.load(std::memory_order_acquire) == Mixer::Clock::DEVICE) feed.deviceHeard(frame, ns);
+        };
+        return calls;
+    }
+
+    // The outputs of the program's own to try, in order: a PulseAudio server
+    // (PipeWire's PulseAudio interface too), then PipeWire itself, or the one
+    // SDL_AUDIODRIVER names; after a loss of one, that one. None for another
+    // of SDL's drivers.
+    std::vector<std::string> ownOutputs() const {
+        const std::string& driver = !lostDriver.empty() ? lostDriver : driverAsked;
+        if (driver.empty()) return {kPulseDriver, kPipeWireDriver};
+        if (driver == kPulseDriver || driver == "pulse") return {kPulseDriver};
+        if (driver == kPipeWireDriver) return {kPipeWireDriver};
+        return {};
+    }
+
     // Opens an output; false (with `why`) when none opened. The device's thread.
     bool openOutput(std::string& why) {
-        if (serverOutputAllowed() && (lostDriver.empty() || lostDriver == "pulseaudio")) {
-            PulseOutput::Calls calls;
-            calls.fill = [this](float* out, int frames, int64_t ns, int64_t held) {
-                if (mode.load(std::memory_order_acquire) != Mixer::Clock::DEVICE) {
-                    std::memset(out, 0, size_t(frames) * 2 * sizeof(float));
-                    return voices.cursor();
-                }
-                return feed.deviceMix(out, frames, ns, held, false);
-            };
-            calls.room = [this](int64_t ns, int64_t most) {
-                // Until the output plays, what it asks for: the frame loop moves the timeline.
-                if (mode.load(std::memory_order_acquire) != Mixer::Clock::DEVICE) return most;
-                return feed.room(ns, most);
-            };
-            calls.heard = [this](double frame, int64_t ns) {
-                if (mode.load(std::memory_order_acquire) == Mixer::Clock::DEVICE) feed.deviceHeard(frame, ns);
-            };
+        const std::vector<std::string> own = ownOutputs();
+        for (const std::string& driver : own) {
+            std::string whyNot;
             feed.deviceOpened(steadyNs());
-            server = PulseOutput::open(std::move(calls), program_invocation_short_name, kServerLatencyMs,
-                                       kServerRequestMs, SERVER_WAIT_MS, why);
+            if (driver == kPulseDriver)
+                server = PulseOutput::open(outputCalls(), program_invocation_short_name, kServerLatencyMs,
+                                           kServerRequestMs, SERVER_WAIT_MS, whyNot);
+            else
+                server = PipeWireOutput::open(outputCalls(), program_invocation_short_name,
+                                              Mixer::DEVICE_BUFFER_FRAMES, SERVER_WAIT_MS, whyNot);
             if (server) {
+                serverDriver = driver;
                 deviceFrames.store(Mixer::DEVICE_BUFFER_FRAMES);
                 feed.deviceOpened(steadyNs());
                 begin();
                 return true;
             }
-            // A server was named: SDL's driver for it would find none either.
-            if (!driverAsked.empty() || lostDriver == "pulseaudio") return false;
+            why += (why.empty() ? "" : "; ") + whyNot;
         }
+        // A server was named, or lost: SDL's driver for it would find none either.
+        if (!own.empty() && (!driverAsked.empty() || !lostDriver.empty())) return false;
         if (!sdlAudioInit) {
             // The first time through the driver the environment names, or
             // SDL's own choice. When none starts, the subsystem is kept up
@@ -295,7 +321,7 @@ public:
             const int64_t last = feed.lastDeviceNs();
             if (!stopped && now - last < LOST_NS) return;
             if (server)
-                lostDriver = "pulseaudio";
+                lostDriver = serverDriver;
             else if (const char* driver = SDL_GetCurrentAudioDriver())
                 lostDriver = driver;
             // The frame loop mixes from now on; the timeline goes on.

@@ -7,8 +7,11 @@
 //  - device: an output takes the mix. Through a PulseAudio server (PipeWire's
 //    PulseAudio interface too) the program's own stream (PulseOutput), whose
 //    timing says which frame the server plays, whatever latency it settles
-//    on; through any other of SDL's drivers (SDL_AUDIODRIVER naming one, or
-//    no server) SDL's device, which says only what it holds. Sounds are read
+//    on; through a PipeWire server with no PulseAudio interface, or with
+//    SDL_AUDIODRIVER=pipewire, the program's own PipeWire stream
+//    (PipeWireOutput), whose graph says its delay to the device at every
+//    cycle; through any other of SDL's drivers (SDL_AUDIODRIVER naming one,
+//    or no server) SDL's device, which says only what it holds. Sounds are read
 //    ahead by the mixer's feeder thread; the output's thread only mixes. The
 //    output is opened, watched, closed and opened again on a thread of the
 //    mixer's own, never from the frame loop;

@@ -1,19 +1,18 @@
 #include "displaykit/sound/PulseOutput.h"
 
-#include <pthread.h>
 #include <pulse/pulseaudio.h>
 #include <pulse/rtclock.h>
-#include <sched.h>
-#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <deque>
+#include <cmath>
 #include <thread>
 
+#include "displaykit/sound/SoundThreadPriority.h"
+#include "displaykit/sound/StreamRuns.h"
 #include "displaykit/sound/StreamTiming.h"
 
 namespace displaykit {
@@ -23,8 +22,6 @@ namespace pulse_output_parts {
 constexpr int STREAM_RATE = 44100;
 constexpr size_t FRAME_BYTES = 2 * sizeof(float);
 constexpr int64_t TIMING_EVERY_NS = 100'000'000;
-// Below a sound server's own threads (PipeWire's run at 88, PulseAudio's at 5 or more).
-constexpr int REALTIME_PRIORITY = 4;
 // A request not all written (the clock says the server holds enough) is
 // written on this often as the clock moves on: a server that gets less than
 // it asked for may not ask again, even once it has played all it has.
@@ -42,11 +39,6 @@ int64_t realNowNs() {
     return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-// A run of stream frames written from one timeline frame on.
-struct Run {
-    int64_t stream = 0, timeline = 0;
-};
-
 }  // namespace pulse_output_parts
 
 using namespace pulse_output_parts;
@@ -60,7 +52,7 @@ public:
     std::atomic<bool> lost{false};
     // The loop's thread alone.
     int64_t written = 0;  // stream frames written
-    std::deque<Run> runs;
+    StreamRuns runs;
     bool prioritySet = false;
     int64_t timingAskedNs = 0;
     StreamTiming timing{STREAM_RATE};
@@ -117,30 +109,14 @@ public:
         // underrun, or a server that took its first frames at once and
         // sleeps): the clock runs on by itself, and the next request joins it.
         if (runs.empty() || !playedNow(played, ns) || played >= written) return;
-        // The run the frame played belongs to; runs before the one before it are done.
-        while (runs.size() > 1 && runs[1].stream <= played) runs.pop_front();
-        const Run& r = runs.front();
-        calls.heard(double(r.timeline + std::max<int64_t>(0, played - r.stream)), ns);
-    }
-
-    // The server's request is answered within a few milliseconds however
-    // busy the machine is: a PipeWire server asks for the next frames when
-    // it holds only about ten milliseconds of them. The thread runs with a
-    // low realtime priority, below the server's own, where the system allows
-    // it; else above every normal process. Each answer takes a few
-    // microseconds and the thread sleeps between them.
-    static void raisePriority() {
-        sched_param param{};
-        param.sched_priority = std::min(REALTIME_PRIORITY, sched_get_priority_max(SCHED_RR));
-        if (pthread_setschedparam(pthread_self(), SCHED_RR, &param) == 0) return;
-        setpriority(PRIO_PROCESS, id_t(gettid()), -10);
+        calls.heard(std::floor(runs.timelineOf(double(played))), ns);
     }
 
     void write(size_t bytes) {
         const int64_t now = pulseNowNs();
         if (!prioritySet) {
             prioritySet = true;
-            raisePriority();
+            raiseSoundThreadPriority();
         }
         // A server that asks for more than it is to hold (one let go after a
         // stop, whose sink makes up the time it lost at once) is given only
@@ -163,8 +139,7 @@ public:
             if (pa_stream_begin_write(stream, &data, &n) != 0 || !data || n < FRAME_BYTES) break;
             const int frames = int(std::min(n, bytes) / FRAME_BYTES);
             const int64_t first = calls.fill(static_cast<float*>(data), frames, now, before + (written - from));
-            if (runs.empty() || runs.back().timeline + (written - runs.back().stream) != first)
-                runs.push_back({written, first});
+            runs.wrote(written, first, frames);
             if (pa_stream_write(stream, data, size_t(frames) * FRAME_BYTES, nullptr, 0, PA_SEEK_RELATIVE) != 0) {
                 lost.store(true);
                 break;

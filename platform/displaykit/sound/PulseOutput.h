@@ -12,28 +12,17 @@
 // timeline frame it began at.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
+
+#include "displaykit/sound/SoundOutput.h"
 
 namespace displaykit {
 
 class PulseOutputImpl;
 
-class PulseOutput {
+class PulseOutput : public SoundOutput {
 public:
-    struct Calls {
-        // Mixes `frames` stereo frames into `out` at `ns` (steady clock), with
-        // `held` frames written before them not yet played; returns the
-        // timeline frame of the first.
-        std::function<int64_t(float* out, int frames, int64_t ns, int64_t held)> fill;
-        // The timeline frame played at `ns`.
-        std::function<void(double frame, int64_t ns)> heard;
-        // How many frames may be mixed at `ns` so that no more than `most`
-        // lie ahead of the frame heard.
-        std::function<int64_t(int64_t ns, int64_t most)> room;
-    };
-
     // Connects to the server the environment names (no daemon is started)
     // and opens a stream asking for `latencyMs` in all, requested
     // `requestMs` at a time (a player's PULSE_LATENCY_MSEC stands over both).
@@ -41,12 +30,9 @@ public:
     static std::unique_ptr<PulseOutput> open(Calls calls, const std::string& name, int latencyMs, int requestMs,
                                              int waitMs, std::string& why);
     // Closes the stream and ends the loop's thread; no call follows.
-    ~PulseOutput();
-    PulseOutput(const PulseOutput&) = delete;
-    PulseOutput& operator=(const PulseOutput&) = delete;
+    ~PulseOutput() override;
 
-    // The server went away or refused the stream.
-    bool lost() const;
+    bool lost() const override;
 
 private:
     explicit PulseOutput(std::unique_ptr<PulseOutputImpl> impl);

@@ -1,8 +1,8 @@
 // The program heard through a real sound server of the test's own (a private
 // socket and runtime folder, a float null sink recorded from its monitor):
 // PulseAudio, and PipeWire with WirePlumber reached through its PulseAudio
-// interface and through SDL's PipeWire driver, each with two busy processes
-// on the program's two cores, and timed against the recording: what the
+// interface and straight (SDL_AUDIODRIVER=pipewire), each with two busy
+// processes on the program's two cores, and timed against the recording: what the
 // monitor heard is put on the monotonic clock by the times the recorder's
 // reads arrived, and compared with the program's own frame times
 // (PIX_FRAME_TIMES) and song clock (PIX_SONG_TIMES).
@@ -515,15 +515,11 @@ constexpr int kFrozenMs = 150, kGoingMs = 60, kFreezesMs = 3600;
 // kCountInMs of its beat.
 constexpr double kMedianMs = 5, kSpreadMs = 8, kIntervalMs = 2, kStepMs = 2, kCountInMs = 8;
 
-// A sound server and the way the program reaches it (SDL's driver).
+// A sound server and the way the program reaches it (SDL_AUDIODRIVER).
 struct SoundPath {
     const char* name;
     SoundServer::Kind kind;
     const char* driver;
-    // The checks this path does not hold yet, by the names the figures give
-    // them ("all": every one of what was heard): their figures are printed
-    // and named, and fail nothing.
-    std::vector<std::string> notYet;
 };
 void PrintTo(const SoundPath& path, std::ostream* out) { *out << path.name; }
 
@@ -533,15 +529,6 @@ class HeardThrough : public EndToEnd, public ::testing::WithParamInterface<Sound
 
 TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundOutlastsTheServer) {
     const SoundPath& path = GetParam();
-    std::vector<std::string> unheld;
-    auto holds = [&](const std::string& check) {
-        for (const std::string& n : path.notYet)
-            if (n == check || n == "all") {
-                unheld.push_back(check);
-                return false;
-            }
-        return true;
-    };
     if (const std::string none = SoundServer::missing(path.kind); !none.empty())
         GTEST_SKIP() << none << " not installed (scripts/setup.sh installs them)";
     // The mod: the song of clicks as the tutorial's, a chart of no notes at
@@ -756,13 +743,11 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
     // The sound is back within three seconds of the server (five in the
     // sanitizers' slower code), and the loss was said once.
     const int64_t back = firstSound(after);
-    if (holds("sound back after the server's restart")) {
-        EXPECT_GE(back, 0) << "nothing heard after the server started again\n" << r.out;
-        EXPECT_LT(back, (kSanitized ? 5 : 3) * RATE)
-            << "heard again " << double(back) / RATE << " s after the server started\n"
-            << r.out;
-        EXPECT_EQ(count(saidByThen, "the audio device was lost"), 1u) << saidByThen;
-    }
+    EXPECT_GE(back, 0) << "nothing heard after the server started again\n" << r.out;
+    EXPECT_LT(back, (kSanitized ? 5 : 3) * RATE)
+        << "heard again " << double(back) / RATE << " s after the server started\n"
+        << r.out;
+    EXPECT_EQ(count(saidByThen, "the audio device was lost"), 1u) << saidByThen;
     // Asked to end while the daemon does not answer, it ends by itself, at
     // the latest once the daemon goes on.
     EXPECT_EQ(r.exitCode, 0) << r.out;
@@ -791,16 +776,6 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
             if (!near.str().empty()) figures << "figures at nine tenths of their bounds or more:\n" << near.str();
         }
     } nearSaid{figures, nearBounds};
-    struct UnheldSaid {
-        std::ostringstream& figures;
-        const std::vector<std::string>& unheld;
-        ~UnheldSaid() {
-            if (unheld.empty()) return;
-            figures << "not held yet on this path (figures only):";
-            for (const std::string& u : unheld) figures << " " << u << ";";
-            figures << "\n";
-        }
-    } unheldSaid{figures, unheld};
     bounded("sound back after the server's restart (s)", double(back) / RATE, 3);
     auto tell = [&](const std::ostringstream& part) {
         figures << part.str();
@@ -881,7 +856,7 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
         for (const auto& [a, b] : pauses) paused = paused || (from >= a && to <= b + 300);
         if (!paused) unexplained.push_back(h);
     }
-    if (holds("gaps")) EXPECT_TRUE(unexplained.empty()) << "gaps heard that the program does not make:\n"
+    EXPECT_TRUE(unexplained.empty()) << "gaps heard that the program does not make:\n"
                                      << describe(unexplained) << "heard:\n"
                                      << describe(heardRuns) << "its own:\n"
                                      << describe(mineRuns);
@@ -915,11 +890,9 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
         for (double l : latencies) part << " " << l;
         part << "\n";
         const std::string said = tell(part);
-        if (holds("scroll sound")) {
-            EXPECT_EQ(starts.size(), size_t(kScrolls)) << said;
-            EXPECT_LE(median, 25) << said;
-            EXPECT_LE(p90 - p10, 10) << said;
-        }
+        EXPECT_EQ(starts.size(), size_t(kScrolls)) << said;
+        EXPECT_LE(median, 25) << said;
+        EXPECT_LE(p90 - p10, 10) << said;
         bounded("scroll sound's median", median, 25);
         bounded("scroll sound's 10th to 90th", p90 - p10, 10);
     }
@@ -959,14 +932,13 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
             part << "  " << name << ": " << percentile(o, 0.5) << " / " << percentile(o, 0.1) << " / "
                  << percentile(o, 0.9) << " (" << percentile(o, 0) << ", " << percentile(o, 1) << ") over "
                  << o.size() << " clicks\n";
-            const bool held = holds(name);
-            if (held) EXPECT_GE(o.size(), 5u) << name;
-            if (held) EXPECT_LE(std::fabs(percentile(o, 0.5)), kMedianMs) << name;
+            EXPECT_GE(o.size(), 5u) << name;
+            EXPECT_LE(std::fabs(percentile(o, 0.5)), kMedianMs) << name;
             bounded(std::string(name) + ", median", percentile(o, 0.5), kMedianMs);
             bounded(std::string(name) + ", 10th", percentile(o, 0.1), kSpreadMs);
             bounded(std::string(name) + ", 90th", percentile(o, 0.9), kSpreadMs);
-            if (held) EXPECT_GE(percentile(o, 0.1), -kSpreadMs) << name;
-            if (held) EXPECT_LE(percentile(o, 0.9), kSpreadMs) << name;
+            EXPECT_GE(percentile(o, 0.1), -kSpreadMs) << name;
+            EXPECT_LE(percentile(o, 0.9), kSpreadMs) << name;
             for (const auto& [at, error] : clicks->intervalErrors) {
                 errors.push_back(std::fabs(error));
                 if (std::fabs(error) > kIntervalMs)
@@ -978,10 +950,8 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
              << off << "\n";
         tell(part);
         bounded("click intervals", percentile(errors, 1), kIntervalMs);
-        if (holds("click intervals")) {
-            EXPECT_GE(errors.size(), 20u) << "too few click intervals heard";
-            EXPECT_TRUE(off.empty()) << "click intervals off by more than " << kIntervalMs << " ms:" << off;
-        }
+        EXPECT_GE(errors.size(), 20u) << "too few click intervals heard";
+        EXPECT_TRUE(off.empty()) << "click intervals off by more than " << kIntervalMs << " ms:" << off;
     }
 
     // No frame moves the notes more than its own time, through the song's
@@ -1028,12 +998,9 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
              << " ms every " << kFrozenMs + kGoingMs << " ms at the restarted song's start, over " << seen
              << " frames: " << (back.empty() ? "no step back" : "steps back") << "\n";
         tell(part);
-        if (holds("a frame's move of the notes"))
-            EXPECT_EQ(faults, "") << "frames moving the notes more than their time and " << kStepMs << " ms";
-        if (holds("no step back")) {
-            EXPECT_GT(seen, 10u) << "too few frames with the server frozen";
-            EXPECT_EQ(back, "") << "with the server frozen at the restarted song's start";
-        }
+        EXPECT_EQ(faults, "") << "frames moving the notes more than their time and " << kStepMs << " ms";
+        EXPECT_GT(seen, 10u) << "too few frames with the server frozen";
+        EXPECT_EQ(back, "") << "with the server frozen at the restarted song's start";
     }
 
     // Each count-in sound heard on its beat: where the song's clicks heard
@@ -1070,7 +1037,7 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
         part << "\n";
         const std::string said = tell(part);
         ASSERT_GE(songZero.size(), 5u) << said;
-        if (holds("count-in")) EXPECT_LE(worst, kCountInMs) << said;
+        EXPECT_LE(worst, kCountInMs) << said;
         bounded("count-in", worst, kCountInMs);
     }
 
@@ -1105,7 +1072,6 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
             part << "\n";
         }
         const std::string said = tell(part);
-        if (holds("vocals")) {
         EXPECT_GT(before.clicks, 20) << said;
         EXPECT_GT(later.clicks, 10) << said;
         // A resume starts the instrumental and then joins its vocals to it:
@@ -1115,12 +1081,10 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
         EXPECT_LE(before.apart + later.apart, 1) << said;
         EXPECT_LE(before.holes + later.holes, 1) << said;
         EXPECT_TRUE(before.jumps.empty() && later.jumps.empty()) << said;
-        }
     }
 
     // The server killed and started again: the song clock goes on.
-    if (holds("the song clock through the server's restart"))
-        EXPECT_EQ(clockFaults(lines, killedAt - 500, restartedAt + 6000), "")
+    EXPECT_EQ(clockFaults(lines, killedAt - 500, restartedAt + 6000), "")
         << "the daemon killed at " << killedAt << " ms, started at " << restartedAt;
 
     // The server stopped: no frame waits for it, the song clock goes on (the
@@ -1137,9 +1101,8 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
              << " ms after it was let go; the program ended " << endedAfter << " ms after SIGTERM\n";
         const std::string said = tell(part);
         EXPECT_LT(longest, 1000) << said;
-        if (holds("the song clock through the server's stop"))
-            EXPECT_EQ(clockFaults(lines, stoppedAt - 500, letGoAt + 4000), "")
-                << "the server stopped at " << stoppedAt << " ms, let go at " << letGoAt;
+        EXPECT_EQ(clockFaults(lines, stoppedAt - 500, letGoAt + 4000), "")
+            << "the server stopped at " << stoppedAt << " ms, let go at " << letGoAt;
         EXPECT_TRUE(endedAfter >= 0 && endedAfter <= 2000) << said;
         bounded("longest frame with the server stopped", longest, 1000);
         bounded("the end after SIGTERM", endedAfter, 2000);
@@ -1161,13 +1124,13 @@ TEST_P(HeardThrough, OnBusyCoresTheNotesAreAtTheMusicHeardWithNoGapsAndTheSoundO
     }
 }
 
-// PulseAudio through SDL's PulseAudio driver; PipeWire through its PulseAudio
-// interface, and through SDL's own PipeWire driver.
+// PulseAudio through the program's PulseAudio output; PipeWire through its
+// PulseAudio interface, and through the program's own PipeWire stream.
 INSTANTIATE_TEST_SUITE_P(
     SoundServers, HeardThrough,
-    ::testing::Values(SoundPath{"PulseAudio", SoundServer::Kind::PulseAudio, "pulseaudio", {}},
-                      SoundPath{"PipeWireThroughItsPulseAudioInterface", SoundServer::Kind::PipeWire, "pulseaudio", {}},
-                      SoundPath{"PipeWire", SoundServer::Kind::PipeWire, "pipewire", {"all"}}),
+    ::testing::Values(SoundPath{"PulseAudio", SoundServer::Kind::PulseAudio, "pulseaudio"},
+                      SoundPath{"PipeWireThroughItsPulseAudioInterface", SoundServer::Kind::PipeWire, "pulseaudio"},
+                      SoundPath{"PipeWire", SoundServer::Kind::PipeWire, "pipewire"}),
     [](const ::testing::TestParamInfo<SoundPath>& info) { return std::string(info.param.name); });
 
 // With no sound server at the start, the game says so once and plays on in

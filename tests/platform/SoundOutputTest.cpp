@@ -1,6 +1,7 @@
-// The program's own output through a real sound server of the test's own:
-// the frame it says is played keeps to the server's pace from a new stream's
-// start, and a server given less than it asked for is fed on.
+// The program's own outputs through a real sound server of the test's own:
+// the frame they say is played keeps to the server's pace from a new stream's
+// start, a server's loss is seen, and a PulseAudio server given less than it
+// asked for is fed on.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -22,9 +23,12 @@
 #include <vector>
 
 #include "SoundServer.h"
+#include "displaykit/sound/PipeWireOutput.h"
 #include "displaykit/sound/PulseOutput.h"
 
+using displaykit::PipeWireOutput;
 using displaykit::PulseOutput;
+using displaykit::SoundOutput;
 using pixtest::SoundServer;
 
 namespace {
@@ -49,8 +53,8 @@ struct OutputPlayed {
     int64_t timeline = 0;
     std::function<bool(int64_t)> holdBack = [](int64_t) { return false; };
 
-    PulseOutput::Calls calls() {
-        PulseOutput::Calls c;
+    SoundOutput::Calls calls() {
+        SoundOutput::Calls c;
         c.fill = [this](float* out, int frames, int64_t ns, int64_t) {
             std::memset(out, 0, size_t(frames) * 2 * sizeof(float));
             std::lock_guard<std::mutex> g(lock);
@@ -68,15 +72,23 @@ struct OutputPlayed {
     }
 };
 
-class PulseOutputThrough : public ::testing::TestWithParam<SoundServer::Kind> {
+// A server, and which of the program's outputs reaches it.
+struct OutputPath {
+    const char* name;
+    SoundServer::Kind kind;
+    bool pipeWire;  // the program's own PipeWire stream, not its PulseAudio one
+};
+void PrintTo(const OutputPath& path, std::ostream* out) { *out << path.name; }
+
+class OutputThrough : public ::testing::TestWithParam<OutputPath> {
 protected:
     void SetUp() override {
-        if (const std::string none = SoundServer::missing(GetParam()); !none.empty())
+        if (const std::string none = SoundServer::missing(GetParam().kind); !none.empty())
             GTEST_SKIP() << none << " not installed (scripts/setup.sh installs them)";
         const auto folder = std::filesystem::path(PIX_BINARY_DIR) / "test-data" /
-                            ("pulse-output-" + std::to_string(::getpid()));
+                            ("sound-output-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
-        server_ = std::make_unique<SoundServer>(folder.string(), GetParam());
+        server_ = std::make_unique<SoundServer>(folder.string(), GetParam().kind);
         ASSERT_EQ(server_->start("1"), "");
         reaching_ = std::make_unique<pixtest::ScopedEnvironment>(server_->clientEnv());
     }
@@ -84,9 +96,13 @@ protected:
         reaching_.reset();
         server_.reset();
     }
-    std::unique_ptr<PulseOutput> open(OutputPlayed& played) {
+    std::unique_ptr<SoundOutput> open(OutputPlayed& played) {
         std::string why;
-        auto out = PulseOutput::open(played.calls(), "pix-test", 24, 7, 2000, why);
+        std::unique_ptr<SoundOutput> out;
+        if (GetParam().pipeWire)
+            out = PipeWireOutput::open(played.calls(), "pix-test", 256, 2000, why);
+        else
+            out = PulseOutput::open(played.calls(), "pix-test", 24, 7, 2000, why);
         EXPECT_TRUE(out) << why;
         return out;
     }
@@ -95,12 +111,14 @@ protected:
     std::unique_ptr<pixtest::ScopedEnvironment> reaching_;
 };
 
+class PulseOutputThrough : public OutputThrough {};
+
 }  // namespace
 
 // From a new stream's first second on, the frame said to be played runs at
 // the server's pace (its null sink takes frames on the steady clock): each
 // said frame within 2 ms of one line at the rate, over four seconds.
-TEST_P(PulseOutputThrough, TheFramePlayedKeepsToTheServersPaceFromANewStreamsStart) {
+TEST_P(OutputThrough, TheFramePlayedKeepsToTheServersPaceFromANewStreamsStart) {
     OutputPlayed played;
     auto out = open(played);
     ASSERT_TRUE(out);
@@ -155,12 +173,64 @@ TEST_P(PulseOutputThrough, AServerGivenLessThanItAskedForIsFedOnOnceTheClockLets
     EXPECT_LE(double(firstAfter - holdTo) * 1e-6, 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, PulseOutputThrough,
-                         ::testing::Values(SoundServer::Kind::PulseAudio, SoundServer::Kind::PipeWire),
-                         [](const ::testing::TestParamInfo<SoundServer::Kind>& info) {
-                             return std::string(info.param == SoundServer::Kind::PulseAudio ? "PulseAudio"
-                                                                                            : "PipeWire");
-                         });
+// A server that goes away is seen to be lost within a second, and the
+// output can be let go then.
+TEST_P(OutputThrough, AServerThatGoesAwayIsSeenLost) {
+    OutputPlayed played;
+    auto out = open(played);
+    ASSERT_TRUE(out);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(out->lost());
+    server_->kill();
+    const int64_t killed = outputMsNow();
+    while (!out->lost() && outputMsNow() - killed < 1000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(out->lost()) << "still not lost " << outputMsNow() - killed << " ms after the server's kill";
+    out.reset();
+}
+
+// A server stopped for six seconds and let go may make up the time it lost
+// at once (PipeWire runs the cycles it missed one after another): the frame
+// said to be played never runs ahead of the server's pace, so the song's
+// clock does not leap.
+TEST_P(OutputThrough, AServerLetGoAfterAStopIsNeverSaidToPlayFasterThanItsPace) {
+    if (!GetParam().pipeWire)
+        GTEST_SKIP() << "a PulseAudio server, let go, plays at once what it was given while stopped: how "
+                        "much that is is the mixer's to bound (the output's room), not the output's";
+    OutputPlayed played;
+    auto out = open(played);
+    ASSERT_TRUE(out);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    server_->freeze();
+    std::this_thread::sleep_for(std::chrono::milliseconds(6000));
+    const int64_t letGo = outputNowNs();
+    server_->thaw();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    out.reset();
+    std::lock_guard<std::mutex> g(played.lock);
+    // The most the said frame ran ahead of the rate since any report before
+    // it, from the last report before the stop on.
+    double most = 0, least = 1e300;
+    size_t after = 0;
+    for (const auto& [frame, ns] : played.heard) {
+        if (ns < letGo - 1'500'000'000) continue;
+        const double line = frame - double(ns) * kOutputRate / 1e9;
+        least = std::min(least, line);
+        most = std::max(most, line - least);
+        after += ns >= letGo ? 1 : 0;
+    }
+    ASSERT_GT(after, 10u) << "nothing said after the server was let go";
+    EXPECT_LE(most * 1000 / kOutputRate, 25) << "ms ahead of the server's pace";
+}
+
+const OutputPath kOutputPaths[] = {{"PulseAudio", SoundServer::Kind::PulseAudio, false},
+                                   {"PipeWire", SoundServer::Kind::PipeWire, false},
+                                   {"PipeWireItself", SoundServer::Kind::PipeWire, true}};
+std::string outputPathName(const ::testing::TestParamInfo<OutputPath>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Servers, OutputThrough, ::testing::ValuesIn(kOutputPaths), outputPathName);
+// PipeWire's own stream takes what its graph asks for at every cycle.
+INSTANTIATE_TEST_SUITE_P(Servers, PulseOutputThrough, ::testing::ValuesIn(kOutputPaths, kOutputPaths + 2),
+                         outputPathName);
 
 // The clock may hold back what the server asks for (a server let go after a
 // stop asks for the time it lost). The server asks only for what it lacks,

@@ -290,20 +290,29 @@ void PlayState::startSong() {
 
     const std::string instrumental = Paths::inst(chartText("song"));
     double startsFrom = Conductor::songPosition;
+    // The frame heard when the song's start was worked out.
+    double takenAt = displaykit::Mixer::heardFrame();
     if (!paused) {
         PixG::sound->playMusic(SongAudio::playable(instrumental), 1, false);
         // Opening the file takes a while: the count-in's clock has moved on
         // meanwhile, and the song starts where it is now.
         const auto music = PixG::sound->music;
-        if (startedCountdown && music && music->_sound) startsFrom = takeCountInNow();
+        if (startedCountdown && music && music->_sound) {
+            startsFrom = takeCountInNow();
+            takenAt = heardFrame_;
+        }
     }
     // A sound started now is heard a device's lead from now, when the
     // count-in's clock has run on by as much. Without a device (heard at
     // once) the song starts from its beginning.
     const double leadMs = displaykit::Mixer::startLeadFrames() * 1000.0 / displaykit::Mixer::SAMPLE_RATE;
     songStartsAt_ = leadMs > 0 ? std::max(0.0, startsFrom) + leadMs : -1;
-    // Placed a lead from the frame heard now, which the clock was just taken at.
-    if (!paused && songStartsAt_ > 0 && PixG::sound->music) PixG::sound->music->playIn(leadMs, songStartsAt_);
+    // Placed a lead from the frame heard when the clock was taken, however
+    // long this frame of the program was held up since.
+    if (!paused && songStartsAt_ > 0 && PixG::sound->music) {
+        const double heardSince = (displaykit::Mixer::heardFrame() - takenAt) * 1000 / displaykit::Mixer::SAMPLE_RATE;
+        PixG::sound->music->playIn(leadMs - std::max(0.0, heardSince), songStartsAt_);
+    }
     if (auto music = PixG::sound->music) {
         std::weak_ptr<PlayState> weak = weakSelf();
         music->onComplete = [weak] {

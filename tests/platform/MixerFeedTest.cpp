@@ -268,6 +268,25 @@ TEST_F(MixerFeedTest, APauseResumesAtTheFrameAfterTheLastOneHeard) {
     }
 }
 
+// A start placed ahead (a song placed on a count-in's beat) that opening and
+// seeking its file outlast is mixed in step: from the frame due at the next
+// frame mixed. A start that is not placed ahead is heard late, whole.
+TEST_F(MixerFeedTest, AStartPlacedAheadThatComesLateKeepsInStep) {
+    const int length = kRate;
+    for (const bool ahead : {true, false}) {
+        VoiceMixer voices;
+        std::vector<float> out(size_t(512) * 2);
+        voices.mix(out.data(), 512, true);  // frames 0-511 are mixed
+        auto state = std::make_shared<ChannelState>();
+        VoiceStart when{300};
+        when.keepsStep = ahead;
+        ASSERT_TRUE(voices.start(feedRamp(length), 1000, 1, state, nullptr, when));
+        voices.mix(out.data(), 512, true);
+        EXPECT_EQ(rampFrame(out[0], length), ahead ? 1212 : 1000) << (ahead ? "placed ahead" : "not placed ahead");
+        EXPECT_EQ(state->framesAt(600), ahead ? 1300 : 1088);
+    }
+}
+
 // A start from a sound's first frame joins a voice started in the same frame
 // of the program (a song's vocals after its instrumental), never one started
 // in a frame before: an effect played again in the next frame keeps its

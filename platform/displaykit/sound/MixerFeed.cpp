@@ -116,6 +116,7 @@ VoiceStart MixerFeed::start(int64_t ns, bool deviceOn, bool manual, int64_t dela
     if (delayFrames > 0) {
         const int64_t heard = manual ? voices_.cursor() : int64_t(std::floor(voices_.clock()->heardAt(ns)));
         when.at = std::max(when.at, heard + delayFrames);
+        when.keepsStep = true;
         return when;
     }
     when.joins = true;

@@ -434,8 +434,9 @@ bool VoiceMixer::start(std::shared_ptr<const AudioSource> source, int64_t startF
     state->playing.store(true);
     {
         std::lock_guard<std::mutex> g(m.mixLock);
-        // Never before the frames mixed already: such a start is heard late.
-        if (!inStep) at = std::max(at, m.cursor.load(std::memory_order_relaxed));
+        // Never before the frames mixed already: such a start is heard late,
+        // or, placed ahead, keeps in step from the next frame mixed.
+        if (!inStep && !when.keepsStep) at = std::max(at, m.cursor.load(std::memory_order_relaxed));
         // The voice held for this one stops where this one goes on.
         if (held && held->mixing && held->stopping)
             held->stopAt = std::max(at, m.cursor.load(std::memory_order_relaxed));

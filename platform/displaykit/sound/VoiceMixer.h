@@ -26,7 +26,10 @@ class VoiceMixerImpl;
 // Where on the timeline a voice starts.
 struct VoiceStart {
     // The timeline frame the start frame is mixed at; one already mixed
-    // means the next one mixed (a start that comes late is heard late).
+    // means the next one mixed (a start that comes late is heard late), but
+    // with `keepsStep`: the sound is then mixed from the frame due at the
+    // next one, the frames it came late for passed over (a start placed
+    // ahead, which opening and seeking its file may outlast).
     int64_t at = 0;
     // With `joins`: a start at a position that a playing voice had between
     // the timeline frames `heardFrom` and `heardTo` (what was heard when the
@@ -35,6 +38,7 @@ struct VoiceStart {
     // are whole milliseconds, so a start up to one below counts.
     bool joins = false;
     int64_t heardFrom = 0, heardTo = 0;
+    bool keepsStep = false;
 };
 
 class VoiceMixer {

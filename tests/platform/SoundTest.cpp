@@ -28,7 +28,7 @@ void collectDamage(const std::string& file, const std::string& message) {
     gDamage.emplace_back(file, message);
 }
 
-std::string readBytes(const std::string& path) {
+std::string soundFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -89,7 +89,7 @@ protected:
         for (float& v : noise) v = float((seed = seed * 1664525u + 1013904223u) >> 8) / float(1 << 24) - 0.5f;
         const std::string path = (dir_ / name).string();
         AudioSource::writeOggFile(path, noise, 1, 44100);
-        return readBytes(path);
+        return soundFileBytes(path);
     }
     // Exact frames: a constant level on both sides.
     static std::shared_ptr<Sound> constant(float level, int frames) {
@@ -295,7 +295,7 @@ TEST_F(SoundTest, DataDamagedPartWayPlaysWhatCanBeReadAndEachLoadReportsItOnce) 
 // A page whose granule position says more than the sound holds, then the
 // file cut: the time the report gives is never past the sound's length.
 TEST_F(SoundTest, TheTimeOfADamageReportIsNeverPastTheSoundsLength) {
-    const std::string whole = readBytes(toneFile("granules.ogg", 3 * 44100));
+    const std::string whole = soundFileBytes(toneFile("granules.ogg", 3 * 44100));
     // The last page before the one that ends the stream, and the end of it.
     const size_t last = whole.rfind("OggS");
     const size_t before = whole.rfind("OggS", last - 1);

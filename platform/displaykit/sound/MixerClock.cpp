@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <mutex>
 
 namespace displaykit {
 
@@ -56,13 +57,13 @@ int64_t MixerClock::heardNow() const { return int64_t(std::floor(heardNowExact()
 bool MixerClock::running() const { return !exact_.load(std::memory_order_relaxed); }
 
 void MixerClock::setExact(int64_t frame) {
-    std::lock_guard<std::mutex> g(writing_);
+    std::lock_guard<InheritingMutex> g(writing_);
     store(double(frame), 0, 0, true);
     highest_.store(double(frame), std::memory_order_relaxed);
 }
 
 void MixerClock::runFrom(double frame, int64_t ns) {
-    std::lock_guard<std::mutex> g(writing_);
+    std::lock_guard<InheritingMutex> g(writing_);
     store(frame, ns, RATE, false);
     // Run on from where it was heard (the frame loop in a device's place):
     // what was read stays the least. Moved elsewhere: from there.
@@ -71,7 +72,7 @@ void MixerClock::runFrom(double frame, int64_t ns) {
 }
 
 void MixerClock::follow(double frame, int64_t ns, double seconds) {
-    std::lock_guard<std::mutex> g(writing_);
+    std::lock_guard<InheritingMutex> g(writing_);
     if (!running()) {
         store(frame, ns, RATE, false);
         highest_.store(frame, std::memory_order_relaxed);

@@ -16,8 +16,8 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
+#include "displaykit/sound/InheritingMutex.h"
 #include "displaykit/sound/SeqLock.h"
 
 namespace displaykit {
@@ -54,7 +54,7 @@ public:
 private:
     void store(double frame, int64_t ns, double rate, bool exact);
 
-    std::mutex writing_;  // the device's thread and the frame loop may both move it
+    InheritingMutex writing_;  // the device's thread and the frame loop may both move it
     SeqLock lock_;
     std::atomic<double> frame_{0};
     std::atomic<int64_t> ns_{0};

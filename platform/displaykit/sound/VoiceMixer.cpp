@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "displaykit/sound/AudioSource.h"
+#include "displaykit/sound/InheritingMutex.h"
 #include "displaykit/sound/Mixer.h"
 #include "displaykit/sound/MixerClock.h"
 
@@ -195,7 +196,7 @@ using namespace voice_mixer_parts;
 
 class VoiceMixerImpl {
 public:
-    mutable std::mutex mixLock;  // held to mix a buffer and, briefly, to change voices
+    mutable InheritingMutex mixLock;  // held to mix a buffer and, briefly, to change voices
     std::array<RingVoice, VoiceMixer::MAX_VOICES> voices;
     int playing = 0;
     uint64_t finishCount = 0;
@@ -255,7 +256,7 @@ public:
             std::lock_guard<std::mutex> f(v.feedLock);
             v.clearReading();
         }
-        std::lock_guard<std::mutex> g(mixLock);
+        std::lock_guard<InheritingMutex> g(mixLock);
         v.inUse = false;
     }
 
@@ -375,7 +376,7 @@ bool VoiceMixer::start(std::shared_ptr<const AudioSource> source, int64_t startF
     int64_t at = when.at;
     bool inStep = false;
     {
-        std::lock_guard<std::mutex> g(m.mixLock);
+        std::lock_guard<InheritingMutex> g(m.mixLock);
         if (RingVoice* with = m.joined(startFrame, when)) {
             // From that voice's next frame, where it is to be mixed: a voice
             // of this sound stopping for this one hands over there.
@@ -407,7 +408,7 @@ bool VoiceMixer::start(std::shared_ptr<const AudioSource> source, int64_t startF
         reader = source->openReader();
         if (startFrame > 0) reader->seek(startFrame);
     } catch (...) {
-        std::lock_guard<std::mutex> g(m.mixLock);
+        std::lock_guard<InheritingMutex> g(m.mixLock);
         slot->inUse = false;
         if (held && held->mixing && held->stopping) held->stopAt = m.cursor.load(std::memory_order_relaxed);
         throw;
@@ -433,7 +434,7 @@ bool VoiceMixer::start(std::shared_ptr<const AudioSource> source, int64_t startF
     state->rightPeak.store(0);
     state->playing.store(true);
     {
-        std::lock_guard<std::mutex> g(m.mixLock);
+        std::lock_guard<InheritingMutex> g(m.mixLock);
         // Never before the frames mixed already: such a start is heard late,
         // or, placed ahead, keeps in step from the next frame mixed.
         if (!inStep && !when.keepsStep) at = std::max(at, m.cursor.load(std::memory_order_relaxed));
@@ -461,7 +462,7 @@ void VoiceMixer::stop(const std::shared_ptr<ChannelState>& state, int64_t at) {
     VoiceMixerImpl& m = *impl_;
     std::function<void()> drop;
     {
-        std::lock_guard<std::mutex> g(m.mixLock);
+        std::lock_guard<InheritingMutex> g(m.mixLock);
         for (auto& v : m.voices) {
             if (v.mixing && !v.stopping && v.state == state) {
                 // Mixed on to the frame of the timeline it is stopped at (at
@@ -491,7 +492,7 @@ void VoiceMixer::stopAll() {
     taken.reserve(m.voices.size());
     drop.reserve(m.voices.size());
     {
-        std::lock_guard<std::mutex> g(m.mixLock);
+        std::lock_guard<InheritingMutex> g(m.mixLock);
         for (auto& v : m.voices) {
             if (!v.mixing && !v.finished) continue;
             if (v.mixing && !v.stopping) {
@@ -509,14 +510,14 @@ void VoiceMixer::stopAll() {
 }
 
 int VoiceMixer::playing() const {
-    std::lock_guard<std::mutex> g(impl_->mixLock);
+    std::lock_guard<InheritingMutex> g(impl_->mixLock);
     return impl_->playing;
 }
 
 int64_t VoiceMixer::mix(float* out, int frames, bool readNow, std::optional<int64_t> from) {
     VoiceMixerImpl& m = *impl_;
     std::memset(out, 0, size_t(frames) * 2 * sizeof(float));
-    std::lock_guard<std::mutex> g(m.mixLock);
+    std::lock_guard<InheritingMutex> g(m.mixLock);
     int64_t first = m.cursor.load(std::memory_order_relaxed);
     if (from && *from > first) first = *from;
     m.cursor.store(first + frames, std::memory_order_release);
@@ -536,7 +537,7 @@ void VoiceMixer::takeCompletions(std::vector<std::function<void()>>& into) {
     std::vector<std::pair<uint64_t, RingVoice*>> done;
     done.reserve(m.voices.size());
     {
-        std::lock_guard<std::mutex> g(m.mixLock);
+        std::lock_guard<InheritingMutex> g(m.mixLock);
         for (auto& v : m.voices) {
             if (!v.finished) continue;
             v.finished = false;

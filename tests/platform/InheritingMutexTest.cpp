@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "SoundServer.h"
 #include "displaykit/sound/InheritingMutex.h"
 
 using displaykit::InheritingMutex;
@@ -33,23 +34,13 @@ int runningPriority(pid_t tid) {
     return std::stoi(field);
 }
 
-bool realtimeAllowed() {
-    bool allowed = false;
-    std::thread([&] {
-        sched_param p{};
-        p.sched_priority = 1;
-        allowed = pthread_setschedparam(pthread_self(), SCHED_RR, &p) == 0;
-    }).join();
-    return allowed;
-}
-
 }  // namespace
 
 // A normal thread holding the mutex while a realtime thread waits for it runs
 // at the waiting thread's priority, ahead of every busy process, until it
 // lets go; then at its own again.
 TEST(InheritingMutexTest, AHolderKeepingARealtimeThreadWaitingRunsAtItsPriority) {
-    if (!realtimeAllowed()) GTEST_SKIP() << "this process may not run a thread with a realtime priority";
+    if (!pixtest::realtimeAllowed()) GTEST_SKIP() << "this process may not run a thread with a realtime priority";
     InheritingMutex mutex;
     std::atomic<pid_t> holder{0};
     std::atomic<bool> letGo{false}, taken{false};

@@ -595,13 +595,7 @@ TEST_F(MixerTest, AStartFromTheFirstFrameJoinsOnlyAVoiceStartedInTheSameFrame) {
 TEST_F(MixerTest, ThroughADaemonTheServersRequestsAreAnsweredAboveEveryBusyProcess) {
     if (!pixtest::SoundServer::installed())
         GTEST_SKIP() << "pulseaudio or parec is not installed (scripts/setup.sh installs them)";
-    // Whether this process may raise a thread to a realtime priority at all.
-    bool realtime = false;
-    std::thread([&] {
-        sched_param p{};
-        p.sched_priority = 1;
-        realtime = pthread_setschedparam(pthread_self(), SCHED_RR, &p) == 0;
-    }).join();
+    const bool realtime = pixtest::realtimeAllowed();
     const auto folder =
         std::filesystem::path(PIX_BINARY_DIR) / "test-data" / ("mixer-priority-" + std::to_string(::getpid()));
     pixtest::SoundServer server(folder.string());

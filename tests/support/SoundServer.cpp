@@ -1,6 +1,8 @@
 #include "SoundServer.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -253,6 +255,16 @@ std::string SoundServer::scheduling() const {
     std::string text;
     for (pid_t pid : pids_) text += threadScheduling(pid);
     return text;
+}
+
+bool realtimeAllowed() {
+    bool allowed = false;
+    std::thread([&] {
+        sched_param p{};
+        p.sched_priority = 1;
+        allowed = pthread_setschedparam(pthread_self(), SCHED_RR, &p) == 0;
+    }).join();
+    return allowed;
 }
 
 std::string threadScheduling(pid_t pid) {

@@ -94,6 +94,8 @@ private:
 
 // The threads of a process as scheduling() tells them.
 std::string threadScheduling(pid_t pid);
+// Whether this process may raise a thread to a realtime priority at all.
+bool realtimeAllowed();
 
 // The monitor of the daemon's sink from now on, in 32-bit float stereo.
 class MonitorRecording {

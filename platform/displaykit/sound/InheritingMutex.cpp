@@ -22,8 +22,6 @@ void InheritingMutex::lock() {
     if (r != 0) throw std::system_error(r, std::generic_category(), "mutex lock");
 }
 
-bool InheritingMutex::try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
-
 void InheritingMutex::unlock() { pthread_mutex_unlock(&mutex_); }
 
 }  // namespace displaykit

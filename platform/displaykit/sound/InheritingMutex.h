@@ -16,7 +16,6 @@ public:
     InheritingMutex& operator=(const InheritingMutex&) = delete;
 
     void lock();
-    bool try_lock();
     void unlock();
 
 private:

@@ -257,7 +257,9 @@ public:
             // Looking again: through the driver that was lost or, after a
             // start that found no device, only the sound servers, which may
             // have started since (ALSA says at length at every try that it
-            // has no card).
+            // has no card): through the program's own outputs above, where
+            // they were tried.
+            if (lostDriver.empty() && !own.empty()) return false;
             const std::string tried = !lostDriver.empty() ? lostDriver : kServerDrivers;
             if (SDL_AudioInit(tried.c_str()) != 0) {
                 why = SDL_GetError();

@@ -128,13 +128,11 @@ public:
         if (state == PW_STREAM_STATE_ERROR || (state == PW_STREAM_STATE_UNCONNECTED && me->linked.load()))
             me->lost.store(true);
         if (state == PW_STREAM_STATE_PAUSED || state == PW_STREAM_STATE_STREAMING) me->linked.store(true);
-        pw_thread_loop_signal(me->loop, false);
     }
     static void onCoreError(void* self, uint32_t id, int, int res, const char*) {
         auto* me = static_cast<PipeWireOutputImpl*>(self);
         // The connection to the server is gone.
         if (id == PW_ID_CORE && res == -EPIPE) me->lost.store(true);
-        pw_thread_loop_signal(me->loop, false);
     }
 };
 
